@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Forgeon builds, runs and tests with.
+# Idempotent: asks apt only for what is missing, so a ready machine installs nothing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
+  libstb-dev librecast-dev libcurl4-openssl-dev libzip-dev zlib1g-dev
+  libsdl2-dev libgl-dev libegl-dev libepoxy-dev libimgui-dev fonts-dejavu-core fonts-wqy-microhei
+  libcpp-httplib-dev libsqlite3-dev libssl-dev
+  xvfb xauth libgl1-mesa-dri openssl unzip zip curl
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}" >&2
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
