@@ -1,11 +1,11 @@
-// Forgeon's command line. Subcommands (such as `dict`) and the application run
-// are dispatched from here; the work lives in the app library.
-#include <cstdio>
-#include <string_view>
+// Forgeon's command line: `forgeon dict ...` is the game-package tool, anything
+// else runs the application (windowed, or headless with --headless).
+#include <cstring>
+
+#include "app/ApplicationRun.h"
+#include "app/DictTool.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::fputs("forgeon: the window is not built yet; run with --headless\n", stderr);
-  return 2;
+  if (argc >= 2 && std::strcmp(argv[1], "dict") == 0) return app::runDictTool(argc - 2, argv + 2);
+  return app::runApplication(argc, argv);
 }
