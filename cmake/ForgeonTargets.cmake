@@ -2,6 +2,8 @@
 
 add_library(forgeon_options INTERFACE)
 target_compile_options(forgeon_options INTERFACE -Wall -Wextra -Werror)
+# Where authored data (catalogue, pictures, fonts) is found unless FORGEON_ASSET_DIR is set at run time.
+target_compile_definitions(forgeon_options INTERFACE FORGEON_DEFAULT_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
 if(FORGEON_SANITIZE)
   target_compile_options(forgeon_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(forgeon_options INTERFACE -fsanitize=address,undefined)
