@@ -1,0 +1,102 @@
+#include "shell/TranslateYandexApisSimple.h"
+
+#include <curl/curl.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace {
+
+constexpr std::string_view kInterfacePath = "/api/v1.5/tr/translate";
+constexpr std::string_view kOpen = "<text>";
+constexpr std::string_view kClose = "</text>";
+
+// Form encoding: UTF-8 percent-escapes with blanks as plus signs.
+std::string formEscape(CURL* curl, std::string_view value) {
+  char* raw = curl_easy_escape(curl, value.data(), static_cast<int>(value.size()));
+  if (raw == nullptr) return {};
+  std::string escaped(raw);
+  curl_free(raw);
+  std::string out;
+  out.reserve(escaped.size());
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped.compare(i, 3, "%20") == 0) {
+      out += '+';
+      i += 2;
+    } else {
+      out += escaped[i];
+    }
+  }
+  return out;
+}
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+std::string failure(std::string reason) {
+  // The address carries the service key, so only the reason is ever logged.
+  spdlog::warn("web translation failed: {}", reason);
+  return "FAIL : " + reason;
+}
+
+std::string trimTrailingSlash(std::string s) {
+  while (!s.empty() && s.back() == '/') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::string TranslateYandexApisSimple::buildQuery(std::string_view key, std::string_view text,
+                                                  std::string_view from, std::string_view to) {
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) return {};
+  const std::string lang = std::string(from) + "-" + std::string(to);
+  return "key=" + formEscape(curl.get(), key) + "&text=" + formEscape(curl.get(), text) +
+         "&lang=" + formEscape(curl.get(), lang) + "&format=plain&options=";
+}
+
+std::string TranslateYandexApisSimple::extractText(std::string_view answer, bool& found) {
+  found = false;
+  const auto open = answer.find(kOpen);
+  if (open == std::string_view::npos) return {};
+  const auto start = open + kOpen.size();
+  const auto close = answer.find(kClose, start);
+  if (close == std::string_view::npos) return {};
+  found = true;
+  return std::string(answer.substr(start, close - start));
+}
+
+std::string TranslateYandexApisSimple::translate(std::string_view text, std::string_view from,
+                                                 std::string_view to, const Endpoint& endpoint) {
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) return failure("transport unavailable");
+  const std::string url = trimTrailingSlash(endpoint.baseUrl) + std::string(kInterfacePath) + "?" +
+                          buildQuery(endpoint.key, text, from, to);
+  std::string body;
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, endpoint.timeoutSeconds);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &appendBody);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
+  const CURLcode rc = curl_easy_perform(curl.get());
+  if (rc != CURLE_OK) {
+    // The error buffer names hosts and ports at most, never the query with the key.
+    return failure(errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(rc));
+  }
+  long status = 0;
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 400) return failure("the service answered with status " + std::to_string(status));
+  bool found = false;
+  std::string translated = extractText(body, found);
+  if (!found) return failure("the answer holds no translated text");
+  return translated;
+}
