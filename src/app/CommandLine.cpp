@@ -1,0 +1,79 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+
+namespace app {
+
+CommandLineResult CommandLine::parse(const std::vector<std::string>& args) {
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    return parse(static_cast<int>(argv.size()), argv.data());
+}
+
+CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
+    CommandLineResult result;
+    RunOptions opts;
+    CLI::App cli{"Forgeon: build, play and publish small first-person-shooter games", "forgeon"};
+    cli.add_flag("--headless", opts.headless, "run the frame loop with no window, at a fixed step");
+    cli.add_option("--step", opts.step, "seconds of one headless frame (default 1/60)");
+    auto* dataDir = cli.add_option("--data-dir", "the data folder holding the game files");
+    auto* configDir = cli.add_option("--config-dir", "the configuration folder (preferences, settings.json)");
+    auto* deviceId = cli.add_option("--device-id", "the device identifier to use");
+    std::int64_t frames = 0;
+    double seconds = 0;
+    auto* framesOpt = cli.add_option("--frames", frames, "end the run after N frames");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "end the run after S seconds of frame time");
+    framesOpt->excludes(secondsOpt);
+    auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop");
+    cli.footer("forgeon dict ...  is the game-package tool.");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.helpText = cli.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.error = e.what();
+        return result;
+    }
+    if (!std::isfinite(opts.step) || opts.step <= 0 || opts.step > 1) {
+        result.error = "--step must be a number of seconds above 0 and at most 1";
+        return result;
+    }
+    if (*framesOpt) {
+        if (frames < 0) {
+            result.error = "--frames must be 0 or more";
+            return result;
+        }
+        opts.frames = frames;
+    }
+    if (*secondsOpt) {
+        if (!std::isfinite(seconds) || seconds < 0) {
+            result.error = "--seconds must be a number 0 or more";
+            return result;
+        }
+        opts.seconds = seconds;
+    }
+    auto text = [](CLI::Option* o) -> std::optional<std::string> {
+        if (!*o) return std::nullopt;
+        return o->as<std::string>();
+    };
+    opts.dataDir = text(dataDir);
+    opts.configDir = text(configDir);
+    opts.deviceId = text(deviceId);
+    opts.script = text(scriptOpt);
+    const std::pair<const char*, const std::optional<std::string>*> named[] = {
+        {"--data-dir", &opts.dataDir}, {"--config-dir", &opts.configDir},
+        {"--device-id", &opts.deviceId}, {"--script", &opts.script}};
+    for (const auto& [name, value] : named) {
+        if (value->has_value() && (*value)->empty()) {
+            result.error = std::string(name) + " needs a value that is not empty";
+            return result;
+        }
+    }
+    result.options = std::move(opts);
+    return result;
+}
+
+}  // namespace app

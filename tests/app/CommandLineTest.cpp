@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+CommandLineResult parseWords(std::vector<std::string> words) {
+    words.insert(words.begin(), "forgeon");
+    return CommandLine::parse(words);
+}
+
+TEST(CommandLine, DefaultsAreAWindowedRunAtSixtyFrames) {
+    CommandLineResult r = parseWords({});
+    ASSERT_TRUE(r.isRun()) << r.error;
+    EXPECT_FALSE(r.options->headless);
+    EXPECT_DOUBLE_EQ(r.options->step, 1.0 / 60.0);
+    EXPECT_FALSE(r.options->frames);
+    EXPECT_FALSE(r.options->seconds);
+    EXPECT_FALSE(r.options->script);
+    EXPECT_FALSE(r.options->dataDir);
+}
+
+TEST(CommandLine, EveryOptionReachesTheRun) {
+    CommandLineResult r = parseWords({"--headless", "--step", "0.02", "--data-dir", "/tmp/d", "--config-dir",
+                                      "/tmp/c", "--device-id", "dev-1", "--frames", "30", "--script", "a.txt"});
+    ASSERT_TRUE(r.isRun()) << r.error;
+    const RunOptions& o = *r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.step, 0.02);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.configDir, "/tmp/c");
+    EXPECT_EQ(o.deviceId, "dev-1");
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.script, "a.txt");
+    CommandLineResult s = parseWords({"--headless", "--seconds", "2.5"});
+    ASSERT_TRUE(s.isRun()) << s.error;
+    EXPECT_EQ(s.options->seconds, 2.5);
+}
+
+TEST(CommandLine, HelpIsNotARunAndNotAnError) {
+    CommandLineResult r = parseWords({"--help"});
+    EXPECT_FALSE(r.isRun());
+    EXPECT_TRUE(r.error.empty());
+    EXPECT_NE(r.helpText.find("--headless"), std::string::npos);
+}
+
+TEST(CommandLine, BadInvocationsAreRefusedWithAReason) {
+    struct Case { std::vector<std::string> words; const char* reason; };
+    const Case cases[] = {
+        {{"--step", "0"}, "--step"},
+        {{"--step", "-0.1"}, "--step"},
+        {{"--step", "5"}, "--step"},
+        {{"--step", "nan"}, "--step"},
+        {{"--step", "fast"}, "step"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "ten"}, "frames"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--frames", "3", "--seconds", "1"}, "excludes"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--script"}, "script"},
+        {{"--bogus"}, "bogus"},
+        {{"stray"}, "stray"},
+    };
+    for (const Case& c : cases) {
+        CommandLineResult r = parseWords(c.words);
+        EXPECT_FALSE(r.isRun()) << c.words.front();
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.words.front() << ": " << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace app
