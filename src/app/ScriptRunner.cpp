@@ -1,0 +1,84 @@
+#include "app/ScriptRunner.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace app {
+
+void ScriptRunner::addCommand(CommandSyntax syntax, Handler handler) {
+    std::string name = syntax.name;
+    table_[name] = Entry{std::move(syntax), std::move(handler)};
+}
+
+const CommandSyntax* ScriptRunner::syntax(std::string_view name) const {
+    auto it = table_.find(name);
+    return it == table_.end() ? nullptr : &it->second.syntax;
+}
+
+bool ScriptRunner::load(std::string_view scriptText) {
+    ParsedScript parsed = AutomationScript::parse(scriptText, [this](std::string_view n) { return syntax(n); });
+    commands_ = std::move(parsed.commands);
+    next_ = 0;
+    waiting_ = nullptr;
+    error_ = std::move(parsed.error);
+    state_ = error_ ? State::Failed : State::Running;
+    return !error_;
+}
+
+ScriptRunner::State ScriptRunner::beforeFrame() {
+    if (state_ != State::Running || waiting_) return state_;
+    while (next_ < commands_.size()) {
+        const ScriptCommand& cmd = commands_[next_];
+        auto it = table_.find(cmd.name);
+        CommandStep step;
+        try {
+            step = it->second.handler(cmd);
+        } catch (const std::exception& e) {
+            // A handler that throws is a failed command, never a crashed run.
+            step = CommandStep::fail(e.what());
+        }
+        if (step.kind == CommandStep::Kind::Failed) {
+            error_ = ScriptError{cmd.line, step.message};
+            state_ = State::Failed;
+            return state_;
+        }
+        if (step.kind == CommandStep::Kind::Frames) {
+            waiting_ = std::move(step.afterFrame);
+            return state_;
+        }
+        ++next_;
+    }
+    state_ = State::Succeeded;
+    return state_;
+}
+
+void ScriptRunner::afterFrame(double frameSeconds) {
+    if (state_ != State::Running || !waiting_) return;
+    bool finished = false;
+    try {
+        finished = waiting_(frameSeconds);
+    } catch (const std::exception& e) {
+        error_ = ScriptError{currentLine(), e.what()};
+        state_ = State::Failed;
+        waiting_ = nullptr;
+        return;
+    }
+    if (finished) {
+        waiting_ = nullptr;
+        ++next_;
+    }
+}
+
+void ScriptRunner::abort(std::string message) {
+    if (state_ != State::Running) return;
+    error_ = ScriptError{currentLine(), std::move(message)};
+    state_ = State::Failed;
+    waiting_ = nullptr;
+}
+
+int ScriptRunner::currentLine() const {
+    if (commands_.empty()) return 0;
+    return commands_[std::min(next_, commands_.size() - 1)].line;
+}
+
+}  // namespace app
