@@ -1,0 +1,116 @@
+#include "engine/platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::atomic<AtomicFile::FailStep> gFailStep{AtomicFile::FailStep::None};
+
+bool shouldFail(AtomicFile::FailStep step) { return gFailStep.load() == step; }
+
+std::string describe(const std::string& what, const std::filesystem::path& path, int err) {
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+mode_t currentUmask() {
+    // umask can only be read by setting it; restore it at once.
+    mode_t old = ::umask(0);
+    ::umask(old);
+    return old;
+}
+
+mode_t modeFor(const std::filesystem::path& target, const AtomicWriteOptions& options) {
+    if (options.mode) return *options.mode;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    return 0666 & ~currentUmask();
+}
+
+// Writes all bytes, retrying short writes and interrupted calls.
+bool writeAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    // Makes the rename itself durable; a failure here cannot undo the write, so it is ignored.
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+}  // namespace
+
+void AtomicFile::failAtForTests(FailStep step) { gFailStep.store(step); }
+
+bool AtomicFile::isTemporaryName(std::string_view fileName) {
+    return fileName.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
+}
+
+WriteStatus AtomicFile::write(const std::filesystem::path& target, std::string_view bytes,
+                              const AtomicWriteOptions& options) {
+    if (target.filename().empty())
+        return WriteStatus::failure("cannot write " + target.string() + ": not a file path");
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+
+    std::string pattern = (folder / (std::string(kTemporaryPrefix) + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> tmpName(pattern.begin(), pattern.end());
+    tmpName.push_back('\0');
+
+    int fd = shouldFail(FailStep::Create) ? (errno = EIO, -1) : ::mkstemp(tmpName.data());
+    if (fd < 0) return WriteStatus::failure(describe("cannot create a temporary file for", target, errno));
+    const std::filesystem::path tmpPath(tmpName.data());
+
+    auto abandon = [&](const std::string& what) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmpPath.c_str());
+        return WriteStatus::failure(describe(what, target, err));
+    };
+
+    if (::fchmod(fd, modeFor(target, options)) != 0) return abandon("cannot set the mode of");
+    if (shouldFail(FailStep::Write) || !writeAll(fd, bytes)) {
+        if (shouldFail(FailStep::Write)) errno = ENOSPC;
+        return abandon("cannot write");
+    }
+    if (shouldFail(FailStep::Sync) || ::fsync(fd) != 0) {
+        if (shouldFail(FailStep::Sync)) errno = EIO;
+        return abandon("cannot flush");
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmpPath.c_str());
+        return WriteStatus::failure(describe("cannot close", target, err));
+    }
+    if (shouldFail(FailStep::Rename) || ::rename(tmpPath.c_str(), target.c_str()) != 0) {
+        int err = shouldFail(FailStep::Rename) ? EXDEV : errno;
+        ::unlink(tmpPath.c_str());
+        return WriteStatus::failure(describe("cannot replace", target, err));
+    }
+    syncFolder(folder);
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Where the program keeps its files: the data folder (every game file, flat) and the
+// configuration folder (preferences, settings). Configured once at start-up; tests point both
+// at temporary folders and reset afterwards.
+//
+// The data folder belongs to Forgeon alone: logout and packing take every file at its top
+// level. It therefore carries a marker file, ".forgeon-data", written when the folder is
+// adopted. Listings of the data folder, packing and deletion skip the marker (see
+// isReservedName). An override naming a non-empty folder without the marker is refused, so a
+// mistyped --data-dir can never empty someone's home or documents folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct FolderOptions {
+    std::optional<std::filesystem::path> dataDir;    // --data-dir; default $XDG_DATA_HOME/forgeon
+    std::optional<std::filesystem::path> configDir;  // --config-dir; default $XDG_CONFIG_HOME/forgeon
+};
+
+// Outcome of configure: empty error text means success.
+struct FolderStatus {
+    std::string error;
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+class Folders {
+public:
+    static constexpr std::string_view kDataMarkerName = ".forgeon-data";
+
+    // Resolves, creates and (for the data folder) marks both folders. On failure nothing
+    // changes: the previous configuration stays in force.
+    static FolderStatus configure(const FolderOptions& options);
+
+    // The data folder; configures the defaults on first use when configure was never called.
+    static std::filesystem::path dataFolder();
+    // The configuration folder; the same lazy default.
+    static std::filesystem::path configFolder();
+
+    // Default locations from the environment ($XDG_*_HOME, else $HOME/.local/share, $HOME/.config).
+    static std::filesystem::path defaultDataFolder();
+    static std::filesystem::path defaultConfigFolder();
+
+    // Names in the data folder that are the program's own housekeeping (the marker and any
+    // temporary file of an interrupted write); never listed, packed or deleted as game files.
+    static bool isReservedName(std::string_view fileName);
+
+    // Forgets the configuration (tests only).
+    static void resetForTests();
+};
+
+}  // namespace engine
