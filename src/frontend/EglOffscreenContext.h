@@ -1,0 +1,27 @@
+#pragma once
+// A GL 3.3 core context with no display at all (Mesa's surfaceless platform);
+// headless runs draw through it into a Framebuffer.
+#include <epoxy/egl.h>
+
+#include <memory>
+#include <string>
+
+namespace frontend {
+
+class EglOffscreenContext {
+public:
+    // Nullptr (with the reason in `error`) when EGL or the platform is missing.
+    static std::unique_ptr<EglOffscreenContext> create(std::string& error);
+    ~EglOffscreenContext();
+    EglOffscreenContext(const EglOffscreenContext&) = delete;
+    EglOffscreenContext& operator=(const EglOffscreenContext&) = delete;
+
+    bool makeCurrent();
+
+private:
+    EglOffscreenContext() = default;
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLContext context_ = EGL_NO_CONTEXT;
+};
+
+}  // namespace frontend

@@ -1,0 +1,97 @@
+#include "frontend/FontSet.h"
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+
+namespace frontend {
+
+namespace {
+
+// Latin (with the accents of Italian, French, Portuguese, German, Spanish), Greek, Cyrillic, punctuation.
+const ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F,
+                                0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100, 0x214F, 0x2190, 0x21FF,
+                                0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
+
+// Always present from the CJK font: CJK punctuation, kana, full-width forms.
+const ImWchar kCjkBaseRanges[] = {0x3000, 0x30FF, 0x31F0, 0x31FF, 0xFF00, 0xFFEF, 0};
+
+bool decodeUtf8(std::string_view s, std::size_t& i, unsigned& cp) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return false;
+    }
+    cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return true;
+}
+
+}  // namespace
+
+bool isCjkCodePoint(unsigned cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+FontSet::FontSet(FontPaths paths) : paths_(std::move(paths)) {}
+
+bool FontSet::noteText(std::string_view s) {
+    bool added = false;
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned cp = 0;
+        if (!decodeUtf8(s, i, cp)) continue;
+        // ImGui 1.86 keeps 16-bit characters; anything above the basic plane cannot be drawn.
+        if (cp > 0xFFFF || !isCjkCodePoint(cp)) continue;
+        if (extra_.insert(static_cast<ImWchar>(cp)).second) added = true;
+    }
+    if (added && cjkLoaded_) dirty_ = true;
+    return added && cjkLoaded_;
+}
+
+void FontSet::build() {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    atlas->Clear();
+    font_ = nullptr;
+    latinLoaded_ = cjkLoaded_ = false;
+    std::error_code ec;
+    if (std::filesystem::exists(paths_.latin, ec)) {
+        ImFontConfig cfg;
+        cfg.OversampleH = 2;
+        cfg.OversampleV = 1;
+        font_ = atlas->AddFontFromFileTTF(paths_.latin.c_str(), kBaseSize, &cfg, kLatinRanges);
+        latinLoaded_ = font_ != nullptr;
+    }
+    if (!font_) {
+        spdlog::warn("frontend: {} missing, interface text falls back to the built-in font", paths_.latin);
+        ImFontConfig cfg;
+        cfg.SizePixels = kBaseSize;
+        font_ = atlas->AddFontDefault(&cfg);
+    }
+    if (std::filesystem::exists(paths_.cjk, ec)) {
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(kCjkBaseRanges);
+        for (ImWchar c : extra_) builder.AddChar(c);
+        cjkRanges_.clear();
+        builder.BuildRanges(&cjkRanges_);
+        ImFontConfig cfg;
+        cfg.MergeMode = true;
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cjkLoaded_ = atlas->AddFontFromFileTTF(paths_.cjk.c_str(), kBaseSize, &cfg, cjkRanges_.Data) != nullptr;
+    } else {
+        spdlog::warn("frontend: {} missing, Chinese and Japanese text will not render", paths_.cjk);
+    }
+    atlas->Build();
+    dirty_ = false;
+}
+
+}  // namespace frontend

@@ -1,0 +1,35 @@
+#pragma once
+// One complete picture: the 3D scene, the spawn-marker labels, then the
+// interface on top. Used by the window and by headless runs alike.
+#include "frontend/Framebuffer.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/UiRenderer.h"
+
+#include <memory>
+
+namespace frontend {
+
+class FrameRenderer {
+public:
+    // Needs a current GL 3.3 context; check valid() afterwards.
+    explicit FrameRenderer(FontPaths fonts = {});
+
+    bool valid() const { return scene_.valid(); }
+    // Draws into the bound framebuffer of width x height pixels.
+    void render(const SceneFrame& scene, const UiFrame& ui, int width, int height);
+    // Draws into an offscreen target of the size and reads it back; empty when the size is refused.
+    Pixels renderToPixels(const SceneFrame& scene, const UiFrame& ui, int width, int height);
+    int lastDrawCalls() const { return scene_.lastDrawCalls(); }
+    UiRenderer& ui() { return ui_; }
+
+private:
+    // Labels of the spawn markers, placed where their posts project on screen.
+    void addMarkerLabels(const SceneFrame& scene, UiFrame& out, int width, int height) const;
+
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    Framebuffer offscreen_;
+    UiFrame combined_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,56 @@
+#pragma once
+// Everything the 3D renderer needs for one picture, gathered from the engine
+// each frame so editor changes show at once. Plain data: the renderer never
+// reaches into the engine itself.
+#include "frontend/Mat4.h"
+#include "frontend/MeshData.h"
+
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+// The simple shapes objects can be drawn with.
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Cone };
+
+struct MeshInstance {
+    MeshShape shape = MeshShape::Box;
+    Mat4 model = Mat4::identity();
+    Rgb colour;
+    float emissive = 0.0f;
+};
+
+// A spawn point shown in the editor; group k's label comes from the marker hook.
+struct SpawnMarker {
+    V3 position;
+    int group = 0;
+    int slot = 0;
+    std::string label;
+    bool used = true;  // unused groups are drawn dimmed
+};
+
+struct CameraView {
+    V3 position{0, 2, 10};
+    V3 forward{0, 0, -1};
+    V3 up{0, 1, 0};
+    float fovYDegrees = 60.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+};
+
+struct SceneFrame {
+    std::string environment;  // scene name, e.g. "DesertScene"; unknown names get a plain ground
+    std::string skyMaterial;  // sky material name, e.g. "MEP_Sky_01"
+    Rgb ambient{0.4f, 0.4f, 0.45f};
+    Rgb lightColour{1, 0.96f, 0.88f};
+    float lightIntensity = 1.0f;
+    V3 lightDirection = normalize(V3{-0.4f, -0.8f, -0.3f});  // direction the light travels
+    bool fog = false;
+    Rgb fogColour{0.6f, 0.65f, 0.7f};
+    float fogDensity = 0.02f;
+    CameraView camera;
+    std::vector<MeshInstance> meshes;
+    std::vector<SpawnMarker> markers;
+};
+
+}  // namespace frontend

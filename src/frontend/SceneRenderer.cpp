@@ -1,0 +1,206 @@
+#include "frontend/SceneRenderer.h"
+
+#include "frontend/Shaders.h"
+#include "frontend/SkyLook.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+namespace frontend {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+void pushInstance(std::vector<float>& out, const Mat4& model, Rgb tint, float glow) {
+    out.insert(out.end(), model.m.begin(), model.m.end());
+    out.insert(out.end(), {tint.r, tint.g, tint.b, glow});
+}
+
+void setVec3(GLint loc, Rgb c) { glUniform3f(loc, c.r, c.g, c.b); }
+void setVec3(GLint loc, V3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+MeshData shapeData(MeshShape shape) {
+    switch (shape) {
+    case MeshShape::Box: return shapes::box();
+    case MeshShape::Sphere: return shapes::sphere(8, 12);
+    case MeshShape::Capsule: return shapes::capsule(8, 12);
+    case MeshShape::Cylinder: return shapes::cylinder(12);
+    case MeshShape::Cone: return shapes::cone(12);
+    }
+    return shapes::box();
+}
+
+Rgb scaled(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+
+}  // namespace
+
+GpuMesh::GpuMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.indices.size())) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glGenBuffers(1, &instanceVbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, emissive)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei istride = 20 * sizeof(float);
+    for (int i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(static_cast<GLuint>(4 + i));
+        glVertexAttribPointer(static_cast<GLuint>(4 + i), 4, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<void*>(static_cast<std::size_t>(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(static_cast<GLuint>(4 + i), 1);
+    }
+    glBindVertexArray(0);
+}
+
+GpuMesh::~GpuMesh() {
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void GpuMesh::draw(const std::vector<float>& instances) {
+    std::size_t count = instances.size() / 20;
+    if (count == 0 || indexCount_ == 0) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (count > instanceCapacity_) {
+        instanceCapacity_ = std::max<std::size_t>(count, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * 20 * sizeof(float)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data());
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glBindVertexArray(0);
+}
+
+Mat4 viewMatrixFor(const CameraView& c) { return Mat4::lookAt(c.position, c.position + c.forward, c.up); }
+
+Mat4 projectionMatrixFor(const CameraView& c, int width, int height) {
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    float fov = std::clamp(c.fovYDegrees, 1.0f, 179.0f) * kDegToRad;
+    float nearZ = std::max(c.nearClip, 0.01f);
+    float farZ = std::max(c.farClip, nearZ + 0.1f);
+    return Mat4::perspective(fov, aspect, nearZ, farZ);
+}
+
+SceneRenderer::SceneRenderer()
+    : lit_(shaders::kLitVertex, shaders::kLitFragment), sky_(shaders::kSkyVertex, shaders::kSkyFragment) {
+    glGenVertexArrays(1, &emptyVao_);
+    for (int i = 0; i < 5; ++i) shapeMeshes_[i] = std::make_unique<GpuMesh>(shapeData(static_cast<MeshShape>(i)));
+}
+
+SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
+
+GpuMesh& SceneRenderer::environmentMesh(EnvironmentKind kind) {
+    auto it = environments_.find(kind);
+    if (it == environments_.end())
+        it = environments_.emplace(kind, std::make_unique<GpuMesh>(buildEnvironment(kind))).first;
+    return *it->second;
+}
+
+void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Mat4 view = viewMatrixFor(frame.camera);
+    Mat4 proj = projectionMatrixFor(frame.camera, width, height);
+    viewProj_ = proj * view;
+    if (!valid()) return;
+    drawSky(frame, width, height);
+    drawObjects(frame);
+}
+
+void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
+    SkyLook look = skyLookFor(frame.skyMaterial);
+    // The sky ignores the camera's position so it never shows parallax.
+    CameraView atOrigin = frame.camera;
+    atOrigin.position = {0, 0, 0};
+    Mat4 inv = (projectionMatrixFor(atOrigin, width, height) * viewMatrixFor(atOrigin)).inverse();
+    sky_.use();
+    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.m.data());
+    setVec3(sky_.uniform("uZenith"), look.zenith);
+    setVec3(sky_.uniform("uHorizon"), look.horizon);
+    setVec3(sky_.uniform("uGround"), look.ground);
+    setVec3(sky_.uniform("uSunDir"), look.sunDirection);
+    // The visible sun takes on the main light's colour so light edits read in the sky too.
+    Rgb sun{look.sunColour.r * frame.lightColour.r, look.sunColour.g * frame.lightColour.g,
+            look.sunColour.b * frame.lightColour.b};
+    setVec3(sky_.uniform("uSunColour"), sun);
+    glUniform1f(sky_.uniform("uSunSize"), look.sunSize);
+    glUniform1f(sky_.uniform("uClouds"), look.clouds);
+    setVec3(sky_.uniform("uCloudColour"), look.cloudColour);
+    glUniform1f(sky_.uniform("uStars"), look.stars);
+    glUniform1i(sky_.uniform("uFog"), frame.fog ? 1 : 0);
+    setVec3(sky_.uniform("uFogColour"), frame.fogColour);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawObjects(const SceneFrame& frame) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    lit_.use();
+    glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m.data());
+    V3 toLight = normalize(-frame.lightDirection);
+    setVec3(lit_.uniform("uToLight"), toLight);
+    setVec3(lit_.uniform("uLightColour"), scaled(frame.lightColour, std::max(frame.lightIntensity, 0.0f)));
+    setVec3(lit_.uniform("uAmbient"), frame.ambient);
+    setVec3(lit_.uniform("uCameraPos"), frame.camera.position);
+    glUniform1i(lit_.uniform("uFog"), frame.fog ? 1 : 0);
+    setVec3(lit_.uniform("uFogColour"), frame.fogColour);
+    glUniform1f(lit_.uniform("uFogDensity"), std::max(frame.fogDensity, 0.0f));
+
+    std::vector<float> one;
+    pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
+    environmentMesh(environmentKindFor(frame.environment)).draw(one);
+    ++drawCalls_;
+
+    for (auto& list : shapeInstances_) list.clear();
+    for (const MeshInstance& m : frame.meshes)
+        pushInstance(shapeInstances_[static_cast<int>(m.shape)], m.model, m.colour, m.emissive);
+    for (const SpawnMarker& mk : frame.markers) {
+        // A post with a glowing cap; unused groups are grey and faint.
+        Rgb post = mk.used ? Rgb{0.95f, 0.55f, 0.10f} : Rgb{0.35f, 0.35f, 0.35f};
+        pushInstance(shapeInstances_[static_cast<int>(MeshShape::Cylinder)],
+                     Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}), post, 0.0f);
+        pushInstance(shapeInstances_[static_cast<int>(MeshShape::Sphere)],
+                     Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}), post,
+                     mk.used ? 0.9f : 0.2f);
+        pushInstance(shapeInstances_[static_cast<int>(MeshShape::Cylinder)],
+                     Mat4::translation(mk.position) * Mat4::scale({1.6f, 0.05f, 1.6f}), post, mk.used ? 0.5f : 0.0f);
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (shapeInstances_[i].empty()) continue;
+        shapeMeshes_[i]->draw(shapeInstances_[i]);
+        ++drawCalls_;
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,67 @@
+#pragma once
+// Draws a SceneFrame into the bound framebuffer: the sky, the environment as one
+// merged mesh, then every object shape and spawn marker as instanced draws.
+#include "frontend/EnvironmentBuilder.h"
+#include "frontend/GlProgram.h"
+#include "frontend/SceneFrame.h"
+
+#include <array>
+#include <memory>
+#include <map>
+#include <vector>
+
+namespace frontend {
+
+// One uploaded mesh with its own instance buffer.
+class GpuMesh {
+public:
+    explicit GpuMesh(const MeshData& data);
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    // Draws the mesh once per instance; `instances` holds 20 floats each (matrix, tint).
+    void draw(const std::vector<float>& instances);
+
+private:
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instanceVbo_ = 0;
+    GLsizei indexCount_ = 0;
+    std::size_t instanceCapacity_ = 0;
+};
+
+class SceneRenderer {
+public:
+    // Needs a current GL 3.3 context.
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool valid() const { return lit_.valid() && sky_.valid(); }
+    // Draws into the bound framebuffer, whose size is width x height pixels.
+    void render(const SceneFrame& frame, int width, int height);
+    // The combined view-projection used by the last render (marker labels project with it).
+    const Mat4& lastViewProjection() const { return viewProj_; }
+    // Draw calls issued by the last render.
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    void drawSky(const SceneFrame& frame, int width, int height);
+    void drawObjects(const SceneFrame& frame);
+    GpuMesh& environmentMesh(EnvironmentKind kind);
+
+    GlProgram lit_;
+    GlProgram sky_;
+    GLuint emptyVao_ = 0;
+    std::map<EnvironmentKind, std::unique_ptr<GpuMesh>> environments_;
+    std::array<std::unique_ptr<GpuMesh>, 5> shapeMeshes_;
+    std::array<std::vector<float>, 5> shapeInstances_;
+    Mat4 viewProj_ = Mat4::identity();
+    int drawCalls_ = 0;
+};
+
+// Projection helpers shared with the label overlay.
+Mat4 viewMatrixFor(const CameraView& camera);
+Mat4 projectionMatrixFor(const CameraView& camera, int width, int height);
+
+}  // namespace frontend

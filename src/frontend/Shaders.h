@@ -1,0 +1,121 @@
+#pragma once
+// GLSL 3.30 sources of the 3D renderer.
+
+namespace frontend::shaders {
+
+// Lit geometry: static environment meshes and instanced object shapes share it;
+// per-instance model matrix and tint (alpha = glow) come from attributes 4..8.
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColour;
+layout(location = 3) in float aEmissive;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iTint;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColour;
+out float vEmissive;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    vColour = aColour * iTint.rgb;
+    vEmissive = max(aEmissive, iTint.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColour;
+in float vEmissive;
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColour;
+uniform float uFogDensity;
+out vec4 fragColour;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uToLight), 0.0);
+    // Sky-facing surfaces get more of the ambient light than those facing down.
+    vec3 ambient = uAmbient * (0.65 + 0.35 * n.y);
+    vec3 lit = vColour * (ambient + uLightColour * diffuse);
+    vec3 colour = mix(lit, vColour * 1.1, clamp(vEmissive, 0.0, 1.0));
+    if (uFog == 1) {
+        float d = length(vWorld - uCameraPos) * uFogDensity;
+        colour = mix(uFogColour, colour, clamp(exp(-d * d), 0.0, 1.0));
+    }
+    fragColour = vec4(colour, 1.0);
+}
+)";
+
+// Sky: one screen-covering triangle; the view ray of each pixel picks the colour.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform float uSunSize;
+uniform float uClouds;
+uniform vec3 uCloudColour;
+uniform float uStars;
+uniform int uFog;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float e = dir.y;
+    vec3 c = e >= 0.0 ? mix(uHorizon, uZenith, pow(e, 0.6)) : mix(uHorizon, uGround, clamp(-e * 5.0, 0.0, 1.0));
+    float s = dot(dir, uSunDir);
+    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.8), s);
+    c += uSunColour * (disc + 0.25 * pow(max(s, 0.0), 24.0));
+    if (e > 0.0) {
+        if (uStars > 0.0) {
+            vec2 cell = floor(dir.xz / (e + 0.3) * 220.0);
+            float star = step(0.995, hash(cell)) * uStars * smoothstep(0.0, 0.25, e);
+            c += vec3(star);
+        }
+        if (uClouds > 0.0) {
+            vec2 uv = dir.xz / max(e, 0.08) * 1.5;
+            float n = noise(uv) * 0.55 + noise(uv * 2.3) * 0.3 + noise(uv * 5.1) * 0.15;
+            float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.15, e);
+            c = mix(c, uCloudColour, cover * 0.9);
+        }
+    }
+    if (uFog == 1) c = mix(c, uFogColour, clamp(1.0 - abs(e) * 2.5, 0.0, 1.0) * 0.85 + 0.1);
+    fragColour = vec4(c, 1.0);
+}
+)";
+
+}  // namespace frontend::shaders

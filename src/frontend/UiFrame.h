@@ -1,0 +1,66 @@
+#pragma once
+// The interface of one frame as drawing primitives in reference units
+// (1280 x 720, origin top left, y down). Built from the engine's control tree;
+// the painter only scales and draws it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+inline constexpr float kReferenceWidth = 1280.0f;
+inline constexpr float kReferenceHeight = 720.0f;
+
+struct UiColour {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+struct UiRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float width() const { return x1 - x0; }
+    float height() const { return y1 - y0; }
+    bool contains(float x, float y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// A picture to show; `key` identifies it in the texture cache, `version` changes when its pixels do.
+struct PictureSource {
+    const void* key = nullptr;
+    std::weak_ptr<const void> life;  // expires with the picture, freeing its texture
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    const std::uint8_t* rgba = nullptr;  // width * height * 4 bytes, rows from the top
+};
+
+enum class HAlign { Left, Centre, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct UiPrimitive {
+    enum class Kind { Fill, Outline, Picture, Text, Circle, Check, PushClip, PopClip };
+    Kind kind = Kind::Fill;
+    UiRect rect;
+    UiColour colour;
+    float rounding = 0;
+    float thickness = 1;
+    PictureSource picture;
+    std::string text;
+    float fontSize = 14;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    bool wrap = true;
+};
+
+struct UiFrame {
+    std::vector<UiPrimitive> primitives;
+
+    void fill(UiRect r, UiColour c, float rounding = 0);
+    void outline(UiRect r, UiColour c, float thickness = 1, float rounding = 0);
+    void picture(UiRect r, const PictureSource& p, UiColour tint);
+    void text(UiRect r, std::string t, UiColour c, float size, HAlign h, VAlign v, bool wrap = true);
+    void circle(UiRect r, UiColour c);
+    void check(UiRect r, UiColour c);
+    void pushClip(UiRect r);
+    void popClip();
+};
+
+}  // namespace frontend

@@ -1,0 +1,168 @@
+#include "frontend/UiRenderer.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+namespace frontend {
+
+namespace {
+
+ImU32 toImColour(UiColour c) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)));
+}
+
+struct ContextScope {
+    explicit ContextScope(ImGuiContext* ctx) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(ctx); }
+    ~ContextScope() { ImGui::SetCurrentContext(previous); }
+    ImGuiContext* previous;
+};
+
+}  // namespace
+
+UiRenderer::UiRenderer(FontPaths fonts) : fonts_(std::move(fonts)) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    fonts_.build();
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui::SetCurrentContext(previous);
+}
+
+UiRenderer::~UiRenderer() {
+    ContextScope scope(context_);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
+    scope.previous = scope.previous == context_ ? nullptr : scope.previous;
+}
+
+float UiRenderer::textWidth(std::string_view text, float fontSize) {
+    ContextScope scope(context_);
+    ImFont* font = fonts_.font();
+    return font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+}
+
+void UiRenderer::render(const UiFrame& frame, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    ContextScope scope(context_);
+    bool grew = false;
+    for (const UiPrimitive& p : frame.primitives)
+        if (p.kind == UiPrimitive::Kind::Text) grew |= fonts_.noteText(p.text);
+    if (grew || fonts_.needsRebuild()) {
+        fonts_.build();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    paint(frame, ImGui::GetBackgroundDrawList(), width / kReferenceWidth, height / kReferenceHeight);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    textures_.collect();
+}
+
+void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, float sx, float sy) {
+    auto px = [&](const UiRect& r) {
+        return std::pair{ImVec2(r.x0 * sx, r.y0 * sy), ImVec2(r.x1 * sx, r.y1 * sy)};
+    };
+    float s = std::min(sx, sy);
+    int clipDepth = 0;
+    for (const UiPrimitive& p : frame.primitives) {
+        auto [a, b] = px(p.rect);
+        switch (p.kind) {
+        case UiPrimitive::Kind::Fill: list->AddRectFilled(a, b, toImColour(p.colour), p.rounding * s); break;
+        case UiPrimitive::Kind::Outline:
+            list->AddRect(a, b, toImColour(p.colour), p.rounding * s, 0, std::max(1.0f, p.thickness * s));
+            break;
+        case UiPrimitive::Kind::Picture: {
+            GLuint tex = textures_.textureFor(p.picture);
+            if (tex)
+                list->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)), a, b, ImVec2(0, 0),
+                               ImVec2(1, 1), toImColour(p.colour));
+            else
+                list->AddRectFilled(a, b, toImColour(p.colour));
+            break;
+        }
+        case UiPrimitive::Kind::Text: paintText(list, p, sx, sy); break;
+        case UiPrimitive::Kind::Circle: {
+            ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+            list->AddCircleFilled(c, std::min(b.x - a.x, b.y - a.y) * 0.5f, toImColour(p.colour), 24);
+            break;
+        }
+        case UiPrimitive::Kind::Check: {
+            float size = std::min(b.x - a.x, b.y - a.y);
+            ImVec2 at(a.x + (b.x - a.x - size) * 0.5f, a.y + (b.y - a.y - size) * 0.5f);
+            ImGui::RenderCheckMark(list, at, toImColour(p.colour), size);
+            break;
+        }
+        case UiPrimitive::Kind::PushClip:
+            list->PushClipRect(a, b, true);
+            ++clipDepth;
+            break;
+        case UiPrimitive::Kind::PopClip:
+            if (clipDepth > 0) {
+                list->PopClipRect();
+                --clipDepth;
+            }
+            break;
+        }
+    }
+    while (clipDepth-- > 0) list->PopClipRect();
+}
+
+void UiRenderer::paintText(ImDrawList* list, const UiPrimitive& p, float sx, float sy) {
+    if (p.text.empty() || p.colour.a <= 0.0f) return;
+    ImFont* font = fonts_.font();
+    const float size = p.fontSize * std::min(sx, sy);
+    const float x0 = p.rect.x0 * sx, x1 = p.rect.x1 * sx, y0 = p.rect.y0 * sy, y1 = p.rect.y1 * sy;
+    const float wrapWidth = p.wrap ? std::max(1.0f, x1 - x0) : 0.0f;
+    const char* text = p.text.data();
+    const char* end = text + p.text.size();
+
+    // Break into lines at newlines and, when wrapping, at the rectangle's width.
+    std::vector<std::pair<const char*, const char*>> lines;
+    for (const char* s = text; s <= end;) {
+        const char* nl = std::find(s, end, '\n');
+        const char* segment = s;
+        while (true) {
+            const char* lineEnd = nl;
+            if (wrapWidth > 0 && segment < nl) {
+                lineEnd = font->CalcWordWrapPositionA(size / font->FontSize, segment, nl, wrapWidth);
+                if (lineEnd == segment) {  // one glyph wider than the box: take it anyway
+                    unsigned int c = 0;
+                    lineEnd = segment + std::max(1, ImTextCharFromUtf8(&c, segment, nl));
+                }
+            }
+            lines.emplace_back(segment, lineEnd);
+            segment = lineEnd;
+            while (segment < nl && *segment == ' ') ++segment;
+            if (segment >= nl) break;
+        }
+        if (nl == end) break;
+        s = nl + 1;
+    }
+    const float lineHeight = size;
+    const float total = lineHeight * static_cast<float>(lines.size());
+    float y = p.vAlign == VAlign::Top ? y0 : p.vAlign == VAlign::Middle ? (y0 + y1 - total) * 0.5f : y1 - total;
+    ImU32 colour = toImColour(p.colour);
+    for (auto [ls, le] : lines) {
+        float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, ls, le).x;
+        float x = p.hAlign == HAlign::Left ? x0 : p.hAlign == HAlign::Centre ? (x0 + x1 - w) * 0.5f : x1 - w;
+        if (le > ls) list->AddText(font, size, ImVec2(x, y), colour, ls, le);
+        y += lineHeight;
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,186 @@
+#include "FrontendTestSupport.h"
+#include "frontend/FrameRenderer.h"
+#include "frontend/SkyLook.h"
+
+#include <gtest/gtest.h>
+
+namespace frontend {
+namespace {
+
+using testing::meanDifference;
+using testing::regionStats;
+
+class FrameRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::offscreenContext()) GTEST_SKIP() << "no surfaceless EGL on this machine";
+        renderer_ = std::make_unique<FrameRenderer>();
+        ASSERT_TRUE(renderer_->valid());
+        scene_.environment = "ForestScene";
+        scene_.skyMaterial = "MEP_Sky_01";
+        scene_.camera.position = {0, 3, 25};
+        scene_.camera.forward = normalize(V3{0, -0.05f, -1});
+    }
+    Pixels draw() { return renderer_->renderToPixels(scene_, ui_, 1280, 720); }
+
+    std::unique_ptr<FrameRenderer> renderer_;
+    SceneFrame scene_;
+    UiFrame ui_;
+};
+
+TEST_F(FrameRendererTest, CaptureIsAFullSizedPictureWithContent) {
+    Pixels p = draw();
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+    // Sky above, ground below: the picture is anything but one colour.
+    EXPECT_GT(regionStats(p, 0, 0, 1280, 720).distinctColours, 200);
+    auto sky = regionStats(p, 0, 0, 1280, 60);
+    auto ground = regionStats(p, 0, 660, 1280, 720);
+    EXPECT_GT(sky.b, sky.r) << "the day sky is blue";
+    EXPECT_GT(ground.g, ground.b) << "the forest floor is green";
+}
+
+TEST_F(FrameRendererTest, FogChangesTheNextPicture) {
+    Pixels clear = draw();
+    scene_.fog = true;
+    scene_.fogColour = {0.8f, 0.8f, 0.8f};
+    scene_.fogDensity = 0.03f;
+    Pixels foggy = draw();
+    EXPECT_GT(meanDifference(clear, foggy), 5.0);
+    // Far ground near the horizon turns to the fog's grey.
+    auto far = regionStats(foggy, 0, 330, 1280, 345);
+    EXPECT_NEAR(far.r, far.g, 25);
+    EXPECT_NEAR(far.g, far.b, 25);
+    scene_.fog = false;
+    EXPECT_EQ(meanDifference(clear, draw()), 0.0) << "turning fog off restores the picture";
+}
+
+TEST_F(FrameRendererTest, EverySkyMaterialLooksDifferent) {
+    std::vector<Pixels> pictures;
+    for (std::string_view name : kSkyMaterialNames) {
+        scene_.skyMaterial = std::string(name);
+        pictures.push_back(draw());
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_GT(meanDifference(pictures[i], pictures[j]), 2.0)
+                << kSkyMaterialNames[i] << " vs " << kSkyMaterialNames[j];
+    scene_.skyMaterial = "MEP_MoonShine";
+    auto night = regionStats(draw(), 0, 0, 1280, 100);
+    EXPECT_LT(night.r + night.g + night.b, 150) << "the moonlit sky is dark";
+}
+
+TEST_F(FrameRendererTest, LightAndAmbientColoursTintTheGround) {
+    auto groundRed = [&] {
+        auto s = regionStats(draw(), 200, 600, 1080, 720);
+        return s.r - s.g;
+    };
+    double neutral = groundRed();
+    scene_.lightColour = {1.0f, 0.1f, 0.1f};
+    double redLight = groundRed();
+    EXPECT_GT(redLight, neutral + 20);
+    scene_.lightColour = {0.0f, 0.0f, 0.0f};
+    scene_.ambient = {0.0f, 0.0f, 0.0f};
+    auto dark = regionStats(draw(), 200, 600, 1080, 720);
+    EXPECT_LT(dark.r + dark.g + dark.b, 10) << "no light at all leaves the ground black";
+}
+
+TEST_F(FrameRendererTest, SevenEnvironmentsAreDistinct) {
+    const char* scenes[] = {"DesertScene", "ForestScene",   "CaveScene",   "VillageScene",
+                            "MountainScene", "SwampScene", "VolcanoScene"};
+    std::vector<Pixels> pictures;
+    for (const char* s : scenes) {
+        scene_.environment = s;
+        pictures.push_back(draw());
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_GT(meanDifference(pictures[i], pictures[j]), 3.0) << scenes[i] << " vs " << scenes[j];
+}
+
+TEST_F(FrameRendererTest, InterfaceRectangleLandsAtItsScaledPlace) {
+    ui_.fill({100, 200, 300, 260}, {1, 0, 0, 1});
+    Pixels p = draw();
+    auto inside = regionStats(p, 102, 202, 298, 258);
+    EXPECT_GT(inside.r, 250);
+    EXPECT_LT(inside.g, 5);
+    EXPECT_EQ(inside.distinctColours, 1);
+    // Just outside the rectangle the scene shows through.
+    EXPECT_LT(regionStats(p, 100, 262, 300, 266).r, 240);
+    EXPECT_LT(regionStats(p, 302, 200, 306, 260).r, 240);
+
+    // At twice the size everything scales with it.
+    Pixels big = renderer_->renderToPixels(scene_, ui_, 2560, 1440);
+    ASSERT_EQ(big.width, 2560);
+    auto bigInside = regionStats(big, 204, 404, 596, 516);
+    EXPECT_GT(bigInside.r, 250);
+    EXPECT_LT(bigInside.g, 5);
+}
+
+TEST_F(FrameRendererTest, TextRendersInEveryScript) {
+    // Latin, Cyrillic, Chinese and Japanese glyphs each put ink inside their box.
+    const char* texts[] = {"Ciao àèéìòù", "Привет мир", "你好世界", "こんにちは"};
+    for (const char* t : texts) {
+        ui_.primitives.clear();
+        ui_.fill({0, 0, 400, 80}, {0, 0, 0, 1});
+        ui_.text({0, 0, 400, 80}, t, {1, 1, 1, 1}, 40, HAlign::Left, VAlign::Top);
+        auto box = regionStats(draw(), 0, 0, 400, 80);
+        EXPECT_GT(box.r, 4) << t;
+        EXPECT_GT(box.distinctColours, 3) << t;
+    }
+    EXPECT_TRUE(renderer_->ui().fonts().hasLatinFont());
+    EXPECT_TRUE(renderer_->ui().fonts().hasCjkFont());
+}
+
+TEST_F(FrameRendererTest, PictureShowsItsPixelsTheRightWayUp) {
+    // Top half red, bottom half blue.
+    auto owner = std::make_shared<std::vector<std::uint8_t>>(4 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* c = owner->data() + (y * 4 + x) * 4;
+            c[0] = y < 2 ? 255 : 0;
+            c[1] = 0;
+            c[2] = y < 2 ? 0 : 255;
+            c[3] = 255;
+        }
+    PictureSource src;
+    src.key = owner.get();
+    src.life = owner;
+    src.width = src.height = 4;
+    src.rgba = owner->data();
+    ui_.picture({600, 300, 700, 400}, src, {1, 1, 1, 1});
+    Pixels p = draw();
+    auto top = regionStats(p, 610, 305, 690, 340);
+    auto bottom = regionStats(p, 610, 360, 690, 395);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.b, 50);
+    EXPECT_GT(bottom.b, 200);
+    EXPECT_LT(bottom.r, 50);
+    EXPECT_EQ(renderer_->ui().textures().size(), 1u);
+    owner.reset();
+    ui_.primitives.clear();
+    draw();
+    EXPECT_EQ(renderer_->ui().textures().size(), 0u) << "a texture goes with its picture";
+}
+
+TEST_F(FrameRendererTest, SpawnMarkersAreDrawnAndDimmedWhenUnused) {
+    Pixels none = draw();
+    scene_.markers.push_back({{0, 0, 10}, 3, 0, "3", true});
+    Pixels used = draw();
+    EXPECT_GT(meanDifference(none, used), 0.05);
+    scene_.markers.back().used = false;
+    Pixels unused = draw();
+    // The used marker glows orange; the unused one is grey.
+    auto at = [](const Pixels& p) { return regionStats(p, 630, 300, 650, 420); };
+    EXPECT_GT(at(used).r - at(used).b, at(unused).r - at(unused).b + 20);
+}
+
+TEST_F(FrameRendererTest, ObjectShapesAreDrawnWithTheirColour) {
+    scene_.meshes.push_back({MeshShape::Capsule, Mat4::translation({0, 1, 15}), {0.1f, 0.2f, 1.0f}, 0});
+    auto centre = regionStats(draw(), 630, 400, 650, 480);
+    EXPECT_GT(centre.b, centre.g + 40);
+    EXPECT_LE(renderer_->lastDrawCalls(), 4) << "sky, environment and one batch for the capsule";
+}
+
+}  // namespace
+}  // namespace frontend

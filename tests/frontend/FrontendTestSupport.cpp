@@ -1,0 +1,110 @@
+#include "FrontendTestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+// Leak reports from Mesa, X11 and SDL internals are filtered through the committed list.
+extern "C" const char* __lsan_default_options() {
+    return "suppressions=" FORGEON_SOURCE_DIR "/tests/frontend/lsan.supp:print_suppressions=0";
+}
+
+namespace frontend::testing {
+
+std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) return nullptr;
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return nullptr;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes the display number it chose once it accepts connections.
+    std::string number;
+    pollfd pfd{fds[0], POLLIN, 0};
+    while (poll(&pfd, 1, 10000) > 0) {
+        char buf[16];
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        number.append(buf, static_cast<std::size_t>(n));
+        if (number.find('\n') != std::string::npos) break;
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    std::unique_ptr<XvfbServer> server(new XvfbServer());
+    server->pid_ = pid;
+    if (number.empty()) return nullptr;  // the destructor stops the child
+    server->display_ = ":" + number;
+    setenv("DISPLAY", server->display_.c_str(), 1);
+    return server;
+}
+
+XvfbServer::~XvfbServer() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+}
+
+EglOffscreenContext* offscreenContext() {
+    // Kept alive to the end of the process: tearing EGL down unloads the driver, after which
+    // its leftovers can no longer be told apart from ours in leak reports.
+    static std::string error;
+    static EglOffscreenContext* ctx = EglOffscreenContext::create(error).release();
+    if (ctx) ctx->makeCurrent();
+    return ctx;
+}
+
+RegionStats regionStats(const Pixels& p, int x0, int y0, int x1, int y1) {
+    RegionStats s;
+    std::set<std::uint32_t> colours;
+    double n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* c = p.at(x, y);
+            s.r += c[0];
+            s.g += c[1];
+            s.b += c[2];
+            n += 1;
+            if (colours.size() < 4096) colours.insert(c[0] | (c[1] << 8) | (c[2] << 16));
+        }
+    if (n > 0) {
+        s.r /= n;
+        s.g /= n;
+        s.b /= n;
+    }
+    s.distinctColours = static_cast<int>(colours.size());
+    return s;
+}
+
+double meanDifference(const Pixels& a, const Pixels& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.empty()) return -1;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+    return sum / (static_cast<double>(a.rgba.size()) / 4 * 3);
+}
+
+}  // namespace frontend::testing

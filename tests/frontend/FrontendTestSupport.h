@@ -1,0 +1,40 @@
+#pragma once
+// Helpers for the window and renderer tests: a private Xvfb server and an
+// offscreen GL context.
+#include "frontend/EglOffscreenContext.h"
+#include "frontend/Pixels.h"
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+namespace frontend::testing {
+
+// An Xvfb server on a display number it picks itself; DISPLAY points at it while it lives.
+class XvfbServer {
+public:
+    // Nullptr when Xvfb cannot be started (not installed, or it failed).
+    static std::unique_ptr<XvfbServer> start(int width = 1280, int height = 720);
+    ~XvfbServer();
+    const std::string& display() const { return display_; }
+
+private:
+    XvfbServer() = default;
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The process-wide surfaceless EGL context, made current; nullptr where EGL is missing.
+EglOffscreenContext* offscreenContext();
+
+// Colour statistics of a picture region.
+struct RegionStats {
+    double r = 0, g = 0, b = 0;
+    int distinctColours = 0;  // up to a cap, enough to tell a uniform region from a picture
+};
+RegionStats regionStats(const Pixels& p, int x0, int y0, int x1, int y1);
+// Mean absolute difference of two equally sized pictures, per channel 0..255.
+double meanDifference(const Pixels& a, const Pixels& b);
+
+}  // namespace frontend::testing
