@@ -1,0 +1,183 @@
+#include "ServiceSettings.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace forgeon::service {
+
+namespace {
+
+constexpr const char* registrationPasswordEnv = "FORGEON_SERVICE_REGISTRATION_PASSWORD";
+constexpr const char* smtpPasswordEnv = "FORGEON_SERVICE_SMTP_PASSWORD";
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool hasEnvironmentValue(const char* name) { return std::getenv(name) != nullptr; }
+
+// Secrets come from a file or the environment only, so they never show in a process list.
+Status loadSecret(const std::string& file, const char* envName, const char* what, std::string& target) {
+    if (!file.empty()) {
+        auto secret = readSecretFile(file);
+        if (!secret) return failed(std::string(what) + ": " + secret.error());
+        target = secret.value();
+        return succeeded();
+    }
+    if (hasEnvironmentValue(envName)) target = environmentValue(envName);
+    return succeeded();
+}
+
+} // namespace
+
+Result<std::pair<std::string, int>> parseListenAddress(const std::string& text) {
+    using R = Result<std::pair<std::string, int>>;
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+        return R::failure("listen address \"" + text + "\" is not HOST:PORT");
+    std::string host = text.substr(0, colon);
+    const std::string portText = text.substr(colon + 1);
+    if (host.front() == '[') {
+        if (host.size() < 3 || host.back() != ']') return R::failure("listen address \"" + text + "\" has a broken [host]");
+        host = host.substr(1, host.size() - 2);
+    } else if (host.find(':') != std::string::npos) {
+        return R::failure("listen address \"" + text + "\": write an IPv6 host in brackets");
+    }
+    if (portText.size() > 5) return R::failure("listen port \"" + portText + "\" is out of range");
+    int port = 0;
+    for (char c : portText) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return R::failure("listen port \"" + portText + "\" is not a number");
+        port = port * 10 + (c - '0');
+    }
+    if (port > 65535) return R::failure("listen port \"" + portText + "\" is out of range");
+    return R::success({host, port});
+}
+
+Result<std::string> readSecretFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Result<std::string>::failure("cannot read " + file.string());
+    std::string secret((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!secret.empty() && secret.back() == '\n') secret.pop_back();
+    if (!secret.empty() && secret.back() == '\r') secret.pop_back();
+    return Result<std::string>::success(std::move(secret));
+}
+
+bool isLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+Status validateSettings(const ServiceSettings& settings) {
+    if (settings.dbFile.empty()) return failed("--db is required (or FORGEON_SERVICE_DB)");
+    if (settings.filesDir.empty()) return failed("--files is required (or FORGEON_SERVICE_FILES)");
+    if (settings.listenPort < 0 || settings.listenPort > 65535) return failed("listen port out of range");
+    if (settings.registrationPassword.empty()) return failed("the registration password must not be empty");
+    // The client reads exactly two characters after the member name.
+    if (settings.country.size() != 2 || !std::isalpha(static_cast<unsigned char>(settings.country[0])) ||
+        !std::isalpha(static_cast<unsigned char>(settings.country[1])))
+        return failed("--country must be two letters, got \"" + settings.country + "\"");
+    if (settings.uploadLimit == 0) return failed("--upload-limit must be above 0");
+    if (settings.formLimit == 0) return failed("--form-limit must be above 0");
+    if (settings.smtp.configured()) {
+        if (settings.smtp.port <= 0 || settings.smtp.port > 65535) return failed("--smtp-port out of range");
+        if (settings.smtp.senderAddress().empty()) return failed("--smtp-sender or --smtp-user is needed with --smtp-host");
+        for (char c : settings.smtp.host)
+            if (std::iscntrl(static_cast<unsigned char>(c)) || c == '/' || c == ' ')
+                return failed("--smtp-host is not a host name");
+    }
+    return succeeded();
+}
+
+CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, ServiceSettings& settings) {
+    CLI::App app{"The maker's web service for Forgeon: player register, build requests, archive uploads, "
+                 "message board, mailer and stand-ins for the public lookup services.\n"
+                 "Every flag can also be set through the environment variable shown beside it; a flag wins.\n"
+                 "Passwords are read only from the environment (FORGEON_SERVICE_REGISTRATION_PASSWORD, "
+                 "FORGEON_SERVICE_SMTP_PASSWORD) or from the files named below, never from a flag.",
+                 args.empty() ? "forgeon-service" : args.front()};
+
+    std::string listen = settings.listenHost + ":" + std::to_string(settings.listenPort);
+    std::string dbFile = settings.dbFile.string();
+    std::string filesDir = settings.filesDir.string();
+    std::string registrationPasswordFile;
+    std::string smtpPasswordFile;
+    std::string caFile = settings.smtp.caFile.string();
+
+    app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one (printed on stdout)")
+        ->envname("FORGEON_SERVICE_LISTEN")->capture_default_str();
+    app.add_option("--db", dbFile, "SQLite database file (created when missing)")->envname("FORGEON_SERVICE_DB");
+    app.add_option("--files", filesDir, "folder for stored files; archives go to its gamesDataFiles folder")
+        ->envname("FORGEON_SERVICE_FILES");
+    app.add_option("--registration-password-file", registrationPasswordFile,
+                   "file holding the registration password (default \"password\"; "
+                   "or set FORGEON_SERVICE_REGISTRATION_PASSWORD)")
+        ->envname("FORGEON_SERVICE_REGISTRATION_PASSWORD_FILE");
+    app.add_option("--mail-switch", settings.mailSwitch, "exact content of checkForSendMailToKel.txt")
+        ->envname("FORGEON_SERVICE_MAIL_SWITCH")->capture_default_str();
+    app.add_option("--country", settings.country, "two-letter country the geolocation stand-in reports")
+        ->envname("FORGEON_SERVICE_COUNTRY")->capture_default_str();
+    app.add_option("--upload-limit", settings.uploadLimit, "largest archive accepted (bytes, or with KB/MB/GB)")
+        ->envname("FORGEON_SERVICE_UPLOAD_LIMIT")->transform(CLI::AsSizeValue(false))->capture_default_str();
+    app.add_option("--form-limit", settings.formLimit, "largest plain form body accepted (bytes, or with KB/MB)")
+        ->envname("FORGEON_SERVICE_FORM_LIMIT")->transform(CLI::AsSizeValue(false))->capture_default_str();
+    app.add_option("--smtp-host", settings.smtp.host, "mail server; without it mail is kept in the outbox table")
+        ->envname("FORGEON_SERVICE_SMTP_HOST");
+    app.add_option("--smtp-port", settings.smtp.port, "mail server port (STARTTLS is required; 465 means TLS from the start)")
+        ->envname("FORGEON_SERVICE_SMTP_PORT")->capture_default_str();
+    app.add_option("--smtp-user", settings.smtp.user, "mail account user name")->envname("FORGEON_SERVICE_SMTP_USER");
+    app.add_option("--smtp-password-file", smtpPasswordFile,
+                   "file holding the mail account password (or set FORGEON_SERVICE_SMTP_PASSWORD)")
+        ->envname("FORGEON_SERVICE_SMTP_PASSWORD_FILE");
+    app.add_option("--smtp-sender", settings.smtp.sender, "sender address (default: the user name)")
+        ->envname("FORGEON_SERVICE_SMTP_SENDER");
+    app.add_option("--smtp-sender-name", settings.smtp.senderName, "sender display name when the form gives none")
+        ->envname("FORGEON_SERVICE_SMTP_SENDER_NAME")->capture_default_str();
+    app.add_option("--smtp-ca-file", caFile, "CA bundle that signs a private mail server's certificate")
+        ->envname("FORGEON_SERVICE_SMTP_CA_FILE");
+
+    std::vector<const char*> argv;
+    for (const auto& arg : args) argv.push_back(arg.c_str());
+    if (argv.empty()) argv.push_back("forgeon-service");
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        return {CommandLineVerdict::ExitSuccess, app.help()};
+    } catch (const CLI::ExtrasError&) {
+        // Name the unknown flags but never echo values: a mistyped flag may be followed by a secret.
+        std::string flags;
+        for (const auto& extra : app.remaining()) {
+            if (extra.empty() || extra.front() != '-') continue;
+            flags += (flags.empty() ? "" : ", ") + extra.substr(0, extra.find('='));
+        }
+        return {CommandLineVerdict::ExitFailure,
+                (flags.empty() ? std::string("unexpected arguments") : "unknown flags: " + flags) +
+                    "\nRun with --help for the flags."};
+    } catch (const CLI::ParseError& e) {
+        return {CommandLineVerdict::ExitFailure, std::string(e.what()) + "\nRun with --help for the flags."};
+    }
+
+    auto address = parseListenAddress(listen);
+    if (!address) return {CommandLineVerdict::ExitFailure, address.error()};
+    settings.listenHost = address.value().first;
+    settings.listenPort = address.value().second;
+    settings.dbFile = dbFile;
+    settings.filesDir = filesDir;
+    settings.smtp.caFile = caFile;
+
+    auto registration = loadSecret(registrationPasswordFile, registrationPasswordEnv, "registration password",
+                                   settings.registrationPassword);
+    if (!registration) return {CommandLineVerdict::ExitFailure, registration.error()};
+    auto smtp = loadSecret(smtpPasswordFile, smtpPasswordEnv, "smtp password", settings.smtp.password);
+    if (!smtp) return {CommandLineVerdict::ExitFailure, smtp.error()};
+
+    auto valid = validateSettings(settings);
+    if (!valid) return {CommandLineVerdict::ExitFailure, valid.error()};
+    return {CommandLineVerdict::Run, {}};
+}
+
+} // namespace forgeon::service

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ServiceResult.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace forgeon::service {
+
+// Outgoing mail server; mail is only sent when a host is set.
+struct SmtpSettings {
+    std::string host;
+    int port = 587;
+    std::string user;
+    std::string password;  // secret: never logged or printed
+    std::string sender;    // envelope and From address; the user name when left empty
+    std::string senderName = "Forgeon Support";
+    std::filesystem::path caFile;  // optional CA bundle for a private server
+    std::chrono::milliseconds timeout{20000};
+
+    bool configured() const { return !host.empty(); }
+    const std::string& senderAddress() const { return sender.empty() ? user : sender; }
+};
+
+struct ServiceSettings {
+    std::string listenHost = "127.0.0.1";
+    int listenPort = 8787;  // 0 picks a free port
+    std::filesystem::path dbFile;
+    std::filesystem::path filesDir;
+    std::string registrationPassword = "password";  // secret shared by every client build
+    std::string mailSwitch = "0";                   // the switch file's exact content
+    std::string country = "XX";                     // what the geolocation stand-in reports
+    std::size_t uploadLimit = 64u * 1024u * 1024u;  // largest archive accepted, in bytes
+    std::size_t formLimit = 1024u * 1024u;          // largest plain form body, in bytes
+    SmtpSettings smtp;
+};
+
+// What main should do after reading its command line.
+enum class CommandLineVerdict { Run, ExitSuccess, ExitFailure };
+
+struct CommandLineOutcome {
+    CommandLineVerdict verdict = CommandLineVerdict::Run;
+    std::string message;  // help text or error, for the caller to print
+};
+
+// Reads flags and FORGEON_SERVICE_* environment variables (flags win) into settings.
+CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, ServiceSettings& settings);
+
+// Splits "host:port" or "[v6-host]:port".
+Result<std::pair<std::string, int>> parseListenAddress(const std::string& text);
+
+// Reads a secret from a file, dropping one trailing line break.
+Result<std::string> readSecretFile(const std::filesystem::path& file);
+
+// Checks values that would make the service misbehave later; the error names the setting.
+Status validateSettings(const ServiceSettings& settings);
+
+// True for 127.0.0.0/8, ::1 and "localhost".
+bool isLoopbackHost(const std::string& host);
+
+} // namespace forgeon::service

@@ -1,0 +1,109 @@
+#include "ServiceFixture.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace forgeon::service::testing {
+namespace {
+
+// The built program, started with its own environment; stdout is read through a pipe, stderr goes to a file.
+class ServiceProcess {
+public:
+    ServiceProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                   const std::filesystem::path& stderrFile) {
+        int out[2];
+        if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err, STDERR_FILENO);
+            ::close(out[0]);
+            std::vector<char*> argv;
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            std::vector<char*> envp;
+            for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+            envp.push_back(nullptr);
+            ::execve(FORGEON_SERVICE_BINARY, argv.data(), envp.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        stdout_ = ::fdopen(out[0], "r");
+    }
+    ~ServiceProcess() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (stdout_) std::fclose(stdout_);
+    }
+
+    std::string firstLine() {
+        std::string line;
+        for (int c; (c = std::fgetc(stdout_)) != EOF && c != '\n';) line += static_cast<char>(c);
+        return line;
+    }
+    // Sends the signal and returns the exit status.
+    int stopWith(int signal) {
+        ::kill(pid_, signal);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        reaped_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    FILE* stdout_ = nullptr;
+};
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ProgramTest, PortZeroPrintsTheBoundPortAndTheEnvironmentSecretWorks) {
+    TemporaryFolder folder;
+    const auto log = folder.path() / "stderr.log";
+    ServiceProcess process({"forgeon-service", "--listen", "127.0.0.1:0", "--db", (folder.path() / "s.db").string(),
+                            "--files", (folder.path() / "files").string()},
+                           {"FORGEON_SERVICE_REGISTRATION_PASSWORD=EnvOnlySecret9", "FORGEON_SERVICE_COUNTRY=SE"}, log);
+    const std::string line = process.firstLine();
+    const std::string prefix = "listening on 127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    const int port = std::stoi(line.substr(prefix.size()));
+    ASSERT_GT(port, 0);
+
+    httplib::Client client("127.0.0.1", port);
+    auto geo = client.Get("/_dev/geolocation");
+    ASSERT_TRUE(geo);
+    EXPECT_EQ(geo->body, "{\"country\": \"SE\"}");
+    auto registered = client.Post("/_newapps/ForgeonNew/playersData.php",
+                                  httplib::Params{{"name", "Mario"}, {"password", "EnvOnlySecret9"}});
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->status, 200);
+
+    EXPECT_EQ(process.stopWith(SIGTERM), 0);
+    const std::string logged = readFile(log);
+    EXPECT_NE(logged.find("POST /_newapps/ForgeonNew/playersData.php 200"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("EnvOnlySecret9"), std::string::npos);
+}
+
+TEST(ProgramTest, BadCommandLineExitsWithAMessage) {
+    TemporaryFolder folder;
+    const auto log = folder.path() / "stderr.log";
+    ServiceProcess process({"forgeon-service", "--listen", "127.0.0.1:0"}, {}, log);
+    EXPECT_EQ(process.firstLine(), "");
+    EXPECT_EQ(process.stopWith(0), 2);
+    EXPECT_NE(readFile(log).find("--db"), std::string::npos);
+}
+
+} // namespace
+} // namespace forgeon::service::testing

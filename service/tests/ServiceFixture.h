@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ForgeonService.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace forgeon::service::testing {
+
+// A private folder below the system's temporary folder, removed with the object.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "forgeon-service-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline const std::string serviceFolder = "/_newapps/ForgeonNew/";
+
+// Runs the service in-process on a free loopback port; tests may change settings_ before the first request.
+class ServiceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_.listenHost = "127.0.0.1";
+        settings_.listenPort = 0;
+        settings_.dbFile = folder_.path() / "service.db";
+        settings_.filesDir = folder_.path() / "files";
+    }
+
+    void TearDown() override {
+        client_.reset();
+        if (service_) service_->stop();
+    }
+
+    httplib::Client& http() {
+        if (!client_) {
+            service_ = std::make_unique<ForgeonService>(settings_);
+            auto port = service_->start();
+            if (!port) throw std::runtime_error("service did not start: " + port.error());
+            client_ = std::make_unique<httplib::Client>("127.0.0.1", port.value());
+            client_->set_read_timeout(30, 0);
+        }
+        return *client_;
+    }
+
+    ForgeonService& service() {
+        http();
+        return *service_;
+    }
+
+    // Posts a URL-encoded form and insists that the transport worked.
+    httplib::Response post(const std::string& script, const httplib::Params& fields) {
+        auto result = http().Post((serviceFolder + script).c_str(), fields);
+        if (!result) throw std::runtime_error("transport error " + httplib::to_string(result.error()));
+        return result.value();
+    }
+
+    httplib::Response get(const std::string& path) {
+        auto result = http().Get(path.c_str());
+        if (!result) throw std::runtime_error("transport error " + httplib::to_string(result.error()));
+        return result.value();
+    }
+
+    TemporaryFolder folder_;
+    ServiceSettings settings_;
+    std::unique_ptr<ForgeonService> service_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+} // namespace forgeon::service::testing

@@ -1,0 +1,106 @@
+#include "ServiceFixture.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace forgeon::service::testing {
+namespace {
+
+class UploadTest : public ServiceFixture {
+protected:
+    // The form the application sends: path, frame count, then the file part.
+    httplib::Response upload(const std::string& name, const std::string& bytes, const std::string& path = "gamesDataFiles") {
+        httplib::MultipartFormDataItems items = {
+            {"path", path, "", ""},
+            {"frameCount", "0", "", ""},
+            {"file", bytes, name, "application/octet-stream"},
+        };
+        auto result = http().Post((serviceFolder + "UploadBinaryFile.php").c_str(), items);
+        if (!result) throw std::runtime_error("transport error " + httplib::to_string(result.error()));
+        return result.value();
+    }
+    std::filesystem::path archiveFolder() const { return settings_.filesDir / "gamesDataFiles"; }
+    std::size_t storedFiles() const {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(settings_.filesDir))
+            if (entry.is_regular_file()) ++count;
+        return count;
+    }
+    static std::string everyByte() {
+        std::string bytes;
+        for (int round = 0; round < 40; ++round)
+            for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+        return bytes;
+    }
+};
+
+TEST_F(UploadTest, StoredArchiveIsServedBackByteForByte) {
+    const std::string bytes = everyByte();
+    const auto answer = upload("uid7_Castle_KelCompressed.zip", bytes);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_NE(answer.body.find("*OK*"), std::string::npos) << answer.body;
+
+    std::ifstream onDisk(archiveFolder() / "uid7_Castle_KelCompressed.zip", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(onDisk)), std::istreambuf_iterator<char>()), bytes);
+
+    const auto fetched = get(serviceFolder + "gamesDataFiles/uid7_Castle_KelCompressed.zip");
+    EXPECT_EQ(fetched.status, 200);
+    EXPECT_EQ(fetched.body, bytes);
+    EXPECT_EQ(fetched.get_header_value("Content-Type"), "application/zip");
+}
+
+TEST_F(UploadTest, SecondUploadReplacesTheArchiveAndLeavesNoTemporaryFile) {
+    ASSERT_EQ(upload("game.zip", "first version").status, 200);
+    ASSERT_EQ(upload("game.zip", "second").status, 200);
+    EXPECT_EQ(get(serviceFolder + "gamesDataFiles/game.zip").body, "second");
+    EXPECT_EQ(storedFiles(), 1u);
+}
+
+TEST_F(UploadTest, NamesThatAreNotBareAreRefusedAndNothingIsWritten) {
+    const std::vector<std::string> names = {"../escape.zip", "../../etc/x", "sub/dir.zip", "back\\slash.zip", "..", ".",
+                                            "bell\x07.zip", "del\x7f.zip", std::string(256, 'n')};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(upload(name, "payload").status, 400);
+    }
+    EXPECT_EQ(storedFiles(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(settings_.filesDir / "escape.zip"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "escape.zip"));
+}
+
+TEST_F(UploadTest, OtherTargetFoldersAndMissingPartsAreRefused) {
+    EXPECT_EQ(upload("game.zip", "payload", "../elsewhere").status, 400);
+    EXPECT_EQ(upload("game.zip", "payload", "").status, 400);
+
+    httplib::MultipartFormDataItems noFile = {{"path", "gamesDataFiles", "", ""}, {"frameCount", "0", "", ""}};
+    auto missing = http().Post((serviceFolder + "UploadBinaryFile.php").c_str(), noFile);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 400);
+
+    auto plain = http().Post((serviceFolder + "UploadBinaryFile.php").c_str(), httplib::Params{{"file", "x"}});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 400);
+    EXPECT_EQ(storedFiles(), 0u);
+}
+
+TEST_F(UploadTest, UploadLimitHoldsAtItsEdgeAndFarBeyondIt) {
+    settings_.uploadLimit = 1000;
+    EXPECT_EQ(upload("edge.zip", std::string(1000, 'a')).status, 200);
+    EXPECT_EQ(upload("over.zip", std::string(1001, 'b')).status, 413);
+    EXPECT_EQ(upload("huge.zip", std::string(512 * 1024, 'c')).status, 413);
+    EXPECT_FALSE(std::filesystem::exists(archiveFolder() / "over.zip"));
+    EXPECT_FALSE(std::filesystem::exists(archiveFolder() / "huge.zip"));
+    // The service keeps answering after a refusal.
+    EXPECT_EQ(get(serviceFolder + "gamesDataFiles/edge.zip").body, std::string(1000, 'a'));
+}
+
+TEST_F(UploadTest, DownloadOfMissingOrNonBareNamesFails) {
+    std::ofstream(folder_.path() / "secret.txt") << "outside";
+    EXPECT_EQ(get(serviceFolder + "gamesDataFiles/nothing.zip").status, 404);
+    EXPECT_EQ(get(serviceFolder + "gamesDataFiles/..%2F..%2Fsecret.txt").status, 400);
+    EXPECT_EQ(get(serviceFolder + "gamesDataFiles/%2e%2e").status, 400);
+    EXPECT_NE(get(serviceFolder + "gamesDataFiles/../../secret.txt").body, "outside");
+}
+
+} // namespace
+} // namespace forgeon::service::testing
