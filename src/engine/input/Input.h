@@ -1,0 +1,89 @@
+#pragma once
+// Keyboard, pointer, virtual buttons and axes, as seen during one frame. Events queued between
+// frames (by the window or by a script) take effect at the start of the next frame, so "down this
+// frame" holds for exactly one frame.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Key {
+    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Escape, Return, Space, Tab, Backspace, Delete, LeftShift, RightShift, LeftControl, RightControl,
+    LeftAlt, RightAlt, Up, Down, Left, Right, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+// "J", "Escape", "Return", "Space", "Up", "F1", "0"... -> Key (Unknown when not a key name).
+Key keyFromName(std::string_view name);
+const char* keyName(Key key);
+
+class Input {
+public:
+    Input();
+
+    // ---- feeding (window, script runner, tests); applied at the next beginFrame ----
+    void queueKey(Key key, bool down);
+    void queuePointerMove(Vec2 position);
+    void queuePointerButton(int button, bool down);
+    // Sets an axis value ("Horizontal", "Vertical", "Mouse X", ...) until changed again.
+    void setAxis(std::string name, float value);
+    // Maps a virtual button ("Fire", "Jump") to keys and pointer buttons.
+    void bindButton(std::string name, std::vector<Key> keys, std::vector<int> pointerButtons = {});
+
+    // ---- the frame ----
+    void beginFrame();
+
+    bool getKey(Key key) const;
+    bool getKeyDown(Key key) const;
+    bool getKeyUp(Key key) const;
+    bool anyKeyDown() const;
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+    float getAxis(std::string_view name) const;
+    Vec2 pointerPosition() const { return pointer_; }
+    bool getPointerButton(int button) const;
+    bool getPointerButtonDown(int button) const;
+    bool getPointerButtonUp(int button) const;
+
+private:
+    static constexpr int kPointerButtons = 3;
+    struct Binding {
+        std::vector<Key> keys;
+        std::vector<int> pointerButtons;
+    };
+    struct QueuedEvent {
+        enum class Kind { Key, Move, Button } kind;
+        Key key = Key::Unknown;
+        int button = 0;
+        bool down = false;
+        Vec2 position;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class Pred>
+    bool anyBinding(std::string_view name, Pred pred) const;
+
+    bool held_[static_cast<int>(Key::Count)] = {};
+    bool down_[static_cast<int>(Key::Count)] = {};
+    bool up_[static_cast<int>(Key::Count)] = {};
+    bool pointerHeld_[kPointerButtons] = {};
+    bool pointerDown_[kPointerButtons] = {};
+    bool pointerUp_[kPointerButtons] = {};
+    Vec2 pointer_;
+    std::vector<QueuedEvent> queue_;
+    std::unordered_map<std::string, float, NameHash, std::equal_to<>> axes_;
+    std::unordered_map<std::string, Binding, NameHash, std::equal_to<>> bindings_;
+};
+
+}  // namespace engine
