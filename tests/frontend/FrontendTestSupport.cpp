@@ -1,5 +1,6 @@
 #include "FrontendTestSupport.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +17,19 @@ extern "C" const char* __lsan_default_options() {
 }
 
 namespace frontend::testing {
+
+namespace {
+
+// Mesa's drivers are unloaded when the last context closes; what they leave behind is
+// then reported from an unknown module that no suppression can name. Pinning them keeps
+// the module names in the reports.
+[[maybe_unused]] const bool kDriversPinned = [] {
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    return true;
+}();
+
+}  // namespace
 
 std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height) {
     int fds[2];

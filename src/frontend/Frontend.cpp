@@ -1,0 +1,273 @@
+#include "frontend/Frontend.h"
+
+#include "engine/core/Runtime.h"
+#include "frontend/EglOffscreenContext.h"
+#include "frontend/SceneDrawer.h"
+#include "frontend/SdlKeys.h"
+#include "frontend/SdlWindow.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace frontend {
+
+namespace {
+
+ScreenHost* gActiveHost = nullptr;
+
+// Registers a host for captureScreen() while it lives.
+class ActiveHostScope {
+public:
+    explicit ActiveHostScope(ScreenHost* host) : previous_(gActiveHost) { gActiveHost = host; }
+    ~ActiveHostScope() { gActiveHost = previous_; }
+
+private:
+    ScreenHost* previous_;
+};
+
+engine::Image plainPicture(WindowSize size, int multiplier) {
+    return engine::Image(size.width * multiplier, size.height * multiplier, engine::Color32{0, 0, 0, 255});
+}
+
+int pointerButtonFor(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+// The window's side of a run: draws frames, captures, and turns SDL events into engine input.
+class WindowedHost : public ScreenHost {
+public:
+    WindowedHost(engine::Runtime& rt, SdlWindow& window, const WindowOptions& options, const FrontendHooks& hooks)
+        : runtime_(rt), window_(window), drawer_(rt, options.fonts) {
+        drawer_.scene().setMarkerLabeler(hooks.markerLabels);
+    }
+
+    bool valid() const { return drawer_.valid(); }
+    SceneDrawer& drawer() { return drawer_; }
+
+    void drawFrame() {
+        WindowSize s = window_.drawableSize();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawer_.draw(s.width, s.height);
+        window_.swap();
+    }
+
+    engine::Image captureScreen(int multiplier) override {
+        WindowSize s = window_.drawableSize();
+        multiplier = std::max(multiplier, 1);
+        return drawer_.capture(s.width * multiplier, s.height * multiplier);
+    }
+
+    WindowSize screenSize() const override { return window_.drawableSize(); }
+
+    // False when the window was asked to close.
+    bool handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: onKey(e.key); break;
+        case SDL_TEXTINPUT:
+            if (drawer_.ui().typing()) drawer_.ui().textInput(runtime_, e.text.text);
+            break;
+        case SDL_MOUSEMOTION: onMotion(e.motion); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: onButton(e.button); break;
+        case SDL_MOUSEWHEEL: onWheel(e.wheel); break;
+        default: break;
+        }
+        return true;
+    }
+
+    // Flies the editor camera with the held keys while the right button is down.
+    void flyCamera(float seconds) {
+        EditorCamera& cam = drawer_.editorCamera();
+        if (!cam.active() || !rightHeld_) return;
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        float speed = 12.0f * seconds * (keys[SDL_SCANCODE_LSHIFT] ? 3.0f : 1.0f);
+        float right = (keys[SDL_SCANCODE_D] - keys[SDL_SCANCODE_A]) * speed;
+        float up = (keys[SDL_SCANCODE_E] - keys[SDL_SCANCODE_Q]) * speed;
+        float forward = (keys[SDL_SCANCODE_W] - keys[SDL_SCANCODE_S]) * speed;
+        cam.fly(right, up, forward);
+    }
+
+private:
+    // Window coordinates -> reference units (origin top left) and engine pixels (origin bottom left).
+    void toReference(int x, int y, float& rx, float& ry) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_.handle(), &w, &h);
+        rx = static_cast<float>(x) / std::max(w, 1) * kReferenceWidth;
+        ry = static_cast<float>(y) / std::max(h, 1) * kReferenceHeight;
+    }
+    engine::Vec2 toEnginePixels(int x, int y) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_.handle(), &w, &h);
+        WindowSize d = window_.drawableSize();
+        float sx = static_cast<float>(d.width) / std::max(w, 1), sy = static_cast<float>(d.height) / std::max(h, 1);
+        return {x * sx, d.height - y * sy};
+    }
+
+    void onKey(const SDL_KeyboardEvent& k) {
+        bool down = k.type == SDL_KEYDOWN;
+        if (down && k.keysym.sym == SDLK_F11) {
+            if (!k.repeat) window_.toggleFullscreen();
+            return;
+        }
+        if (down && k.keysym.sym == SDLK_F2) {
+            if (!k.repeat) toggleEditorCamera();
+            return;
+        }
+        EngineUi& ui = drawer_.ui();
+        if (ui.typing()) {
+            if (!down) return;
+            switch (k.keysym.sym) {
+            case SDLK_BACKSPACE: ui.editKey(runtime_, EngineUi::EditKey::Backspace); return;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: ui.editKey(runtime_, EngineUi::EditKey::Return); return;
+            case SDLK_ESCAPE: ui.editKey(runtime_, EngineUi::EditKey::Escape); return;
+            case SDLK_TAB: ui.editKey(runtime_, EngineUi::EditKey::Tab); return;
+            default: return;  // the field has the keyboard; the game does not see the key
+            }
+        }
+        if (k.repeat) return;
+        engine::Key key = engineKeyFor(k.keysym.sym);
+        if (key != engine::Key::Unknown) runtime_.input().queueKey(key, down);
+    }
+
+    void toggleEditorCamera() {
+        EditorCamera& cam = drawer_.editorCamera();
+        if (cam.active())
+            cam.setActive(false);
+        else
+            cam.startFrom(drawer_.lastSceneFrame().camera);
+    }
+
+    void onMotion(const SDL_MouseMotionEvent& m) {
+        runtime_.input().queuePointerMove(toEnginePixels(m.x, m.y));
+        EditorCamera& cam = drawer_.editorCamera();
+        if (cam.active() && rightHeld_) cam.look(static_cast<float>(m.xrel), static_cast<float>(m.yrel));
+    }
+
+    void onButton(const SDL_MouseButtonEvent& b) {
+        int button = pointerButtonFor(b.button);
+        if (button < 0) return;
+        bool down = b.type == SDL_MOUSEBUTTONDOWN;
+        runtime_.input().queuePointerMove(toEnginePixels(b.x, b.y));
+        runtime_.input().queuePointerButton(button, down);
+        if (button == 1) rightHeld_ = down;
+        if (button != 0) return;
+        float rx, ry;
+        toReference(b.x, b.y, rx, ry);
+        if (down)
+            drawer_.ui().pointerDown(runtime_, rx, ry);
+        else
+            drawer_.ui().pointerUp(runtime_, rx, ry);
+    }
+
+    void onWheel(const SDL_MouseWheelEvent& w) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float rx, ry;
+        toReference(x, y, rx, ry);
+        float steps = static_cast<float>(w.y) * (w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        drawer_.ui().wheel(runtime_, rx, ry, steps);
+        if (drawer_.editorCamera().active()) drawer_.editorCamera().wheel(steps);
+    }
+
+    engine::Runtime& runtime_;
+    SdlWindow& window_;
+    SceneDrawer drawer_;
+    bool rightHeld_ = false;
+};
+
+}  // namespace
+
+ScreenHost* activeScreenHost() { return gActiveHost; }
+
+engine::Image captureScreen(int multiplier) {
+    multiplier = std::max(multiplier, 1);
+    if (gActiveHost) return gActiveHost->captureScreen(multiplier);
+    return plainPicture({}, multiplier);
+}
+
+int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::function<bool()> perFrame,
+                FrontendHooks hooks) {
+    std::string error;
+    auto window = SdlWindow::open(options, error);
+    if (!window) {
+        spdlog::error("frontend: cannot open the window: {}", error);
+        return 1;
+    }
+    auto host = std::make_unique<WindowedHost>(runtime, *window, options, hooks);
+    if (!host->valid()) {
+        spdlog::error("frontend: the renderer could not be set up");
+        return 1;
+    }
+    ActiveHostScope active(host.get());
+    runtime.setDrawHook([&host](engine::Runtime&) { host->drawFrame(); });
+    auto last = std::chrono::steady_clock::now();
+    bool running = true;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (!host->handle(e)) running = false;
+        if (!running) break;
+        if (perFrame && !perFrame()) break;
+        auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A long stall (a dragged window, a breakpoint) must not become one huge game step.
+        dt = std::clamp(dt, 0.0, 0.1);
+        host->flyCamera(static_cast<float>(dt));
+        if (options.clock == FrameClock::FixedStep)
+            runtime.step();
+        else
+            runtime.step(dt);
+    }
+    runtime.setDrawHook(nullptr);
+    host.reset();
+    window.reset();
+    return 0;
+}
+
+HeadlessRenderer::HeadlessRenderer(engine::Runtime& runtime, WindowSize size, FrontendHooks hooks, FontPaths fonts)
+    : size_(size) {
+    std::string error;
+    context_ = EglOffscreenContext::create(error);
+    if (!context_) {
+        spdlog::warn("frontend: headless captures are plain pictures: {}", error);
+    } else {
+        drawer_ = std::make_unique<SceneDrawer>(runtime, std::move(fonts));
+        if (!drawer_->valid()) {
+            spdlog::warn("frontend: headless renderer could not be set up; captures are plain pictures");
+            drawer_.reset();
+        } else {
+            drawer_->scene().setMarkerLabeler(std::move(hooks.markerLabels));
+        }
+    }
+    previousHost_ = gActiveHost;
+    gActiveHost = this;
+}
+
+HeadlessRenderer::~HeadlessRenderer() {
+    if (gActiveHost == this) gActiveHost = previousHost_;
+    if (context_) context_->makeCurrent();
+    drawer_.reset();
+}
+
+engine::Image HeadlessRenderer::captureScreen(int multiplier) {
+    multiplier = std::max(multiplier, 1);
+    if (!drawer_) return plainPicture(size_, multiplier);
+    context_->makeCurrent();
+    return drawer_->capture(size_.width * multiplier, size_.height * multiplier);
+}
+
+}  // namespace frontend

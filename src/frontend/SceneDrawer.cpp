@@ -1,0 +1,37 @@
+#include "frontend/SceneDrawer.h"
+
+#include "engine/core/Runtime.h"
+
+namespace frontend {
+
+SceneDrawer::SceneDrawer(engine::Runtime& runtime, FontPaths fonts)
+    : runtime_(runtime), renderer_(std::move(fonts)), ui_(renderer_.ui()) {}
+
+void SceneDrawer::gather() {
+    scene_.build(runtime_, sceneFrame_);
+    if (camera_.active()) sceneFrame_.camera = camera_.view(sceneFrame_.camera);
+    ui_.build(runtime_, uiFrame_);
+}
+
+void SceneDrawer::draw(int width, int height) {
+    gather();
+    renderer_.render(sceneFrame_, uiFrame_, width, height);
+}
+
+engine::Image SceneDrawer::capture(int width, int height) {
+    gather();
+    return toEngineImage(renderer_.renderToPixels(sceneFrame_, uiFrame_, width, height));
+}
+
+engine::Image toEngineImage(const Pixels& p) {
+    if (p.empty()) return {};
+    engine::Image img(p.width, p.height);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint8_t* c = p.at(x, y);
+            img.setPixel32(x, p.height - 1 - y, engine::Color32{c[0], c[1], c[2], c[3]});
+        }
+    return img;
+}
+
+}  // namespace frontend
