@@ -11,6 +11,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <optional>
+#include <sys/socket.h>
 
 namespace forgeon::service {
 
@@ -134,6 +135,12 @@ Result<int> ForgeonService::start() {
     if (auto prepared = archives_.prepare(); !prepared) return R::failure(prepared.error());
 
     registerRoutes();
+    // The library's default also sets SO_REUSEPORT, which would let a second service share a port
+    // that is already in use instead of failing to start.
+    server_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_.set_payload_max_length(std::max(settings_.uploadLimit + multipartSlack, settings_.formLimit));
     const std::string where = settings_.listenHost + ":" + std::to_string(settings_.listenPort);
     if (settings_.listenPort == 0) {
