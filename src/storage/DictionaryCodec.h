@@ -1,0 +1,27 @@
+#pragma once
+// The byte form of a dictionary file: a signed 32-bit little-endian pair count, then each key
+// and value as a base-128 varint byte length followed by that many UTF-8 bytes.
+//
+// The decoder trusts nothing it reads: a count or a length larger than the bytes that remain,
+// or a varint longer than five bytes, is a read failure before anything is allocated, so a
+// damaged or hostile file is refused at once and with little memory.
+
+#include "engine/core/Result.h"
+#include "storage/OrderedDictionary.h"
+
+#include <string>
+#include <string_view>
+
+namespace forgeon::storage {
+
+class DictionaryCodec {
+public:
+    static std::string encode(const OrderedDictionary& dictionary);
+    // A count of zero or below gives the empty dictionary; bytes after the last pair are ignored.
+    static engine::Result<OrderedDictionary> decode(std::string_view bytes);
+
+    // One string in the file's form (length varint + bytes); exposed for tests and tools.
+    static void appendString(std::string& out, std::string_view text);
+};
+
+}  // namespace forgeon::storage

@@ -1,0 +1,18 @@
+#include "storage/GameData.h"
+
+namespace forgeon::storage {
+
+void GameData::reset() {
+    gameName.clear();
+    PlayerName.clear();
+    TotalLevelNumber = 0;
+    workingOnLevelNumber = 0;
+    workingOnLevelSceneType.clear();
+    workingGameIconIdx = 0;
+    canSaveTheGame = false;
+    isGameInPlayMode = false;
+}
+
+void resetStorageState() { GameData::reset(); }
+
+}  // namespace forgeon::storage

@@ -1,0 +1,45 @@
+#pragma once
+// The working state one scene hands to the next: class-wide values that live as long as the
+// program runs and are never stored. `WorkingGameLevelData` is the editor's per-scene record.
+
+#include "engine/core/Math.h"
+#include "storage/GameDataScriptable.h"
+
+#include <string>
+
+namespace forgeon::storage {
+
+struct GameData {
+    static inline std::string gameName;
+    static inline std::string PlayerName;
+    static inline int TotalLevelNumber = 0;
+    static inline int workingOnLevelNumber = 0;
+    static inline std::string workingOnLevelSceneType;
+    static inline int workingGameIconIdx = 0;
+    static inline bool canSaveTheGame = false;
+    static inline bool isGameInPlayMode = false;
+
+    // What the editor has chosen for the level open in the scene; lives as long as the scene.
+    struct WorkingGameLevelData {
+        std::string currentLevelSceneType;
+        std::string currentSelectedPlayerCode;  // never stored in a file
+        std::string currentPlayerImage;         // picture name
+        std::string currentSelectedEnemyCode;   // empty until one is chosen
+        std::string currentEnemyImage;          // picture name
+        UserEnemiesData::EnemyType currentEnemyType = UserEnemiesData::EnemyType::Zombi;
+        int skyBoxIdx = 0;  // 0 to 6
+        engine::Color currentLightColor{0, 0, 0, 0};
+        std::string s_currentLightColor;
+        engine::Color currentEnvironmentColor{0, 0, 0, 0};
+        std::string s_currentEnvironmentColor;
+        bool wantUseFog = false;
+    };
+
+    // Back to the values of a fresh start.
+    static void reset();
+};
+
+// Resets every class-wide value of this layer (tests).
+void resetStorageState();
+
+}  // namespace forgeon::storage

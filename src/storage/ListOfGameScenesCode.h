@@ -1,0 +1,45 @@
+#pragma once
+// The seven scene-type codes and the environment scene each one opens.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace forgeon::storage {
+
+struct ListOfGameScenesCode {
+    static constexpr std::string_view desert = "DESERT";
+    static constexpr std::string_view forest = "FOREST";
+    static constexpr std::string_view cave = "CAVE";
+    static constexpr std::string_view village = "VILLAGE";
+    static constexpr std::string_view mountain = "MOUNTAIN";
+    static constexpr std::string_view swamp = "SWAMP";
+    static constexpr std::string_view volcano = "VOLCANO";
+
+    struct SceneOfCode {
+        std::string_view code;
+        std::string_view sceneName;
+    };
+    static constexpr std::array<SceneOfCode, 7> all = {{{desert, "DesertScene"},
+                                                        {forest, "ForestScene"},
+                                                        {cave, "CaveScene"},
+                                                        {village, "VillageScene"},
+                                                        {mountain, "MountainScene"},
+                                                        {swamp, "SwampScene"},
+                                                        {volcano, "VolcanoScene"}}};
+
+    // The environment scene of a code (exact match), or none for an unknown code.
+    static constexpr std::optional<std::string_view> sceneNameOf(std::string_view code) {
+        for (const auto& s : all)
+            if (s.code == code) return s.sceneName;
+        return std::nullopt;
+    }
+    // The code whose environment scene is `sceneName`, or none.
+    static constexpr std::optional<std::string_view> codeOfScene(std::string_view sceneName) {
+        for (const auto& s : all)
+            if (s.sceneName == sceneName) return s.code;
+        return std::nullopt;
+    }
+};
+
+}  // namespace forgeon::storage
