@@ -122,6 +122,12 @@ std::optional<ScriptArg> parseWord(const ArgSpec& spec, std::string_view w, std:
 
 }  // namespace
 
+std::string ScriptError::describe() const {
+    std::string out = std::to_string(line) + ": ";
+    if (!command.empty()) out += command + ": ";
+    return out + message;
+}
+
 std::optional<ObjectRef> AutomationScript::parseObjectRef(std::string_view word, std::string& whyNot) {
     ObjectRef ref;
     ref.text = std::string(word);

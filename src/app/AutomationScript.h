@@ -78,6 +78,10 @@ struct ScriptCommand {
 struct ScriptError {
     int line = 0;  // 0 when the error is not tied to a line
     std::string message;
+    std::string command;  // the failing command as written (empty for parse errors)
+
+    // "12: expect text Title Hi: found \"Hello\"" (line, command, message).
+    std::string describe() const;
 };
 
 // The outcome of parsing: every command, or the first error.

@@ -38,7 +38,7 @@ ScriptRunner::State ScriptRunner::beforeFrame() {
             step = CommandStep::fail(e.what());
         }
         if (step.kind == CommandStep::Kind::Failed) {
-            error_ = ScriptError{cmd.line, step.message};
+            error_ = ScriptError{cmd.line, step.message, cmd.source};
             state_ = State::Failed;
             return state_;
         }
@@ -58,7 +58,7 @@ void ScriptRunner::afterFrame(double frameSeconds) {
     try {
         finished = waiting_(frameSeconds);
     } catch (const std::exception& e) {
-        error_ = ScriptError{currentLine(), e.what()};
+        error_ = ScriptError{currentLine(), e.what(), currentSource()};
         state_ = State::Failed;
         waiting_ = nullptr;
         return;
@@ -71,9 +71,14 @@ void ScriptRunner::afterFrame(double frameSeconds) {
 
 void ScriptRunner::abort(std::string message) {
     if (state_ != State::Running) return;
-    error_ = ScriptError{currentLine(), std::move(message)};
+    error_ = ScriptError{currentLine(), std::move(message), currentSource()};
     state_ = State::Failed;
     waiting_ = nullptr;
+}
+
+std::string ScriptRunner::currentSource() const {
+    if (commands_.empty()) return {};
+    return commands_[std::min(next_, commands_.size() - 1)].source;
 }
 
 int ScriptRunner::currentLine() const {

@@ -55,6 +55,7 @@ public:
     const std::optional<ScriptError>& error() const { return error_; }
     // The command running now or last, for messages.
     int currentLine() const;
+    std::string currentSource() const;
 
 private:
     struct Entry {

@@ -33,3 +33,11 @@ std::string LanguageCodes::targetLanguage() {
     if (!getIfWantTranslate()) return std::string(kCodes[0]);
     return engine::Preferences::shared().getString(kLanguageCodeKey);
 }
+
+std::string LanguageCodes::getTranslateValueFromManualIdx(
+    std::string_view code, forgeon::storage::TranslateManualIDX index,
+    const std::vector<forgeon::storage::TranslateOriginalEnDataAddManual>& table) {
+    for (const auto& record : table)
+        if (record.enumIdx == index && record.lang == code) return record.labelvalue;
+    return {};
+}

@@ -5,11 +5,15 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "storage/GameDataScriptable.h"
+#include "storage/PreferenceKeys.h"
 
 class LanguageCodes {
 public:
-    static constexpr std::string_view kLanguageCodeKey = "LANGUAGE_CODE";
-    static constexpr std::string_view kUseLanguageCodeKey = "USE_LANGUAGE_CODE";
+    static constexpr std::string_view kLanguageCodeKey = forgeon::storage::PreferenceKeys::LANGUAGE_CODE;
+    static constexpr std::string_view kUseLanguageCodeKey = forgeon::storage::PreferenceKeys::USE_LANGUAGE_CODE;
     // Index = drop-down position.
     static constexpr std::array<std::string_view, 9> kCodes = {"en", "it", "zh", "ru", "fr", "ja", "pt", "de", "es"};
 
@@ -19,6 +23,10 @@ public:
     static std::string getLanguageCode(int index);
     // The drop-down index of a code; an absent or unknown code gives 0.
     static int getLanguageIdxFromLanguageCode(std::string_view code);
+    // The text of the first manual fragment with this index and exactly this code; empty when none.
+    static std::string getTranslateValueFromManualIdx(
+        std::string_view code, forgeon::storage::TranslateManualIDX index,
+        const std::vector<forgeon::storage::TranslateOriginalEnDataAddManual>& table);
     // The language labels are shown in: "LANGUAGE_CODE" when translation is wanted, else "en".
     static std::string targetLanguage();
     // The same test as getIfWantTranslate on a stored value.

@@ -4,10 +4,12 @@
 
 #include <string_view>
 
+#include "storage/PreferenceKeys.h"
+
 class SceneChange {
 public:
     static constexpr std::string_view kLoadingScene = "LoadingScene";
-    static constexpr std::string_view kSceneToLoadKey = "SCENE_TOLOAD";
+    static constexpr std::string_view kSceneToLoadKey = forgeon::storage::PreferenceKeys::SCENE_TOLOAD;
 
     // Stores `sceneName` under "SCENE_TOLOAD" and switches to the loading scene at the end of the
     // frame. An empty name is refused (logged, nothing stored, no switch) and gives false.

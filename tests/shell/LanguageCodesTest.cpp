@@ -67,3 +67,29 @@ TEST_F(LanguagePrefs, TranslationWantedFollowsThePreference) {
 }
 
 }  // namespace
+
+namespace {
+
+using forgeon::storage::TranslateManualIDX;
+using forgeon::storage::TranslateOriginalEnDataAddManual;
+
+TEST(ManualFragments, FirstRecordWithIndexAndExactCodeWins) {
+    const std::vector<TranslateOriginalEnDataAddManual> table = {
+        {TranslateManualIDX::DoYouConfirm, "en", "confirm", "Do you confirm?"},
+        {TranslateManualIDX::DoYouConfirm, "it", "confirm", "Confermi?"},
+        {TranslateManualIDX::DoYouConfirm, "it", "confirm again", "second Italian"},
+        {TranslateManualIDX::OnScene, "it", "scene", " sulla scena "},
+    };
+    struct Case { const char* code; TranslateManualIDX idx; const char* text; };
+    for (Case c : {Case{"it", TranslateManualIDX::DoYouConfirm, "Confermi?"},
+                   Case{"en", TranslateManualIDX::DoYouConfirm, "Do you confirm?"},
+                   Case{"it", TranslateManualIDX::OnScene, " sulla scena "},
+                   Case{"IT", TranslateManualIDX::DoYouConfirm, ""},
+                   Case{"en", TranslateManualIDX::OnScene, ""},
+                   Case{"fr", TranslateManualIDX::DoYouConfirm, ""},
+                   Case{"it", TranslateManualIDX::LogoutFromCurrentName, ""}})
+        EXPECT_EQ(LanguageCodes::getTranslateValueFromManualIdx(c.code, c.idx, table), c.text) << c.code;
+    EXPECT_EQ(LanguageCodes::getTranslateValueFromManualIdx("en", TranslateManualIDX::DoYouConfirm, {}), "");
+}
+
+}  // namespace

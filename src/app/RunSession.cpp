@@ -1,0 +1,64 @@
+#include "app/RunSession.h"
+
+#include <ostream>
+
+#include "engine/core/Runtime.h"
+
+namespace app {
+
+RunSession::RunSession(engine::Runtime& runtime, RunLimits limits, ScriptRunner* script, std::string scriptName,
+                       std::ostream& err)
+    : runtime_(runtime), limits_(limits), script_(script), scriptName_(std::move(scriptName)), err_(err) {}
+
+bool RunSession::limitReached() const {
+    if (limits_.frames && frames_ >= *limits_.frames) return true;
+    // A hair of slack so that 1 s at 1/60 s ends after 60 frames despite rounding.
+    if (limits_.seconds && seconds_ + 1e-9 >= *limits_.seconds) return true;
+    return false;
+}
+
+bool RunSession::beforeFrame() {
+    if (over_) return false;
+    if (script_) {
+        ScriptRunner::State s = script_->beforeFrame();
+        if (s == ScriptRunner::State::Succeeded) {
+            finish(0);
+            return false;
+        }
+        if (s == ScriptRunner::State::Failed) {
+            finish(1);
+            return false;
+        }
+    }
+    if (limitReached()) {
+        if (script_) script_->abort("the run ended (frame or time limit) before this command finished");
+        finish(script_ ? 1 : 0);
+        return false;
+    }
+    return true;
+}
+
+void RunSession::afterFrame(double frameSeconds) {
+    ++frames_;
+    seconds_ += frameSeconds;
+    if (script_) script_->afterFrame(frameSeconds);
+}
+
+void RunSession::finish(int code) {
+    over_ = true;
+    exitCode_ = code;
+    if (code != 0 && script_ && script_->error()) {
+        err_ << scriptName_ << ":" << script_->error()->describe() << "\n";
+    }
+}
+
+int RunSession::runHeadless(engine::Runtime& runtime, RunSession& session) {
+    runtime.makeCurrent();
+    while (session.beforeFrame()) {
+        runtime.step();
+        session.afterFrame(runtime.clock().unscaledDeltaTime());
+    }
+    return session.exitCode();
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#include "app/WindowedRun.h"
+
+#include <ostream>
+
+#include "app/RunSession.h"
+#include "app/ScriptCommands.h"
+#include "engine/core/Runtime.h"
+#include "frontend/Frontend.h"
+
+namespace app {
+
+int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host, std::ostream& err) {
+    frontend::WindowOptions window;
+    window.size = {runtime.options().screenWidth, runtime.options().screenHeight};
+    host.capture = [](const std::filesystem::path& file) { return frontend::captureScreen(1).savePng(file); };
+    bool first = true;
+    // The front end calls this between frames; the frame before it is reported to the session first.
+    auto perFrame = [&] {
+        if (!first) session.afterFrame(runtime.clock().unscaledDeltaTime());
+        first = false;
+        return session.beforeFrame();
+    };
+    int rc = frontend::runWindowed(runtime, window, perFrame);
+    if (rc != 0) {
+        err << "forgeon: no window could be opened (is there a display?); --headless runs without one\n";
+        return 2;
+    }
+    return session.exitCode();
+}
+
+}  // namespace app
