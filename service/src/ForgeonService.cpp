@@ -176,22 +176,22 @@ void ForgeonService::wait() {
 void ForgeonService::registerRoutes() {
     using httplib::Request;
     using httplib::Response;
-    auto bind = [this](void (ForgeonService::*handler)(const Request&, Response&)) {
+    auto route = [this](void (ForgeonService::*handler)(const Request&, Response&)) {
         return [this, handler](const Request& req, Response& res) { (this->*handler)(req, res); };
     };
 
-    server_.Post(literalPattern(serviceFolder + "playersData.php"), bind(&ForgeonService::handleRegistration));
-    server_.Post(literalPattern(serviceFolder + "gameDataAccess.php"), bind(&ForgeonService::handleGameData));
-    server_.Post(literalPattern(serviceFolder + "UploadBinaryFile.php"), bind(&ForgeonService::handleUpload));
+    server_.Post(literalPattern(serviceFolder + "playersData.php"), route(&ForgeonService::handleRegistration));
+    server_.Post(literalPattern(serviceFolder + "gameDataAccess.php"), route(&ForgeonService::handleGameData));
+    server_.Post(literalPattern(serviceFolder + "UploadBinaryFile.php"), route(&ForgeonService::handleUpload));
     server_.Get(literalPattern(serviceFolder + archiveFolderName + "/") + "(.*)",
-                bind(&ForgeonService::handleArchiveDownload));
-    server_.Post(literalPattern(serviceFolder + "kelForum.php"), bind(&ForgeonService::handleForum));
+                route(&ForgeonService::handleArchiveDownload));
+    server_.Post(literalPattern(serviceFolder + "kelForum.php"), route(&ForgeonService::handleForum));
     server_.Get(literalPattern(serviceFolder + "checkForSendMailToKel.txt"),
                 [this](const Request&, Response& res) { res.set_content(settings_.mailSwitch, textType); });
-    server_.Post(literalPattern(mailFolder + "KelMailer.php"), bind(&ForgeonService::handleMailer));
-    server_.Get(literalPattern("/_dev/geolocation"), bind(&ForgeonService::handleGeolocation));
-    server_.Get(literalPattern("/_dev/ipecho"), bind(&ForgeonService::handleIpEcho));
-    server_.Get(literalPattern("/api/v1.5/tr/translate"), bind(&ForgeonService::handleTranslate));
+    server_.Post(literalPattern(mailFolder + "KelMailer.php"), route(&ForgeonService::handleMailer));
+    server_.Get(literalPattern("/_dev/geolocation"), route(&ForgeonService::handleGeolocation));
+    server_.Get(literalPattern("/_dev/ipecho"), route(&ForgeonService::handleIpEcho));
+    server_.Get(literalPattern("/api/v1.5/tr/translate"), route(&ForgeonService::handleTranslate));
 
     server_.set_error_handler([](const Request&, Response& res) {
         if (!res.body.empty()) return;
