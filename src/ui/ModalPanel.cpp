@@ -1,0 +1,95 @@
+#include "ui/ModalPanel.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Runtime.h"
+
+engine::Handle<ModalPanel> ModalPanel::MainModalPanel;
+
+namespace {
+
+// Replaces a button's handlers: a used button shows its caption and gets the answer, then the close;
+// an unused one is hidden with no handlers.
+void rewire(engine::Button* button, bool used, const ModalPanel::Action& answer, const ModalPanel::Action& close,
+            const char* caption) {
+    if (!button) return;
+    button->onClick.removeAllListeners();
+    button->gameObject().setActive(used);
+    if (!used) return;
+    if (answer) button->onClick.addListener(answer);
+    button->onClick.addListener(close);
+    if (engine::Label* label = button->gameObject().getComponentInChildren<engine::Label>(engine::IncludeInactive::Yes))
+        label->setText(caption);
+}
+
+}  // namespace
+
+const engine::OperationTable& ModalPanel::operationTable() {
+    static const auto table = engine::OperationTable::of<ModalPanel>({
+        {"ClosePanel", &ModalPanel::ClosePanel},
+    });
+    return table;
+}
+
+ModalPanel* ModalPanel::Instance() {
+    if (ModalPanel* p = MainModalPanel.get()) return p;
+    // The panel's root is hidden between questions, so the search includes inactive objects.
+    ModalPanel* found = nullptr;
+    engine::Runtime::current().forEachObject(
+        [&](engine::GameObject& o) {
+            found = o.getComponent<ModalPanel>();
+            return found == nullptr;
+        },
+        engine::IncludeInactive::Yes);
+    if (!found) {
+        spdlog::error("There needs to be one active ModalPanel script on a GameObject in your scene.");
+        return nullptr;
+    }
+    MainModalPanel = found;
+    return found;
+}
+
+bool ModalPanel::MessageBox(std::shared_ptr<engine::Image> iconPic, std::string_view title,
+                            std::string_view question, Action yesEvent, Action noEvent, Action cancelEvent,
+                            Action okEvent, bool iconActive, std::string_view messageType) {
+    // Which action sits on which button, by mode.
+    struct Slot {
+        bool used = false;
+        Action answer;
+        const char* caption = "";
+    } slot[3];
+    if (messageType == "YesNoCancel") {
+        slot[0] = {true, std::move(yesEvent), "Yes"};
+        slot[1] = {true, std::move(noEvent), "No"};
+        slot[2] = {true, std::move(cancelEvent), "Cancel"};
+    } else if (messageType == "YesNo") {
+        slot[1] = {true, std::move(yesEvent), "Yes"};
+        slot[2] = {true, std::move(noEvent), "No"};
+    } else if (messageType == "Ok") {
+        slot[1] = {true, std::move(okEvent), "Ok"};
+    } else {
+        spdlog::error("modal panel: unknown button set '{}'", messageType);
+        return false;
+    }
+
+    if (engine::GameObject* root = ModalPanelObject.get()) root->setActive(true);
+
+    engine::Handle<ModalPanel> self(this);
+    Action close = [self] {
+        if (ModalPanel* p = self.get()) p->ClosePanel();
+    };
+    engine::Button* buttons[3] = {Button1.get(), Button2.get(), Button3.get()};
+    for (int i = 0; i < 3; ++i) rewire(buttons[i], slot[i].used, slot[i].answer, close, slot[i].caption);
+
+    if (engine::Label* t = Title.get()) t->setText(std::string(title));
+    if (engine::Label* q = Question.get()) q->setText(std::string(question));
+    if (engine::UiImage* icon = IconImage.get()) {
+        icon->gameObject().setActive(iconActive);
+        if (iconActive) icon->picture = std::move(iconPic);
+    }
+    return true;
+}
+
+void ModalPanel::ClosePanel() {
+    if (engine::GameObject* root = ModalPanelObject.get()) root->setActive(false);
+}
