@@ -1,0 +1,72 @@
+#pragma once
+// One HTTP exchange on libcurl. Either stepped without blocking (`start` once, then `poll` once
+// per frame) or run to the end at once (`perform`, which blocks).
+//
+// A finished request reports `error()`: empty when the server answered with a status below 400,
+// otherwise the transport's message or "HTTP error <status>". Addresses in log lines have the
+// value of any key= query parameter masked.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "net/HttpForm.h"
+
+namespace net {
+
+class HttpRequest {
+public:
+    // Transport limit for synchronous calls and untimed requests.
+    static constexpr long kDefaultTransportTimeoutSeconds = 30;
+    // Largest answer kept in memory; a longer one fails instead of exhausting memory.
+    static constexpr long long kMaxAnswerBytes = 64ll * 1024 * 1024;
+
+    static std::unique_ptr<HttpRequest> get(std::string url);
+    // URL-encoded body when the form has only text fields, multipart otherwise.
+    static std::unique_ptr<HttpRequest> post(std::string url, const HttpForm& form);
+
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // 0 switches the transport's own limit off (the caller then bounds the wait itself).
+    void setTransportTimeout(long seconds);
+    // Sends the answer straight into an open file instead of memory (downloads).
+    void setAnswerSink(std::FILE* file);
+    // Extra root certificates, e.g. for a private server.
+    void setCaFile(const std::string& path);
+
+    // Begins the exchange; never blocks.
+    void start();
+    // Moves the exchange on without blocking; true once it has finished.
+    bool poll();
+    // Runs the whole exchange, blocking the caller.
+    void perform();
+
+    bool finished() const { return finished_; }
+    const std::string& text() const { return answer_; }
+    const std::string& error() const { return error_; }
+    long status() const { return status_; }
+    const std::string& url() const { return url_; }
+
+    // The address with key= values masked, for log lines.
+    static std::string redact(std::string_view url);
+    // Percent-encoded body of a form of text fields.
+    static std::string urlEncode(const HttpForm& form);
+
+private:
+    explicit HttpRequest(std::string url);
+    void finish(int curlCode);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string url_;
+    std::string answer_;
+    std::string error_;
+    long status_ = 0;
+    bool started_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace net

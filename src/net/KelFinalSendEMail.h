@@ -1,0 +1,22 @@
+#pragma once
+// Mail through the maker's mailer script ("KelMailer.php" in the mail script folder).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Task.h"
+
+class KelFinalSendEMail {
+public:
+    // True once the script accepted a mail; only callers set it back to false.
+    static inline bool sendResult = false;
+
+    // Untimed post; absent sender values take the configured defaults and "OrlinLogo.png".
+    static engine::Task sendEMailPhp(std::string mailTo, std::string subject, std::vector<std::string> body,
+                                     std::optional<std::string> imageBelow = std::nullopt,
+                                     std::optional<std::string> mailFrom = std::nullopt,
+                                     std::optional<std::string> mailFromName = std::nullopt);
+
+    static void resetForTests() { sendResult = false; }
+};

@@ -1,0 +1,219 @@
+#include "net/NetCommon.h"
+
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/Preferences.h"
+#include "net/HttpRequest.h"
+#include "net/LinkOpener.h"
+#include "net/MailText.h"
+#include "net/Settings.h"
+#include "net/SmtpSender.h"
+#include "net/TimedRequest.h"
+#include "net/WebAnswers.h"
+#include "net/ZipArchive.h"
+
+namespace {
+
+constexpr const char* kCountryKey = "countryCode";
+
+bool isBareName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n\f\v");
+    return s.substr(first, last - first + 1);
+}
+
+// Runs a time-limited request frame by frame and leaves its response text.
+engine::Task runTimed(std::unique_ptr<net::HttpRequest> request) {
+    net::TimedRequest timed(std::move(request));
+    while (timed.step(engine::Time::deltaTime()) == net::TimedRequest::State::Running) co_await engine::nextFrame();
+    NetCommon::executedRequestResponce = net::timedResponse(timed);
+}
+
+// Blocking GET; the answer, or nothing when the transport failed.
+std::optional<std::string> fetchNow(const std::string& url) {
+    auto request = net::HttpRequest::get(url);
+    request->perform();
+    if (!request->error().empty()) return std::nullopt;
+    return request->text();
+}
+
+}  // namespace
+
+std::string NetCommon::serviceUrl(const std::string& script) {
+    return net::Settings::shared().serviceFolderUrl() + script;
+}
+
+engine::Task NetCommon::insertNewPlayer(std::string _name, std::string _eMail, std::string _country,
+                                        std::string _uniqueID, std::string _password, std::string _coins,
+                                        std::string _platform, std::string _avatarFile) {
+    const net::HttpForm form = net::registrationForm(
+        {_name, _eMail, _country, _uniqueID, _password, _coins, _platform, _avatarFile});
+    auto request = net::HttpRequest::post(serviceUrl("playersData.php"), form);
+    request->start();
+    while (!request->poll()) co_await engine::nextFrame();
+    executedRequestResponce = net::registrationResponse(request->error(), request->text());
+}
+
+engine::Task NetCommon::insertCompiledGameRequest(std::string playerName, std::string gameName, std::string uniqueId,
+                                                  std::string eMail, std::string description,
+                                                  std::string dataFileName) {
+    const std::string country = engine::Preferences::shared().getString(kCountryKey, "");
+    const net::HttpForm form =
+        net::compiledGameForm({playerName, gameName, uniqueId, eMail, description, dataFileName}, country);
+    co_await runTimed(net::HttpRequest::post(serviceUrl("gameDataAccess.php"), form));
+}
+
+engine::Task NetCommon::UploadFile(std::string fileAndPathToUpload, std::string _name) {
+    std::ifstream in(fileAndPathToUpload, std::ios::binary);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        spdlog::warn("upload: cannot read {}", fileAndPathToUpload);
+        executedRequestResponce = "FAIL : cannot read " + fileAndPathToUpload;
+        co_return;
+    }
+    co_await runTimed(
+        net::HttpRequest::post(serviceUrl("UploadBinaryFile.php"), net::uploadForm(std::move(bytes), _name)));
+}
+
+engine::Task NetCommon::GetCountryCodeViaIP() {
+    auto request = net::HttpRequest::get(net::Settings::shared().get("geolocation.url"));
+    request->start();
+    while (!request->poll()) co_await engine::nextFrame();
+    const std::string code =
+        request->error().empty() ? net::parseCountryCode(request->text()) : std::string(net::kUnknownCountry);
+    engine::Preferences::shared().setString(kCountryKey, code);
+}
+
+std::string NetCommon::LocalIPAddress() {
+    const auto page = fetchNow(net::Settings::shared().get("ipecho.url"));
+    return page ? net::parsePublicAddress(*page) : std::string(net::kUnknownAddress);
+}
+
+std::string NetCommon::checkIfSendEMailToKel() {
+    const auto content = fetchNow(serviceUrl("checkForSendMailToKel.txt"));
+    return net::switchValue(content.has_value(), content.value_or(std::string()));
+}
+
+bool NetCommon::downloadFileFromWeb(const std::string& name, const std::string& saveName) {
+    if (!isBareName(name) || !isBareName(saveName)) {
+        spdlog::warn("download: '{}' into '{}' refused: both must be bare file names", name, saveName);
+        return false;
+    }
+    const std::filesystem::path folder = engine::Folders::dataFolder() / saveName;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        spdlog::warn("download: cannot create {}: {}", folder.string(), ec.message());
+        return false;
+    }
+    const std::filesystem::path target = folder / (saveName + ".zip");
+    std::string temp = (folder / ".forgeon-tmp-download.XXXXXX").string();
+    const int fd = ::mkstemp(temp.data());
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) ::close(fd);
+        spdlog::warn("download: cannot create a file in {}: {}", folder.string(), std::strerror(errno));
+        return false;
+    }
+    auto request = net::HttpRequest::get(serviceUrl(std::string(net::kArchiveFolder) + "/" + MyEscapeURL(name)));
+    request->setAnswerSink(file);
+    request->perform();
+    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    std::fclose(file);
+    if (!request->error().empty() || !flushed || std::rename(temp.c_str(), target.c_str()) != 0) {
+        spdlog::warn("download of {} failed: {}", name,
+                     request->error().empty() ? std::string("cannot write ") + target.string() : request->error());
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string NetCommon::compressZipNow(const std::string& path, const std::string& outFile) {
+    if (!isBareName(outFile)) return "FAIL : the archive name '" + outFile + "' is not a bare file name";
+    const std::string error = net::ZipArchive::pack(path, outFile);
+    if (!error.empty()) {
+        spdlog::warn("packing {} failed: {}", path, error);
+        return "FAIL : " + error;
+    }
+    return "*OK*";
+}
+
+engine::Task NetCommon::CompressZip(std::string _path, std::string sOutFile) {
+    executedRequestResponce = compressZipNow(_path, sOutFile);
+    co_return;
+}
+
+bool NetCommon::DecompressZip(const std::string& _pathFileToDecompress, const std::string& _pathFolderToWrite) {
+    const auto result = net::ZipArchive::unpack(_pathFileToDecompress, _pathFolderToWrite);
+    return result.error.empty() && result.completeGame;
+}
+
+std::string NetCommon::compressNow(const std::string& path, const std::string& outFile) {
+    if (!isBareName(outFile)) return "FAIL : the stream name '" + outFile + "' is not a bare file name";
+    const auto status = net::DirectoryStream::write(path, engine::Folders::dataFolder() / outFile);
+    if (!status) {
+        spdlog::warn("packing {} failed: {}", path, status.error());
+        return "FAIL : " + status.error();
+    }
+    return "*OK*";
+}
+
+engine::Task NetCommon::Compress(std::string _path, std::string sOutFile) {
+    executedRequestResponce = compressNow(_path, sOutFile);
+    co_return;
+}
+
+engine::Status NetCommon::DecompressToDirectory(const std::string& sCompressedFile, const std::string& sDir,
+                                                const ProgressDelegate& progress) {
+    auto status = net::DirectoryStream::read(sCompressedFile, sDir, progress);
+    if (!status) spdlog::warn("reading {} failed: {}", sCompressedFile, status.error());
+    return status;
+}
+
+engine::Status NetCommon::CompressFile(const std::string& sDir, const std::string& sRelativePath, gzFile stream) {
+    return net::DirectoryStream::writeEntry(sDir, sRelativePath, stream);
+}
+
+bool NetCommon::DecompressFile(const std::string& sDir, gzFile stream, const ProgressDelegate& progress,
+                               engine::Status* status) {
+    bool more = false;
+    auto result = net::DirectoryStream::readEntry(sDir, stream, progress, more);
+    if (status != nullptr) *status = result;
+    return result && more;
+}
+
+std::string NetCommon::MyEscapeURL(const std::string& url) { return net::escapeMailLinkText(url); }
+
+void NetCommon::SendEmailByOpenURL(const std::string& email, const std::string& subject, const std::string& body) {
+    // The address stays as given, less any line break.
+    const std::string link = net::mailtoLink(net::headerSafe(email), subject, body);
+    net::openLink(link);
+}
+
+bool NetCommon::sendEMail(const std::string& mailTo, const std::string& subject, const std::string& body) {
+    const net::Settings& settings = net::Settings::shared();
+    const std::string address = trimmed(mailTo);
+    const std::string suppressed = settings.get("smtp.suppressed_recipient");
+    if (!suppressed.empty() && address == suppressed && checkIfSendEMailToKel() == "0") {
+        spdlog::info("mail to the suppressed recipient not sent: the switch is off");
+        return true;
+    }
+    return net::SmtpSender::send(net::SmtpConfig::fromSettings(settings), address, subject, body).sent;
+}
+
+void NetCommon::resetForTests() { executedRequestResponce.clear(); }

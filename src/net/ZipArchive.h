@@ -1,0 +1,34 @@
+#pragma once
+// The game archive: a zip (deflate, default level) of the files lying directly in a folder, and
+// the matching unpacker that gathers a game's files from such an archive.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace net {
+
+class ZipArchive {
+public:
+    // Entry name for a file: the full path less its root (drive letter, colon and backslash;
+    // leading slashes), backslashes turned into slashes.
+    static std::string entryName(const std::filesystem::path& file);
+
+    // File names that make a file part of a game, in the order they are tested.
+    static const std::vector<std::string>& gameFileFragments();
+
+    // Packs every file directly in `folder` (subfolders, the data folder's housekeeping files and
+    // the archive itself excepted) into `folder`/`archiveName`, replacing it. Returns "" or the
+    // reason it failed; on failure an earlier archive of that name is left as it was.
+    static std::string pack(const std::filesystem::path& folder, const std::string& archiveName);
+
+    struct UnpackResult {
+        bool completeGame = false;  // a gathered path contains "GAME_COMPLETE"
+        std::string error;          // "" when the archive was read and every move succeeded
+    };
+    // Extracts below `target` (entries that would land outside it are skipped), then moves the
+    // game's files found anywhere below `target` directly into it.
+    static UnpackResult unpack(const std::filesystem::path& archive, const std::filesystem::path& target);
+};
+
+}  // namespace net

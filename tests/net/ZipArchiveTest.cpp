@@ -1,0 +1,218 @@
+#include "net/ZipArchive.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "NetTestFolder.h"
+#include "net/NetCommon.h"
+
+namespace {
+
+std::string run(const std::string& command, int* exitCode) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    *exitCode = ::pclose(p);
+    return out;
+}
+
+// Entry names of an archive, in archive order.
+std::vector<std::string> entries(const std::filesystem::path& archive) {
+    std::vector<std::string> names;
+    int err = 0;
+    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+    if (za == nullptr) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) names.emplace_back(zip_get_name(za, i, 0));
+    zip_discard(za);
+    return names;
+}
+
+// Writes an archive with the given (name, content) entries, names taken as they are.
+void makeArchive(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& items) {
+    int err = 0;
+    zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, content] : items) {
+        zip_source_t* src = zip_source_buffer(za, content.data(), content.size(), 0);
+        ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_RAW), 0) << name;
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+std::string prefixOf(const std::filesystem::path& folder) {
+    return net::ZipArchive::entryName(std::filesystem::absolute(folder).lexically_normal()) + "/";
+}
+
+TEST(ZipEntryName, DropsTheRootAndUsesForwardSlashes) {
+    struct Case {
+        std::string path, name;
+    };
+    const Case cases[] = {
+        {"/data/app/files/x.txt", "data/app/files/x.txt"},
+        {"//data//x", "data//x"},
+        {"C:\\Users\\me\\game\\f", "Users/me/game/f"},
+        {"relative/f", "relative/f"},
+        {"/", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(net::ZipArchive::entryName(c.path), c.name) << c.path;
+}
+
+class ZipPackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NetTestFolder::write(folder / "1234_GAME_COMPLETE_MyGame", std::string(5000, 'a') + "end");
+        NetTestFolder::write(folder / "1234_GAME_LEVELS_0_MyGame", "SCENE_TYPE=FOREST\n");
+        NetTestFolder::write(folder / "playerIcon.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+        NetTestFolder::write(folder / ".forgeon-data", "marker");
+        NetTestFolder::write(folder / "sub" / "inner.txt", "not packed");
+    }
+    NetTestFolder folder;
+    const std::string archive = "1234_MyGame_KelCompressed.zip";
+};
+
+TEST_F(ZipPackTest, PacksTopLevelFilesOnlyUnderTheirFullPathNames) {
+    ASSERT_EQ(net::ZipArchive::pack(folder.path(), archive), "");
+    const auto names = entries(folder / archive);
+    const std::string prefix = prefixOf(folder.path());
+    EXPECT_EQ(prefix.front() == '/', false);
+    const std::set<std::string> got(names.begin(), names.end());
+    const std::set<std::string> want = {prefix + "1234_GAME_COMPLETE_MyGame", prefix + "1234_GAME_LEVELS_0_MyGame",
+                                        prefix + "playerIcon.png"};
+    EXPECT_EQ(got, want);  // no subfolder file, no marker, not the archive itself
+
+    // Listing order of the folder is the entry order.
+    std::vector<std::string> listed;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+        const std::string n = e.path().filename().string();
+        if (e.is_regular_file() && n != ".forgeon-data" && n != archive) listed.push_back(prefix + n);
+    }
+    EXPECT_EQ(names, listed);
+}
+
+TEST_F(ZipPackTest, SystemUnzipListsAndVerifiesTheArchive) {
+    ASSERT_EQ(net::ZipArchive::pack(folder.path(), archive), "");
+    int code = -1;
+    const std::string listing = run("unzip -l '" + (folder / archive).string() + "' 2>&1", &code);
+    EXPECT_EQ(code, 0) << listing;
+    EXPECT_NE(listing.find(prefixOf(folder.path()) + "1234_GAME_COMPLETE_MyGame"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("3 files"), std::string::npos) << listing;
+    const std::string test = run("unzip -t '" + (folder / archive).string() + "' 2>&1", &code);
+    EXPECT_EQ(code, 0) << test;
+    EXPECT_NE(test.find("No errors detected"), std::string::npos) << test;
+    const std::string verbose = run("unzip -v '" + (folder / archive).string() + "' 2>&1", &code);
+    EXPECT_NE(verbose.find("Defl:N"), std::string::npos) << verbose;  // deflate, default level
+}
+
+TEST_F(ZipPackTest, RepackingReplacesTheArchiveWithoutNestingIt) {
+    ASSERT_EQ(net::ZipArchive::pack(folder.path(), archive), "");
+    ASSERT_EQ(net::ZipArchive::pack(folder.path(), archive), "");
+    EXPECT_EQ(entries(folder / archive).size(), 3u);
+}
+
+TEST_F(ZipPackTest, TaskResponseTexts) {
+    EXPECT_EQ(NetCommon::compressZipNow(folder.path().string(), archive), "*OK*");
+    EXPECT_EQ(NetCommon::compressZipNow((folder / "missing").string(), archive).rfind("FAIL : ", 0), 0u);
+    EXPECT_EQ(NetCommon::compressZipNow(folder.path().string(), "../escape.zip").rfind("FAIL : ", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape.zip"));
+}
+
+TEST(ZipPack, EmptyFolderGivesAValidEmptyArchive) {
+    NetTestFolder folder;
+    ASSERT_EQ(net::ZipArchive::pack(folder.path(), "a.zip"), "");
+    int code = -1;
+    const std::string listing = run("unzip -l '" + (folder / "a.zip").string() + "' 2>&1", &code);
+    EXPECT_NE(listing.find("zipfile is empty"), std::string::npos) << listing;  // a warning, not damage
+    EXPECT_TRUE(entries(folder / "a.zip").empty());
+}
+
+class ZipUnpackTest : public ::testing::Test {
+protected:
+    NetTestFolder work;
+    std::filesystem::path target = work / "out";
+};
+
+TEST_F(ZipUnpackTest, GathersGameFilesIntoTheTargetAndReportsACompleteGame) {
+    makeArchive(work / "g.zip", {{"data/app/files/1_GAME_COMPLETE_G", "pkg"},
+                                 {"data/app/files/1_GAME_LEVELS_0_G", "lvl"},
+                                 {"data/app/files/1_gameDescription_G", "desc"},
+                                 {"data/app/files/notes.txt", "stay"},
+                                 {"data/app/files/old.zip/playerIcon.png", "icon"}});
+    EXPECT_TRUE(NetCommon::DecompressZip((work / "g.zip").string(), target.string()));
+    EXPECT_EQ(NetTestFolder::read(target / "1_GAME_COMPLETE_G"), "pkg");
+    EXPECT_EQ(NetTestFolder::read(target / "1_GAME_LEVELS_0_G"), "lvl");
+    EXPECT_EQ(NetTestFolder::read(target / "1_gameDescription_G"), "desc");
+    EXPECT_TRUE(std::filesystem::exists(target / "data/app/files/notes.txt"));  // not a game file: stays
+    // A path with ".zip" anywhere is neither moved nor counted.
+    EXPECT_TRUE(std::filesystem::exists(target / "data/app/files/old.zip/playerIcon.png"));
+    EXPECT_FALSE(std::filesystem::exists(target / "playerIcon.png"));
+}
+
+TEST_F(ZipUnpackTest, NoCompletePackageMeansFalseEvenWhenFilesWereGathered) {
+    makeArchive(work / "g.zip", {{"x/1_GAME_LEVELS_0_G", "lvl"}});
+    EXPECT_FALSE(NetCommon::DecompressZip((work / "g.zip").string(), target.string()));
+    EXPECT_TRUE(std::filesystem::exists(target / "1_GAME_LEVELS_0_G"));
+}
+
+TEST_F(ZipUnpackTest, EntriesThatWouldLeaveTheTargetAreNeverWritten) {
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"../escaped.txt", "x"},
+        {"a/../../escaped2.txt", "x"},
+        {"/tmp/forgeon-net-absolute-entry.txt", "x"},
+        {"..\\escaped3.txt", "x"},
+        {"C:\\escaped4.txt", "x"},
+        {"ok/1_GAME_COMPLETE_G", "pkg"},
+    };
+    makeArchive(work / "evil.zip", hostile);
+    EXPECT_TRUE(NetCommon::DecompressZip((work / "evil.zip").string(), target.string()));
+    for (const auto& name : {"escaped.txt", "escaped2.txt", "escaped3.txt", "escaped4.txt"}) {
+        EXPECT_FALSE(std::filesystem::exists(work / name)) << name;
+        EXPECT_FALSE(std::filesystem::exists(work.path().parent_path() / name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/forgeon-net-absolute-entry.txt"));
+    EXPECT_EQ(NetTestFolder::read(target / "1_GAME_COMPLETE_G"), "pkg");
+}
+
+TEST_F(ZipUnpackTest, DamagedArchivesGiveFalseWithoutThrowing) {
+    NetTestFolder::write(work / "garbage.zip", "this is not a zip archive at all");
+    EXPECT_FALSE(NetCommon::DecompressZip((work / "garbage.zip").string(), target.string()));
+    EXPECT_FALSE(NetCommon::DecompressZip((work / "absent.zip").string(), target.string()));
+
+    // A good archive cut short loses its directory: nothing can be read, nothing is gathered.
+    makeArchive(work / "g.zip", {{"d/1_GAME_COMPLETE_G", std::string(20000, 'z')}});
+    std::string bytes = NetTestFolder::read(work / "g.zip");
+    NetTestFolder::write(work / "cut.zip", bytes.substr(0, bytes.size() / 2));
+    EXPECT_FALSE(NetCommon::DecompressZip((work / "cut.zip").string(), target.string()));
+    EXPECT_FALSE(std::filesystem::exists(target / "1_GAME_COMPLETE_G"));
+
+    // Corrupted compressed bytes fail the entry's check.
+    std::string flipped = bytes;
+    flipped[60] = static_cast<char>(flipped[60] ^ 0x55);
+    flipped[61] = static_cast<char>(flipped[61] ^ 0x55);
+    NetTestFolder::write(work / "flip.zip", flipped);
+    EXPECT_FALSE(NetCommon::DecompressZip((work / "flip.zip").string(), target.string()));
+}
+
+TEST_F(ZipUnpackTest, AGatheredNameThatExistsIsNotOverwritten) {
+    NetTestFolder::write(target / "1_GAME_LEVELS_0_G", "mine");
+    makeArchive(work / "g.zip", {{"d/1_GAME_LEVELS_0_G", "theirs"}, {"d/1_GAME_COMPLETE_G", "pkg"}});
+    EXPECT_FALSE(NetCommon::DecompressZip((work / "g.zip").string(), target.string()));
+    EXPECT_EQ(NetTestFolder::read(target / "1_GAME_LEVELS_0_G"), "mine");
+}
+
+TEST_F(ZipUnpackTest, PackThenUnpackRoundTrip) {
+    NetTestFolder src;
+    NetTestFolder::write(src / "7_GAME_COMPLETE_Z", "package bytes");
+    NetTestFolder::write(src / "7_gameWebUrl_Z", "https://example.org\n");
+    ASSERT_EQ(net::ZipArchive::pack(src.path(), "7_Z_KelCompressed.zip"), "");
+    EXPECT_TRUE(NetCommon::DecompressZip((src / "7_Z_KelCompressed.zip").string(), target.string()));
+    EXPECT_EQ(NetTestFolder::read(target / "7_GAME_COMPLETE_Z"), "package bytes");
+    EXPECT_EQ(NetTestFolder::read(target / "7_gameWebUrl_Z"), "https://example.org\n");
+}
+
+}  // namespace
