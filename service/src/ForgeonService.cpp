@@ -141,7 +141,15 @@ Result<int> ForgeonService::start() {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    server_.set_payload_max_length(std::max(settings_.uploadLimit + multipartSlack, settings_.formLimit));
+    const std::size_t bodyLimit = std::max(settings_.uploadLimit + multipartSlack, settings_.formLimit);
+    server_.set_payload_max_length(bodyLimit);
+    // A client that asks before sending a large body is told at once, instead of after the whole transfer.
+    server_.set_expect_100_continue_handler([bodyLimit](const httplib::Request& req, httplib::Response& res) {
+        const auto length = req.get_header_value<uint64_t>("Content-Length");
+        if (length <= bodyLimit) return 100;
+        answer(res, 413, "refused: the request is too large");
+        return 413;
+    });
     const std::string where = settings_.listenHost + ":" + std::to_string(settings_.listenPort);
     if (settings_.listenPort == 0) {
         port_ = server_.bind_to_any_port(settings_.listenHost);

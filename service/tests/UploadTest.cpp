@@ -1,5 +1,10 @@
 #include "ServiceFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -92,6 +97,44 @@ TEST_F(UploadTest, UploadLimitHoldsAtItsEdgeAndFarBeyondIt) {
     EXPECT_FALSE(std::filesystem::exists(archiveFolder() / "huge.zip"));
     // The service keeps answering after a refusal.
     EXPECT_EQ(get(serviceFolder + "gamesDataFiles/edge.zip").body, std::string(1000, 'a'));
+}
+
+// Sends only the head of a request and returns whatever the service answers before the body.
+std::string answerToHeadOnly(int port, const std::string& head) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval timeout{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "connect failed";
+    }
+    (void)::write(fd, head.data(), head.size());
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+TEST_F(UploadTest, AnnouncedOversizeIsRefusedBeforeTheBodyIsSent) {
+    settings_.uploadLimit = 1000;
+    const int port = service().port();
+    const std::string head = "POST " + serviceFolder + "UploadBinaryFile.php HTTP/1.1\r\n"
+                             "Host: 127.0.0.1\r\n"
+                             "Content-Type: multipart/form-data; boundary=xyz\r\n"
+                             "Content-Length: 50000000\r\n"
+                             "Expect: 100-continue\r\n\r\n";
+    EXPECT_EQ(answerToHeadOnly(port, head).rfind("HTTP/1.1 413", 0), 0u);
+
+    const std::string small = "POST " + serviceFolder + "UploadBinaryFile.php HTTP/1.1\r\n"
+                              "Host: 127.0.0.1\r\n"
+                              "Content-Type: multipart/form-data; boundary=xyz\r\n"
+                              "Content-Length: 500\r\n"
+                              "Expect: 100-continue\r\n\r\n";
+    EXPECT_EQ(answerToHeadOnly(port, small).rfind("HTTP/1.1 100", 0), 0u);
 }
 
 TEST_F(UploadTest, DownloadOfMissingOrNonBareNamesFails) {
