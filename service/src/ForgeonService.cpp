@@ -1,3 +1,5 @@
+// Index: helpers (form fields, escaping, log-safe paths) - start/stop - routes and server hooks -
+// registration - build requests - uploads and downloads - message board - mailer - stand-ins.
 #include "ForgeonService.h"
 
 #include "MailSender.h"

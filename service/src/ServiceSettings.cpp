@@ -81,8 +81,12 @@ Status validateSettings(const ServiceSettings& settings) {
     if (settings.country.size() != 2 || !std::isalpha(static_cast<unsigned char>(settings.country[0])) ||
         !std::isalpha(static_cast<unsigned char>(settings.country[1])))
         return failed("--country must be two letters, got \"" + settings.country + "\"");
-    if (settings.uploadLimit == 0) return failed("--upload-limit must be above 0");
-    if (settings.formLimit == 0) return failed("--form-limit must be above 0");
+    // Bodies are held in memory while a request is answered.
+    constexpr std::size_t largestBody = std::size_t{2} * 1024u * 1024u * 1024u;
+    if (settings.uploadLimit == 0 || settings.uploadLimit > largestBody)
+        return failed("--upload-limit must be above 0 and at most 2GB");
+    if (settings.formLimit == 0 || settings.formLimit > largestBody)
+        return failed("--form-limit must be above 0 and at most 2GB");
     if (settings.smtp.configured()) {
         if (settings.smtp.port <= 0 || settings.smtp.port > 65535) return failed("--smtp-port out of range");
         if (settings.smtp.senderAddress().empty()) return failed("--smtp-sender or --smtp-user is needed with --smtp-host");

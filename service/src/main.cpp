@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     std::cout << "listening on " << (v6 ? "[" : "") << settings.listenHost << (v6 ? "]" : "") << ":"
               << started.value() << std::endl;
 
+    spdlog::info("serving {} and files below {}; mail {}", settings.dbFile.string(), settings.filesDir.string(),
+                 settings.smtp.configured() ? "through " + settings.smtp.host + ":" + std::to_string(settings.smtp.port)
+                                            : std::string("kept in the outbox"));
+
     std::thread waiter([&service, stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);

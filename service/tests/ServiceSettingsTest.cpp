@@ -76,6 +76,7 @@ TEST(ServiceSettingsTest, BadValuesAreRefusedWithAMessage) {
         command({"--country", "D1"}),
         command({"--listen", "nowhere"}),
         command({"--upload-limit", "0"}),
+        command({"--upload-limit", "3GB"}),
         command({"--smtp-host", "mail.example"}),
         command({"--registration-password", "visible-in-ps"}),
         command({"--smtp-password", "visible-in-ps"}),
