@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include "net/HttpRequest.h"
+#include "net/Settings.h"
+
 namespace {
 
 constexpr std::string_view kInterfacePath = "/api/v1.5/tr/translate";
@@ -28,11 +31,6 @@ std::string formEscape(CURL* curl, std::string_view value) {
     }
   }
   return out;
-}
-
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
 }
 
 struct CurlDeleter {
@@ -73,30 +71,24 @@ std::string TranslateYandexApisSimple::extractText(std::string_view answer, bool
 }
 
 std::string TranslateYandexApisSimple::translate(std::string_view text, std::string_view from,
+                                                 std::string_view to) {
+  Endpoint endpoint;
+  endpoint.baseUrl = net::Settings::shared().get("translation.url");
+  endpoint.key = net::Settings::shared().get("translation.key");
+  return translate(text, from, to, endpoint);
+}
+
+std::string TranslateYandexApisSimple::translate(std::string_view text, std::string_view from,
                                                  std::string_view to, const Endpoint& endpoint) {
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return failure("transport unavailable");
   const std::string url = trimTrailingSlash(endpoint.baseUrl) + std::string(kInterfacePath) + "?" +
                           buildQuery(endpoint.key, text, from, to);
-  std::string body;
-  char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, endpoint.timeoutSeconds);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
-  const CURLcode rc = curl_easy_perform(curl.get());
-  if (rc != CURLE_OK) {
-    // The error buffer names hosts and ports at most, never the query with the key.
-    return failure(errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(rc));
-  }
-  long status = 0;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) return failure("the service answered with status " + std::to_string(status));
+  auto request = net::HttpRequest::get(url);
+  request->setTransportTimeout(endpoint.timeoutSeconds);
+  request->perform();
+  // The transport's message names hosts and ports at most, never the query with the key.
+  if (!request->error().empty()) return failure(request->error());
   bool found = false;
-  std::string translated = extractText(body, found);
+  std::string translated = extractText(request->text(), found);
   if (!found) return failure("the answer holds no translated text");
   return translated;
 }

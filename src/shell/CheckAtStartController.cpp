@@ -1,0 +1,127 @@
+#include "shell/CheckAtStartController.h"
+
+#include <spdlog/spdlog.h>
+
+#include <unordered_map>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/SceneRegistry.h"
+#include "net/NetCommon.h"
+#include "net/Settings.h"
+#include "shell/LanguageCodes.h"
+#include "shell/ProfileNameRules.h"
+#include "shell/SceneChange.h"
+#include "shell/ShellControls.h"
+#include "shell/TranslateYandexApisSimple.h"
+#include "storage/IdentityCommon.h"
+#include "storage/PreferenceKeys.h"
+
+namespace {
+
+using Keys = forgeon::storage::PreferenceKeys;
+using forgeon::storage::IdentityCommon;
+constexpr std::string_view kMainMenu = "MainMenuAnimated";
+constexpr std::size_t kShortestName = 5;
+
+bool longEnough(const std::string& name) {
+    const auto units = ProfileNameRules::utf16Length(name);
+    return units.value_or(0) >= kShortestName;
+}
+
+}  // namespace
+
+const engine::OperationTable& CheckAtStartController::operationTable() {
+    static const auto table = engine::OperationTable::of<CheckAtStartController>({
+        {"buttonClickManagement", &CheckAtStartController::buttonClickManagement},
+        {"OnDropdownLanguageChange", &CheckAtStartController::OnDropdownLanguageChange},
+    });
+    return table;
+}
+
+void CheckAtStartController::awake() {
+    engine::Time::setTimeScale(1.0f);
+    toTranslateSaved.clear();
+    for (const auto& label : toTranslateList) toTranslateSaved.push_back(ShellControls::text(label.get()));
+    auto& prefs = engine::Preferences::shared();
+    if (forceDeletePlayerPref) prefs.deleteAll();
+    if (prefs.hasKey(Keys::PLAYER_NICK)) SceneChange::loadThroughLoadingScene(kMainMenu);
+}
+
+void CheckAtStartController::buttonClickManagement(engine::GameObject* pressed) {
+    if (pressed != nullptr && pressed->name() == "ButtonLogin") login();
+}
+
+void CheckAtStartController::OnDropdownLanguageChange(engine::GameObject*) {}
+
+void CheckAtStartController::showMessage(const std::string& text) { ShellControls::setText(TextMessageInfo.get(), text); }
+
+void CheckAtStartController::login() {
+    Profile profile;
+    profile.nick = ShellControls::text(InputFieldNickName.get());
+    profile.gameName = ShellControls::text(InputFieldGameName.get());
+    profile.languageIndex = ShellControls::dropdownValue(Dropdownlanguage.get());
+    profile.avatarIndex = ShellControls::dropdownValue(DropdownDefaultAvatar.get());
+
+    if (ProfileNameRules::containsDecimalDigit(profile.gameName)) {
+        showMessage(kNumbersMessage);
+        return;
+    }
+    // The game name becomes part of every file name, and the nickname travels with the game:
+    // neither may carry a path or a control character.
+    if (ProfileNameRules::containsUnsafeCharacter(profile.nick) ||
+        ProfileNameRules::containsUnsafeCharacter(profile.gameName)) {
+        showMessage(kUnsafeNameMessage);
+        return;
+    }
+    if (longEnough(profile.nick) && longEnough(profile.gameName)) {
+        ShellControls::setUsable(ButtonLogin.get(), false);
+        startCoroutine(registration(std::move(profile)));
+        return;
+    }
+    std::string message = kLengthMessage;
+    if (LanguageCodes::getIfWantTranslate()) {
+        const std::string to = engine::Preferences::shared().getString(LanguageCodes::kLanguageCodeKey);
+        message = TranslateYandexApisSimple::translate(message, "en", to);
+    }
+    showMessage(message);
+}
+
+engine::Task CheckAtStartController::registration(Profile profile) {
+    co_await engine::nextFrame();
+    co_await NetCommon::GetCountryCodeViaIP();
+
+    auto& prefs = engine::Preferences::shared();
+    const auto& settings = net::Settings::shared();
+    NetCommon::executedRequestResponce.clear();
+    co_await NetCommon::insertNewPlayer(profile.nick, "email", prefs.getString(Keys::countryCode),
+                                        IdentityCommon::getSetRandUniqueIdentifier(),
+                                        settings.get("registration.password"), settings.get("registration.coins"),
+                                        std::to_string(IdentityCommon::setPlayerDevicePlatfom()),
+                                        std::to_string(profile.avatarIndex));
+
+    if (NetCommon::executedRequestResponce.find("*OK*") != std::string::npos) {
+        storeProfile(profile);
+        co_await engine::nextFrame();
+        SceneChange::loadThroughLoadingScene(kMainMenu);
+        co_return;
+    }
+    spdlog::warn("registration refused or failed; the profile is not kept");
+    // Nothing of the attempt may survive, the identifier made for it included.
+    prefs.deleteAll();
+    showMessage(kRegistrationFailedMessage);
+    co_await engine::waitSeconds(kFailureShowSeconds);
+    engine::loadScene(0);
+}
+
+void CheckAtStartController::storeProfile(const Profile& profile) {
+    auto& prefs = engine::Preferences::shared();
+    prefs.setString(Keys::GAME_NAME, profile.gameName);
+    IdentityCommon::getSetRandUniqueIdentifier();
+    prefs.setString(Keys::LANGUAGE_CODE, LanguageCodes::getLanguageCode(profile.languageIndex));
+    prefs.setString(Keys::USE_LANGUAGE_CODE, profile.languageIndex != 0 ? "true" : "false");
+    prefs.setInt(Keys::AVATAR_CODE, profile.avatarIndex);
+    prefs.setInt(Keys::PLAYER_PLATFORM, IdentityCommon::setPlayerDevicePlatfom());
+    // Last, because its presence is what says a whole profile exists.
+    prefs.setString(Keys::PLAYER_NICK, profile.nick);
+}

@@ -1,0 +1,517 @@
+#include "shell/MainMenuController.h"
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <functional>
+#include <unordered_map>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/SceneRegistry.h"
+#include "net/LinkOpener.h"
+#include "net/NetCommon.h"
+#include "net/Settings.h"
+#include "shell/LanguageCodes.h"
+#include "shell/MainMenuTexts.h"
+#include "shell/SceneChange.h"
+#include "shell/ShellControls.h"
+#include "shell/TranslateUI.h"
+#include "storage/CatalogueLoader.h"
+#include "storage/GameData.h"
+#include "storage/GameFileNames.h"
+#include "storage/IdentityCommon.h"
+#include "storage/PlayContext.h"
+#include "storage/PreferenceKeys.h"
+#include "storage/StorageCommon.h"
+#include "ui/ModalPanelController.h"
+
+namespace {
+
+using Keys = forgeon::storage::PreferenceKeys;
+using forgeon::storage::GameData;
+using forgeon::storage::GameFileNames;
+using forgeon::storage::IdentityCommon;
+using forgeon::storage::PlayContext;
+using forgeon::storage::StorageCommon;
+using forgeon::storage::TranslateManualIDX;
+
+constexpr const char* kConfirmTitle = "Confirm Request";
+constexpr engine::Color kGreen{0, 1, 0, 1};
+constexpr engine::Color kRed{1, 0, 0, 1};
+
+engine::Preferences& prefs() { return engine::Preferences::shared(); }
+
+// The fields of a file name split at "_" (a missing field reads as empty).
+std::vector<std::string> nameFields(const std::string& fileName) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    while (true) {
+        const auto pos = fileName.find('_', start);
+        f.push_back(fileName.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
+        if (pos == std::string::npos) break;
+        start = pos + 1;
+    }
+    f.resize(std::max<std::size_t>(f.size(), 5));
+    return f;
+}
+
+// First object called `name` at or below `root`, hidden ones included.
+engine::GameObject* descendant(engine::GameObject* root, std::string_view name) {
+    if (root == nullptr) return nullptr;
+    engine::GameObject* found = nullptr;
+    root->visit([&](engine::GameObject& o) {
+        if (o.name() == name) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+template <class Case>
+using CaseTable = std::unordered_map<std::string, Case>;
+
+template <class Case>
+const Case* lookUp(const CaseTable<Case>& table, const engine::GameObject* pressed) {
+    if (pressed == nullptr) return nullptr;
+    const auto it = table.find(pressed->name());
+    return it == table.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+const engine::OperationTable& MainMenuController::operationTable() {
+    static const auto table = engine::OperationTable::of<MainMenuController>({
+        {"ButtonsClickManagement", &MainMenuController::ButtonsClickManagement},
+        {"ButtonsClickManagementCreateLevel", &MainMenuController::ButtonsClickManagementCreateLevel},
+        {"ButtonsClickOnViewCreatedlevels", &MainMenuController::ButtonsClickOnViewCreatedlevels},
+        {"gotJustViewLevel", &MainMenuController::gotJustViewLevel},
+        {"gotBasicInfoClick", &MainMenuController::gotBasicInfoClick},
+        {"gotTutorialRequest", &MainMenuController::gotTutorialRequest},
+        {"GotResponseFromModalPanel", &MainMenuController::GotResponseFromModalPanel},
+        {"gotChangeLanguageDropDown", &MainMenuController::gotChangeLanguageDropDown},
+        {"OnGenericToggleChange", &MainMenuController::OnGenericToggleChange},
+        {"popolateGameLevelsView", &MainMenuController::popolateGameLevelsView},
+    });
+    return table;
+}
+
+// ---- scene start -------------------------------------------------------------------------------
+
+void MainMenuController::awake() {
+    engine::Time::setTimeScale(1.0f);
+    PlayContext::loadSceneJustForView = false;
+    if (!gameDataScriptable) {
+        gameDataScriptable = runtime().resources().getAsset<forgeon::storage::GameDataScriptable>(
+            forgeon::storage::kCatalogueResourceName);
+    }
+    if (!prefs().hasKey(Keys::PLAYER_NICK)) {
+        leaving_ = true;
+        engine::loadScene(0);
+    }
+}
+
+void MainMenuController::start() {
+    if (leaving_) return;
+    if (!prefs().hasKey(Keys::NOTSHOW_BASIC_INFO)) {
+        showBasicInfo();
+        prefs().setInt(Keys::NOTSHOW_BASIC_INFO, 1);
+    }
+    const int avatar = prefs().getInt(Keys::AVATAR_CODE);
+    std::string avatarPicture;
+    if (gameDataScriptable && avatar >= 0 && static_cast<std::size_t>(avatar) < gameDataScriptable->defaulAvatarList.size())
+        avatarPicture = gameDataScriptable->defaulAvatarList[static_cast<std::size_t>(avatar)];
+    ShellControls::setPicture(ImagePlayer.get(), avatarPicture);
+    ShellControls::setText(TextPlayerName.get(), prefs().getString(Keys::PLAYER_NICK));
+    ShellControls::setPicture(ImagePlayerPlatform.get(),
+                              std::string(IdentityCommon::platfomImageName(prefs().getInt(Keys::PLAYER_PLATFORM))));
+    ShellControls::setText(TextGameName.get(), prefs().getString(Keys::GAME_NAME));
+    if (!prefs().hasKey(Keys::countryCode)) startCoroutine(NetCommon::GetCountryCodeViaIP());
+}
+
+// ---- main buttons ------------------------------------------------------------------------------
+
+void MainMenuController::ButtonsClickManagement(engine::GameObject* pressed) {
+    using Fn = std::function<void(MainMenuController&)>;
+    static const CaseTable<Fn> cases = {
+        {"ButtonStartCreateGame", [](MainMenuController& m) { m.openCreatePanel(); }},
+        {"ButtonBackToMainFromPlayLocal", [](MainMenuController& m) { ShellControls::show(m.PanelEnvironmentChoice, false); }},
+        {"ButtonViewGameLevels",
+         [](MainMenuController& m) {
+             ShellControls::show(m.PanelViewGamelevels, true);
+             m.popolateGameLevelsView();
+         }},
+        {"ButtonBackToMainFromViewLevels", [](MainMenuController& m) { ShellControls::show(m.PanelViewGamelevels, false); }},
+        {"ButtonMainMenuSettings", [](MainMenuController& m) { m.openSettingsPanel(); }},
+        {"ButtonBackToMainFromSettings",
+         [](MainMenuController& m) {
+             ShellControls::show(m.PanelMainSettings, false);
+             m.requestFromPanelSettingsDone = false;
+         }},
+        {"ButtonLogoutFromSettings", [](MainMenuController& m) { m.askLogout(); }},
+        {"ButtonTutorial", [](MainMenuController& m) { ShellControls::show(m.PanelVideoTutorials, true); }},
+        {"ButtonBackToMainFromTutorials", [](MainMenuController& m) { ShellControls::show(m.PanelVideoTutorials, false); }},
+        {"ButtonKelForum", [](MainMenuController& m) { ShellControls::show(m.PanelKelForum, true); }},
+        // The compiled-game request and the released-game test run are not offered yet: their
+        // panel opens and closes, the request itself does nothing.
+        {"ButtonRequestCompiledGame", [](MainMenuController& m) { ShellControls::show(m.PagelRequestCompiled, true); }},
+        {"ButtonExitFromRequestCompiled", [](MainMenuController& m) { ShellControls::show(m.PagelRequestCompiled, false); }},
+        {"ButtonRequestCompiled", [](MainMenuController&) { spdlog::info("main menu: compiled-game requests are not available yet"); }},
+        {"ButtonExitFromMacExtraInfo",
+         [](MainMenuController& m) { ShellControls::show(m.compiledRequestData.MACExtraInfoPanel, false); }},
+        {"ButtonExitFromAndroidExtraInfo",
+         [](MainMenuController& m) { ShellControls::show(m.compiledRequestData.PanelANDROIDExtraInfo, false); }},
+        {"ButtonTestComplete", [](MainMenuController&) { spdlog::info("main menu: the released-game test run is not available yet"); }},
+        {"ButtonMainFacebook", [](MainMenuController& m) { m.openPage("pages.social"); }},
+        {"ButtonMainGooglePlus", [](MainMenuController& m) { m.openPage("pages.second_social"); }},
+        {"ButtonGoToSite", [](MainMenuController& m) { m.openPage("pages.web_site"); }},
+        {"ButtonSupportRequest", [](MainMenuController& m) { m.openPage("pages.contact"); }},
+        {"ButtonMainSendEmail",
+         [](MainMenuController&) {
+             NetCommon::SendEmailByOpenURL(net::Settings::shared().get("maker.support_mail"), "Forgeon New",
+                                           "Project Request To Insert In Next release :");
+         }},
+        {"ButtonDevelopment", [](MainMenuController& m) { m.logPackage(); }},
+    };
+    if (const Fn* fn = lookUp(cases, pressed)) (*fn)(*this);
+}
+
+void MainMenuController::openPage(const char* settingKey) {
+    const std::string address = net::Settings::shared().get(settingKey);
+    if (address.empty()) {
+        spdlog::warn("main menu: no address configured under {}", settingKey);
+        return;
+    }
+    net::openLink(address);
+}
+
+void MainMenuController::logPackage() const {
+    const std::string package = GameFileNames::gamePackageFile();
+    auto dictionary = StorageCommon::ReadDictionaryFromFile(package);
+    if (!dictionary) {
+        spdlog::info("GameData : no game package ({})", dictionary.error());
+        return;
+    }
+    for (const auto& [key, value] : *dictionary) spdlog::info("GameData : {} : {}", key, value);
+}
+
+void MainMenuController::openCreatePanel() {
+    ShellControls::show(PanelEnvironmentChoice, true);
+    ShellControls::setText(InputFieldCreateLevelNumber.get(), std::to_string(StorageCommon::getFirtsFreeLevelToCreate()));
+    ShellControls::setText(TextCreateLevelMessage.get(), "");
+    for (const auto& env : MainMenuTexts::environments()) {
+        engine::GameObject* tile = descendant(PanelEnvironmentChoice.get(), env.tileName);
+        if (tile == nullptr) continue;
+        // The tiles' routers are switched on here; a disabled router gets no presses.
+        for (std::size_t i = 0; i < tile->componentCount(); ++i) tile->component(i).setEnabled(true);
+    }
+}
+
+void MainMenuController::openSettingsPanel() {
+    ShellControls::show(PanelMainSettings, true);
+    ShellControls::setText(descendant(PanelMainSettings.get(), "TextLoginName"),
+                           "Logged As : " + prefs().getString(Keys::PLAYER_NICK));
+    requestFromPanelSettingsDone = true;
+    spdlog::debug("main menu: settings panel open");
+    setCurrentLanguageOnDropDown();
+}
+
+// ---- questions ---------------------------------------------------------------------------------
+
+std::string MainMenuController::manual(TranslateManualIDX index) const {
+    if (!gameDataScriptable) return {};
+    return LanguageCodes::getTranslateValueFromManualIdx(prefs().getString(Keys::LANGUAGE_CODE), index,
+                                                         gameDataScriptable->translateOriginalEnDataAddManual);
+}
+
+void MainMenuController::askQuestion(const std::string& question) {
+    ModalPanelController* panel = modalPanelController.get();
+    if (panel == nullptr) {
+        spdlog::error("main menu: no message panel to ask \"{}\"", question);
+        return;
+    }
+    panel->showModalPanel(panel->QuestionIcon, kConfirmTitle, question, ModalPanelShowMode::YesNo, false, "");
+}
+
+void MainMenuController::askLogout() {
+    std::string question;
+    if (prefs().hasKey(Keys::USE_LANGUAGE_CODE) && LanguageCodes::getIfWantTranslate()) {
+        question = manual(TranslateManualIDX::LogoutFromCurrentName) + " " + manual(TranslateManualIDX::DoYouConfirm);
+    } else {
+        question = MainMenuTexts::kLogoutQuestionEnglish;
+    }
+    askQuestion(question);
+    waitingForMessageType = WaitingForMessageType::logoutFromCurrentName;
+}
+
+void MainMenuController::ButtonsClickManagementCreateLevel(engine::GameObject* pressed) {
+    if (pressed == nullptr) return;
+    const auto* env = MainMenuTexts::environmentByTile(pressed->name());
+    if (env == nullptr) return;
+    const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
+    // A number past the first free one would leave a gap, and the game package is written for
+    // the levels 0 to count - 1 only: such a level would silently be left out.
+    if (const auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate())) {
+        ShellControls::setText(TextCreateLevelMessage.get(), *problem);
+        return;
+    }
+    ShellControls::setText(TextCreateLevelMessage.get(), "");
+    const std::string code(env->code);
+    std::string question;
+    if (LanguageCodes::getIfWantTranslate()) {
+        question = manual(TranslateManualIDX::YouAreCreatingANew) + " " + code + " " +
+                   manual(TranslateManualIDX::GameLevelCode) + number + manual(TranslateManualIDX::OnScene) + " " +
+                   code + " " + manual(TranslateManualIDX::DoYouConfirm);
+    } else {
+        question = MainMenuTexts::createQuestionEnglish(env->word, number, code);
+    }
+    askQuestion(question);
+    tempCreatingSceneType = code;
+    waitingForMessageType = WaitingForMessageType::WaitingForCreateNewLevel;
+}
+
+// ---- level list --------------------------------------------------------------------------------
+
+engine::GameObject* MainMenuController::levelPanelPart(const char* name) const {
+    return descendant(PanelViewGamelevels.get(), name);
+}
+
+void MainMenuController::popolateGameLevelsView() {
+    engine::GameObject* root = GameLevelsViewContentItemsRoot.get();
+    if (root != nullptr) {
+        for (std::size_t i = 0; i < root->childCount(); ++i)
+            if (!root->child(i).isDestroyed()) engine::destroy(root->child(i));
+    }
+    engine::GameObject* caption = levelPanelPart("TextGameName");
+    if (!listCaptionTaken_) {
+        listCaption_ = ShellControls::text(caption);
+        listCaptionTaken_ = true;
+    }
+    ShellControls::setText(caption, listCaption_ + " " + prefs().getString(Keys::GAME_NAME));
+
+    const auto files = StorageCommon::getAllSavedGameLevelFiles();
+    if (files.empty()) {
+        ShellControls::setText(levelPanelPart("TextLoadind"), "No Data Found");
+        ShellControls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), kRed);
+        return;
+    }
+    for (const std::string& path : files) {
+        const std::string fileName = std::filesystem::path(path).filename().string();
+        const auto f = nameFields(fileName);
+        const std::string& level = f[3];
+        const std::string& game = f[4];
+        std::string code;
+        if (auto lines = StorageCommon::getStringList(path, false); lines && lines->has_value()) {
+            code = StorageCommon::getSplittedAfterFirstValueFromLine(
+                StorageCommon::getCompleteLineInStringListByFilter(**lines, "SCENE_NAME_TYPE"), '=');
+        } else if (!lines) {
+            spdlog::warn("main menu: level file {} cannot be read: {}", fileName, lines.error());
+        }
+        if (root == nullptr || !runtime().resources().findTemplate(kLevelItemTemplate)) continue;
+        engine::GameObject& item = runtime().instantiate(kLevelItemTemplate, root);
+        std::string picture;
+        if (gameDataScriptable) {
+            if (const auto* env = gameDataScriptable->findLevelsData(code)) picture = env->levelImage;
+        }
+        ShellControls::setPicture(descendant(&item, "ImageLevel"), picture);
+        ShellControls::setText(descendant(&item, "TextLevelCode"), level);
+        ShellControls::setText(descendant(&item, "TextLevelTypeName"), code);
+        ShellControls::setText(descendant(&item, "TextGameName"), game);
+        for (const char* button : {"ButtonDeleteLevell", "ButtonOpenLevel", "ButtonPlayLeve"}) {
+            if (engine::GameObject* b = descendant(&item, button))
+                b->setName(MainMenuTexts::levelButtonName(button, code, level, game));
+        }
+    }
+    ShellControls::setText(levelPanelPart("TextLoadind"), "");
+    const bool packaged = StorageCommon::fileExists(GameFileNames::gamePackageFile());
+    ShellControls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), packaged ? kGreen : kRed);
+}
+
+void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pressed) {
+    if (pressed == nullptr) return;
+    const auto b = MainMenuTexts::splitLevelButton(pressed->name());
+    const auto* env = MainMenuTexts::environmentByCode(b.code);
+    const int level = MainMenuTexts::parseWholeNumber(b.level).value_or(0);
+    if (b.kind == "ButtonOpenLevel" || b.kind == "ButtonPlayLeve") {
+        const bool play = b.kind == "ButtonPlayLeve";
+        if (!play && env == nullptr) return;
+        GameData::isGameInPlayMode = play;
+        GameData::gameName = b.game;
+        GameData::workingOnLevelNumber = level;
+        GameData::workingOnLevelSceneType = b.code;
+        GameData::PlayerName = prefs().getString(Keys::PLAYER_NICK);
+        if (play) {
+            PlayContext::GameName = b.game;
+            PlayContext::GameUniqueIdentifier = IdentityCommon::getSetRandUniqueIdentifier();
+            PlayContext::CurrentGameLevelCode = level;
+            PlayContext::CurrentGameTypeCode = b.code;
+        }
+        if (env != nullptr) SceneChange::loadThroughLoadingScene(env->sceneName);
+    } else if (b.kind == "ButtonDeleteLevell") {
+        std::string question;
+        if (LanguageCodes::getIfWantTranslate()) {
+            question = manual(TranslateManualIDX::YouAreDeletingGameLevel) + b.level +
+                       manual(TranslateManualIDX::ANDFOLLOWINGStartingType) + b.code + " " +
+                       manual(TranslateManualIDX::DoYouConfirm);
+        } else {
+            question = MainMenuTexts::deleteQuestionEnglish(b.level, b.code);
+        }
+        askQuestion(question);
+        GameData::gameName = b.game;
+        GameData::workingOnLevelNumber = level;
+        waitingForMessageType = WaitingForMessageType::WaitingForDeletelevel;
+    }
+}
+
+// ---- answers -----------------------------------------------------------------------------------
+
+void MainMenuController::GotResponseFromModalPanel(ModalPanelShowModeMessage response) {
+    if (response != ModalPanelShowModeMessage::Yes && response != ModalPanelShowModeMessage::Ok) return;
+    switch (waitingForMessageType) {
+        case WaitingForMessageType::WaitingForCreateNewLevel: answerCreate(); break;
+        case WaitingForMessageType::WaitingForDeletelevel: answerDelete(); break;
+        case WaitingForMessageType::logoutFromCurrentName: answerLogout(); break;
+        case WaitingForMessageType::None: break;
+    }
+}
+
+void MainMenuController::answerCreate() {
+    const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
+    const auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate());
+    const auto* env = MainMenuTexts::environmentByCode(tempCreatingSceneType);
+    if (problem || env == nullptr) {
+        if (problem) ShellControls::setText(TextCreateLevelMessage.get(), *problem);
+        spdlog::info("main menu: level creation abandoned");
+        return;
+    }
+    GameData::isGameInPlayMode = false;
+    GameData::gameName = prefs().getString(Keys::GAME_NAME);
+    GameData::PlayerName = prefs().getString(Keys::PLAYER_NICK);
+    GameData::workingOnLevelNumber = *MainMenuTexts::parseWholeNumber(number);
+    GameData::workingOnLevelSceneType = tempCreatingSceneType;
+    SceneChange::loadThroughLoadingScene(env->sceneName);
+}
+
+void MainMenuController::answerDelete() {
+    const std::string uid = IdentityCommon::getSetRandUniqueIdentifier();
+    for (const std::string& path : StorageCommon::getAllSavedGameLevelFiles()) {
+        const auto number = StorageCommon::levelNumberOfFileName(std::filesystem::path(path).filename().string());
+        if (!number || *number < GameData::workingOnLevelNumber) continue;
+        const std::string victim = GameFileNames::levelFile(uid, *number, GameData::gameName);
+        if (!StorageCommon::fileExists(victim)) continue;
+        if (auto st = StorageCommon::deleteFile(victim); !st) spdlog::warn("main menu: {} not deleted: {}", victim, st.error());
+    }
+    // The game is no longer complete.
+    if (auto st = StorageCommon::deleteFile(GameFileNames::gamePackageFile()); !st)
+        spdlog::warn("main menu: game package not deleted: {}", st.error());
+    popolateGameLevelsView();
+}
+
+void MainMenuController::answerLogout() {
+    prefs().deleteAll();
+    if (auto st = StorageCommon::DeleteAllFileInFolder(engine::Folders::dataFolder()); !st)
+        spdlog::warn("main menu: logout left files behind: {}", st.error());
+    engine::loadScene(0);
+}
+
+// ---- view-only visits, basic information, tutorials --------------------------------------------
+
+void MainMenuController::gotJustViewLevel(engine::GameObject* pressed) {
+    static const CaseTable<std::string> scenes = {
+        {"ButtonJustViewLevelFOREST", "ForestScene"},   {"ButtonJustViewLevelCAVE", "CaveScene"},
+        {"ButtonJustViewLevelMOUNTAIN", "MountainScene"}, {"ButtonJustViewLevelSWAMP", "SwampScene"},
+        {"ButtonJustViewLevelVILLAGE", "VillageScene"}, {"ButtonJustViewLevelVOLCANO", "VolcanoScene"},
+    };
+    PlayContext::loadSceneJustForView = true;
+    if (const std::string* scene = lookUp(scenes, pressed)) {
+        SceneChange::loadThroughLoadingScene(*scene);
+    } else {
+        SceneChange::reloadThroughLoadingScene();
+    }
+}
+
+void MainMenuController::showBasicInfo() {
+    if (gameDataScriptable) {
+        const auto& info = gameDataScriptable->basicInfoAtStart;
+        if (!LanguageCodes::getIfWantTranslate()) {
+            ShellControls::setText(TextGameIntroductionAtStart.get(), info.EN_info);
+        } else {
+            static const std::unordered_map<std::string, std::string forgeon::storage::BasicInfoAtStart::*> texts = {
+                {"en", &forgeon::storage::BasicInfoAtStart::EN_info}, {"it", &forgeon::storage::BasicInfoAtStart::IT_info},
+                {"zh", &forgeon::storage::BasicInfoAtStart::CI_info}, {"ru", &forgeon::storage::BasicInfoAtStart::RU_info},
+                {"fr", &forgeon::storage::BasicInfoAtStart::FR_info}, {"ja", &forgeon::storage::BasicInfoAtStart::JP_info},
+                {"pt", &forgeon::storage::BasicInfoAtStart::PR_info}, {"de", &forgeon::storage::BasicInfoAtStart::DE_info},
+                {"es", &forgeon::storage::BasicInfoAtStart::SP_info},
+            };
+            const auto it = texts.find(prefs().getString(Keys::LANGUAGE_CODE));
+            if (it != texts.end()) ShellControls::setText(TextGameIntroductionAtStart.get(), info.*(it->second));
+        }
+    }
+    ShellControls::show(PanelBasicInfo, true);
+}
+
+void MainMenuController::gotBasicInfoClick(engine::GameObject* pressed) {
+    using Fn = std::function<void(MainMenuController&)>;
+    static const CaseTable<Fn> cases = {
+        {"ButtonShowBasicInfo", [](MainMenuController& m) { m.showBasicInfo(); }},
+        {"ButtonExitFromBasicInfo",
+         [](MainMenuController& m) {
+             ShellControls::show(m.PanelBasicInfo, false);
+             ShellControls::show(m.ImagePanelMobileCommands, false);
+             ShellControls::show(m.ImagePanelStandAloneCommands, false);
+         }},
+        {"ButtonViewCommandInfo",
+         [](MainMenuController& m) {
+             ShellControls::show(m.ImagePanelMobileCommands, !ShellControls::shown(m.ImagePanelMobileCommands));
+         }},
+        {"ButtonLinkToAppleDeveloperProgram", [](MainMenuController& m) { m.openPage("pages.apple_developer"); }},
+        {"ButtonLinkToGoogleDeveloperProgram", [](MainMenuController& m) { m.openPage("pages.google_developer"); }},
+    };
+    if (const Fn* fn = lookUp(cases, pressed)) (*fn)(*this);
+}
+
+void MainMenuController::gotTutorialRequest(engine::GameObject* pressed) {
+    static const CaseTable<const char*> pages = {
+        {"ButtonTutorialBasicVideo", "pages.tutorial_basic"},
+        {"ButtonTutorialPlayGameVideo", "pages.tutorial_play"},
+    };
+    if (const char* const* key = lookUp(pages, pressed)) {
+        ShellControls::show(PanelVideoTutorials, false);
+        openPage(*key);
+    }
+}
+
+// ---- language and request-panel switches -------------------------------------------------------
+
+void MainMenuController::gotChangeLanguageDropDown(engine::GameObject* dropDown) {
+    const int index = ShellControls::dropdownValue(dropDown);
+    prefs().setString(Keys::LANGUAGE_CODE, LanguageCodes::getLanguageCode(index));
+    prefs().setString(Keys::USE_LANGUAGE_CODE, index != 0 ? "true" : "false");
+    requestFromPanelSettingsDone = false;
+    translateScene();
+}
+
+void MainMenuController::setCurrentLanguageOnDropDown() {
+    if (prefs().getString(Keys::USE_LANGUAGE_CODE) == "true") {
+        ShellControls::setDropdownValue(descendant(PanelMainSettings.get(), "Dropdownlanguage"),
+                                        LanguageCodes::getLanguageIdxFromLanguageCode(prefs().getString(Keys::LANGUAGE_CODE)));
+    }
+    requestFromPanelSettingsDone = false;
+}
+
+void MainMenuController::translateScene() {
+    TranslateUI::translateAll();
+}
+
+void MainMenuController::OnGenericToggleChange(engine::GameObject* toggle) {
+    if (toggle == nullptr) return;
+    if (toggle->name() == "ToggleCompiledMac") {
+        ShellControls::show(compiledRequestData.MACExtraInfoPanel, ShellControls::isOn(toggle));
+    } else if (toggle->name() == "ToggleCompiledAndroid") {
+        ShellControls::show(compiledRequestData.PanelANDROIDExtraInfo, ShellControls::isOn(toggle));
+    }
+}

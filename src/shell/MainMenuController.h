@@ -1,0 +1,112 @@
+#pragma once
+// The main menu: the profile header, creating, listing, opening, playing and deleting the levels
+// of the profile's game, language, logout, tutorials, basic information, the view-only visits,
+// the message board and the maker's pages. Every scene change goes through the loading scene.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "storage/GameDataScriptable.h"
+#include "ui/ModalPanelTypes.h"
+
+class ModalPanelController;
+
+// Which question the message panel is answering.
+enum class WaitingForMessageType { WaitingForCreateNewLevel = 0, WaitingForDeletelevel = 1, logoutFromCurrentName = 2, None = 3 };
+
+class MainMenuController : public engine::Component {
+public:
+    static const engine::OperationTable& operationTable();
+    const engine::OperationTable* operations() const override { return &operationTable(); }
+
+    // Controls of the compiled-game request panel (the request itself is not offered yet).
+    struct CompiledRequestData {
+        engine::ObjectHandle PlatformToggleRoot;
+        engine::ObjectHandle InputFieldFirstMail;
+        engine::ObjectHandle InputFieldSecondMail;
+        engine::ObjectHandle ButtonRequestCompiled;
+        engine::ObjectHandle TextMessageInfo;
+        engine::ObjectHandle MACExtraInfoPanel;
+        engine::ObjectHandle MACWantStoreVersion;
+        engine::ObjectHandle PanelANDROIDExtraInfo;
+        engine::ObjectHandle ToggleExtraInfoANDROID;
+        engine::ObjectHandle InputBuildNumber;
+        engine::ObjectHandle InputVersion;
+        engine::ObjectHandle InputFieldBundle;
+    };
+
+    // ---- authored with the scene ----
+    engine::ObjectHandle TextDebug;
+    CompiledRequestData compiledRequestData;
+    engine::ObjectHandle ImagePlayer;
+    engine::ObjectHandle TextPlayerName;
+    engine::ObjectHandle ImagePlayerPlatform;
+    engine::ObjectHandle TextGameName;
+    engine::Handle<ModalPanelController> modalPanelController;
+    engine::ObjectHandle PanelEnvironmentChoice;
+    engine::ObjectHandle InputFieldCreateLevelNumber;
+    engine::ObjectHandle TextCreateLevelMessage;  // the create panel's message line
+    engine::ObjectHandle PanelViewGamelevels;
+    std::string GameLevelsViewItemOnMainmenuPrefab;  // not used: items come from the template resource
+    engine::ObjectHandle GameLevelsViewContentItemsRoot;
+    engine::ObjectHandle PanelMainSettings;
+    engine::ObjectHandle PagelRequestCompiled;
+    std::shared_ptr<const forgeon::storage::GameDataScriptable> gameDataScriptable;
+    engine::ObjectHandle PanelVideoTutorials;
+    engine::ObjectHandle PanelBasicInfo;
+    engine::ObjectHandle TextGameIntroductionAtStart;
+    engine::ObjectHandle PanelKelForum;
+    engine::ObjectHandle ImagePanelMobileCommands;
+    engine::ObjectHandle ImagePanelStandAloneCommands;
+
+    // ---- state ----
+    WaitingForMessageType waitingForMessageType = WaitingForMessageType::WaitingForCreateNewLevel;
+    std::string tempCreatingSceneType;
+    bool requestFromPanelSettingsDone = false;
+
+    static constexpr const char* kLevelItemTemplate = "GameLevelsViewItemOnMainmenu";
+
+    void awake() override;
+    void start() override;
+
+    // ---- dispatch operations (the pressed control) ----
+    void ButtonsClickManagement(engine::GameObject* pressed);
+    void ButtonsClickManagementCreateLevel(engine::GameObject* pressed);
+    void ButtonsClickOnViewCreatedlevels(engine::GameObject* pressed);
+    void gotJustViewLevel(engine::GameObject* pressed);
+    void gotBasicInfoClick(engine::GameObject* pressed);
+    void gotTutorialRequest(engine::GameObject* pressed);
+    void GotResponseFromModalPanel(ModalPanelShowModeMessage response);
+
+    // The settings panel's language drop-down.
+    void gotChangeLanguageDropDown(engine::GameObject* dropDown);
+    void setCurrentLanguageOnDropDown();
+    // Platform switches of the request panel.
+    void OnGenericToggleChange(engine::GameObject* toggle);
+
+    // Rebuilds the stored-levels list.
+    void popolateGameLevelsView();
+    // Shows the basic-information panel in the chosen language.
+    void showBasicInfo();
+
+private:
+    void openCreatePanel();
+    void openSettingsPanel();
+    void askLogout();
+    void answerCreate();
+    void answerDelete();
+    void answerLogout();
+    void askQuestion(const std::string& question);
+    std::string manual(forgeon::storage::TranslateManualIDX index) const;
+    void openPage(const char* settingKey);
+    void logPackage() const;
+    void translateScene();
+    engine::GameObject* levelPanelPart(const char* name) const;
+
+    bool leaving_ = false;            // the scene is being left at wake (no profile)
+    bool listCaptionTaken_ = false;   // the list's game-name caption was read once
+    std::string listCaption_;         // the caption the list's game-name label was authored with
+};

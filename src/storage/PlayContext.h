@@ -1,0 +1,27 @@
+#pragma once
+// What the menus hand to an environment scene beside GameData: the play context that play mode
+// reads (the class-wide values of its controller) and the view-only flag of a short visit. They
+// live here, below every scene layer, so the menus can set them and the scenes read them.
+
+#include <string>
+
+namespace forgeon::storage {
+
+struct PlayContext {
+    static inline std::string GameUniqueIdentifier;
+    static inline std::string GameName;
+    static inline int CurrentGameLevelCode = 0;  // level number, from 0
+    static inline std::string CurrentGameTypeCode;
+    // The environment scene is opened only to be looked at, and returns by itself.
+    static inline bool loadSceneJustForView = false;
+
+    static void reset() {
+        GameUniqueIdentifier.clear();
+        GameName.clear();
+        CurrentGameLevelCode = 0;
+        CurrentGameTypeCode.clear();
+        loadSceneJustForView = false;
+    }
+};
+
+}  // namespace forgeon::storage
