@@ -10,7 +10,7 @@
 namespace forgeon::storage {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // A field problem, carrying the JSON path of the field.
 struct CatalogueError : std::runtime_error {
@@ -186,6 +186,8 @@ std::filesystem::path assetFolder() {
 }
 
 std::filesystem::path defaultCataloguePath() { return assetFolder() / std::string(kCatalogueFileName); }
+
+std::filesystem::path pictureFolder() { return assetFolder() / "pictures"; }
 
 engine::Result<GameDataScriptable> parseCatalogue(std::string_view text, std::string_view origin) {
     json doc = json::parse(text, nullptr, false);

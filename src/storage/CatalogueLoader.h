@@ -20,6 +20,8 @@ inline constexpr std::string_view kCatalogueFileName = "GameDataScriptableDefaul
 std::filesystem::path assetFolder();
 // assetFolder() / kCatalogueFileName.
 std::filesystem::path defaultCataloguePath();
+// assetFolder() / "pictures": the catalogue's pictures, one "<picture name>.png" each.
+std::filesystem::path pictureFolder();
 
 engine::Result<GameDataScriptable> loadCatalogue(const std::filesystem::path& path);
 // The same from JSON text; `origin` names the source in messages.
