@@ -49,6 +49,19 @@ public:
     engine::GameObject& object(std::string_view path);
     engine::GameObject* tryObject(std::string_view path);
 
+    // A full click (down then up) on the object, as a pointer would do it.
+    void press(std::string_view path);
+    void press(engine::GameObject& object);
+    void pointerDown(engine::GameObject& object);
+    void pointerUp(engine::GameObject& object);
+    // Clicks the switch when its state differs from `on`; throws when it has no switch or the
+    // click did not change it (not usable, or the last one on in its group).
+    void toggle(std::string_view path, bool on);
+    // Opens the drop-down with a click and chooses the entry; throws when there is none or it is unusable.
+    void select(std::string_view path, int index);
+    // Clicks into the text field, replaces its text and ends the edit; throws when unusable.
+    void type(std::string_view path, std::string_view text);
+
 private:
     TestWorldOptions options_;
     std::filesystem::path root_;

@@ -41,6 +41,9 @@ public:
     virtual void onPointerDown(PointerEvent& /*event*/) {}
     virtual void onPointerUp(PointerEvent& /*event*/) {}
     virtual void onPointerClick(PointerEvent& /*event*/) {}
+    // True for components that take pointer events: a press on a child without such a component
+    // (a caption, an icon) goes up to the nearest ancestor that has one.
+    virtual bool handlesPointerEvents() const { return false; }
 
     // The class's table of operations callable by name (see Operations.h); nullptr = none.
     virtual const OperationTable* operations() const { return nullptr; }

@@ -238,6 +238,11 @@ std::vector<T*> GameObject::getComponentsInChildren(IncludeInactive inactive) co
 }
 
 template <class T>
+T* Component::getComponent() const {
+    return gameObject_->getComponent<T>();
+}
+
+template <class T>
 T* GameObject::getComponentInParent() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (T* t = o->getComponent<T>()) return t;

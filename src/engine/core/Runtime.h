@@ -103,6 +103,9 @@ public:
     // Called once per frame just before the draw hook (render settings use it for visibility).
     void setPreDrawHook(std::function<void(Runtime&)> hook) { preDrawHook_ = std::move(hook); }
 
+    // The object a pointer went down on and has not been released yet (pointer input keeps it).
+    ObjectHandle& pointerPressed() { return pointerPressed_; }
+
     // ---- used by GameObject and Component ----
     void componentAttached(Component& c);
     void activeChanged(GameObject& o);
@@ -146,6 +149,7 @@ private:
     int buildDepth_ = 0;
     bool inFrame_ = false;
     bool tearingDown_ = false;
+    ObjectHandle pointerPressed_;
     std::function<void(Runtime&)> drawHook_;
     std::function<void(Runtime&)> preDrawHook_;
 };

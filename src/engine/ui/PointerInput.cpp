@@ -1,0 +1,141 @@
+#include "engine/ui/PointerInput.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+enum class Phase { Down, Up, Click };
+
+void deliver(GameObject& o, Phase phase, PointerEvent ev) {
+    if (!o.activeInHierarchy()) return;
+    ev.target = &o;
+    ObjectHandle keep = o.handle();
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        if (!keep) return;  // cannot happen (destruction waits), kept for safety
+        Component& c = o.component(i);
+        if (!c.isActiveAndEnabled()) continue;
+        switch (phase) {
+            case Phase::Down: c.onPointerDown(ev); break;
+            case Phase::Up: c.onPointerUp(ev); break;
+            case Phase::Click: c.onPointerClick(ev); break;
+        }
+        // A handler may hide the object; the rest of its components then get nothing.
+        if (!o.activeInHierarchy()) return;
+    }
+}
+
+void downWith(GameObject& object, PointerEvent ev) {
+    Runtime& rt = object.runtime();
+    rt.pointerPressed() = object.handle();
+    deliver(object, Phase::Down, ev);
+}
+
+void upWith(GameObject& object, PointerEvent ev) {
+    Runtime& rt = object.runtime();
+    GameObject* pressed = rt.pointerPressed().get();
+    rt.pointerPressed().reset();
+    deliver(object, Phase::Up, ev);
+    if (pressed == &object) deliver(object, Phase::Click, ev);
+}
+
+bool catchesPresses(GameObject& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (!c.enabled()) continue;
+        if (c.handlesPointerEvents()) return true;
+        if (auto* g = dynamic_cast<Graphic*>(&c); g && g->raycastTarget) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void pointerDown(GameObject& object) { downWith(object, PointerEvent{}); }
+void pointerUp(GameObject& object) { upWith(object, PointerEvent{}); }
+
+void click(GameObject& object) {
+    pointerDown(object);
+    pointerUp(object);
+}
+
+GameObject* hitTest(Runtime& runtime, Vec2 p) {
+    struct Root {
+        GameObject* object;
+        int sortOrder;
+        std::size_t order;
+    };
+    std::vector<Root> canvases;
+    std::size_t order = 0;
+    runtime.forEachObject(
+        [&](GameObject& o) {
+            if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
+                bool nested = false;
+                for (GameObject* a = o.parent(); a; a = a->parent()) nested |= a->getComponent<Canvas>() != nullptr;
+                if (!nested) canvases.push_back({&o, c->sortOrder, order++});
+            }
+            return true;
+        },
+        IncludeInactive::No);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
+    GameObject* top = nullptr;
+    for (auto& root : canvases) {
+        root.object->visit(
+            [&](GameObject& o) {
+                auto* rt = o.getComponent<RectTransform>();
+                if (rt && catchesPresses(o) && rt->containsPoint(p)) top = &o;  // later draws above
+                return true;
+            },
+            IncludeInactive::No);
+    }
+    return top;
+}
+
+GameObject& pointerReceiver(GameObject& hit) {
+    for (GameObject* o = &hit; o; o = o->parent())
+        for (std::size_t i = 0; i < o->componentCount(); ++i)
+            if (o->component(i).enabled() && o->component(i).handlesPointerEvents()) return *o;
+    return hit;
+}
+
+Vec2 toReferenceSpace(Vec2 w, Vec2 size) {
+    if (size.x <= 0 || size.y <= 0) return {};
+    return {w.x / size.x * RectTransform::kReferenceWidth, (1.0f - w.y / size.y) * RectTransform::kReferenceHeight};
+}
+
+GameObject* pointerDownAt(Runtime& runtime, Vec2 p) {
+    GameObject* hit = hitTest(runtime, p);
+    if (!hit) {
+        runtime.pointerPressed().reset();
+        return nullptr;
+    }
+    GameObject& target = pointerReceiver(*hit);
+    PointerEvent ev;
+    ev.position = p;
+    ev.hasPosition = true;
+    downWith(target, ev);
+    return &target;
+}
+
+GameObject* pointerUpAt(Runtime& runtime, Vec2 p) {
+    GameObject* hit = hitTest(runtime, p);
+    if (!hit) {
+        runtime.pointerPressed().reset();
+        return nullptr;
+    }
+    GameObject& target = pointerReceiver(*hit);
+    PointerEvent ev;
+    ev.position = p;
+    ev.hasPosition = true;
+    upWith(target, ev);
+    return &target;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Pointer presses on interface objects. A person (through the window) and a script take the same
+// path: down reaches every enabled component of the pressed object, up likewise, and a down and an
+// up on the same object make a click. Inactive objects and disabled components get nothing.
+
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Runtime;
+
+// The pointer sequence by object (scripts, tests and the window after hit-testing).
+void pointerDown(GameObject& object);
+void pointerUp(GameObject& object);
+// Down then up on the same object.
+void click(GameObject& object);
+
+// The top-most object under a point of the 1280x720 reference space (lower-left origin) that
+// catches presses: an active raycast-target graphic or a pointer-handling control. nullptr if none.
+GameObject* hitTest(Runtime& runtime, Vec2 referencePoint);
+// The object a press on `hit` is delivered to: itself if one of its components takes pointer
+// events, else the nearest such ancestor, else `hit` itself.
+GameObject& pointerReceiver(GameObject& hit);
+// Window coordinates (top-left origin, pixels) to the reference space.
+Vec2 toReferenceSpace(Vec2 windowPoint, Vec2 windowSize);
+
+// Press and release at a point (the window's path). Return the object reached, if any.
+GameObject* pointerDownAt(Runtime& runtime, Vec2 referencePoint);
+GameObject* pointerUpAt(Runtime& runtime, Vec2 referencePoint);
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#pragma once
+// RawImage lives beside UiImage.
+#include "engine/ui/UiImage.h"
