@@ -1,0 +1,25 @@
+#include "shell/KelLoading.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Preferences.h"
+#include "shell/SceneChange.h"
+
+std::function<bool()> KelLoading::contentCacheReady;
+
+void KelLoading::start() { startCoroutine(loadStoredScene()); }
+
+engine::Task KelLoading::loadStoredScene() {
+    if (engine::Slider* slider = downloadSlider.get()) slider->gameObject().setActive(false);
+    if (contentCacheReady) co_await engine::waitUntil([] { return !contentCacheReady || contentCacheReady(); });
+    engine::SceneRegistry& scenes = runtime().scenes();
+    requested_ = engine::Preferences::shared().getString(SceneChange::kSceneToLoadKey);
+    if (requested_.empty() || !scenes.hasScene(requested_)) {
+        // Nothing to open would leave the loading picture up for good: go back to the first scene.
+        spdlog::error("loading scene: no scene named \"{}\" to open; opening the first scene", requested_);
+        requested_ = scenes.nameOfBuildIndex(0);
+        if (requested_.empty()) co_return;
+    }
+    loading_ = scenes.loadSceneAsync(requested_);
+}

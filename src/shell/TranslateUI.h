@@ -1,0 +1,19 @@
+#pragma once
+// On a label object: shows the label in the chosen language from the catalogue's translation
+// table when its scene starts, and again whenever asked (a language change).
+
+#include "engine/core/Component.h"
+
+class TranslateUI : public engine::Component {
+public:
+    void start() override { doTranslate(); }
+
+    // Looks up this object's name in the chosen language; a missing record leaves the label as it is.
+    void doTranslate();
+
+    // Runs the translation again on every TranslateUI of the current scene, hidden ones included.
+    static void translateAll();
+
+    static const engine::OperationTable& operationTable();
+    const engine::OperationTable* operations() const override { return &operationTable(); }
+};
