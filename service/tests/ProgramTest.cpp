@@ -16,23 +16,25 @@ class ServiceProcess {
 public:
     ServiceProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment,
                    const std::filesystem::path& stderrFile) {
+        // Everything the child needs is prepared first: after fork it may only make plain system calls.
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         int out[2];
-        if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+        if (err < 0 || ::pipe(out) != 0) throw std::runtime_error("cannot prepare the child's output");
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
-            const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(err, STDERR_FILENO);
             ::close(out[0]);
-            std::vector<char*> argv;
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            std::vector<char*> envp;
-            for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-            envp.push_back(nullptr);
             ::execve(FORGEON_SERVICE_BINARY, argv.data(), envp.data());
             ::_exit(127);
         }
+        ::close(err);
         ::close(out[1]);
         stdout_ = ::fdopen(out[0], "r");
     }
