@@ -1,0 +1,252 @@
+#pragma once
+// A real SMTP submission server on 127.0.0.1 (free port) with STARTTLS and AUTH PLAIN, using a
+// certificate made when the test starts. It records every command and the state of the
+// connection (plain or secured) when it arrived.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TestSmtpServer {
+public:
+    struct Options {
+        bool offerStartTls = true;
+        bool greet = true;  // false: accept and never say a word (a stalled server)
+        std::string user = "sender@forgeon.test";
+        std::string password = "s3cret-Pa55";
+    };
+
+    struct Command {
+        std::string line;  // the command; AUTH lines only up to the mechanism
+        bool secured = false;
+    };
+
+    TestSmtpServer(const std::filesystem::path& folder, Options options) : options_(std::move(options)) {
+        makeCertificate(folder / "smtp-test-ca.pem");
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listenFd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+
+    ~TestSmtpServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listenFd_);
+        SSL_CTX_free(ctx_);
+    }
+    TestSmtpServer(const TestSmtpServer&) = delete;
+    TestSmtpServer& operator=(const TestSmtpServer&) = delete;
+
+    int port() const { return port_; }
+    const std::string& caFile() const { return caFile_; }
+
+    std::vector<Command> commands() const {
+        std::lock_guard lock(mutex_);
+        return commands_;
+    }
+    std::vector<std::string> messages() const {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+    int connections() const { return connections_; }
+    bool authenticated() const { return authenticated_; }
+
+private:
+    struct Conn {
+        int fd = -1;
+        SSL* ssl = nullptr;
+        std::string buffer;
+    };
+
+    void makeCertificate(const std::filesystem::path& file) {
+        EVP_PKEY* key = EVP_EC_gen("P-256");
+        X509* x = X509_new();
+        X509_set_version(x, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+        X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x), 24 * 3600);
+        X509_set_pubkey(x, key);
+        X509_NAME* name = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(x, name);
+        X509V3_CTX v3;
+        X509V3_set_ctx_nodb(&v3);
+        X509V3_set_ctx(&v3, x, x, nullptr, nullptr, 0);
+        const std::pair<int, const char*> exts[] = {{NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"},
+                                                    {NID_basic_constraints, "critical,CA:TRUE"},
+                                                    {NID_subject_key_identifier, "hash"}};
+        for (const auto& [nid, value] : exts) {
+            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
+            X509_add_ext(x, ext, -1);
+            X509_EXTENSION_free(ext);
+        }
+        X509_sign(x, key, EVP_sha256());
+        caFile_ = file.string();
+        FILE* f = std::fopen(caFile_.c_str(), "w");
+        PEM_write_X509(f, x);
+        std::fclose(f);
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, x);
+        SSL_CTX_use_PrivateKey(ctx_, key);
+        X509_free(x);
+        EVP_PKEY_free(key);
+    }
+
+    void serve() {
+        while (!stop_) {
+            pollfd p{listenFd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            Conn c;
+            c.fd = ::accept(listenFd_, nullptr, nullptr);
+            if (c.fd < 0) continue;
+            ++connections_;
+            session(c);
+            if (c.ssl != nullptr) {
+                SSL_shutdown(c.ssl);
+                SSL_free(c.ssl);
+            }
+            ::close(c.fd);
+        }
+    }
+
+    bool send(Conn& c, const std::string& text) {
+        if (c.ssl != nullptr) return SSL_write(c.ssl, text.data(), static_cast<int>(text.size())) > 0;
+        return ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+
+    // One line without its CRLF; false when the peer went away or the test ends.
+    bool readLine(Conn& c, std::string& line) {
+        for (;;) {
+            const auto end = c.buffer.find("\r\n");
+            if (end != std::string::npos) {
+                line = c.buffer.substr(0, end);
+                c.buffer.erase(0, end + 2);
+                return true;
+            }
+            if (c.ssl == nullptr || SSL_pending(c.ssl) == 0) {
+                pollfd p{c.fd, POLLIN, 0};
+                int waited = 0;
+                while (::poll(&p, 1, 50) == 0) {
+                    if (stop_ || (waited += 50) > 30000) return false;
+                }
+            }
+            char buf[4096];
+            const int n = c.ssl != nullptr ? SSL_read(c.ssl, buf, sizeof buf)
+                                           : static_cast<int>(::recv(c.fd, buf, sizeof buf, 0));
+            if (n <= 0) return false;
+            c.buffer.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+
+    void record(const std::string& line, bool secured) {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(Command{line, secured});
+    }
+
+    static std::string decodeBase64(const std::string& text) {
+        std::string out(text.size(), '\0');
+        const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        if (n < 0) return {};
+        std::size_t len = static_cast<std::size_t>(n);
+        for (std::size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --len;
+        out.resize(len);
+        return out;
+    }
+
+    void session(Conn& c) {
+        if (!options_.greet) {
+            std::string ignored;
+            while (!stop_ && readLine(c, ignored)) {
+            }
+            return;
+        }
+        authenticated_ = false;
+        send(c, "220 test.local ESMTP\r\n");
+        std::string line;
+        while (readLine(c, line)) {
+            const bool secured = c.ssl != nullptr;
+            std::string upper = line;
+            for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            record(upper.rfind("AUTH", 0) == 0 ? upper.substr(0, upper.find(' ', 5)) : line, secured);
+            if (upper.rfind("EHLO", 0) == 0) {
+                std::string reply = "250-test.local\r\n";
+                if (!secured && options_.offerStartTls) reply += "250-STARTTLS\r\n";
+                reply += "250 AUTH PLAIN\r\n";  // offered before TLS too: the client must not take it
+                send(c, reply);
+            } else if (upper == "STARTTLS" && !secured && options_.offerStartTls) {
+                send(c, "220 ready for TLS\r\n");
+                c.ssl = SSL_new(ctx_);
+                SSL_set_fd(c.ssl, c.fd);
+                if (SSL_accept(c.ssl) != 1) return;
+                c.buffer.clear();
+            } else if (upper.rfind("AUTH PLAIN", 0) == 0) {
+                std::string response = line.size() > 11 ? line.substr(11) : std::string();
+                if (response.empty()) {
+                    send(c, "334 \r\n");
+                    if (!readLine(c, response)) return;
+                }
+                const std::string decoded = decodeBase64(response);
+                const std::string expected = std::string(1, '\0') + options_.user + '\0' + options_.password;
+                const bool ok = decoded == expected ||
+                                decoded == options_.user + std::string(1, '\0') + options_.user + '\0' + options_.password;
+                authenticated_ = ok;
+                send(c, ok ? "235 2.7.0 accepted\r\n" : "535 5.7.8 bad credentials\r\n");
+            } else if (upper.rfind("MAIL FROM:", 0) == 0 || upper.rfind("RCPT TO:", 0) == 0) {
+                send(c, authenticated_ ? "250 ok\r\n" : "530 authentication required\r\n");
+            } else if (upper == "DATA") {
+                send(c, "354 go on\r\n");
+                std::string message;
+                while (readLine(c, line) && line != ".") message += line + "\r\n";
+                {
+                    std::lock_guard lock(mutex_);
+                    messages_.push_back(message);
+                }
+                send(c, "250 queued\r\n");
+            } else if (upper == "QUIT") {
+                send(c, "221 bye\r\n");
+                return;
+            } else {
+                send(c, "502 unknown\r\n");
+            }
+        }
+    }
+
+    Options options_;
+    std::string caFile_;
+    SSL_CTX* ctx_ = nullptr;
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::atomic<bool> authenticated_{false};
+    mutable std::mutex mutex_;
+    std::vector<Command> commands_;
+    std::vector<std::string> messages_;
+};
