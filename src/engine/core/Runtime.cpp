@@ -15,12 +15,14 @@ namespace {
 Runtime* g_current = nullptr;
 }
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), platform_(options_.headless ? UrlOpening::Record : UrlOpening::Launch) {
     if (!(options_.fixedStep > 0)) throw std::invalid_argument("runtime: fixed step must be positive");
     configurePlatform();
     g_current = this;
     scenes_.setFrameSource([this] { return clock_.frameCount(); });
     if (!options_.assetFolder.empty()) resources_.setAssetFolder(options_.assetFolder);
+    platform_.setScreenSize(options_.screenWidth, options_.screenHeight);
     live_.reserve(1024);
 }
 
@@ -197,7 +199,8 @@ void Runtime::step(double realDelta) {
     timers_.fireDue(clock_.time());                                                            // 3
     tasks_.resumeFramePhase(clock_.frameCount(), clock_.time(), clock_.realtimeSinceStartup());  // 4
     runLateUpdates();                                                                          // 5
-    if (preDrawHook_) preDrawHook_(*this);                                                     // 6
+    visibility_.update();                                                                      // 6
+    if (preDrawHook_) preDrawHook_(*this);
     if (drawHook_) drawHook_(*this);
     tasks_.resumeEndOfFramePhase();                                                            // 7
     runDestruction();                                                                          // 8

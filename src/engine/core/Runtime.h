@@ -8,7 +8,7 @@
 //   3. timers        operations by name whose timer is due
 //   4. tasks         tasks waiting for a next frame, for game or real time, for a condition or a task
 //   5. lateUpdate    lateUpdate() of every enabled component on an active object
-//   6. draw          the draw hook (window or headless capture), after the visibility checks
+//   6. draw          visibility checks (onBecameInvisible), then the draw hook (window or headless capture)
 //   7. end of frame  tasks waiting for the end of the frame
 //   8. destruction   objects and components destroyed during the frame go away (onDisable, onDestroy)
 //   9. scene switch  a requested scene replaces every object
@@ -25,6 +25,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneRegistry.h"
 
@@ -97,6 +99,9 @@ public:
     SceneRegistry& scenes() { return scenes_; }
     Resources& resources() { return resources_; }
     Input& input() { return input_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
+    Visibility& visibility() { return visibility_; }
+    Platform& platform() { return platform_; }
 
     // Called once per frame in the draw slot (after visibility checks).
     void setDrawHook(std::function<void(Runtime&)> hook) { drawHook_ = std::move(hook); }
@@ -138,6 +143,9 @@ private:
     SceneRegistry scenes_;
     Resources resources_;
     Input input_;
+    RenderSettings renderSettings_;
+    Visibility visibility_;
+    Platform platform_;
     std::vector<std::unique_ptr<GameObject>> roots_;
 
     std::vector<Component*> live_;  // components that get frame steps; nullptr = hole until compaction

@@ -1,0 +1,53 @@
+#pragma once
+// A simple mesh drawn at its object's place: a primitive kind and a colour. Whether any camera
+// sees it is decided every frame before drawing; when no enabled camera does any longer, every
+// component of the object gets onBecameInvisible.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class MeshKind { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+class MeshRenderer : public Component {
+public:
+    MeshKind mesh = MeshKind::Cube;
+    Color color = Color::white();
+    // Radius of the bounding sphere at scale 1; negative = the kind's own.
+    float boundsRadius = -1;
+
+    float worldBoundsRadius() const;
+    bool isVisible() const { return visible_; }
+
+    // Subclasses that override these must call them.
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class Visibility;
+    bool visible_ = false;
+};
+
+class Camera;
+
+// The enabled renderers and cameras of a runtime, and the per-frame check of who sees what.
+class Visibility {
+public:
+    void add(MeshRenderer& r) { renderers_.push_back(&r); }
+    void remove(MeshRenderer& r) { std::erase(renderers_, &r); }
+    void add(Camera& c) { cameras_.push_back(&c); }
+    void remove(Camera& c) { std::erase(cameras_, &c); }
+    // Called once per frame before drawing.
+    void update();
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+
+private:
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+};
+
+}  // namespace engine
