@@ -2,21 +2,6 @@
 
 namespace forgeon::editor {
 
-void PackageEntries::put(std::string key, std::string value) {
-  auto found = index_.find(key);
-  if (found != index_.end()) {
-    items_[found->second].second = std::move(value);
-    return;
-  }
-  index_.emplace(key, items_.size());
-  items_.emplace_back(std::move(key), std::move(value));
-}
-
-const std::string* PackageEntries::find(std::string_view key) const {
-  auto found = index_.find(std::string(key));
-  return found == index_.end() ? nullptr : &items_[found->second].second;
-}
-
 std::string valueBetweenFirstSeparators(std::string_view line, char separator) {
   const std::size_t first = line.find(separator);
   if (first == std::string_view::npos) return {};
@@ -81,7 +66,7 @@ std::vector<std::string> levelEntriesFromPackage(const PackageEntries& package,
                                                  std::string_view sceneType, int level) {
   const std::string prefix = levelKeyPrefix(sceneType, level);
   std::vector<std::string> out;
-  for (const auto& [key, value] : package.items())
+  for (const auto& [key, value] : package.entries())
     if (key.find(prefix) != std::string::npos) out.push_back(value);
   return out;
 }

@@ -6,24 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "storage/OrderedDictionary.h"
 
 namespace forgeon::editor {
 
 // Ordered key/value entries; putting an existing key replaces its value in place.
-class PackageEntries {
- public:
-  void put(std::string key, std::string value);
-  const std::vector<std::pair<std::string, std::string>>& items() const { return items_; }
-  const std::string* find(std::string_view key) const;
-  std::size_t size() const { return items_.size(); }
-
- private:
-  std::vector<std::pair<std::string, std::string>> items_;
-  std::unordered_map<std::string, std::size_t> index_;
-};
+using PackageEntries = forgeon::storage::OrderedDictionary;
 
 // The five game-wide texts, in package order.
 inline constexpr std::array<std::string_view, 5> kPackageTextKeys = {

@@ -21,7 +21,7 @@ GamePackageSources forestSources(std::map<int, std::vector<std::string>> levels,
 
 std::vector<std::string> keysOf(const PackageEntries& p) {
   std::vector<std::string> keys;
-  for (const auto& [k, v] : p.items()) keys.push_back(k);
+  for (const auto& [k, v] : p.entries()) keys.push_back(k);
   return keys;
 }
 

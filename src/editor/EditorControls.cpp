@@ -1,0 +1,236 @@
+#include "editor/EditorControls.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+#include "storage/GameData.h"
+#include "storage/GameDataScriptable.h"
+#include "storage/PlayContext.h"
+#include "storage/PreferenceKeys.h"
+#include "ui/ButtonMessageForUI.h"
+#include "ui/ModalPanelController.h"
+
+namespace forgeon::editor {
+namespace {
+
+using forgeon::storage::GameData;
+using forgeon::storage::PreferenceKeys;
+
+const std::string kNoName;
+
+}  // namespace
+
+// ---------------------------------------------------------------- scene objects
+
+engine::GameObject* findActive(std::string_view name) { return engine::find(name); }
+
+engine::GameObject* childNamed(engine::GameObject* root, std::string_view path) {
+    return root ? root->find(path) : nullptr;
+}
+
+const std::string& objectName(engine::GameObject* object) { return object ? object->name() : kNoName; }
+
+void setShown(engine::GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void destroyObject(engine::GameObject* object) {
+    if (object) engine::destroy(*object);
+}
+
+void destroyChildren(engine::GameObject* parent) {
+    if (!parent) return;
+    for (std::size_t i = 0; i < parent->childCount(); ++i) {
+        engine::GameObject& child = parent->child(i);
+        child.setActive(false);
+        engine::destroy(child);
+    }
+}
+
+engine::GameObject* instantiateTemplate(std::string_view templateName, engine::GameObject* parent) {
+    engine::Runtime& rt = engine::Runtime::current();
+    const engine::Template* t = rt.resources().findTemplate(templateName);
+    if (!t) {
+        spdlog::error("editor: template {} is not registered", templateName);
+        return nullptr;
+    }
+    // The list's layout group gives the item its place below the earlier ones.
+    return &rt.instantiate(*t, parent);
+}
+
+// ---------------------------------------------------------------- controls
+
+std::string textOf(engine::GameObject* object) {
+    if (!object) return {};
+    if (auto* field = object->getComponent<engine::InputField>()) return field->text();
+    if (auto* label = object->getComponent<engine::Label>()) return label->text();
+    return {};
+}
+
+void setTextOf(engine::GameObject* object, std::string_view text) {
+    if (!object) return;
+    if (auto* field = object->getComponent<engine::InputField>()) {
+        field->setText(std::string(text));
+        return;
+    }
+    if (auto* label = object->getComponent<engine::Label>()) label->setText(std::string(text));
+}
+
+void setColorOf(engine::GameObject* object, engine::Color color) {
+    if (!object) return;
+    if (auto* image = object->getComponent<engine::UiImage>()) {
+        image->color = color;
+        return;
+    }
+    if (auto* label = object->getComponent<engine::Label>()) label->color = color;
+}
+
+void setPicture(engine::GameObject* object, std::shared_ptr<engine::Image> picture) {
+    if (!object) return;
+    if (auto* raw = object->getComponent<engine::RawImage>()) {
+        raw->texture = std::move(picture);
+        return;
+    }
+    if (auto* image = object->getComponent<engine::UiImage>()) image->picture = std::move(picture);
+}
+
+engine::Toggle* toggleOf(engine::GameObject* object) {
+    return object ? object->getComponent<engine::Toggle>() : nullptr;
+}
+
+bool isOn(engine::Toggle* toggle) { return toggle && toggle->isOn(); }
+
+void setOn(engine::Toggle* toggle, bool on) {
+    if (toggle) toggle->setIsOn(on);
+}
+
+std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root) {
+    if (!root) return {};
+    return root->getComponentsInChildren<engine::Toggle>(engine::IncludeInactive::Yes);
+}
+
+void setUsable(engine::GameObject* object, bool usable) {
+    if (!object) return;
+    for (auto* s : object->getComponents<engine::Selectable>()) s->interactable = usable;
+}
+
+int dropdownValue(engine::GameObject* object) {
+    auto* d = object ? object->getComponent<engine::Dropdown>() : nullptr;
+    return d ? d->value() : 0;
+}
+
+void pointRouterAt(engine::GameObject* object, engine::GameObject* target) {
+    if (!object) return;
+    if (auto* router = object->getComponent<ButtonMessageForUI>()) router->setTargetUGUI(target);
+}
+
+void setRouterEnabled(engine::GameObject* object, bool enabled) {
+    if (!object) return;
+    if (auto* router = object->getComponent<ButtonMessageForUI>()) router->setEnabled(enabled);
+}
+
+void setTimeScale(float scale) { engine::Time::setTimeScale(scale); }
+
+// ---------------------------------------------------------------- render settings
+
+engine::Color lightColor(engine::Light* light) { return light ? light->color : engine::Color::white(); }
+
+void setLightColor(engine::Light* light, engine::Color color) {
+    if (light) light->color = color;
+}
+
+engine::Color ambientColor() { return engine::renderSettings().ambientColor; }
+void setAmbientColor(engine::Color color) { engine::renderSettings().ambientColor = color; }
+void setFog(bool on) { engine::renderSettings().fog = on; }
+std::string skyMaterial() { return engine::renderSettings().skyMaterial; }
+void setSkyMaterial(const std::string& name) { engine::renderSettings().skyMaterial = name; }
+
+// ---------------------------------------------------------------- modal panel
+
+void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& title, const std::string& message,
+               ModalMode mode) {
+    if (!panel) {
+        spdlog::error("editor: no message panel for '{}'", title);
+        return;
+    }
+    std::shared_ptr<engine::Image> picture;
+    switch (icon) {
+        case NoticeIcon::Question: picture = panel->QuestionIcon; break;
+        case NoticeIcon::Information: picture = panel->InformationIcon; break;
+        case NoticeIcon::Error: picture = panel->ErrorIcon; break;
+    }
+    panel->showModalPanel(picture, title, message,
+                          mode == ModalMode::Ok ? ModalPanelShowMode::Ok : ModalPanelShowMode::YesNo, false, "");
+}
+
+// ---------------------------------------------------------------- scene change
+
+void changeScene(const std::string& sceneName) {
+    if (sceneName.empty()) return;
+    engine::Preferences::shared().setString(PreferenceKeys::SCENE_TOLOAD, sceneName);
+    engine::loadScene("LoadingScene");
+}
+
+// ---------------------------------------------------------------- working state
+
+int workingLevelNumber() { return GameData::workingOnLevelNumber; }
+std::string workingGameName() { return GameData::gameName; }
+std::string workingSceneType() { return GameData::workingOnLevelSceneType; }
+bool viewOnlyVisit() { return forgeon::storage::PlayContext::loadSceneJustForView; }
+void setViewOnlyVisit(bool on) { forgeon::storage::PlayContext::loadSceneJustForView = on; }
+bool playModeRequested() { return GameData::isGameInPlayMode; }
+void setPlayModeRequested(bool on) { GameData::isGameInPlayMode = on; }
+void setTotalLevelNumber(int count) { GameData::TotalLevelNumber = count; }
+int totalLevelNumber() { return GameData::TotalLevelNumber; }
+bool canSaveTheGame() { return GameData::canSaveTheGame; }
+void setCanSaveTheGame(bool on) { GameData::canSaveTheGame = on; }
+void setWorkingGameIconIdx(int code) { GameData::workingGameIconIdx = code; }
+
+bool interfaceTranslated() {
+    return engine::Preferences::shared().getString(PreferenceKeys::USE_LANGUAGE_CODE) == "true";
+}
+
+std::string interfaceLanguage() { return engine::Preferences::shared().getString(PreferenceKeys::LANGUAGE_CODE); }
+
+// ---------------------------------------------------------------- catalogue
+
+const forgeon::storage::GameDataScriptable* catalogue() {
+    auto* rt = engine::Runtime::currentOrNull();
+    if (!rt) return nullptr;
+    return rt->resources().getAsset<forgeon::storage::GameDataScriptable>("GameDataScriptableDefault").get();
+}
+
+std::shared_ptr<engine::Image> pictureNamed(std::string_view name) {
+    auto* rt = engine::Runtime::currentOrNull();
+    if (!rt || name.empty()) return nullptr;
+    return rt->resources().picture(name);
+}
+
+std::shared_ptr<engine::Image> builtInIcon(int index) {
+    const auto* cat = catalogue();
+    if (!cat || index < 0 || static_cast<std::size_t>(index) >= cat->defaultIconTextures.size()) return nullptr;
+    return pictureNamed(cat->defaultIconTextures[static_cast<std::size_t>(index)]);
+}
+
+const std::vector<GameTextField>& gameTextFields() {
+    static const std::vector<GameTextField> fields = {
+        {"InputFieldGameDescription", "_gameDescription_"}, {"InputFieldGameSite", "_gameWebUrl_"},
+        {"InputFieldSupportEmail", "_gameSupportMail_"},    {"InputFieldFacebookSite", "_gameFacebookPage_"},
+        {"InputFieldTwitterPage", "_gameTwitterPage_"},
+    };
+    return fields;
+}
+
+}  // namespace forgeon::editor

@@ -1,0 +1,104 @@
+#pragma once
+// The editor's narrow view of scene objects, interface controls, render settings and the
+// working state. Controllers go through these so a missing object or control is simply skipped.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/EditorTypes.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+class Toggle;
+class Light;
+class Image;
+}  // namespace engine
+
+class ModalPanelController;
+namespace forgeon::storage {
+struct GameDataScriptable;
+}
+
+namespace forgeon::editor {
+
+// ---- scene objects ----
+engine::GameObject* findActive(std::string_view name);
+// Path below `root` ("A/B"), inactive objects included; nullptr for a missing root.
+engine::GameObject* childNamed(engine::GameObject* root, std::string_view path);
+const std::string& objectName(engine::GameObject* object);
+void setShown(engine::GameObject* object, bool shown);
+void destroyObject(engine::GameObject* object);
+// Hides and destroys every child, so a lookup in the same frame no longer finds them.
+void destroyChildren(engine::GameObject* parent);
+// An instance of the named template resource as the last child of `parent`.
+engine::GameObject* instantiateTemplate(std::string_view templateName, engine::GameObject* parent);
+
+// ---- controls ----
+std::string textOf(engine::GameObject* object);  // label or text field
+void setTextOf(engine::GameObject* object, std::string_view text);
+void setColorOf(engine::GameObject* object, engine::Color color);  // image, else label
+void setPicture(engine::GameObject* object, std::shared_ptr<engine::Image> picture);
+engine::Toggle* toggleOf(engine::GameObject* object);
+bool isOn(engine::Toggle* toggle);
+void setOn(engine::Toggle* toggle, bool on);
+// Switches below `root` in hierarchy order, hidden ones included.
+std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root);
+void setUsable(engine::GameObject* object, bool usable);
+int dropdownValue(engine::GameObject* object);
+// Points the object's message router at `target`.
+void pointRouterAt(engine::GameObject* object, engine::GameObject* target);
+void setRouterEnabled(engine::GameObject* object, bool enabled);
+
+// ---- render settings ----
+engine::Color lightColor(engine::Light* light);
+void setLightColor(engine::Light* light, engine::Color color);
+engine::Color ambientColor();
+void setAmbientColor(engine::Color color);
+void setFog(bool on);
+std::string skyMaterial();
+void setSkyMaterial(const std::string& name);
+void setTimeScale(float scale);
+
+// ---- modal panel ----
+enum class ModalMode { YesNo, Ok };
+void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& title,
+               const std::string& message, ModalMode mode);
+
+// ---- scene change ----
+void changeScene(const std::string& sceneName);
+
+// ---- working state and preferences ----
+int workingLevelNumber();
+std::string workingGameName();
+std::string workingSceneType();
+bool viewOnlyVisit();
+void setViewOnlyVisit(bool on);
+bool playModeRequested();
+void setPlayModeRequested(bool on);
+void setTotalLevelNumber(int count);
+int totalLevelNumber();
+bool canSaveTheGame();
+void setCanSaveTheGame(bool on);
+void setWorkingGameIconIdx(int code);
+bool interfaceTranslated();
+std::string interfaceLanguage();
+
+// ---- catalogue ----
+// The catalogue asset "GameDataScriptableDefault"; nullptr when it is not registered.
+const forgeon::storage::GameDataScriptable* catalogue();
+// A picture resource by name; nullptr for an empty or unknown name.
+std::shared_ptr<engine::Image> pictureNamed(std::string_view name);
+// The built-in icon of that code; nullptr outside the catalogue's list.
+std::shared_ptr<engine::Image> builtInIcon(int index);
+
+// The general-settings text fields and the game-wide file each one writes.
+struct GameTextField {
+    std::string_view fieldName;
+    std::string_view fileMiddle;
+};
+const std::vector<GameTextField>& gameTextFields();
+
+}  // namespace forgeon::editor

@@ -1,0 +1,144 @@
+#include "editor/EditorFiles.h"
+
+#include <spdlog/spdlog.h>
+
+#include <array>
+
+#include "editor/EditorControls.h"
+#include "engine/image/Image.h"
+#include "storage/GameFileNames.h"
+#include "storage/StorageCommon.h"
+
+namespace forgeon::editor::files {
+namespace {
+
+using forgeon::storage::StorageCommon;
+
+using forgeon::storage::GameFileNames;
+
+void logIfFailed(const engine::Status& status, std::string_view what, std::string_view name) {
+    if (!status) spdlog::error("editor: {} of {} failed: {}", what, name, status.error());
+}
+
+}  // namespace
+
+std::string levelFileName(int level) { return GameFileNames::levelFile(level); }
+
+std::string currentLevelFileName() { return levelFileName(workingLevelNumber()); }
+
+std::string gameFileName(std::string_view middle) {
+    using Kind = GameFileNames::GameWide;
+    for (Kind kind : {Kind::Description, Kind::WebUrl, Kind::SupportMail, Kind::FacebookPage, Kind::TwitterPage,
+                      Kind::IconCode, Kind::LevelsIntro, Kind::Package})
+        if (GameFileNames::middlePart(kind) == middle) return GameFileNames::gameWideFile(kind);
+    return {};
+}
+
+std::string packageFileName() { return GameFileNames::gamePackageFile(); }
+
+bool exists(std::string_view name) { return StorageCommon::fileExists(name); }
+
+std::optional<std::vector<std::string>> lines(const std::string& name) {
+    auto result = StorageCommon::getStringList(name, true);
+    if (!result) {
+        spdlog::error("editor: reading {} failed: {}", name, result.error());
+        return std::nullopt;
+    }
+    return *result;
+}
+
+void writeLines(const std::string& name, const std::vector<std::string>& entries) {
+    logIfFailed(StorageCommon::saveStringList(entries, name), "writing", name);
+}
+
+bool hasEntry(const std::string& name, const std::string& entry) {
+    return StorageCommon::isItemStringInStringListTypeFile(name, entry, true);
+}
+
+bool hasEntryContaining(const std::string& name, const std::string& filter) {
+    return StorageCommon::isItemStringInStringListTypeFile(name, filter, false);
+}
+
+std::string firstEntryContaining(const std::string& name, const std::string& filter) {
+    return StorageCommon::getCompleteLineInStringListByFilter(std::string_view(name), std::string_view(filter));
+}
+
+void insertEntry(const std::string& name, const std::string& entry) {
+    logIfFailed(StorageCommon::insertItemInStringListAndSave(entry, name), "adding an entry to", name);
+}
+
+void deleteEntry(const std::string& name, const std::string& entry) {
+    logIfFailed(StorageCommon::deleteItemInStringListAndSave(entry, name, true), "removing an entry from", name);
+}
+
+void deleteEntriesContaining(const std::string& name, const std::string& filter) {
+    logIfFailed(StorageCommon::deleteItemInStringListAndSave(filter, name, false), "removing entries from", name);
+}
+
+void saveText(const std::string& name, const std::string& text) {
+    logIfFailed(StorageCommon::saveFile(name, text), "writing", name);
+}
+
+std::optional<std::string> readText(const std::string& name) {
+    auto result = StorageCommon::readFromFile(name);
+    if (!result) return std::nullopt;
+    return *result;
+}
+
+std::shared_ptr<engine::Image> readPicture(std::string_view name) {
+    if (!StorageCommon::fileExists(name)) return nullptr;
+    auto path = StorageCommon::dataPath(name);
+    if (!path) return nullptr;
+    auto image = engine::Image::loadFile(*path);
+    if (!image) {
+        spdlog::error("editor: picture {} cannot be decoded: {}", name, image.error());
+        return nullptr;
+    }
+    return std::make_shared<engine::Image>(std::move(*image));
+}
+
+int levelFileCount() { return StorageCommon::getSavedGamesLevelsNumber(); }
+
+std::vector<int> levelNumbers() {
+    std::vector<int> out;
+    for (const std::string& path : StorageCommon::getAllSavedGameLevelFiles()) {
+        const std::string fileName = std::filesystem::path(path).filename().string();
+        if (auto n = StorageCommon::levelNumberOfFileName(fileName)) out.push_back(*n);
+    }
+    return out;
+}
+
+PackageEntries collectGamePackage(int totalLevels) {
+    GamePackageSources sources;
+    sources.totalLevels = totalLevels;
+    sources.levelEntries = [](int level) -> std::optional<std::vector<std::string>> {
+        const std::string name = levelFileName(level);
+        if (!exists(name)) return std::nullopt;
+        return lines(name);
+    };
+    const std::array<std::string_view, 5> middles = {kDescriptionMiddle, kWebUrlMiddle, kSupportMailMiddle,
+                                                     kFacebookMiddle, kTwitterMiddle};
+    for (std::size_t i = 0; i < middles.size(); ++i) {
+        const std::string name = gameFileName(middles[i]);
+        if (exists(name)) sources.texts[i] = readText(name);
+    }
+    const std::string intro = gameFileName(kIntroMiddle);
+    if (exists(intro)) sources.introEntries = lines(intro);
+    return buildGamePackage(sources);
+}
+
+void writeDictionary(const std::string& name, const PackageEntries& entries) {
+    // The dictionary writer logs its own failures; the editor goes on either way.
+    (void)StorageCommon::WriteDictionaryToFile(entries, name);
+}
+
+std::optional<PackageEntries> readDictionary(const std::string& name) {
+    auto result = StorageCommon::ReadDictionaryFromFile(name);
+    if (!result) {
+        spdlog::error("editor: reading package {} failed: {}", name, result.error());
+        return std::nullopt;
+    }
+    return std::move(*result);
+}
+
+}  // namespace forgeon::editor::files

@@ -1,0 +1,56 @@
+#pragma once
+// The game's files as the editor sees them: names built from the identifier, the level number and
+// the game name each time they are needed, and the line-list, single-text and dictionary
+// operations of the storage layer.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/GamePackageLayout.h"
+
+namespace engine {
+class Image;
+}
+
+namespace forgeon::editor::files {
+
+inline constexpr std::string_view kDescriptionMiddle = "_gameDescription_";
+inline constexpr std::string_view kWebUrlMiddle = "_gameWebUrl_";
+inline constexpr std::string_view kSupportMailMiddle = "_gameSupportMail_";
+inline constexpr std::string_view kFacebookMiddle = "_gameFacebookPage_";
+inline constexpr std::string_view kTwitterMiddle = "_gameTwitterPage_";
+inline constexpr std::string_view kIconMiddle = "_gameIconCode_";
+inline constexpr std::string_view kIntroMiddle = "_gameLevelsIntro_";
+inline constexpr std::string_view kPackageMiddle = "_GAME_COMPLETE_";
+inline constexpr std::string_view kCustomIconFile = "playerIcon.png";
+
+std::string levelFileName(int level);
+std::string currentLevelFileName();  // level of the working state
+std::string gameFileName(std::string_view middle);
+std::string packageFileName();
+
+bool exists(std::string_view name);
+std::optional<std::vector<std::string>> lines(const std::string& name);
+void writeLines(const std::string& name, const std::vector<std::string>& lines);
+bool hasEntry(const std::string& name, const std::string& entry);                // whole entry
+bool hasEntryContaining(const std::string& name, const std::string& filter);     // substring
+std::string firstEntryContaining(const std::string& name, const std::string& filter);
+void insertEntry(const std::string& name, const std::string& entry);             // one copy, at the end
+void deleteEntry(const std::string& name, const std::string& entry);             // whole entry
+void deleteEntriesContaining(const std::string& name, const std::string& filter);
+void saveText(const std::string& name, const std::string& text);  // text + one terminator
+std::optional<std::string> readText(const std::string& name);     // whole file
+std::shared_ptr<engine::Image> readPicture(std::string_view name);
+
+int levelFileCount();
+// Level numbers of the level files present, in listing order.
+std::vector<int> levelNumbers();
+
+// The package's sources read from the data folder: levels 0..totalLevels-1, texts, introductions.
+PackageEntries collectGamePackage(int totalLevels);
+void writeDictionary(const std::string& name, const PackageEntries& entries);
+std::optional<PackageEntries> readDictionary(const std::string& name);
+
+}  // namespace forgeon::editor::files

@@ -1,0 +1,197 @@
+#include "editor/KelGameSavedDataController.h"
+
+#include <spdlog/spdlog.h>
+
+#include "editor/EditorControls.h"
+#include "engine/ui/Toggle.h"
+#include "editor/EditorFiles.h"
+#include "editor/GamePackageLayout.h"
+#include "editor/MainGameController.h"
+
+using namespace forgeon::editor;
+namespace files = forgeon::editor::files;
+
+namespace {
+
+// Text as a single-text file stores it: without the line terminators a field filled from that
+// file carries, so every save leaves exactly one terminator behind.
+std::string withoutTrailingTerminators(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// A line-list entry cannot hold a line break; the introduction is one line.
+std::string asOneLine(std::string text) {
+    text = withoutTrailingTerminators(std::move(text));
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+const engine::OperationTable& KelGameSavedDataController::operationTable() {
+    static const auto table = engine::OperationTable::of<KelGameSavedDataController>({
+        {"ButtonsClickShowEnemyPositionInfo", &KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo},
+        {"onGameDescriptionEndEdit", &KelGameSavedDataController::onGameDescriptionEndEdit},
+        {"onGameGameWebSiteEndEdit", &KelGameSavedDataController::onGameGameWebSiteEndEdit},
+        {"onGameSupportEMailEndEdit", &KelGameSavedDataController::onGameSupportEMailEndEdit},
+        {"onGameFacebookPageEndEdit", &KelGameSavedDataController::onGameFacebookPageEndEdit},
+        {"onGameTwitterPageEndEdit", &KelGameSavedDataController::onGameTwitterPageEndEdit},
+        {"onGameLevelIntroEndEdit", &KelGameSavedDataController::onGameLevelIntroEndEdit},
+    });
+    return table;
+}
+
+MainGameController* KelGameSavedDataController::editor() {
+    return gameObject().getComponent<MainGameController>();
+}
+
+// ---------------------------------------------------------------- enemy placement
+
+void KelGameSavedDataController::setToggleEnemiesPositionValues(const std::vector<engine::Toggle*>& switches,
+                                                                 int level) {
+    const std::string levelFile = files::levelFileName(level);
+    auto lines = files::lines(levelFile);
+    if (!lines) return;
+    for (engine::Toggle* sw : switches) {
+        const std::string position = splitField(objectName(&sw->gameObject()), '_', 2);
+        const std::string filter = enemyRecordFilter(position);
+        bool stored = false;
+        for (const std::string& line : *lines)
+            if (line.find(filter) != std::string::npos) stored = true;
+        setOn(sw, stored);
+        setColorOf(childNamed(&sw->gameObject(), "TextSaved"),
+                   stored ? engine::Color::green() : engine::Color::red());
+        setUsable(&sw->gameObject(), !stored);
+    }
+}
+
+bool KelGameSavedDataController::isToggleEnemiesPositionValuesSetted(engine::Toggle* sw, int level) {
+    if (!sw) return false;
+    const std::string position = splitField(objectName(&sw->gameObject()), '_', 2);
+    return files::hasEntryContaining(files::levelFileName(level), enemyRecordFilter(position));
+}
+
+void KelGameSavedDataController::saveEnemyGameItem(const std::string& /*identifier*/,
+                                                   const EnemySpawnValues& values) {
+    const std::string levelFile = files::levelFileName(values.level);
+    std::vector<std::string> lines = files::lines(levelFile).value_or(std::vector<std::string>{});
+    const std::string filter = enemyRecordFilter(values.position);
+    std::erase_if(lines, [&](const std::string& line) { return line.find(filter) != std::string::npos; });
+    lines.push_back(buildEnemyRecord(values));
+    files::writeLines(levelFile, lines);
+}
+
+void KelGameSavedDataController::deleteEnemyPositionSettings() {
+    if (waitingForDeleteEnemySettingCode.empty()) return;
+    const std::string levelFile = files::currentLevelFileName();
+    if (files::exists(levelFile))
+        files::deleteEntriesContaining(levelFile, enemyRecordFilter(waitingForDeleteEnemySettingCode));
+    waitingForDeleteEnemySettingCode.clear();
+    if (MainGameController* main = editor()) {
+        std::vector<engine::Toggle*> switches;
+        engine::GameObject* panel = main->BasicGameCharacterPositions.get();
+        for (int n = 0; panel && n < 100; ++n) {
+            engine::Toggle* t = toggleOf(childNamed(panel, "Toggle_Enemy_" + std::to_string(n)));
+            if (!t) break;
+            switches.push_back(t);
+        }
+        setToggleEnemiesPositionValues(switches, workingLevelNumber());
+    }
+}
+
+int KelGameSavedDataController::getValueFromDropdownIdx(engine::GameObject* dropdown) {
+    if (!dropdown) return 0;
+    return valueFromDropdownIndex(objectName(dropdown), dropdownValue(dropdown));
+}
+
+void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameObject* pressed) {
+    if (!pressed) return;
+    MainGameController* main = editor();
+    if (!main) return;
+    const std::string& name = objectName(pressed);
+    const std::string position = splitField(name, '_', 1);
+    int number = 0;
+    if (!parseDecimal(position, number)) return;
+    if (name.find("ButtonInfo_") != std::string::npos) {
+        const std::string record =
+            files::firstEntryContaining(files::currentLevelFileName(), enemyRecordFilter(position));
+        if (record.empty()) return;
+        main->showNotice("Info Detail!", enemyRecordInfoText(record), NoticeIcon::Information);
+    } else if (name.find("ButtonDelete_") != std::string::npos) {
+        waitingForDeleteEnemySettingCode = position;
+        main->askQuestion(WaitingForMessageType::WaitingForDeleteEnemyPosition, "Deleting Settings",
+                          "Do You Confirm Delete Current Settings ?");
+    }
+}
+
+// ---------------------------------------------------------------- player equipment
+
+void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std::vector<engine::Toggle*>& switches,
+                                                                      int level) {
+    const std::string levelFile = files::levelFileName(level);
+    bool sawMinesWeapon = false;
+    bool sawBarrelWeapon = false;
+    for (engine::Toggle* sw : switches) {
+        int code = -1;
+        if (!parseDecimal(splitField(objectName(&sw->gameObject()), '_', 4), code)) continue;
+        setUsable(&sw->gameObject(), true);
+        if (files::hasEntry(levelFile, "PLAYERS_STUFF_CODE_TO_USE_IN_LEVEL=" + std::to_string(code))) setOn(sw, true);
+        if (code == 11) sawMinesWeapon = true;
+        if (code == 12) sawBarrelWeapon = true;
+    }
+    MainGameController* main = editor();
+    engine::GameObject* panel = main ? main->PanelPlayerCharacterChoice.get() : nullptr;
+    const bool fileExists = files::exists(levelFile);
+    const std::pair<const char*, bool> gated[] = {{"Toggle_Game_Add_Mines", sawMinesWeapon},
+                                                  {"Toggle_Game_Add_Explosive_barrels", sawBarrelWeapon}};
+    const char* entries[] = {"LEVEL_EXTRA_STUFF_TO_USE=USE_MINES", "LEVEL_EXTRA_STUFF_TO_USE=EXPLOSIVE_BARREL"};
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* obj = childNamed(panel, gated[i].first);
+        engine::Toggle* sw = toggleOf(obj);
+        if (!sw) continue;
+        setUsable(obj, gated[i].second);
+        if (gated[i].second && fileExists) setOn(sw, files::hasEntry(levelFile, entries[i]));
+    }
+    if (engine::Toggle* survivor = toggleOf(childNamed(panel, "Toggle_Game_ModeSurviver"))) {
+        if (fileExists && files::hasEntry(levelFile, "LEVEL_EXTRA_STUFF_TO_USE=USE_SURVIVOR_MODE"))
+            setOn(survivor, true);
+    }
+}
+
+// ---------------------------------------------------------------- game texts
+
+void KelGameSavedDataController::saveGameText(engine::GameObject* field, std::string_view fileMiddle) {
+    if (!field) return;
+    const std::string text = withoutTrailingTerminators(textOf(field));
+    if (text.empty()) return;  // an emptied field keeps the stored text
+    files::saveText(files::gameFileName(fileMiddle), text);
+}
+
+void KelGameSavedDataController::onGameDescriptionEndEdit(engine::GameObject* field) {
+    saveGameText(field, files::kDescriptionMiddle);
+}
+void KelGameSavedDataController::onGameGameWebSiteEndEdit(engine::GameObject* field) {
+    saveGameText(field, files::kWebUrlMiddle);
+}
+void KelGameSavedDataController::onGameSupportEMailEndEdit(engine::GameObject* field) {
+    saveGameText(field, files::kSupportMailMiddle);
+}
+void KelGameSavedDataController::onGameFacebookPageEndEdit(engine::GameObject* field) {
+    saveGameText(field, files::kFacebookMiddle);
+}
+void KelGameSavedDataController::onGameTwitterPageEndEdit(engine::GameObject* field) {
+    saveGameText(field, files::kTwitterMiddle);
+}
+
+void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* field) {
+    if (!field) return;
+    const std::string text = asOneLine(textOf(field));
+    if (text.empty()) return;
+    const std::string introFile = files::gameFileName(files::kIntroMiddle);
+    const std::string key = std::string(kIntroEntryPrefix) + std::to_string(workingLevelNumber()) + "=";
+    const std::string existing = files::firstEntryContaining(introFile, key);
+    if (!existing.empty()) files::deleteEntry(introFile, existing);
+    files::insertEntry(introFile, key + text);
+}

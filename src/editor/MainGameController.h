@@ -1,0 +1,159 @@
+#pragma once
+// The level editor's controller on an environment scene's "GameController" object: decides at
+// wake whether the scene edits, plays or is only viewed, and drives every editing panel.
+//
+// Sections of MainGameController.cpp: wake/start, panel dispatch and questions, enemy placement,
+// player equipment, environment settings, general settings and save, package writing.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/EditorTypes.h"
+#include "storage/GameData.h"
+#include "ui/ModalPanelTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+class GameObject;
+class Toggle;
+class InputField;
+class Light;
+class RawImage;
+}  // namespace engine
+
+class KelGameSavedDataController;
+class ExtraInfoContainer;
+class ModalPanelController;
+
+class MainGameController : public engine::Component {
+public:
+    static const engine::OperationTable& operationTable();
+    const engine::OperationTable* operations() const override { return &operationTable(); }
+
+    // ---- authored fields (set by the scene builder) ----
+    bool forcePlayMode = false;  // start in play mode whatever the working state says
+    // Which question the modal panel is answering; nothing is pending until a question is asked.
+    WaitingForMessageType waitingForMessageType = WaitingForMessageType::WaitingForNothing;
+    engine::Handle<ModalPanelController> modalPanelController;
+    engine::ObjectHandle CanvasCreateEditGameLevel;
+    engine::ObjectHandle CanvasPlayGameLevel;
+    std::array<std::string, 7> SkyBoxes;  // sky material names, indexes 0..6
+    engine::Handle<engine::Light> mainLight;
+    engine::Handle<engine::Toggle> ToggleColorEnvironment;
+    engine::Handle<engine::Toggle> ToggleColorLight;
+    engine::Handle<engine::Toggle> ToggleWantFog;
+    engine::Handle<engine::InputField> ColorPickeInputFiels;
+    engine::ObjectHandle ChooseEnemiesButtonRoot;
+    engine::ObjectHandle ChooseEnemyToUseOnSetEnemies;
+    engine::ObjectHandle PanelSaveGameScrollViewRoot;
+    engine::ObjectHandle PanelSaveGame;
+    engine::ObjectHandle PanelGeneralSettingsIconContainerRoot;
+    engine::ObjectHandle createScene_TextGameLevelValue;      // found by name at start
+    engine::ObjectHandle createScene_TextGameNameValue;       // found by name at start
+    engine::ObjectHandle createScene_TextGameSceneTypeValue;  // found by name at start
+    engine::Handle<engine::RawImage> RawImagePlayerPosition;
+    engine::ObjectHandle PanelSetEnemy;
+    engine::ObjectHandle BasicGameCharacterPositions;
+    engine::ObjectHandle PanelPlayerCharacterChoice;
+    engine::ObjectHandle PanelAmnoLoaderChoice;
+    engine::ObjectHandle PanelSceneSettings;
+    engine::ObjectHandle PanelSetSkyBox;
+    engine::ObjectHandle PanelSetLight;
+    engine::ObjectHandle PanelGeneralSettings;
+
+    // ---- run-time state ----
+    bool isCreateGameMode = true;
+    forgeon::storage::GameData::WorkingGameLevelData workingGameLevelData;
+    engine::Handle<ExtraInfoContainer> extraInfoContainer;  // found at wake
+    engine::ObjectHandle MobileCommands;                     // on-screen touch controls
+    engine::ObjectHandle currentSelectedToggleEnemySet;      // position switch being edited
+    bool activatePanleCartrige = false;                      // the cartridge question may open
+
+    // Translation of a one-off message (from, to); the scene installs the web translation.
+    // Unset means messages stay in English.
+    static std::function<std::string(std::string_view text, std::string_view from, std::string_view to)>
+        messageTranslator;
+
+    // ---- engine hooks ----
+    void awake() override;
+    void start() override;
+    void onDisable() override;
+
+    // ---- operations invoked by name ----
+    void ButtonsClickManagement(engine::GameObject* pressed);
+    void GotResponseFromModalPanel(ModalPanelShowModeMessage response);
+    void GotGamePaused(bool paused);
+    void sceneToLoad(const std::string& sceneName);
+    void ToggleOnSetEnemyPositionChange(engine::GameObject* toggleObject);
+    void gotClickOnPanelSetEnemy(engine::GameObject* pressed);
+    void gotClickOnPanelSetEnemySelectIt(engine::GameObject* pressed);
+    void ButtonsGotPlayerToUseChoice(engine::GameObject* pressed);
+    void ButtonBackFromSetCartrigeNumberAction(engine::GameObject* pressed);
+    void ToggleOnSetPlayerStuffChange(engine::GameObject* toggleObject);
+    void onGenericToggleChange(engine::GameObject* toggleObject);
+    void Toggle_Game_ModeSurviverOnChange(engine::GameObject* toggleObject);
+    void onTogleSkyBoxChange(engine::GameObject* toggleObject);
+    void onTogleSkyWantFog(engine::GameObject* toggleObject);
+    void gotColorChangeFromPicker(engine::Color color);
+    void onToggleGameIconChange(engine::GameObject* toggleObject);
+
+    // ---- operations used by the panels and tests ----
+    void popolateEnemiesButtons();
+    void saveEnemySettings();
+    void setAmnoCartrige(int code, bool isOn);
+    void setColorsAtStart(bool resetDefault);
+    void executePanelSetSkyBox();
+    void saveColors(const std::string& type);
+    void setToggleGameIcon();
+    void saveScene(bool thenExit);
+    void popolateGameSaveScrollView();
+    void executeSaveGameDataToFile();
+    static std::string getSceneTypeFromLevelFile(const std::string& fileName);
+
+    // Shows an ok-only notice; it answers nothing, so no pending question is acted on.
+    void showNotice(const std::string& title, const std::string& message, NoticeIcon icon);
+    // Asks a yes/no question and records what the answer will be about.
+    void askQuestion(WaitingForMessageType about, const std::string& title, const std::string& message);
+
+private:
+    using Action = void (MainGameController::*)();
+    static const std::vector<std::pair<std::string, Action>>& dispatchTable();
+
+    KelGameSavedDataController* savedData();
+    void showOnly(engine::ObjectHandle panel);
+    void hide(engine::ObjectHandle panel);
+    void show(engine::ObjectHandle panel);
+
+    void onButtonExit();
+    void onButtonSetEnemiesPositions();
+    void onButtonSetPlayerToUse();
+    void onButtonBackFromPanels();
+    void onButtonSetScene();
+    void onButtonExitSceneSettings();
+    void onButtonGetColorFromPicker();
+    void onButtonGetColorResetDafault();
+    void onButtonExitPanelSetSkyBox();
+    void onButtonShowPanelSkyBox();
+    void onButtonSaveScene();
+    void onButtonExitPanelSaveGame();
+    void onButtonGeneralSettings();
+    void onButtonExitgeneralsettings();
+    void onButtonSaveGameLevelPanelSaveGame();
+
+    std::vector<engine::Toggle*> positionSwitches() const;
+    std::vector<engine::Toggle*> weaponSwitches() const;
+    std::vector<engine::Toggle*> skySwitches() const;
+    void applySky(int index);
+    void showViewOnlyThenLeave();
+    engine::Task returnAfterViewOnly();
+    engine::Task reopenCartridgeQuestionLater();
+
+    engine::TaskHandle cartridgeDelayTask_;  // the running 2-second wait, replaced on every opening
+};

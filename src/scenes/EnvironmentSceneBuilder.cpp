@@ -1,0 +1,419 @@
+// Index: looks of the seven environments | templates | header | positions panel | player panel |
+//        cartridge panel | scene settings | general settings | save panel | other canvases | build
+#include "scenes/EnvironmentSceneBuilder.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "editor/EditorControls.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Toggle.h"
+#include "editor/ExtraInfoContainer.h"
+#include "editor/GameIconImport.h"
+#include "editor/KelGameSavedDataController.h"
+#include "editor/MainGameController.h"
+#include "engine/core/GameObject.h"
+#include "storage/GameDataScriptable.h"
+#include "scenes/environment/EnvironmentUiKit.h"
+#include "scenes/environment/EnvironmentWorld.h"
+
+namespace forgeon::scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using envui::Box;
+
+constexpr std::array<std::string_view, 7> kSkyNames = {
+    "MEP_MS", "MEP_Sky_01", "MEP_Sky_02", "MEP_Sky_03", "AEP_Skybox_01", "AEP_Skybox_02", "MEP_MoonShine"};
+
+// ===================================================================== looks
+const std::array<EnvironmentLook, 7>& looks() {
+    static const std::array<EnvironmentLook, 7> table = {{
+        {"DESERT", "DesertScene", 12, "MEP_Sky_01", {0.86f, 0.74f, 0.50f, 1}, {0.62f, 0.48f, 0.32f, 1},
+         {1.0f, 0.93f, 0.78f, 1}, {0.78f, 0.70f, 0.55f, 1}, {0.90f, 0.82f, 0.65f, 1}, 0},
+        {"FOREST", "ForestScene", 20, "MEP_Sky_02", {0.24f, 0.42f, 0.18f, 1}, {0.15f, 0.32f, 0.12f, 1},
+         {0.92f, 0.96f, 0.85f, 1}, {0.42f, 0.52f, 0.40f, 1}, {0.55f, 0.62f, 0.55f, 1}, 1},
+        {"CAVE", "CaveScene", 8, "MEP_MoonShine", {0.28f, 0.26f, 0.25f, 1}, {0.38f, 0.35f, 0.33f, 1},
+         {0.70f, 0.72f, 0.80f, 1}, {0.18f, 0.18f, 0.22f, 1}, {0.12f, 0.12f, 0.14f, 1}, 2},
+        {"VILLAGE", "VillageScene", 30, "MEP_Sky_03", {0.45f, 0.50f, 0.30f, 1}, {0.65f, 0.45f, 0.30f, 1},
+         {1.0f, 0.96f, 0.90f, 1}, {0.55f, 0.55f, 0.52f, 1}, {0.70f, 0.70f, 0.72f, 1}, 3},
+        {"MOUNTAIN", "MountainScene", 50, "AEP_Skybox_01", {0.50f, 0.50f, 0.52f, 1}, {0.90f, 0.92f, 0.95f, 1},
+         {0.95f, 0.97f, 1.0f, 1}, {0.60f, 0.65f, 0.72f, 1}, {0.80f, 0.84f, 0.90f, 1}, 4},
+        {"SWAMP", "SwampScene", 16, "AEP_Skybox_02", {0.22f, 0.30f, 0.20f, 1}, {0.30f, 0.38f, 0.22f, 1},
+         {0.80f, 0.88f, 0.70f, 1}, {0.35f, 0.42f, 0.32f, 1}, {0.42f, 0.50f, 0.40f, 1}, 5},
+        {"VOLCANO", "VolcanoScene", 100, "MEP_MS", {0.20f, 0.12f, 0.10f, 1}, {0.95f, 0.35f, 0.08f, 1},
+         {1.0f, 0.70f, 0.50f, 1}, {0.45f, 0.22f, 0.15f, 1}, {0.40f, 0.25f, 0.20f, 1}, 6},
+    }};
+    return table;
+}
+
+// ===================================================================== templates
+
+void buildEnemyChoiceItem(GameObject& root) {
+    envui::setBox(root, {0, 0, 560, 84});
+    envui::image(root, "Background", {0, 0, 560, 80}, envui::kOverlayColor);
+    envui::rawImage(root, "MapImage", {8, 8, 64, 64});
+    envui::label(root, "name", "", {84, 8, 300, 64}, 20);
+    GameObject& useIt = envui::button(root, "ButtonUseIt", "Use It", {400, 18, 140, 44}, nullptr,
+                                      "gotClickOnPanelSetEnemySelectIt");
+    // The enemy code travels in a hidden label of the button.
+    GameObject& code = envui::label(useIt, "TextCode", "", {0, 0, 1, 1}, 1);
+    code.setActive(false);
+    envui::autoFindController(useIt);
+}
+
+void buildSummaryRow(GameObject& root) {
+    envui::setBox(root, {0, 0, 600, 26});
+    envui::label(root, "TextData", "", {4, 0, 592, 26}, 16);
+}
+
+// ===================================================================== editing canvas parts
+
+struct Editor {
+    GameObject* controller = nullptr;
+    MainGameController* main = nullptr;
+    const EnvironmentLook* look = nullptr;
+};
+
+constexpr float kPanelTop = 104;
+constexpr Box kMainPanelBox{8, kPanelTop, 1264, 608};
+
+void buildHeader(GameObject& canvas, Editor& ed) {
+    GameObject& top = envui::panel(canvas, "PanelTopView", {0, 0, 1280, 96});
+    envui::label(top, "createScene_TextGameLevelLabel", "Level:", {16, 8, 70, 32}, 20);
+    envui::label(top, "createScene_TextGameLevelValue", "", {88, 8, 80, 32}, 20);
+    envui::label(top, "createScene_TextGameNameLabel", "Game:", {180, 8, 70, 32}, 20);
+    envui::label(top, "createScene_TextGameNameValue", "", {252, 8, 320, 32}, 20);
+    envui::label(top, "createScene_TextGameSceneTypeLabel", "Scene:", {584, 8, 80, 32}, 20);
+    envui::label(top, "createScene_TextGameSceneTypeValue", "", {666, 8, 200, 32}, 20);
+    envui::label(top, "TextIsSceneSaved", "Game saved", {1040, 8, 150, 32}, 18);
+    envui::image(top, "ImageIsSceneSavedOnTopViewPanel", {1200, 10, 28, 28}, Color::red());
+
+    const std::pair<const char*, const char*> buttons[] = {
+        {"ButtonSetEnemiesPositions", "Enemies"}, {"ButtonSetPlayerToUse", "Player"},
+        {"ButtonSetScene", "Environment"},       {"ButtonGeneralSettings", "General"},
+        {"ButtonSaveScene", "Save Game"},        {"ButtonExit", "Exit"}};
+    float x = 16;
+    for (const auto& [name, caption] : buttons) {
+        envui::button(top, name, caption, {x, 48, 190, 40}, ed.controller);
+        x += 206;
+    }
+}
+
+void buildPositionsPanel(GameObject& canvas, Editor& ed) {
+    GameObject& panel = envui::panel(canvas, "BasicGameCharacterPositions", kMainPanelBox);
+    ed.main->BasicGameCharacterPositions = &panel;
+    envui::label(panel, "TextPositionsTitle", "Enemy positions", {16, 8, 300, 32}, 22);
+    envui::rawImage(panel, "RawImageCurrentSelectedEnemy", {330, 4, 56, 56});
+    // Opens the enemy choice while no position is being edited yet, so a first enemy can be chosen.
+    envui::button(panel, "ButtonSelectEnemyToUse", "Choose Enemy", {400, 12, 200, 40}, ed.controller,
+                  "gotClickOnPanelSetEnemy");
+    envui::button(panel, "ButtonBackFromEnemySettings", "Close", {1100, 12, 148, 40}, ed.controller);
+
+    const int count = ed.look->positions;
+    const int columns = 10;
+    const float cellW = 124, cellH = count > 50 ? 52 : 64;
+    for (int n = 0; n < count; ++n) {
+        const float x = 10 + static_cast<float>(n % columns) * cellW;
+        const float y = 68 + static_cast<float>(n / columns) * cellH;
+        const std::string num = std::to_string(n);
+        GameObject& sw = envui::toggle(panel, "Toggle_Enemy_" + num, "Pos " + num, {x, y, 116, 24}, false,
+                                       ed.controller, {"ToggleOnSetEnemyPositionChange"});
+        envui::label(sw, "TextSaved", "saved", {0, 24, 56, 20}, 14, Color::red());
+        envui::button(sw, "ButtonInfo_" + num, "i", {60, 24, 24, 22}, ed.controller,
+                      "ButtonsClickShowEnemyPositionInfo");
+        envui::button(sw, "ButtonDelete_" + num, "x", {88, 24, 24, 22}, ed.controller,
+                      "ButtonsClickShowEnemyPositionInfo");
+    }
+
+    GameObject& setEnemy = envui::panel(panel, "PanelSetEnemy", {412, 100, 440, 400}, envui::kOverlayColor);
+    ed.main->PanelSetEnemy = &setEnemy;
+    envui::label(setEnemy, "TextSetEnemyTitle", "Enemy group at this position", {16, 8, 408, 32}, 20);
+    const std::pair<const char*, std::vector<std::string>> rows[] = {
+        {"DropdownResurrectTimes", {"Comes back 0 times", "1 time", "2 times", "5 times"}},
+        {"DropdownHowManyEnemyWave", {"1 enemy", "2 enemies", "3 enemies", "5 enemies"}},
+        {"DropdownHuntAtMeter", {"Hunts from the start", "Hunts at 30 m", "Hunts at 60 m", "Hunts at 100 m"}},
+        {"DropdownStartShootAtMeter", {"Shoots at 2 m", "10 m", "20 m", "50 m", "100 m"}},
+    };
+    float y = 52;
+    for (const auto& [name, options] : rows) {
+        envui::dropdown(setEnemy, name, options, {16, y, 408, 40});
+        y += 56;
+    }
+    envui::button(setEnemy, "ButtonSelectEnemyToUse", "Choose Enemy", {16, 290, 408, 40}, ed.controller,
+                  "gotClickOnPanelSetEnemy");
+    envui::button(setEnemy, "ButtonExitOnPanelSetEnemy", "Cancel", {16, 344, 196, 40}, ed.controller,
+                  "gotClickOnPanelSetEnemy");
+    envui::button(setEnemy, "ButtonSaveOnPanelSetEnemy", "Store", {228, 344, 196, 40}, ed.controller,
+                  "gotClickOnPanelSetEnemy");
+    setEnemy.setActive(false);
+
+    GameObject& choose = envui::panel(panel, "ChooseEnemyToUseOnSetEnemies", {332, 60, 600, 520}, envui::kOverlayColor);
+    ed.main->ChooseEnemyToUseOnSetEnemies = &choose;
+    envui::label(choose, "TextChooseEnemyTitle", "Choose an enemy", {16, 8, 560, 32}, 20);
+    GameObject& list = envui::scrollList(choose, "ScrollViewEnemies", {16, 48, 568, 456}, "ChooseEnemiesButtonRoot");
+    ed.main->ChooseEnemiesButtonRoot = list.find("Viewport/ChooseEnemiesButtonRoot");
+    choose.setActive(false);
+
+    panel.setActive(false);
+}
+
+void buildPlayerPanel(GameObject& canvas, Editor& ed) {
+    GameObject& panel = envui::panel(canvas, "PanelPlayerCharacterChoice", kMainPanelBox);
+    ed.main->PanelPlayerCharacterChoice = &panel;
+    envui::label(panel, "TextPlayerTitle", "Player: equipment, character and extras", {16, 8, 600, 32}, 22);
+    envui::button(panel, "ButtonBackFromPlayerChoice", "Close", {1100, 8, 148, 40}, ed.controller);
+
+    envui::label(panel, "TextWeaponsTitle", "Weapons and items", {16, 56, 400, 28}, 18);
+    std::vector<int> codes;
+    for (int c = 0; c <= 13; ++c) codes.push_back(c);
+    for (int c = 1000; c <= 1002; ++c) codes.push_back(c);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::string code = std::to_string(codes[i]);
+        const float x = 16 + static_cast<float>(i % 4) * 300;
+        const float y = 90 + static_cast<float>(i / 4) * 40;
+        std::string caption = "Item " + code;
+        if (const auto* cat = editor::catalogue())
+            if (const auto* weapon = cat->findWeapon(code)) caption = weapon->weaponName;
+        envui::toggle(panel, "Toggle_Player_Stuff_weapon_" + code, caption, {x, y, 290, 32}, false, ed.controller,
+                      {"ToggleOnSetPlayerStuffChange"});
+    }
+
+    envui::label(panel, "TextExtrasTitle", "Level extras", {16, 300, 400, 28}, 18);
+    envui::toggle(panel, "Toggle_Game_Add_Mines", "Mines", {16, 334, 240, 32}, false, ed.controller,
+                  {"onGenericToggleChange"});
+    envui::toggle(panel, "Toggle_Game_Add_Explosive_barrels", "Explosive barrels", {276, 334, 260, 32}, false,
+                  ed.controller, {"onGenericToggleChange"});
+    GameObject& survivor = envui::toggle(panel, "Toggle_Game_ModeSurviver", "Survivor mode", {556, 334, 240, 32},
+                                         false, ed.controller,
+                                         {"onGenericToggleChange", "Toggle_Game_ModeSurviverOnChange"});
+    GameObject& survivorText = envui::label(survivor, "TextGameModeSurvivor", "Hunger and thirst are on",
+                                            {0, 34, 300, 24}, 14, Color{1.0f, 0.8f, 0.3f, 1});
+    survivorText.setActive(false);
+
+    envui::label(panel, "TextCharacterTitle", "Player character", {16, 388, 400, 28}, 18);
+    float x = 16;
+    const auto* cat = editor::catalogue();
+    for (const auto& character : cat ? cat->userPlayerCharacterData : decltype(cat->userPlayerCharacterData){}) {
+        GameObject& b = envui::button(panel, "ButtonPlayerCharacter_" + character.CharacterCode, character.CharacterName,
+                                      {x, 422, 180, 44}, ed.controller, "ButtonsGotPlayerToUseChoice");
+        GameObject& code = envui::label(b, "CharacterCode", character.CharacterCode, {0, 0, 1, 1}, 1);
+        code.setActive(false);
+        x += 192;
+    }
+    GameObject& chosen = envui::rawImage(panel, "RawImagePlayerPosition", {16, 480, 110, 110});
+    ed.main->RawImagePlayerPosition = envui::rawImageOf(chosen);
+    panel.setActive(false);
+}
+
+void buildCartridgePanel(GameObject& canvas, Editor& ed) {
+    GameObject& panel = envui::panel(canvas, "PanelAmnoLoaderChoice", {440, 220, 400, 260}, envui::kOverlayColor);
+    ed.main->PanelAmnoLoaderChoice = &panel;
+    envui::label(panel, "TextAmnoTitle", "Cartridge pickups for weapon", {16, 10, 300, 32}, 20);
+    envui::label(panel, "TextCurrentAmnoCode", "", {316, 10, 70, 32}, 20);
+    GameObject& flag = envui::label(panel, "TextCurrentAmnoCodeIsOn", "", {16, 44, 100, 24}, 14);
+    flag.setActive(false);
+    envui::dropdown(panel, "DropdownCartrigeNumber",
+                    {"1 cartridge", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
+                     "5 cartridges", "Unlimited"},
+                    {16, 84, 368, 44});
+    envui::button(panel, "ButtonBackFromSetCartrigeNumber", "Ok", {16, 196, 368, 48}, ed.controller,
+                  "ButtonBackFromSetCartrigeNumberAction");
+    panel.setActive(false);
+}
+
+void buildSceneSettings(GameObject& canvas, Editor& ed) {
+    GameObject& panel = envui::panel(canvas, "PanelSceneSettings", kMainPanelBox);
+    ed.main->PanelSceneSettings = &panel;
+    envui::button(panel, "ButtonExitSceneSettings", "Close", {1100, 8, 148, 40}, ed.controller);
+
+    GameObject& light = envui::container(panel, "PanelSceneSettingsLight", {0, 0, 1080, 608});
+    ed.main->PanelSetLight = &light;
+    envui::label(light, "TextLightTitle", "Light, environment colour and fog", {16, 8, 600, 32}, 22);
+    GameObject& lightSwitch = envui::toggle(light, "ToggleColorLight", "Edit the light colour", {16, 56, 300, 32},
+                                            true, nullptr, {});
+    GameObject& envSwitch = envui::toggle(light, "ToggleColorEnvironment", "Edit the environment colour",
+                                          {16, 96, 300, 32}, false, nullptr, {});
+    envui::groupToggles({&lightSwitch, &envSwitch}, false);
+    ed.main->ToggleColorLight = envui::toggleComponent(lightSwitch);
+    ed.main->ToggleColorEnvironment = envui::toggleComponent(envSwitch);
+
+    GameObject& field = envui::colorPicker(light, "ColorPicker", {340, 56, 360, 240}, "ColorPickeInputFiels",
+                                           ed.controller);
+    ed.main->ColorPickeInputFiels = envui::inputFieldOf(field);
+    envui::button(light, "ButtonGetColorFromPicker", "Store colour", {720, 56, 200, 44}, ed.controller);
+    envui::button(light, "ButtonGetColorResetDafault", "Default colours", {720, 112, 200, 44}, ed.controller);
+    GameObject& fog = envui::toggle(light, "ToggleWantFog", "Fog", {16, 160, 300, 32}, false, ed.controller,
+                                    {"onTogleSkyWantFog"});
+    ed.main->ToggleWantFog = envui::toggleComponent(fog);
+    envui::button(light, "ButtonShowPanelSkyBox", "Sky", {16, 220, 300, 44}, ed.controller);
+
+    GameObject& sky = envui::container(panel, "PanelSetSkyBox", {0, 0, 1080, 608});
+    ed.main->PanelSetSkyBox = &sky;
+    envui::label(sky, "TextSkyTitle", "Sky", {16, 8, 300, 32}, 22);
+    std::vector<GameObject*> skySwitches;
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "Toggle_" + std::to_string(i);
+        skySwitches.push_back(&envui::toggle(sky, name, std::string(kSkyNames[static_cast<std::size_t>(i)]),
+                                             {16, 56 + 44.0f * static_cast<float>(i), 320, 36}, false,
+                                             ed.controller, {"onTogleSkyBoxChange"}));
+    }
+    // No sky is on before the scene restores the level's sky; afterwards one always is.
+    envui::groupToggles(skySwitches, true);
+    envui::button(sky, "ButtonExitPanelSetSkyBox", "Back", {16, 380, 320, 44}, ed.controller);
+    sky.setActive(false);
+    panel.setActive(false);
+}
+
+void buildGeneralSettings(GameObject& canvas, Editor& ed) {
+    GameObject& panel = envui::panel(canvas, "PanelGeneralSettings", kMainPanelBox);
+    ed.main->PanelGeneralSettings = &panel;
+    envui::label(panel, "TextGeneralTitle", "General settings of the game", {16, 8, 600, 32}, 22);
+    envui::button(panel, "ButtonExitgeneralsettings", "Close", {1100, 8, 148, 40}, ed.controller);
+
+    GameObject& icons = envui::container(panel, "PanelGeneralSettingsIconContainerRoot", {16, 52, 1232, 150});
+    ed.main->PanelGeneralSettingsIconContainerRoot = &icons;
+    std::vector<GameObject*> iconSwitches;
+    const auto* cat = editor::catalogue();
+    const int builtIn = cat ? static_cast<int>(cat->defaultIconTextures.size()) : 0;
+    float x = 0;
+    for (int code = 0; code < builtIn && code < 12; ++code) {
+        GameObject& sw = envui::toggle(icons, "Toggle_" + std::to_string(code), "", {x, 0, 84, 84}, false,
+                                       ed.controller, {"onToggleGameIconChange"});
+        GameObject& pic = envui::rawImage(sw, "RawImageIcon_" + std::to_string(code), {10, 8, 64, 64});
+        envui::showPicture(pic, editor::builtInIcon(code));
+        iconSwitches.push_back(&sw);
+        x += 92;
+    }
+    GameObject& custom = envui::toggle(icons, "Toggle_100", "Own icon", {x, 0, 120, 84}, false, ed.controller,
+                                       {"onToggleGameIconChange"});
+    iconSwitches.push_back(&custom);
+    envui::rawImage(icons, "RawImageIcon_100", {x + 128, 0, 84, 84});
+    envui::groupToggles(iconSwitches, true);
+    GameObject& import = envui::button(icons, "ButtonImportGameIcon", "Import icon", {x + 220, 20, 160, 44}, nullptr,
+                                       "");
+    editor::attachGameIconImport(import, icons.find("RawImageIcon_100"));
+
+    const std::pair<const char*, const char*> fields[] = {
+        {"InputFieldGameDescription", "Description"},    {"InputFieldGameSite", "Web site"},
+        {"InputFieldSupportEmail", "Support e-mail"},    {"InputFieldFacebookSite", "Social page"},
+        {"InputFieldTwitterPage", "Second social page"}, {"InputFieldLevelDescription", "Level introduction"}};
+    const char* operations[] = {"onGameDescriptionEndEdit", "onGameGameWebSiteEndEdit", "onGameSupportEMailEndEdit",
+                                "onGameFacebookPageEndEdit", "onGameTwitterPageEndEdit", "onGameLevelIntroEndEdit"};
+    float y = 216;
+    for (int i = 0; i < 6; ++i) {
+        envui::label(panel, std::string("Text") + fields[i].first, fields[i].second, {16, y, 220, 40}, 18);
+        const bool multi = i == 0;
+        envui::inputField(panel, fields[i].first, {240, y, 1000, multi ? 80.0f : 40.0f}, ed.controller,
+                          operations[i], multi);
+        y += multi ? 96 : 56;
+    }
+    panel.setActive(false);
+}
+
+void buildSavePanel(GameObject& canvas, Editor& ed) {
+    GameObject& panel = envui::panel(canvas, "PanelSaveGame", kMainPanelBox);
+    ed.main->PanelSaveGame = &panel;
+    envui::label(panel, "TextSaveTitle", "Save the game", {16, 8, 400, 32}, 22);
+    envui::button(panel, "ButtonExitPanelSaveGame", "Close", {1100, 8, 148, 40}, ed.controller);
+    envui::label(panel, "TextLevelsNumberLabel", "Levels:", {16, 56, 120, 28}, 18);
+    envui::label(panel, "TextLevelsNumberValue", "", {140, 56, 100, 28}, 18);
+    GameObject& icon = envui::label(panel, "TextGameIcon", "Icon:", {16, 96, 120, 28}, 18);
+    envui::rawImage(icon, "RawImageGameIcon", {124, 0, 96, 96});
+    envui::label(panel, "TextGameDescriptionLabel", "Description:", {16, 210, 200, 28}, 18);
+    envui::label(panel, "TextGameDescription", "", {16, 240, 560, 90}, 16);
+    envui::label(panel, "TextGameWebSiteLabel", "Web site:", {16, 340, 200, 28}, 18);
+    envui::label(panel, "TextGameWebSite", "", {16, 370, 560, 40}, 16);
+    envui::label(panel, "TextGameSupportURLLabel", "Support e-mail:", {16, 420, 200, 28}, 18);
+    envui::label(panel, "TextGameSupportURL", "", {16, 450, 560, 40}, 16);
+
+    GameObject& list = envui::scrollList(panel, "ScrollViewSummary", {600, 56, 648, 460}, "PanelSaveGameScrollViewRoot");
+    ed.main->PanelSaveGameScrollViewRoot = list.find("Viewport/PanelSaveGameScrollViewRoot");
+    envui::label(panel, "TextCanSaveTheGame", "Ready to save:", {600, 540, 160, 40}, 18);
+    envui::image(panel, "ImageCanSaveTheGame", {764, 546, 28, 28}, Color::red());
+    envui::button(panel, "ButtonSaveGameLevelPanelSaveGame", "Save the game", {848, 532, 400, 56}, ed.controller);
+    panel.setActive(false);
+}
+
+void buildEditingCanvas(Editor& ed) {
+    GameObject& canvas = envui::canvas("CanvasCreateEditGameLevel", 0);
+    ed.main->CanvasCreateEditGameLevel = &canvas;
+    buildHeader(canvas, ed);
+    buildPositionsPanel(canvas, ed);
+    buildPlayerPanel(canvas, ed);
+    buildSceneSettings(canvas, ed);
+    buildGeneralSettings(canvas, ed);
+    buildSavePanel(canvas, ed);
+    // Last, so the question draws above the player panel it belongs to.
+    buildCartridgePanel(canvas, ed);
+}
+
+// ===================================================================== other canvases
+
+void buildPauseHolder() {
+    GameObject& holder = envui::canvas("_extraContainerController", 5);
+    auto& extra = holder.addComponent<ExtraInfoContainer>();
+    GameObject& paused = envui::panel(holder, "PanelGamePaused", {390, 260, 500, 200}, envui::kOverlayColor);
+    envui::label(paused, "TextGamePaused", "Paused", {20, 30, 460, 60}, 40);
+    envui::label(paused, "TextGamePausedHint", "Press Escape to go on", {20, 110, 460, 40}, 20);
+    paused.setActive(false);
+    extra.PanelGamePaused = &paused;
+}
+
+void buildTouchControls() {
+    GameObject& touch = envui::canvas("DualTouchControls", 4);
+    envui::image(touch, "TouchPadLeft", {40, 480, 200, 200}, Color{1, 1, 1, 0.25f});
+    envui::image(touch, "TouchPadRight", {1040, 480, 200, 200}, Color{1, 1, 1, 0.25f});
+}
+
+}  // namespace
+
+const EnvironmentLook* EnvironmentSceneBuilder::lookFor(std::string_view sceneType) {
+    for (const EnvironmentLook& l : looks())
+        if (l.sceneType == sceneType) return &l;
+    return nullptr;
+}
+
+const EnvironmentLook* EnvironmentSceneBuilder::lookForScene(std::string_view sceneName) {
+    for (const EnvironmentLook& l : looks())
+        if (l.sceneName == sceneName) return &l;
+    return nullptr;
+}
+
+const std::string_view* EnvironmentSceneBuilder::skyMaterialNames() { return kSkyNames.data(); }
+
+void EnvironmentSceneBuilder::registerTemplates() {
+    envui::registerTemplate("ButtonItemSetEnemyChoice", &buildEnemyChoiceItem);
+    envui::registerTemplate("ItemGameDataSummary", &buildSummaryRow);
+}
+
+void EnvironmentSceneBuilder::build(engine::Scene& /*scene*/, std::string_view sceneType) {
+    const EnvironmentLook* look = lookFor(sceneType);
+    if (!look) look = &looks()[0];
+    registerTemplates();
+
+    EnvironmentWorld world = buildEnvironmentWorld(*look, kSkyNames);
+
+    GameObject& controller = envui::rootObject("GameController");
+    controller.setTag("GameController");
+    Editor ed;
+    ed.controller = &controller;
+    ed.look = look;
+    ed.main = &controller.addComponent<MainGameController>();
+    controller.addComponent<KelGameSavedDataController>();
+    for (std::size_t i = 0; i < kSkyNames.size(); ++i) ed.main->SkyBoxes[i] = std::string(kSkyNames[i]);
+    ed.main->mainLight = world.mainLight;
+
+    buildEditingCanvas(ed);
+    GameObject& play = envui::canvas("CanvasPlayGameLevel", 1);
+    play.setActive(false);
+    ed.main->CanvasPlayGameLevel = &play;
+    buildPauseHolder();
+    buildTouchControls();
+    ed.main->modalPanelController = envui::addModalPanel(controller);
+}
+
+}  // namespace forgeon::scenes

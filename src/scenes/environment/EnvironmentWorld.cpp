@@ -1,0 +1,67 @@
+#include "scenes/environment/EnvironmentWorld.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "scenes/EnvironmentSceneBuilder.h"
+
+namespace forgeon::scenes {
+namespace {
+
+// Offsets of the five slots of a spawn group around its centre.
+constexpr std::array<engine::Vec3, 5> kSlotOffsets = {
+    engine::Vec3{0, 0, 0}, engine::Vec3{1.6f, 0, 0}, engine::Vec3{-1.6f, 0, 0}, engine::Vec3{0, 0, 1.6f},
+    engine::Vec3{0, 0, -1.6f}};
+
+// Group k on a grid over the play area in front of the start point, nearer rows first.
+engine::Vec3 groupPosition(int k, int count) {
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 1.6))));
+    const int rows = (count + columns - 1) / columns;
+    const float width = 72.0f, depth = 56.0f;
+    const float dx = columns > 1 ? width / static_cast<float>(columns - 1) : 0.0f;
+    const float dz = rows > 1 ? depth / static_cast<float>(rows - 1) : 0.0f;
+    const int col = k % columns, row = k / columns;
+    return {-width / 2 + dx * static_cast<float>(col), 0.0f, 8.0f - dz * static_cast<float>(row)};
+}
+
+}  // namespace
+
+EnvironmentWorld buildEnvironmentWorld(const EnvironmentLook& look, const std::array<std::string_view, 7>&) {
+    engine::Runtime& rt = engine::Runtime::current();
+    EnvironmentWorld world;
+
+    engine::RenderSettings& render = engine::renderSettings();
+    render.skyMaterial = std::string(look.startSky);
+    render.ambientColor = look.ambient;
+    render.fog = false;
+    render.fogColor = look.fog;
+    render.fogDensity = 0.02f;
+
+    engine::GameObject& light = rt.createObject("MainLight");
+    light.transform.rotation = engine::Quat::euler(50, -30, 0);
+    auto& l = light.addComponent<engine::Light>();
+    l.kind = engine::LightKind::Directional;
+    l.color = look.light;
+    world.mainLight = &l;
+
+    engine::GameObject& camera = rt.createObject("EditorCamera");
+    camera.transform.position = {0, 14, 30};
+    camera.transform.rotation = engine::Quat::euler(25, 180, 0);
+    camera.addComponent<engine::Camera>().farClipPlane = 500.0f;
+
+    engine::GameObject& spawns = rt.createObject("_EnemiesSpawnPositions");
+    for (int k = 0; k < look.positions; ++k) {
+        engine::GameObject& group = spawns.createChild("enemyGroup_" + std::to_string(k));
+        group.transform.position = groupPosition(k, look.positions);
+        for (std::size_t i = 0; i < kSlotOffsets.size(); ++i)
+            group.createChild("instatiatePos_" + std::to_string(i)).transform.position = kSlotOffsets[i];
+    }
+    return world;
+}
+
+}  // namespace forgeon::scenes
