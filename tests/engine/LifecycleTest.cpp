@@ -174,6 +174,38 @@ TEST(Lifecycle, ExceptionInHookIsLoggedAndFrameGoesOn) {
     EXPECT_EQ(only(j, "p:update").size(), 1u);
 }
 
+// Spawns a new object with a live component while being destroyed (a death effect).
+class SpawnsOnDestroy : public Component {
+public:
+    Journal* j = nullptr;
+    void onDestroy() override {
+        GameObject& effect = runtime().createObject("DeathEffect");
+        effect.addComponent<Probe>(*j, "effect");
+        gameObject().createChild("LateChild").addComponent<Probe>(*j, "late");
+    }
+};
+
+TEST(Lifecycle, ObjectsCreatedDuringDestructionAreHandled) {
+    Journal j;
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    rt.scenes().registerScene("Empty", 0, [](Scene&) {});
+    GameObject& a = rt.createObject("A");
+    a.addComponent<SpawnsOnDestroy>().j = &j;
+    destroy(a);
+    world.frames(1);
+    EXPECT_NE(find("DeathEffect"), nullptr) << "a new root survives the destruction that made it";
+    EXPECT_EQ(only(j, "late:onDestroy").size(), 1u) << "a child added to a dying object dies with it";
+    world.frames(1);
+    EXPECT_EQ(only(j, "effect:update").size(), 1u);
+
+    GameObject& b = rt.createObject("B");
+    b.addComponent<SpawnsOnDestroy>().j = &j;
+    loadScene("Empty");
+    world.frames(2);
+    EXPECT_EQ(rt.rootCount(), 0u) << "a scene switch also removes what the old scene's hooks created";
+}
+
 TEST(Lifecycle, RuntimeTeardownCallsOnDestroy) {
     Journal j;
     {

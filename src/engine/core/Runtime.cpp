@@ -193,6 +193,10 @@ void Runtime::step(double realDelta) {
     makeCurrent();
     clock_.advance(realDelta);
     inFrame_ = true;
+    struct FrameEnd {
+        bool& flag;
+        ~FrameEnd() { flag = false; }
+    } frameEnd{inFrame_};
     input_.beginFrame();                                                                       // 1
     runStarts();
     runUpdates();                                                                              // 2
@@ -206,7 +210,6 @@ void Runtime::step(double realDelta) {
     runDestruction();                                                                          // 8
     runSceneSwitch();                                                                          // 9
     compactLive();
-    inFrame_ = false;
 }
 
 void Runtime::runStarts() {
@@ -307,9 +310,15 @@ void Runtime::runDestruction() {
 void Runtime::destroyAllObjects() {
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
-    for (std::size_t i = 0; i < roots_.size(); ++i) teardown(*roots_[i]);
-    runDestruction();  // anything destroyed by onDestroy hooks
-    roots_.clear();
+    // Hooks may create new objects while the old ones go; those go too, round by round.
+    while (!roots_.empty()) {
+        std::vector<std::unique_ptr<GameObject>> doomed;
+        doomed.swap(roots_);
+        for (auto& o : doomed) teardown(*o);
+        runDestruction();
+        for (auto& o : doomed) teardown(*o);  // children added by the hooks above
+        doomed.clear();
+    }
     startQueue_.clear();
     awakeQueue_.clear();
     compactLive();
