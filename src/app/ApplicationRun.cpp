@@ -1,12 +1,119 @@
 #include "app/ApplicationRun.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <iostream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/RunSession.h"
+#include "app/ScriptCommands.h"
+#include "app/WindowedRun.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/Preferences.h"
+#include "frontend/Frontend.h"
+#include "scenes/SceneRegistration.h"
 
 namespace app {
+namespace {
 
-int runApplication(int, char**) {
-  std::fputs("forgeon: the application run is not available in this build\n", stderr);
-  return 2;
+std::filesystem::path assetFolder() {
+    if (const char* env = std::getenv("FORGEON_ASSET_DIR"); env && *env) return env;
+    return FORGEON_DEFAULT_ASSET_DIR;
+}
+
+// Reads the whole script; false with a message when it cannot be read.
+bool readScript(const std::string& file, std::string& text, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "forgeon: cannot read the script " << file << "\n";
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+    CommandLineResult cl = CommandLine::parse(argc, argv);
+    if (!cl.helpText.empty()) {
+        std::cout << cl.helpText;
+        return 0;
+    }
+    if (!cl.isRun()) {
+        std::cerr << "forgeon: " << cl.error << "\n";
+        return 2;
+    }
+    return runWithOptions(*cl.options, std::cout, std::cerr);
+}
+
+int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    engine::FolderOptions folders;
+    if (options.dataDir) folders.dataDir = *options.dataDir;
+    if (options.configDir) folders.configDir = *options.configDir;
+    if (engine::FolderStatus s = engine::Folders::configure(folders); !s) {
+        err << "forgeon: " << s.error << "\n";
+        return 2;
+    }
+    engine::Preferences::resetShared();
+    engine::DeviceOptions device;
+    device.deviceId = options.deviceId;
+    engine::Device::configure(device);
+
+    std::string scriptText;
+    if (options.script && !readScript(*options.script, scriptText, err)) return 2;
+
+    engine::RuntimeOptions ro;
+    ro.fixedStep = options.step;
+    ro.dataFolder = engine::Folders::dataFolder();
+    ro.configFolder = engine::Folders::configFolder();
+    ro.assetFolder = assetFolder();
+    ro.deviceId = engine::Device::uniqueIdentifier();
+    ro.headless = options.headless;
+    engine::Runtime runtime(ro);
+    runtime.makeCurrent();
+    forgeon::scenes::registerAll(runtime);
+
+    ScriptHost host;
+    host.runtime = &runtime;
+    host.out = &out;
+    host.dataFolder = ro.dataFolder;
+    // Headless captures draw through the front end's offscreen renderer, opened on the first shot.
+    std::unique_ptr<frontend::HeadlessRenderer> offscreen;
+    host.capture = [&runtime, &offscreen](const std::filesystem::path& file) {
+        if (!offscreen)
+            offscreen = std::make_unique<frontend::HeadlessRenderer>(
+                runtime, frontend::WindowSize{runtime.options().screenWidth, runtime.options().screenHeight});
+        engine::Image shot = offscreen->captureScreen(1);
+        if (shot.empty()) return engine::Status::failure("the renderer gave no picture");
+        return shot.savePng(file);
+    };
+    ScriptRunner runner;
+    if (options.script) {
+        ScriptCommands::install(runner, host);
+        if (!runner.load(scriptText)) {
+            err << *options.script << ":" << runner.error()->describe() << "\n";
+            return 2;
+        }
+    }
+
+    const std::string first = runtime.scenes().nameOfBuildIndex(0);
+    if (first.empty()) {
+        err << "forgeon: no scene has build index 0\n";
+        return 2;
+    }
+    runtime.loadSceneNow(first);
+
+    RunSession session(runtime, RunLimits{options.frames, options.seconds}, options.script ? &runner : nullptr,
+                       options.script.value_or(""), err);
+    if (options.headless) return RunSession::runHeadless(runtime, session);
+    return runWindowed(runtime, session, host, err);
 }
 
 }  // namespace app

@@ -226,7 +226,7 @@ std::optional<ScriptCommand> AutomationScript::parseLine(std::string_view line, 
     if (first.empty() || first.front() == '#') return std::nullopt;
 
     auto fail = [&](std::string message) -> std::optional<ScriptCommand> {
-        error = ScriptError{lineNumber, std::move(message)};
+        error = ScriptError{lineNumber, std::move(message), {}};
         return std::nullopt;
     };
 

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/ui/Selectable.h"
+
 namespace {
 constexpr const char* kRepeatingLookup = "findTargetByTagRepeating";
 constexpr float kLookupInterval = 1.0f;
@@ -21,16 +23,22 @@ const engine::OperationTable& ButtonMessageForUI::operationTable() {
 
 void ButtonMessageForUI::start() { lookUpTarget(); }
 
+bool ButtonMessageForUI::controlUsable() const {
+    // A greyed-out control does nothing when pressed, whoever presses it.
+    const engine::Selectable* control = gameObject().getComponent<engine::Selectable>();
+    return !control || control->isUsable();
+}
+
 void ButtonMessageForUI::onPointerDown(engine::PointerEvent&) {
-    if (useEvent == _EventType::ButtDown) clickCall();
+    if (useEvent == _EventType::ButtDown && controlUsable()) clickCall();
 }
 
 void ButtonMessageForUI::onPointerUp(engine::PointerEvent&) {
-    if (useEvent == _EventType::buttUP) clickCall();
+    if (useEvent == _EventType::buttUP && controlUsable()) clickCall();
 }
 
 void ButtonMessageForUI::onPointerClick(engine::PointerEvent&) {
-    if (useEvent == _EventType::click) clickCall();
+    if (useEvent == _EventType::click && controlUsable()) clickCall();
 }
 
 void ButtonMessageForUI::clickCall() {

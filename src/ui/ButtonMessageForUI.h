@@ -42,6 +42,10 @@ public:
     // One run of the repeating lookup (scheduled by name while the target is missing).
     void findTargetByTagRepeating();
 
+    // Pointer events reach the target only while the control on this object (if any) is usable.
+    bool handlesPointerEvents() const override { return true; }
+
 private:
     void lookUpTarget();
+    bool controlUsable() const;
 };

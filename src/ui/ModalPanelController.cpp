@@ -13,8 +13,9 @@ const engine::OperationTable& ModalPanelController::operationTable() {
 }
 
 void ModalPanelController::awake() {
-    ModalPanel = ::ModalPanel::Instance();
-    DisplayManager = ::DisplayManager::Instance();
+    // A scene builder may already have linked its own panel; otherwise the scene's is looked up.
+    if (!ModalPanel) ModalPanel = ::ModalPanel::Instance();
+    if (!DisplayManager) DisplayManager = ::DisplayManager::Instance();
 }
 
 const char* ModalPanelController::modeText(ModalPanelShowMode mode) {

@@ -7,6 +7,8 @@
 
 #include "support/TestWorld.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerInput.h"
 
 namespace {
 
@@ -51,42 +53,64 @@ protected:
         return controller.getComponent<Recorder>()->calls;
     }
 
-    // Pointer down, up and the click that completes them, on every component of the object.
-    static void pointer(engine::GameObject& o, bool down, bool up, bool click) {
-        engine::PointerEvent e;
-        e.target = &o;
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            engine::Component& c = o.component(i);
-            if (!c.isActiveAndEnabled()) continue;
-            if (down) c.onPointerDown(e);
-            if (up) c.onPointerUp(e);
-            if (click) c.onPointerClick(e);
-        }
+    // A press that ends elsewhere, a release that began elsewhere, and a whole click.
+    void downOnly(engine::GameObject& o) {
+        engine::pointerDown(o);
+        engine::pointerUp(elsewhere());
+    }
+    void upOnly(engine::GameObject& o) {
+        engine::pointerDown(elsewhere());
+        engine::pointerUp(o);
+    }
+    engine::GameObject& elsewhere() {
+        if (!elsewhere_) elsewhere_ = &rt().createObject("Elsewhere");
+        return *elsewhere_;
     }
 
     testsupport::TestWorld world;
+    engine::GameObject* elsewhere_ = nullptr;
 };
 
 TEST_F(RouterFixture, EachEventKindCallsOnlyOnItsEvent) {
-    struct Case { _EventType kind; int onDown, onUp, onClick; };
-    for (Case c : {Case{_EventType::click, 0, 0, 1}, Case{_EventType::buttUP, 0, 1, 0},
-                   Case{_EventType::ButtDown, 1, 0, 0}}) {
+    struct Case { _EventType kind; std::size_t onDown, onUp, onClick; };
+    for (Case c : {Case{_EventType::click, 0, 0, 1}, Case{_EventType::buttUP, 0, 1, 1},
+                   Case{_EventType::ButtDown, 1, 0, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
         engine::GameObject& target = makeController("Target");
         ButtonMessageForUI& router = makeRouter("ButtonX");
         router.useEvent = c.kind;
         router.setTargetUGUI(&target);
-        pointer(router.gameObject(), true, false, false);
-        EXPECT_EQ(static_cast<int>(calls(target).size()), c.onDown) << static_cast<int>(c.kind);
+        downOnly(router.gameObject());
+        EXPECT_EQ(calls(target).size(), c.onDown);
         calls(target).clear();
-        pointer(router.gameObject(), false, true, false);
-        EXPECT_EQ(static_cast<int>(calls(target).size()), c.onUp) << static_cast<int>(c.kind);
+        upOnly(router.gameObject());
+        EXPECT_EQ(calls(target).size(), c.onUp);
         calls(target).clear();
-        pointer(router.gameObject(), false, false, true);
-        EXPECT_EQ(static_cast<int>(calls(target).size()), c.onClick) << static_cast<int>(c.kind);
+        engine::click(router.gameObject());
+        EXPECT_EQ(calls(target).size(), c.onClick);
         engine::destroy(target);
         engine::destroy(router.gameObject());
         world.frames(1);
     }
+}
+
+TEST_F(RouterFixture, ADisabledRouterOrAnUnusableControlIgnoresPresses) {
+    engine::GameObject& target = makeController("Target");
+    ButtonMessageForUI& r = makeRouter("ButtonGo");
+    engine::Button& button = r.gameObject().addComponent<engine::Button>();
+    r.setTargetUGUI(&target);
+    r.setEnabled(false);
+    engine::click(r.gameObject());
+    EXPECT_TRUE(calls(target).empty());
+    r.setEnabled(true);
+    button.interactable = false;
+    engine::click(r.gameObject());
+    EXPECT_TRUE(calls(target).empty());
+    button.interactable = true;
+    engine::click(r.gameObject());
+    EXPECT_EQ(calls(target).size(), 1u);
+    r.clickCall();  // code may still deliver
+    EXPECT_EQ(calls(target).size(), 2u);
 }
 
 TEST_F(RouterFixture, DefaultsMatchTheAuthoredConvention) {

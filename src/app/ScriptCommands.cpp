@@ -1,0 +1,260 @@
+#include "app/ScriptCommands.h"
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+
+#include "app/ScriptControls.h"
+#include "app/ScriptObjects.h"
+#include "engine/core/Runtime.h"
+#include "engine/image/Image.h"
+#include "engine/input/Input.h"
+
+namespace app {
+namespace {
+
+using Kind = ArgKind;
+
+ArgSpec name() { return {Kind::Name, {}, "NAME"}; }
+ArgSpec yesNo() { return {Kind::Choice, {"yes", "no"}, ""}; }
+ArgSpec downUpTap() { return {Kind::Choice, {"down", "up", "tap"}, ""}; }
+
+std::string shownAs(const std::string& text) { return "\"" + AutomationScript::encodeEscapes(text) + "\""; }
+std::string yesNoText(bool b) { return b ? "yes" : "no"; }
+
+std::string colorText(engine::Color c) {
+    auto ch = [](float v) {
+        static const char* hex = "0123456789ABCDEF";
+        int i = static_cast<int>(std::lround(engine::clamp01(v) * 255.0f));
+        return std::string{hex[i / 16], hex[i % 16]};
+    };
+    return "#" + ch(c.r) + ch(c.g) + ch(c.b) + ch(c.a);
+}
+
+// One 8-bit step of slack: colours set from hexadecimal text round-trip through floats.
+bool sameChannel(float a, float b) { return std::fabs(a - b) <= 0.5f / 255.0f + 1e-6f; }
+
+// Runs frames until `seconds` of frame time have passed.
+CommandStep waitFor(double seconds) {
+    if (seconds <= 0) return CommandStep::done();
+    auto passed = std::make_shared<double>(0.0);
+    return CommandStep::frames([passed, seconds](double dt) {
+        *passed += dt;
+        return *passed + 1e-9 >= seconds;
+    });
+}
+
+// A press, then a release one frame later, then one more frame so the release is seen.
+CommandStep tap(std::function<void(bool down)> feed) {
+    feed(true);
+    auto framesSeen = std::make_shared<int>(0);
+    return CommandStep::frames([feed = std::move(feed), framesSeen](double) {
+        if (++*framesSeen == 1) {
+            feed(false);
+            return false;
+        }
+        return true;
+    });
+}
+
+class Builtins : public std::enable_shared_from_this<Builtins> {
+public:
+    explicit Builtins(ScriptHost& host) : host_(host) {}
+
+    void install(ScriptRunner& r) {
+        r.addCommand({"press", {name()}}, act([](engine::GameObject& o, const ScriptCommand&) {
+                         return ScriptControls::press(o);
+                     }));
+        r.addCommand({"down", {name()}}, act([](engine::GameObject& o, const ScriptCommand&) {
+                         return ScriptControls::pointerDown(o);
+                     }));
+        r.addCommand({"up", {name()}}, act([](engine::GameObject& o, const ScriptCommand&) {
+                         return ScriptControls::pointerUp(o);
+                     }));
+        r.addCommand({"toggle", {name(), {Kind::Choice, {"on", "off"}, ""}}},
+                     act([](engine::GameObject& o, const ScriptCommand& c) {
+                         return ScriptControls::toggle(o, c.text(1) == "on");
+                     }));
+        r.addCommand({"select", {name(), {Kind::Count, {}, "INDEX"}}},
+                     act([](engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
+                         if (c.count(1) > 1000000) return "no option " + std::to_string(c.count(1));
+                         return ScriptControls::select(o, static_cast<int>(c.count(1)));
+                     }));
+        r.addCommand({"type", {name(), {Kind::RestRaw, {}, "TEXT"}}},
+                     act([](engine::GameObject& o, const ScriptCommand& c) {
+                         return ScriptControls::type(o, c.text(1));
+                     }));
+        r.addCommand({"key", {{Kind::Word, {}, "KEY"}, downUpTap()}},
+                     [self = shared_from_this()](const ScriptCommand& c) { return self->key(c); });
+        r.addCommand({"button", {{Kind::Word, {}, "NAME"}, downUpTap()}},
+                     [self = shared_from_this()](const ScriptCommand& c) { return self->button(c); });
+        r.addCommand({"wait", {{Kind::Seconds, {}, "SECONDS"}}},
+                     [](const ScriptCommand& c) { return waitFor(c.seconds(0)); });
+        r.addCommand({"frames", {{Kind::Count, {}, "N"}}}, [](const ScriptCommand& c) {
+            auto left = std::make_shared<std::int64_t>(c.count(0));
+            if (*left == 0) return CommandStep::done();
+            return CommandStep::frames([left](double) { return --*left <= 0; });
+        });
+        r.addCommand({"expect scene", {{Kind::Word, {}, "NAME"}}}, [self = shared_from_this()](const ScriptCommand& c) {
+            const std::string& active = self->rt().scenes().activeSceneName();
+            if (active == c.text(0)) return CommandStep::done();
+            return CommandStep::fail("the active scene is " + shownAs(active));
+        });
+        r.addCommand({"expect text", {name(), {Kind::RestEscaped, {}, "TEXT"}}},
+                     check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
+                         auto shown = ScriptControls::shownText(o);
+                         if (!shown) return std::string("it has no label or text field");
+                         if (*shown == c.text(1)) return std::nullopt;
+                         return "found " + shownAs(*shown);
+                     }));
+        r.addCommand({"expect active", {name(), yesNo()}},
+                     check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
+                         bool want = c.text(1) == "yes";
+                         if (o.activeInHierarchy() == want) return std::nullopt;
+                         return std::string("it is ") + (o.activeInHierarchy() ? "active" : "not active");
+                     }));
+        r.addCommand({"expect on", {name(), yesNo()}},
+                     check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
+                         auto on = ScriptControls::isOn(o);
+                         if (!on) return std::string("it has no switch");
+                         if (*on == (c.text(1) == "yes")) return std::nullopt;
+                         return std::string("the switch is ") + (*on ? "on" : "off");
+                     }));
+        r.addCommand({"expect usable", {name(), yesNo()}},
+                     check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
+                         auto usable = ScriptControls::usable(o);
+                         if (!usable) return std::string("it has no control");
+                         if (*usable == (c.text(1) == "yes")) return std::nullopt;
+                         return "usable is " + yesNoText(*usable);
+                     }));
+        r.addCommand({"expect color", {name(), {Kind::Color, {}, "COLOR"}}},
+                     check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
+                         auto color = ScriptControls::color(o);
+                         if (!color) return std::string("it has no image or label");
+                         const ColorSpec& want = c.color(1);
+                         bool same = sameChannel(color->r, want.r) && sameChannel(color->g, want.g) &&
+                                     sameChannel(color->b, want.b) &&
+                                     (!want.compareAlpha || sameChannel(color->a, want.a));
+                         if (same) return std::nullopt;
+                         return "the colour is " + colorText(*color);
+                     }));
+        r.addCommand({"expect file", {{Kind::Word, {}, "NAME"}, yesNo()}},
+                     [self = shared_from_this()](const ScriptCommand& c) { return self->expectFile(c); });
+        r.addCommand({"dump", {{Kind::OptionalName, {}, "NAME"}}},
+                     [self = shared_from_this()](const ScriptCommand& c) { return self->dump(c); });
+        r.addCommand({"shot", {{Kind::Word, {}, "FILE"}}}, [self = shared_from_this()](const ScriptCommand& c) {
+            const ScriptHost& host_ = self->host_;
+            if (!host_.capture) return CommandStep::fail("this run cannot capture the screen");
+            engine::Status s = host_.capture(c.text(0));
+            if (!s) return CommandStep::fail("the capture failed: " + s.error());
+            return CommandStep::done();
+        });
+    }
+
+private:
+    using Action = std::function<ControlOutcome(engine::GameObject&, const ScriptCommand&)>;
+    using Check = std::function<ControlOutcome(const engine::GameObject&, const ScriptCommand&)>;
+
+    engine::Runtime& rt() const { return *host_.runtime; }
+
+    // A command that acts on the first active match of its NAME.
+    ScriptRunner::Handler act(Action action) {
+        return [self = shared_from_this(), action = std::move(action)](const ScriptCommand& c) {
+            std::string why;
+            engine::GameObject* o = ScriptObjects::resolve(self->rt(), c.object(0), MatchState::ActiveOnly, why);
+            if (!o) return CommandStep::fail(why);
+            if (ControlOutcome bad = action(*o, c)) return CommandStep::fail(*bad);
+            return CommandStep::done();
+        };
+    }
+
+    // A check on the first active match of its NAME, else the first match of any state.
+    ScriptRunner::Handler check(Check test) {
+        return [self = shared_from_this(), test = std::move(test)](const ScriptCommand& c) {
+            std::string why;
+            engine::GameObject* o = ScriptObjects::resolve(self->rt(), c.object(0), MatchState::PreferActive, why);
+            if (!o) return CommandStep::fail(why);
+            if (ControlOutcome bad = test(*o, c)) return CommandStep::fail(*bad);
+            return CommandStep::done();
+        };
+    }
+
+    CommandStep key(const ScriptCommand& c) {
+        engine::Key k = engine::keyFromName(c.text(0));
+        if (k == engine::Key::Unknown) return CommandStep::fail("unknown key '" + c.text(0) + "'");
+        engine::Runtime* runtime = host_.runtime;
+        auto feed = [runtime, k](bool down) { runtime->input().queueKey(k, down); };
+        const std::string& how = c.text(1);
+        if (how == "tap") return tap(feed);
+        feed(how == "down");
+        return CommandStep::done();
+    }
+
+    CommandStep button(const ScriptCommand& c) {
+        // The engine's input takes keys and pointer buttons from outside, not virtual buttons;
+        // until it does, a script cannot press one and says so rather than pretending.
+        return CommandStep::fail("virtual button '" + c.text(0) +
+                                 "' cannot be fed by a script: the engine input takes only keys and pointer "
+                                 "buttons (press the key bound to it with `key`)");
+    }
+
+    CommandStep expectFile(const ScriptCommand& c) {
+        const std::string& file = c.text(0);
+        if (!isBare(file)) return CommandStep::fail("'" + file + "' is not a bare file name");
+        std::error_code ec;
+        bool present = std::filesystem::is_regular_file(host_.dataFolder / file, ec);
+        if (present == (c.text(1) == "yes")) return CommandStep::done();
+        return CommandStep::fail(std::string("the data folder ") + (present ? "holds" : "does not hold") + " it");
+    }
+
+    static bool isBare(const std::string& n) { return ScriptCommands::isBareName(n); }
+
+    CommandStep dump(const ScriptCommand& c) {
+        std::ostream& out = *host_.out;
+        auto print = [&](engine::GameObject& top) {
+            auto depthOf = [&](const engine::GameObject& o) {
+                int d = 0;
+                for (const engine::GameObject* p = &o; p != &top; p = p->parent()) ++d;
+                return d;
+            };
+            top.visit([&](engine::GameObject& o) {
+                out << std::string(static_cast<std::size_t>(depthOf(o)) * 2, ' ') << o.name();
+                if (!o.activeInHierarchy()) out << " [inactive]";
+                out << ScriptControls::describe(o) << "\n";
+                return true;
+            });
+        };
+        if (const ObjectRef* ref = c.optionalObject(0)) {
+            std::string why;
+            engine::GameObject* o = ScriptObjects::resolve(rt(), *ref, MatchState::PreferActive, why);
+            if (!o) return CommandStep::fail(why);
+            print(*o);
+        } else {
+            for (std::size_t i = 0; i < rt().rootCount(); ++i) print(rt().root(i));
+        }
+        out.flush();
+        return CommandStep::done();
+    }
+
+    ScriptHost& host_;
+};
+
+}  // namespace
+
+bool ScriptCommands::isBareName(std::string_view n) {
+    return !n.empty() && n != "." && n != ".." && n.find('/') == std::string_view::npos &&
+           n.find('\\') == std::string_view::npos && n.find('\0') == std::string_view::npos;
+}
+
+void ScriptCommands::install(ScriptRunner& runner, ScriptHost& host) {
+    // Each handler holds the shared Builtins, so it lives as long as the runner's table.
+    std::make_shared<Builtins>(host)->install(runner);
+}
+
+engine::Status ScriptCommands::capturePlain(engine::Runtime& runtime, const std::filesystem::path& file) {
+    const auto& o = runtime.options();
+    engine::Image picture(o.screenWidth, o.screenHeight, engine::Color32{0, 0, 0, 255});
+    return picture.savePng(file);
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// The built-in automation commands, installed into a runner's command table.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+
+#include "app/ScriptRunner.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+// What the commands act on. Must outlive the runner it is installed into.
+struct ScriptHost {
+    engine::Runtime* runtime = nullptr;
+    std::ostream* out = nullptr;  // dump output
+    std::filesystem::path dataFolder;
+    // Writes the current screen to a PNG file.
+    std::function<engine::Status(const std::filesystem::path& file)> capture;
+};
+
+class ScriptCommands {
+public:
+    static void install(ScriptRunner& runner, ScriptHost& host);
+
+    // A screen-sized plain picture, for runs that have no renderer to capture from.
+    static engine::Status capturePlain(engine::Runtime& runtime, const std::filesystem::path& file);
+
+    // A name that stands for a file directly in the data folder (no separator, not "." or "..").
+    static bool isBareName(std::string_view name);
+};
+
+}  // namespace app

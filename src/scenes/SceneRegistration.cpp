@@ -1,0 +1,78 @@
+#include "scenes/SceneRegistration.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/image/Image.h"
+#include "scenes/ModalPanelTemplate.h"
+#include "storage/CatalogueLoader.h"
+
+namespace forgeon::scenes {
+
+void registerScenes(engine::Runtime& runtime) {
+    using Builder = void (*)(engine::Scene&);
+    const Builder builders[] = {buildStartScene,   buildLoadingScene, buildMainMenuAnimated, buildRealGameMainmenu,
+                                buildDesertScene,  buildForestScene,  buildCaveScene,        buildVillageScene,
+                                buildMountainScene, buildSwampScene,  buildVolcanoScene};
+    static_assert(std::size(builders) == std::size(kSceneNames));
+    for (std::size_t i = 0; i < std::size(kSceneNames); ++i)
+        runtime.scenes().registerScene(std::string(kSceneNames[i]), static_cast<int>(i), builders[i]);
+}
+
+namespace {
+
+void registerCatalogue(engine::Runtime& runtime) {
+    const std::filesystem::path file = runtime.options().assetFolder.empty()
+                                           ? storage::defaultCataloguePath()
+                                           : runtime.options().assetFolder / std::string(storage::kCatalogueFileName);
+    auto loaded = storage::loadCatalogue(file);
+    std::shared_ptr<storage::GameDataScriptable> catalogue;
+    if (loaded) {
+        catalogue = std::make_shared<storage::GameDataScriptable>(std::move(*loaded));
+    } else {
+        spdlog::error("catalogue: {}", loaded.error());
+        catalogue = std::make_shared<storage::GameDataScriptable>();
+    }
+    runtime.resources().addAsset<storage::GameDataScriptable>(std::string(storage::kCatalogueResourceName),
+                                                              std::move(catalogue));
+}
+
+void registerPictures(engine::Runtime& runtime) {
+    const std::filesystem::path base =
+        runtime.options().assetFolder.empty() ? storage::assetFolder() : runtime.options().assetFolder;
+    const std::filesystem::path folder = base / "pictures";
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && (entry.path().extension() == ".png" || entry.path().extension() == ".jpg"))
+            files.push_back(entry.path());
+    if (ec) spdlog::error("pictures: cannot list {}: {}", folder.string(), ec.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        auto picture = engine::Image::loadFile(f);
+        if (!picture) {
+            spdlog::error("pictures: {}: {}", f.string(), picture.error());
+            continue;
+        }
+        runtime.resources().addPicture(f.stem().string(), std::make_shared<engine::Image>(std::move(*picture)));
+    }
+}
+
+}  // namespace
+
+void registerResources(engine::Runtime& runtime) {
+    registerCatalogue(runtime);
+    registerPictures(runtime);
+    ModalPanelTemplate::registerTemplate(runtime.resources());
+}
+
+void registerAll(engine::Runtime& runtime) {
+    registerResources(runtime);
+    registerScenes(runtime);
+}
+
+}  // namespace forgeon::scenes

@@ -1,0 +1,41 @@
+#pragma once
+// Everything the application registers with a fresh runtime: its scenes (by name, with build
+// indices) and its built-in resources (the catalogue, pictures, templates).
+
+#include <string_view>
+
+namespace engine {
+class Runtime;
+class Scene;
+}  // namespace engine
+
+namespace forgeon::scenes {
+
+// The scenes in build order: index 0 "StartScene", then "LoadingScene", "MainMenuAnimated",
+// "RealGameMainmenu" and the seven environment scenes.
+inline constexpr std::string_view kSceneNames[] = {
+    "StartScene",   "LoadingScene", "MainMenuAnimated", "RealGameMainmenu", "DesertScene", "ForestScene",
+    "CaveScene",    "VillageScene", "MountainScene",    "SwampScene",       "VolcanoScene"};
+
+// One builder per scene, each in its own file.
+void buildStartScene(engine::Scene& scene);
+void buildLoadingScene(engine::Scene& scene);
+void buildMainMenuAnimated(engine::Scene& scene);
+void buildRealGameMainmenu(engine::Scene& scene);
+void buildDesertScene(engine::Scene& scene);
+void buildForestScene(engine::Scene& scene);
+void buildCaveScene(engine::Scene& scene);
+void buildVillageScene(engine::Scene& scene);
+void buildMountainScene(engine::Scene& scene);
+void buildSwampScene(engine::Scene& scene);
+void buildVolcanoScene(engine::Scene& scene);
+
+void registerScenes(engine::Runtime& runtime);
+// The catalogue "GameDataScriptableDefault" (a catalogue that cannot be read is logged and
+// replaced by an empty one, so the scenes still open), the pictures of the asset folder's
+// "pictures" folder by file stem, and the templates.
+void registerResources(engine::Runtime& runtime);
+// Both.
+void registerAll(engine::Runtime& runtime);
+
+}  // namespace forgeon::scenes
