@@ -128,8 +128,8 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
     Mat4 proj = projectionMatrixFor(frame.camera, width, height);
     viewProj_ = proj * view;
     if (!valid()) return;
-    drawSky(frame, width, height);
     drawObjects(frame);
+    drawSky(frame, width, height);
 }
 
 void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
@@ -154,13 +154,15 @@ void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
     glUniform1f(sky_.uniform("uStars"), look.stars);
     glUniform1i(sky_.uniform("uFog"), frame.fog ? 1 : 0);
     setVec3(sky_.uniform("uFogColour"), frame.fogColour);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++drawCalls_;
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::drawObjects(const SceneFrame& frame) {
