@@ -33,6 +33,29 @@ std::string formEscape(CURL* curl, std::string_view value) {
   return out;
 }
 
+// The service writes the text as XML character data; a reader wants the characters themselves.
+std::string unescapeXml(std::string_view s) {
+  static constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    bool replaced = false;
+    if (s[i] == '&') {
+      for (const auto& [entity, ch] : kEntities) {
+        if (s.compare(i, entity.size(), entity) == 0) {
+          out += ch;
+          i += entity.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += s[i++];
+  }
+  return out;
+}
+
 struct CurlDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -67,7 +90,7 @@ std::string TranslateYandexApisSimple::extractText(std::string_view answer, bool
   const auto close = answer.find(kClose, start);
   if (close == std::string_view::npos) return {};
   found = true;
-  return std::string(answer.substr(start, close - start));
+  return unescapeXml(answer.substr(start, close - start));
 }
 
 std::string TranslateYandexApisSimple::translate(std::string_view text, std::string_view from,

@@ -26,7 +26,7 @@ class TranslateYandexApisSimple {
   static std::string buildQuery(std::string_view key, std::string_view text, std::string_view from,
                                 std::string_view to);
 
-  // The text between the first "<text>" and the following "</text>"; empty when either marker
-  // is missing (`found` tells the two cases apart).
+  // The text between the first "<text>" and the following "</text>", XML entities decoded; empty
+  // when either marker is missing (`found` tells the two cases apart).
   static std::string extractText(std::string_view answer, bool& found);
 };

@@ -1,0 +1,49 @@
+#include "scenes/GameLevelsViewItem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "scenes/MenuUiKit.h"
+#include "shell/MainMenuController.h"
+#include "ui/ButtonMessageForUI.h"
+
+namespace forgeon::scenes {
+namespace {
+
+using namespace menuui;
+
+constexpr float kRowWidth = 860;
+constexpr float kRowHeight = 72;
+
+void buildItem(engine::GameObject& root) {
+    setBox(root, {0, 0, kRowWidth, kRowHeight});
+    root.addComponent<engine::UiImage>().color = engine::Color{1, 1, 1, 0.08f};
+    auto& layout = root.addComponent<engine::LayoutElement>();
+    layout.preferredHeight = kRowHeight;
+    rawImage(root, "ImageLevel", {6, 6, 100, 60});
+    label(root, "TextLevelCode", "", {118, 6, 70, 28}, 22);
+    label(root, "TextLevelTypeName", "", {118, 38, 160, 28}, 16);
+    label(root, "TextGameName", "", {290, 20, 220, 32}, 18);
+    // Rows appear while the menu runs, so their buttons find the menu's controller by its tag.
+    const struct {
+        const char* name;
+        const char* caption;
+        float x;
+    } buttons[] = {{"ButtonOpenLevel", "Edit", 530}, {"ButtonPlayLeve", "Play", 638}, {"ButtonDeleteLevell", "Delete", 746}};
+    for (const auto& b : buttons) {
+        auto& o = translatedCaption(button(root, b.name, b.caption, {b.x, 16, 100, 40}, nullptr, "ButtonsClickOnViewCreatedlevels"));
+        auto* router = o.getComponent<ButtonMessageForUI>();
+        router->wantAutoFind = true;
+        router->toSendObjectTag = "GameController";
+    }
+}
+
+}  // namespace
+
+void registerGameLevelsViewItemTemplate(engine::Resources& resources) {
+    resources.addTemplate(MainMenuController::kLevelItemTemplate, &buildItem);
+}
+
+}  // namespace forgeon::scenes

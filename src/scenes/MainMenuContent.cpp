@@ -1,0 +1,252 @@
+#include "scenes/MainMenuContent.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiImage.h"
+#include "scenes/GameLevelsViewItem.h"
+#include "scenes/KelForumPanelTemplate.h"
+#include "scenes/MenuUiKit.h"
+#include "shell/LanguageCodes.h"
+#include "shell/MainMenuController.h"
+#include "shell/MainMenuTexts.h"
+#include "storage/CatalogueLoader.h"
+#include "ui/ModalPanelController.h"
+
+namespace forgeon::scenes {
+namespace {
+
+using engine::GameObject;
+using namespace menuui;
+
+const std::vector<std::string> kLanguageNames = {"English", "Italiano", "中文", "Русский", "Français",
+                                                 "日本語", "Português", "Deutsch", "Español"};
+
+GameObject& closeButton(GameObject& panel, std::string name, float x, float y, GameObject* target,
+                        std::string operation = "ButtonsClickManagement") {
+    return button(panel, std::move(name), "Back", {x, y, 120, 44}, target, std::move(operation));
+}
+
+void header(GameObject& canvas, MainMenuController& menu) {
+    GameObject& bar = panel(canvas, "PanelPlayerHeader", {0, 0, 1280, 88});
+    menu.ImagePlayer = &image(bar, "ImagePlayer", {16, 8, 72, 72});
+    menu.TextPlayerName = &label(bar, "TextPlayerName", "", {100, 10, 360, 34}, 24);
+    menu.TextGameName = &label(bar, "TextGameName", "", {100, 46, 360, 32}, 20, engine::Color{1, 0.85f, 0.4f, 1});
+    menu.ImagePlayerPlatform = &image(bar, "ImagePlayerPlatform", {470, 20, 48, 48});
+    menu.TextDebug = &label(bar, "TextDebug", "", {900, 28, 360, 32}, 12);
+}
+
+void mainButtons(GameObject& canvas, GameObject* ctl) {
+    GameObject& column = container(canvas, "PanelMainButtons", {40, 120, 360, 560});
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* operation;
+    } items[] = {
+        {"ButtonStartCreateGame", "Create Level", "ButtonsClickManagement"},
+        {"ButtonViewGameLevels", "My Levels", "ButtonsClickManagement"},
+        {"ButtonTestComplete", "Test Complete Game", "ButtonsClickManagement"},
+        {"ButtonRequestCompiledGame", "Request Compiled Game", "ButtonsClickManagement"},
+        {"ButtonKelForum", "Message Board", "ButtonsClickManagement"},
+        {"ButtonTutorial", "Tutorials", "ButtonsClickManagement"},
+        {"ButtonShowBasicInfo", "Basic Information", "gotBasicInfoClick"},
+        {"ButtonMainMenuSettings", "Settings", "ButtonsClickManagement"},
+    };
+    float y = 0;
+    for (const auto& b : items) {
+        translatedCaption(button(column, b.name, b.caption, {0, y, 360, 56}, ctl, b.operation));
+        y += 68;
+    }
+}
+
+void viewOnlyButtons(GameObject& canvas, GameObject* ctl) {
+    GameObject& row = container(canvas, "PanelJustViewLevels", {440, 120, 800, 140});
+    translated(label(row, "TextJustViewLevels", "Take A Look At The Environments", {0, 0, 800, 32}, 20));
+    const char* codes[] = {"FOREST", "CAVE", "MOUNTAIN", "SWAMP", "VILLAGE", "VOLCANO"};
+    float x = 0;
+    for (const char* code : codes) {
+        const auto* env = MainMenuTexts::environmentByCode(code);
+        button(row, std::string("ButtonJustViewLevel") + code, env ? std::string(env->word) : code, {x, 44, 124, 56}, ctl,
+               "gotJustViewLevel");
+        x += 134;
+    }
+}
+
+void footer(GameObject& canvas, GameObject* ctl) {
+    GameObject& row = container(canvas, "PanelLinks", {440, 620, 800, 60});
+    const struct {
+        const char* name;
+        const char* caption;
+    } links[] = {{"ButtonMainFacebook", "Social"},      {"ButtonMainGooglePlus", "Social 2"}, {"ButtonGoToSite", "Web Site"},
+                 {"ButtonSupportRequest", "Contact"},   {"ButtonMainSendEmail", "Mail Us"},   {"ButtonDevelopment", "Log Game"}};
+    float x = 0;
+    for (const auto& l : links) {
+        translatedCaption(button(row, l.name, l.caption, {x, 8, 124, 44}, ctl));
+        x += 134;
+    }
+}
+
+void createPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl, engine::Runtime& rt) {
+    GameObject& p = panel(canvas, "PanelEnvironmentChoice", {100, 90, 1080, 600});
+    menu.PanelEnvironmentChoice = &p;
+    translated(label(p, "TextCreateLevelTitle", "Create A New Level", {24, 12, 600, 40}, 26));
+    translated(label(p, "TextCreateLevelNumber", "Level Number", {24, 64, 200, 40}, 20));
+    menu.InputFieldCreateLevelNumber = &inputField(p, "InputFieldCreateLevelNumber", {230, 64, 160, 40}, "0");
+    menu.TextCreateLevelMessage =
+        &label(p, "TextCreateLevelMessage", "", {410, 64, 640, 40}, 18, engine::Color{1, 0.35f, 0.3f, 1});
+    auto catalogue = rt.resources().getAsset<forgeon::storage::GameDataScriptable>(forgeon::storage::kCatalogueResourceName);
+    int i = 0;
+    for (const auto& env : MainMenuTexts::environments()) {
+        const float x = 24 + static_cast<float>(i % 4) * 262;
+        const float y = 124 + static_cast<float>(i / 4) * 220;
+        GameObject& tile = button(p, std::string(env.tileName), env.word, {x, y, 250, 200}, ctl,
+                                  "ButtonsClickManagementCreateLevel");
+        // The caption sits at the tile's foot, under the environment's picture.
+        if (GameObject* text = tile.find("Text")) setBox(*text, {0, 164, 250, 36});
+        auto& picture = image(tile, "ImageEnvironment", {8, 8, 234, 150});
+        if (catalogue) {
+            if (const auto* data = catalogue->findLevelsData(env.code))
+                picture.getComponent<engine::UiImage>()->picture = rt.resources().picture(data->levelImage);
+        }
+        ++i;
+    }
+    closeButton(p, "ButtonBackToMainFromPlayLocal", 936, 12, ctl);
+    p.setActive(false);
+}
+
+void levelsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
+    GameObject& p = panel(canvas, "PanelViewGamelevels", {160, 90, 960, 600});
+    menu.PanelViewGamelevels = &p;
+    translated(label(p, "TextViewLevelsTitle", "Your Levels", {24, 12, 300, 40}, 26));
+    label(p, "TextGameName", "Game :", {24, 60, 520, 36}, 20, engine::Color{1, 0.85f, 0.4f, 1});
+    label(p, "TextLoadind", "", {560, 60, 240, 36}, 18);
+    translated(label(p, "TextReadyToPublish", "Ready", {816, 60, 80, 36}, 16));
+    image(p, "ImageIsTheGameReadyToPublish", {900, 62, 32, 32}, engine::Color{1, 0, 0, 1});
+    menu.GameLevelsViewContentItemsRoot = &scrollList(p, "ScrollGameLevels", {24, 108, 912, 470}, "GameLevelsViewContentItemsRoot");
+    closeButton(p, "ButtonBackToMainFromViewLevels", 816, 12, ctl);
+    p.setActive(false);
+}
+
+void settingsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
+    GameObject& p = panel(canvas, "PanelMainSettings", {340, 140, 600, 420});
+    menu.PanelMainSettings = &p;
+    translated(label(p, "TextSettingsTitle", "Settings", {24, 12, 300, 40}, 26));
+    label(p, "TextLoginName", "Logged As : ", {24, 70, 552, 36}, 20);
+    translated(label(p, "TextLanguage", "Language", {24, 130, 200, 40}, 20));
+    dropdown(p, "Dropdownlanguage", kLanguageNames, {230, 130, 300, 40}, ctl, "gotChangeLanguageDropDown");
+    translatedCaption(button(p, "ButtonLogoutFromSettings", "Logout", {24, 220, 240, 52}, ctl));
+    closeButton(p, "ButtonBackToMainFromSettings", 456, 12, ctl);
+    p.setActive(false);
+}
+
+void tutorialsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
+    GameObject& p = panel(canvas, "PanelVideoTutorials", {340, 160, 600, 360});
+    menu.PanelVideoTutorials = &p;
+    translated(label(p, "TextTutorialsTitle", "Tutorials", {24, 12, 300, 40}, 26));
+    translatedCaption(button(p, "ButtonTutorialBasicVideo", "Basic Tutorial Video", {24, 90, 552, 56}, ctl, "gotTutorialRequest"));
+    translatedCaption(button(p, "ButtonTutorialPlayGameVideo", "Play Mode Tutorial Video", {24, 170, 552, 56}, ctl,
+                       "gotTutorialRequest"));
+    closeButton(p, "ButtonBackToMainFromTutorials", 456, 12, ctl);
+    p.setActive(false);
+}
+
+void basicInfoPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
+    GameObject& p = panel(canvas, "PanelBasicInfo", {120, 90, 1040, 600});
+    menu.PanelBasicInfo = &p;
+    translated(label(p, "TextBasicInfoTitle", "Basic Information", {24, 12, 600, 40}, 26));
+    menu.TextGameIntroductionAtStart = &label(p, "TextGameIntroductionAtStart", "", {24, 64, 992, 400}, 17);
+    const char* op = "gotBasicInfoClick";
+    button(p, "ButtonViewCommandInfo", "Controls", {24, 530, 220, 48}, ctl, op);
+    button(p, "ButtonLinkToAppleDeveloperProgram", "Apple Developer Program", {260, 530, 300, 48}, ctl, op);
+    button(p, "ButtonLinkToGoogleDeveloperProgram", "Google Play Console", {576, 530, 300, 48}, ctl, op);
+    button(p, "ButtonExitFromBasicInfo", "Close", {896, 12, 120, 44}, ctl, op);
+    GameObject& mobile = panel(p, "ImagePanelMobileCommands", {24, 64, 992, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
+    translated(label(mobile, "TextMobileCommands", "Touch: left stick moves, right side looks, buttons fire and jump",
+                     {20, 20, 952, 60}, 18));
+    menu.ImagePanelMobileCommands = &mobile;
+    mobile.setActive(false);
+    GameObject& desktop = panel(p, "ImagePanelStandAloneCommands", {24, 64, 992, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
+    translated(label(desktop, "TextStandAloneCommands", "Keyboard and mouse: W A S D move, mouse looks, left button fires",
+                     {20, 20, 952, 60}, 18));
+    menu.ImagePanelStandAloneCommands = &desktop;
+    desktop.setActive(false);
+    p.setActive(false);
+}
+
+// Kept in the menu with all its controls; the request itself is not offered yet.
+void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
+    GameObject& p = panel(canvas, "PagelRequestCompiled", {160, 90, 960, 600});
+    menu.PagelRequestCompiled = &p;
+    auto& d = menu.compiledRequestData;
+    translated(label(p, "TextRequestCompiledTitle", "Request Compiled Game", {24, 12, 600, 40}, 26));
+    GameObject& platforms = container(p, "PlatformToggleRoot", {24, 64, 912, 44});
+    d.PlatformToggleRoot = &platforms;
+    const char* toggles[][2] = {{"ToggleCompiledAndroid", "Android"}, {"ToggleCompiledWin", "Windows"},
+                                {"ToggleCompiledMac", "Mac"},         {"ToggleCompiledIOS", "iOS"}};
+    float x = 0;
+    for (const auto& t : toggles) {
+        toggle(platforms, t[0], t[1], {x, 0, 200, 40}, ctl, "OnGenericToggleChange");
+        x += 220;
+    }
+    label(p, "TextFirstMail", "E-Mail", {24, 124, 200, 40}, 18);
+    d.InputFieldFirstMail = &inputField(p, "InputFieldFirstMail", {230, 124, 420, 40});
+    label(p, "TextSecondMail", "E-Mail Again", {24, 174, 200, 40}, 18);
+    d.InputFieldSecondMail = &inputField(p, "InputFieldSecondMail", {230, 174, 420, 40});
+    label(p, "TextVersion", "Version", {24, 224, 200, 40}, 18);
+    d.InputVersion = &inputField(p, "InputVersion", {230, 224, 200, 40});
+    label(p, "TextBuildNumber", "Build", {450, 224, 100, 40}, 18);
+    d.InputBuildNumber = &inputField(p, "InputBuildNumber", {550, 224, 100, 40});
+    label(p, "TextBundle", "Bundle", {24, 274, 200, 40}, 18);
+    d.InputFieldBundle = &inputField(p, "InputFieldBundle", {230, 274, 420, 40});
+    d.ButtonRequestCompiled = &translatedCaption(button(p, "ButtonRequestCompiled", "Send Request", {24, 330, 260, 52}, ctl));
+    d.TextMessageInfo = &label(p, "TextMessageInfo", "", {24, 396, 912, 140}, 16);
+
+    GameObject& mac = panel(p, "MACExtraInfoPanel", {680, 124, 256, 190}, engine::Color{0.2f, 0.25f, 0.3f, 1});
+    d.MACExtraInfoPanel = &mac;
+    d.MACWantStoreVersion = &toggle(mac, "MACWantStoreVersion", "Mac App Store", {12, 12, 232, 40});
+    button(mac, "ButtonExitFromMacExtraInfo", "Close", {12, 130, 120, 44}, ctl);
+    mac.setActive(false);
+    GameObject& android = panel(p, "PanelANDROIDExtraInfo", {680, 124, 256, 190}, engine::Color{0.2f, 0.25f, 0.3f, 1});
+    d.PanelANDROIDExtraInfo = &android;
+    d.ToggleExtraInfoANDROID = &toggle(android, "ToggleExtraInfoANDROID", "Gradle Build", {12, 12, 232, 40});
+    button(android, "ButtonExitFromAndroidExtraInfo", "Close", {12, 130, 120, 44}, ctl);
+    android.setActive(false);
+    closeButton(p, "ButtonExitFromRequestCompiled", 816, 12, ctl);
+    p.setActive(false);
+}
+
+}  // namespace
+
+MainMenuController& buildMainMenuContent(GameObject& canvas, GameObject& controllerObject, ModalPanelController* modal) {
+    engine::Runtime& rt = canvas.runtime();
+    registerGameLevelsViewItemTemplate(rt.resources());
+    registerKelForumTemplates(rt.resources());
+
+    auto& menu = controllerObject.addComponent<MainMenuController>();
+    menu.gameDataScriptable =
+        rt.resources().getAsset<forgeon::storage::GameDataScriptable>(forgeon::storage::kCatalogueResourceName);
+    GameObject* ctl = &controllerObject;
+    header(canvas, menu);
+    mainButtons(canvas, ctl);
+    viewOnlyButtons(canvas, ctl);
+    footer(canvas, ctl);
+    createPanel(canvas, menu, ctl, rt);
+    levelsPanel(canvas, menu, ctl);
+    settingsPanel(canvas, menu, ctl);
+    tutorialsPanel(canvas, menu, ctl);
+    basicInfoPanel(canvas, menu, ctl);
+    compiledRequestPanel(canvas, menu, ctl);
+    // The board is a template of its own; it starts hidden and is shown by its button.
+    GameObject& board = rt.instantiate(kKelForumPanelTemplate, &canvas);
+    menu.PanelKelForum = &board;
+
+    if (modal != nullptr) {
+        menu.modalPanelController = modal;
+        modal->objectToSendMessages = ctl;
+    }
+    return menu;
+}
+
+}  // namespace forgeon::scenes
