@@ -18,6 +18,7 @@ struct FolderState {
     bool configured = false;
     fs::path data;
     fs::path config;
+    unsigned generation = 0;
 };
 
 FolderState& state() {
@@ -93,6 +94,7 @@ FolderStatus Folders::configure(const FolderOptions& options) {
     s.data = data.lexically_normal();
     s.config = config.lexically_normal();
     s.configured = true;
+    ++s.generation;
     return {};
 }
 
@@ -120,6 +122,13 @@ void Folders::resetForTests() {
     s.configured = false;
     s.data.clear();
     s.config.clear();
+    ++s.generation;
+}
+
+unsigned Folders::generation() {
+    FolderState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.generation;
 }
 
 }  // namespace engine

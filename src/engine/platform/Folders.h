@@ -49,6 +49,10 @@ public:
     // temporary file of an interrupted write); never listed, packed or deleted as game files.
     static bool isReservedName(std::string_view fileName);
 
+    // Rises with every successful configure and reset, so holders of folder-bound state (the
+    // shared preferences) know to reload even when the paths happen to be the same.
+    static unsigned generation();
+
     // Forgets the configuration (tests only).
     static void resetForTests();
 };

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 struct SharedStore {
     std::mutex mutex;
     std::unique_ptr<Preferences> store;
+    unsigned folderGeneration = 0;
 };
 
 SharedStore& sharedStore() {
@@ -33,7 +34,11 @@ Preferences& Preferences::shared() {
     SharedStore& s = sharedStore();
     std::lock_guard lock(s.mutex);
     fs::path wanted = Folders::configFolder() / std::string(kFileName);
-    if (!s.store || s.store->file() != wanted) s.store = std::make_unique<Preferences>(wanted);
+    unsigned generation = Folders::generation();
+    if (!s.store || s.store->file() != wanted || s.folderGeneration != generation) {
+        s.store = std::make_unique<Preferences>(wanted);
+        s.folderGeneration = generation;
+    }
     return *s.store;
 }
 

@@ -27,8 +27,9 @@ public:
     // A store backed by `file`; the file is read now (missing means empty).
     explicit Preferences(std::filesystem::path file);
 
-    // The store of the configured configuration folder (Folders::configFolder()). When the
-    // configuration folder changes, the next call opens the store of the new folder.
+    // The store of the configured configuration folder (Folders::configFolder()). After every
+    // Folders::configure the next call reads the store from disk again, so each fresh runtime
+    // sees what its folder holds. Keep the reference only for the current statement.
     static Preferences& shared();
     // Drops the shared store so the next shared() reads from disk again (tests only).
     static void resetShared();

@@ -117,3 +117,17 @@ TEST_F(SharedPreferences, FollowsAChangeOfConfigurationFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+class SharedPreferencesReload : public forgeon::testing::StorageFixture {};
+
+TEST_F(SharedPreferencesReload, ReconfiguringTheSameFolderRereadsTheFile) {
+    engine::Preferences::shared().setString("GAME_NAME", "Before");
+    // Another process (or a test) changes the file behind the store's back.
+    forgeon::testing::writeBytes(config() / "preferences.json", R"({"GAME_NAME": "After"})");
+    ASSERT_TRUE(engine::Folders::configure({data(), config()}).ok());
+    EXPECT_EQ(engine::Preferences::shared().getString("GAME_NAME"), "After");
+}
+
+}  // namespace
