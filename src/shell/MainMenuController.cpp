@@ -11,7 +11,6 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneRegistry.h"
-#include "net/LinkOpener.h"
 #include "net/NetCommon.h"
 #include "net/Settings.h"
 #include "shell/LanguageCodes.h"
@@ -186,7 +185,7 @@ void MainMenuController::openPage(const char* settingKey) {
         spdlog::warn("main menu: no address configured under {}", settingKey);
         return;
     }
-    net::openLink(address);
+    if (!runtime().platform().openUrl(address)) spdlog::warn("main menu: the address under {} cannot be opened", settingKey);
 }
 
 void MainMenuController::logPackage() const {
