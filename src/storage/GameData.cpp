@@ -1,5 +1,7 @@
 #include "storage/GameData.h"
 
+#include "storage/PlayContext.h"
+
 namespace forgeon::storage {
 
 void GameData::reset() {
@@ -13,6 +15,9 @@ void GameData::reset() {
     isGameInPlayMode = false;
 }
 
-void resetStorageState() { GameData::reset(); }
+void resetStorageState() {
+    GameData::reset();
+    PlayContext::reset();
+}
 
 }  // namespace forgeon::storage

@@ -50,3 +50,38 @@ TEST(ListOfGameScenesCodeTest, CodesAndScenes) {
 }
 
 }  // namespace
+
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
+
+namespace {
+
+TEST(StorageStateReset, EveryClassWideValueBackToAFreshStart) {
+    using forgeon::storage::GameData;
+    using forgeon::storage::PlayContext;
+    GameData::gameName = "Zombies";
+    GameData::PlayerName = "kel";
+    GameData::TotalLevelNumber = 3;
+    GameData::workingOnLevelNumber = 2;
+    GameData::workingOnLevelSceneType = "CAVE";
+    GameData::workingGameIconIdx = 5;
+    GameData::canSaveTheGame = true;
+    GameData::isGameInPlayMode = true;
+    PlayContext::GameName = "Zombies";
+    PlayContext::CurrentGameLevelCode = 4;
+    PlayContext::loadSceneJustForView = true;
+    forgeon::storage::resetStorageState();
+    EXPECT_EQ(GameData::gameName, "");
+    EXPECT_EQ(GameData::PlayerName, "");
+    EXPECT_EQ(GameData::TotalLevelNumber, 0);
+    EXPECT_EQ(GameData::workingOnLevelNumber, 0);
+    EXPECT_EQ(GameData::workingOnLevelSceneType, "");
+    EXPECT_EQ(GameData::workingGameIconIdx, 0);
+    EXPECT_FALSE(GameData::canSaveTheGame);
+    EXPECT_FALSE(GameData::isGameInPlayMode);
+    EXPECT_EQ(PlayContext::GameName, "");
+    EXPECT_EQ(PlayContext::CurrentGameLevelCode, 0);
+    EXPECT_FALSE(PlayContext::loadSceneJustForView);
+}
+
+}  // namespace
