@@ -1,6 +1,10 @@
 #include "frontend/EngineScene.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 #include <charconv>
 #include <string_view>
@@ -30,19 +34,84 @@ Mat4 toRenderSpace(const engine::Vec3& p, const engine::Quat& q, const engine::V
     return flip * engineModel * flip;
 }
 
+namespace {
+
+Rgb toRgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
+
+std::optional<MeshShape> shapeFor(engine::MeshKind kind, Mat4& fit) {
+    fit = Mat4::identity();
+    switch (kind) {
+    case engine::MeshKind::Cube: return MeshShape::Box;
+    case engine::MeshKind::Sphere: return MeshShape::Sphere;
+    case engine::MeshKind::Capsule: return MeshShape::Capsule;
+    case engine::MeshKind::Cylinder:  // two units tall around its centre
+        fit = Mat4::translation({0, -1, 0}) * Mat4::scale({1, 2, 1});
+        return MeshShape::Cylinder;
+    case engine::MeshKind::Plane:  // ten units square, flat
+        fit = Mat4::scale({10, 0.02f, 10});
+        return MeshShape::Box;
+    case engine::MeshKind::Quad:  // one unit square facing the camera axis
+        fit = Mat4::scale({1, 1, 0.02f});
+        return MeshShape::Box;
+    }
+    return std::nullopt;
+}
+
+void readCamera(engine::Runtime& rt, SceneFrame& out) {
+    engine::Camera* best = nullptr;
+    for (engine::Camera* c : rt.visibility().cameras())
+        if (c && c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    if (!best) return;
+    engine::GameObject& o = best->gameObject();
+    engine::Quat q = o.worldRotation();
+    out.camera.position = toRenderSpace(o.worldPosition());
+    out.camera.forward = normalize(toRenderSpace(q * engine::Vec3::forward()));
+    out.camera.up = normalize(toRenderSpace(q * engine::Vec3::up()));
+    out.camera.fovYDegrees = best->fieldOfView;
+    out.camera.nearClip = best->nearClipPlane;
+    out.camera.farClip = best->farClipPlane;
+}
+
+}  // namespace
+
 void EngineScene::build(engine::Runtime& rt, SceneFrame& out) const {
     out = SceneFrame{};
     out.environment = rt.scenes().activeSceneName();
+    const engine::RenderSettings& settings = rt.renderSettings();
+    out.skyMaterial = settings.skyMaterial;
+    out.ambient = toRgb(settings.ambientColor);
+    out.fog = settings.fog;
+    out.fogColour = toRgb(settings.fogColor);
+    out.fogDensity = settings.fogDensity;
     // Without a scene camera, look over the play area from behind its south edge.
     out.camera.position = {0, 6, 22};
     out.camera.forward = normalize(V3{0, -0.25f, -1});
+    readCamera(rt, out);
     engine::GameObject* spawnRoot = nullptr;
+    bool haveLight = false;
     rt.forEachObject(
         [&](engine::GameObject& o) {
             if (!spawnRoot && o.name() == "_EnemiesSpawnPositions") spawnRoot = &o;
+            if (!haveLight && o.activeInHierarchy())
+                if (auto* l = o.getComponent<engine::Light>(); l && l->enabled() && l->kind == engine::LightKind::Directional) {
+                    // The first directional light is the scene's main light.
+                    haveLight = true;
+                    out.lightColour = toRgb(l->color);
+                    out.lightIntensity = l->intensity;
+                    out.lightDirection = normalize(toRenderSpace(o.worldRotation() * engine::Vec3::forward()));
+                }
             return true;
         },
         engine::IncludeInactive::Yes);
+    for (engine::MeshRenderer* m : rt.visibility().renderers()) {
+        if (!m || !m->isActiveAndEnabled()) continue;
+        Mat4 fit;
+        auto shape = shapeFor(m->mesh, fit);
+        if (!shape) continue;
+        engine::GameObject& o = m->gameObject();
+        out.meshes.push_back(
+            {*shape, toRenderSpace(o.worldPosition(), o.worldRotation(), o.worldScale()) * fit, toRgb(m->color), 0});
+    }
     if (spawnRoot && labeler_) addMarkers(*spawnRoot, out);
 }
 

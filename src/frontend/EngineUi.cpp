@@ -1,24 +1,399 @@
 #include "frontend/EngineUi.h"
 
 #include "engine/core/Runtime.h"
-#include "frontend/UiRenderer.h"
+#include "engine/image/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ColorPicker.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace frontend {
 
-// The engine's control components are read here once they exist; until then a
-// running scene has no interface to draw or press.
-void EngineUi::build(engine::Runtime&, UiFrame& out) { out.primitives.clear(); }
+namespace {
 
-bool EngineUi::pointerDown(engine::Runtime&, float, float) { return false; }
+constexpr float kH = kReferenceHeight;
 
-void EngineUi::pointerUp(engine::Runtime&, float, float) {}
+UiColour toUi(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-bool EngineUi::textInput(engine::Runtime&, const std::string&) { return false; }
+std::pair<HAlign, VAlign> alignmentOf(engine::TextAlign a) {
+    using engine::TextAlign;
+    switch (a) {
+    case TextAlign::UpperLeft: return {HAlign::Left, VAlign::Top};
+    case TextAlign::UpperCenter: return {HAlign::Centre, VAlign::Top};
+    case TextAlign::UpperRight: return {HAlign::Right, VAlign::Top};
+    case TextAlign::MiddleLeft: return {HAlign::Left, VAlign::Middle};
+    case TextAlign::MiddleCenter: return {HAlign::Centre, VAlign::Middle};
+    case TextAlign::MiddleRight: return {HAlign::Right, VAlign::Middle};
+    case TextAlign::LowerLeft: return {HAlign::Left, VAlign::Bottom};
+    case TextAlign::LowerCenter: return {HAlign::Centre, VAlign::Bottom};
+    case TextAlign::LowerRight: return {HAlign::Right, VAlign::Bottom};
+    }
+    return {HAlign::Left, VAlign::Middle};
+}
 
-bool EngineUi::editKey(engine::Runtime&, EditKey) { return false; }
+// Marks a primitive as a turned quad when its rectangle is rotated.
+void applyRotation(UiPrimitive& p, const engine::RectTransform& rt) {
+    auto c = rt.worldCorners();  // lower-left, upper-left, upper-right, lower-right
+    engine::Rect r = rt.worldRect();
+    bool turned = false;
+    const engine::Vec2 plain[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    for (int i = 0; i < 4; ++i) turned |= std::fabs(c[i].x - plain[i].x) > 0.01f || std::fabs(c[i].y - plain[i].y) > 0.01f;
+    if (!turned) return;
+    p.rotated = true;
+    const int order[4] = {1, 2, 3, 0};  // top-left, top-right, bottom-right, bottom-left
+    for (int i = 0; i < 4; ++i) {
+        p.corners[i * 2] = c[order[i]].x;
+        p.corners[i * 2 + 1] = kH - c[order[i]].y;
+    }
+}
 
-void EngineUi::wheel(engine::Runtime&, float, float, float) {}
+// A cheap change check for pictures edited in place: size plus a spread of sampled pixels.
+std::uint64_t sampleVersion(const engine::Image& img) {
+    const auto& bytes = img.bytes();
+    std::uint64_t h = 1469598103934665603ull ^ (static_cast<std::uint64_t>(img.width()) << 32) ^ img.height();
+    if (bytes.empty()) return h;
+    std::size_t step = std::max<std::size_t>(bytes.size() / 64, 1);
+    for (std::size_t i = 0; i < bytes.size(); i += step) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
 
-bool EngineUi::typing() const { return false; }
+engine::Color hsvToColor(float h, float s, float v) {
+    h = std::fmod(std::max(h, 0.0f), 1.0f) * 6.0f;
+    int i = static_cast<int>(h);
+    float f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i) {
+    case 0: return {v, t, p, 1};
+    case 1: return {q, v, p, 1};
+    case 2: return {p, v, t, 1};
+    case 3: return {p, q, v, 1};
+    case 4: return {t, p, v, 1};
+    default: return {v, p, q, 1};
+    }
+}
+
+void colorToHsv(engine::Color c, float& h, float& s, float& v) {
+    float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    v = mx;
+    float d = mx - mn;
+    s = mx > 0 ? d / mx : 0;
+    if (d <= 0) {
+        h = 0;
+        return;
+    }
+    if (mx == c.r)
+        h = std::fmod((c.g - c.b) / d, 6.0f);
+    else if (mx == c.g)
+        h = (c.b - c.r) / d + 2;
+    else
+        h = (c.r - c.g) / d + 4;
+    h /= 6.0f;
+    if (h < 0) h += 1;
+}
+
+// The picker's parts: the saturation/value square and the hue strip at its right.
+void pickerParts(const UiRect& r, UiRect& square, UiRect& hue) {
+    float bar = std::max(10.0f, r.width() * 0.12f);
+    square = {r.x0, r.y0, r.x1 - bar - 4, r.y1};
+    hue = {r.x1 - bar, r.y0, r.x1, r.y1};
+}
+
+template <class T>
+T* usable(engine::GameObject& o) {
+    T* t = o.getComponent<T>();
+    return t && t->isUsable() ? t : nullptr;
+}
+
+}  // namespace
+
+UiRect toUiRect(const engine::Rect& r) { return {r.x, kH - (r.y + r.height), r.x + r.width, kH - r.y}; }
+
+PictureSource EngineUi::pictureOf(const std::shared_ptr<engine::Image>& picture) {
+    PictureSource src;
+    if (!picture || picture->empty()) return src;
+    src.key = picture.get();
+    src.life = picture;
+    src.width = picture->width();
+    src.height = picture->height();
+    src.rgba = picture->bytes().data();
+    src.version = sampleVersion(*picture);
+    return src;
+}
+
+void EngineUi::build(engine::Runtime& rt, UiFrame& out) {
+    out.primitives.clear();
+    ++frame_;
+    caretOn_ = (frame_ / 30) % 2 == 0;
+    struct Root {
+        engine::GameObject* object;
+        int sortOrder;
+    };
+    std::vector<Root> canvases;
+    rt.forEachObject(
+        [&](engine::GameObject& o) {
+            auto* c = o.getComponent<engine::Canvas>();
+            if (!c || !c->enabled()) return true;
+            for (engine::GameObject* a = o.parent(); a; a = a->parent())
+                if (a->getComponent<engine::Canvas>()) return true;  // nested canvases draw with their root
+            canvases.push_back({&o, c->sortOrder});
+            return true;
+        },
+        engine::IncludeInactive::No);
+    // The same order the engine's hit test uses, so what is drawn on top is what takes presses.
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
+    openLists_.clear();
+    for (const Root& r : canvases) drawObject(*r.object, out);
+    drawOpenLists(out);
+}
+
+void EngineUi::drawObject(engine::GameObject& o, UiFrame& out) {
+    if (!o.activeInHierarchy()) return;
+    auto* rt = o.getComponent<engine::RectTransform>();
+    UiRect rect = rt ? toUiRect(rt->worldRect()) : UiRect{0, 0, kReferenceWidth, kH};
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        engine::Component& c = o.component(i);
+        if (!c.enabled()) continue;
+        if (auto* img = dynamic_cast<engine::UiImage*>(&c)) {
+            PictureSource src = pictureOf(img->picture);
+            UiRect r = rect;
+            if (src.key && img->preserveAspect && src.height > 0 && r.height() > 0) {
+                float aspect = static_cast<float>(src.width) / src.height;
+                float w = std::min(r.width(), r.height() * aspect), h = w / aspect;
+                float cx = (r.x0 + r.x1) * 0.5f, cy = (r.y0 + r.y1) * 0.5f;
+                r = {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+            }
+            if (src.key)
+                out.picture(r, src, toUi(img->color));
+            else
+                out.fill(r, toUi(img->color));
+            // Engine pictures hold their bottom row first.
+            out.primitives.back().v0 = src.key ? 1.0f : 0.0f;
+            out.primitives.back().v1 = src.key ? 0.0f : 1.0f;
+            if (rt) applyRotation(out.primitives.back(), *rt);
+        } else if (auto* raw = dynamic_cast<engine::RawImage*>(&c)) {
+            PictureSource src = pictureOf(raw->texture);
+            if (!src.key) continue;  // an empty raw image shows nothing
+            out.picture(rect, src, toUi(raw->color));
+            UiPrimitive& p = out.primitives.back();
+            p.u0 = raw->uvRect.x;
+            p.u1 = raw->uvRect.x + raw->uvRect.width;
+            p.v0 = raw->uvRect.y + raw->uvRect.height;
+            p.v1 = raw->uvRect.y;
+            if (rt) applyRotation(p, *rt);
+        } else if (auto* label = dynamic_cast<engine::Label*>(&c)) {
+            auto [h, v] = alignmentOf(label->alignment);
+            out.text(rect, label->text(), toUi(label->color), static_cast<float>(label->fontSize), h, v, label->wrap);
+        }
+    }
+    drawControlExtras(o, rect, out);
+
+    // A scroll view's viewport clips what scrolls inside it.
+    bool clip = false;
+    if (auto* scroll = o.getComponent<engine::ScrollRect>(); scroll && scroll->enabled() && !scroll->viewport)
+        clip = true;
+    if (o.parent())
+        if (auto* scroll = o.parent()->getComponent<engine::ScrollRect>();
+            scroll && scroll->enabled() && scroll->viewport.get() == rt && rt)
+            clip = true;
+    if (clip) out.pushClip(rect);
+    for (std::size_t i = 0; i < o.childCount(); ++i) drawObject(o.child(i), out);
+    if (clip) out.popClip();
+}
+
+void EngineUi::drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame& out) {
+    if (auto* s = o.getComponent<engine::Slider>(); s && s->enabled()) {
+        float t = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
+        float x = r.x0 + r.width() * t;
+        out.fill({r.x0, r.y0, x, r.y1}, {0.25f, 0.55f, 0.95f, 1}, 3);
+        if (s->interactable) out.fill({x - 5, r.y0 - 3, x + 5, r.y1 + 3}, {0.95f, 0.95f, 0.95f, 1}, 3);
+    }
+    if (auto* p = o.getComponent<engine::ColorPicker>(); p && p->enabled()) {
+        UiRect square, hue;
+        pickerParts(r, square, hue);
+        float h, s, v;
+        colorToHsv(p->color(), h, s, v);
+        out.saturationValue(square, toUi(hsvToColor(h, 1, 1)));
+        out.hueBar(hue);
+        float cx = square.x0 + s * square.width(), cy = square.y0 + (1 - v) * square.height();
+        out.outline({cx - 5, cy - 5, cx + 5, cy + 5}, {1, 1, 1, 1}, 2, 5);
+        float hy = hue.y0 + h * hue.height();
+        out.outline({hue.x0 - 2, hy - 2, hue.x1 + 2, hy + 2}, {1, 1, 1, 1}, 2);
+    }
+    if (auto* d = o.getComponent<engine::Dropdown>(); d && d->enabled()) {
+        // The arrow at the right, then the open list drawn later above everything.
+        float s = std::min(r.height() * 0.3f, 8.0f), cx = r.x1 - 14, cy = (r.y0 + r.y1) * 0.5f;
+        out.text({cx - s, cy - s, cx + s, cy + s}, "\xE2\x96\xBC", {0.2f, 0.2f, 0.2f, 1}, s * 2, HAlign::Centre,
+                 VAlign::Middle, false);
+        if (d->isExpanded() && !d->options().empty()) {
+            OpenList list;
+            list.dropdown = d;
+            float rowH = std::max(r.height(), 24.0f);
+            float total = rowH * static_cast<float>(d->options().size());
+            bool below = r.y1 + total <= kH || r.y0 - total < 0;
+            float y = below ? r.y1 : r.y0 - total;
+            for (std::size_t i = 0; i < d->options().size(); ++i, y += rowH) list.rows.push_back({r.x0, y, r.x1, y + rowH});
+            openLists_.push_back(std::move(list));
+        }
+    }
+    if (auto* f = o.getComponent<engine::InputField>(); f && f->enabled() && f->isFocused()) {
+        out.outline(r, {0.2f, 0.45f, 0.95f, 1}, 2);
+        engine::Label* text = f->textComponent.get();
+        if (caretOn_ && text) {
+            // The caret sits after the text (typing always appends).
+            auto* trt = text->gameObject().getComponent<engine::RectTransform>();
+            UiRect tr = trt ? toUiRect(trt->worldRect()) : r;
+            float size = static_cast<float>(text->fontSize);
+            float width = measure_ ? measure_(f->text(), size) : 0.55f * size * static_cast<float>(f->text().size());
+            float x = std::min(tr.x0 + width + 1, tr.x1 - 2);
+            float mid = (tr.y0 + tr.y1) * 0.5f;
+            out.fill({x, mid - size * 0.6f, x + 2, mid + size * 0.6f}, toUi(text->color));
+        }
+    }
+    if (auto* sel = o.getComponent<engine::Button>(); sel && sel->enabled() && !sel->interactable)
+        out.fill(r, {0.5f, 0.5f, 0.5f, 0.45f});  // greyed out
+}
+
+void EngineUi::drawOpenLists(UiFrame& out) {
+    for (const OpenList& l : openLists_) {
+        engine::Dropdown* d = l.dropdown.get();
+        if (!d) continue;
+        for (std::size_t i = 0; i < l.rows.size() && i < d->options().size(); ++i) {
+            const UiRect& row = l.rows[i];
+            bool chosen = static_cast<int>(i) == d->value();
+            out.fill(row, chosen ? UiColour{0.82f, 0.88f, 1.0f, 1} : UiColour{1, 1, 1, 1});
+            out.outline(row, {0.6f, 0.6f, 0.6f, 1});
+            UiRect textRect{row.x0 + 8, row.y0, row.x1 - 4, row.y1};
+            if (auto& pic = d->options()[i].picture; pic && !pic->empty()) {
+                float s = row.height() - 4;
+                out.picture({row.x0 + 4, row.y0 + 2, row.x0 + 4 + s, row.y0 + 2 + s}, pictureOf(pic), {1, 1, 1, 1});
+                out.primitives.back().v0 = 1;
+                out.primitives.back().v1 = 0;
+                textRect.x0 += s + 4;
+            }
+            out.text(textRect, d->options()[i].text, {0, 0, 0, 1}, 14, HAlign::Left, VAlign::Middle, false);
+        }
+    }
+}
+
+engine::InputField* EngineUi::focusedField() const {
+    engine::InputField* f = focused_.get();
+    return f && f->isFocused() && f->isActiveAndEnabled() ? f : nullptr;
+}
+
+bool EngineUi::typing() const { return focusedField() != nullptr; }
+
+void EngineUi::leaveFocusUnless(engine::GameObject* target) {
+    engine::InputField* f = focused_.get();
+    if (f && f->isFocused() && (!target || &f->gameObject() != target)) f->endEdit();
+    if (f && !f->isFocused()) focused_ = {};
+}
+
+bool EngineUi::pointerDown(engine::Runtime& rt, float x, float y) {
+    // An open list takes the press first: a row chooses, anywhere else closes it.
+    for (const OpenList& l : openLists_) {
+        engine::Dropdown* d = l.dropdown.get();
+        if (!d || !d->isExpanded()) continue;
+        for (std::size_t i = 0; i < l.rows.size(); ++i)
+            if (l.rows[i].contains(x, y)) {
+                leaveFocusUnless(nullptr);
+                d->choose(static_cast<int>(i));
+                openLists_.clear();
+                swallowUp_ = true;
+                return true;
+            }
+        if (toUiRect(d->gameObject().getComponent<engine::RectTransform>()->worldRect()).contains(x, y)) continue;
+        d->choose(d->value());  // closes without a change
+    }
+    engine::GameObject* target = engine::pointerDownAt(rt, {x, kH - y});
+    leaveFocusUnless(target);
+    if (!target) return false;
+    if (usable<engine::Slider>(*target) || usable<engine::ColorPicker>(*target)) {
+        dragging_ = target->handle();
+        dragTo(*target, x, y);
+    }
+    return true;
+}
+
+void EngineUi::pointerUp(engine::Runtime& rt, float x, float y) {
+    dragging_ = {};
+    if (swallowUp_) {  // the press chose from a list; its release belongs to no control
+        swallowUp_ = false;
+        rt.pointerPressed().reset();
+        return;
+    }
+    engine::GameObject* target = engine::pointerUpAt(rt, {x, kH - y});
+    if (!target) return;
+    if (auto* f = target->getComponent<engine::InputField>(); f && f->isFocused()) focused_ = f;
+}
+
+void EngineUi::pointerDrag(engine::Runtime&, float x, float y) {
+    if (engine::GameObject* o = dragging_.get()) dragTo(*o, x, y);
+}
+
+void EngineUi::dragTo(engine::GameObject& o, float x, float y) {
+    auto* rt = o.getComponent<engine::RectTransform>();
+    if (!rt) return;
+    UiRect r = toUiRect(rt->worldRect());
+    if (auto* s = usable<engine::Slider>(o)) {
+        if (r.width() > 0) s->setNormalizedValue(std::clamp((x - r.x0) / r.width(), 0.0f, 1.0f));
+    } else if (auto* p = usable<engine::ColorPicker>(o)) {
+        UiRect square, hue;
+        pickerParts(r, square, hue);
+        float h, s, v;
+        colorToHsv(p->color(), h, s, v);
+        if (x >= hue.x0 - 2) {
+            h = std::clamp((y - hue.y0) / std::max(hue.height(), 1.0f), 0.0f, 0.999f);
+        } else {
+            s = std::clamp((x - square.x0) / std::max(square.width(), 1.0f), 0.0f, 1.0f);
+            v = std::clamp(1 - (y - square.y0) / std::max(square.height(), 1.0f), 0.0f, 1.0f);
+        }
+        engine::Color c = hsvToColor(h, s, v);
+        c.a = p->color().a;
+        p->setColor(c);
+    }
+}
+
+bool EngineUi::textInput(engine::Runtime&, const std::string& utf8) {
+    engine::InputField* f = focusedField();
+    if (!f) return false;
+    f->appendText(utf8);
+    return true;
+}
+
+bool EngineUi::editKey(engine::Runtime&, EditKey key) {
+    engine::InputField* f = focusedField();
+    if (!f) return false;
+    switch (key) {
+    case EditKey::Backspace: f->backspace(); break;
+    case EditKey::Return:
+        if (f->multiLine)
+            f->appendText("\n");
+        else
+            f->endEdit();
+        break;
+    case EditKey::Escape:
+    case EditKey::Tab: f->endEdit(); break;
+    }
+    if (!f->isFocused()) focused_ = {};
+    return true;
+}
+
+void EngineUi::wheel(engine::Runtime& rt, float x, float y, float steps) {
+    for (engine::GameObject* o = engine::hitTest(rt, {x, kH - y}); o; o = o->parent())
+        if (auto* s = o->getComponent<engine::ScrollRect>(); s && s->isActiveAndEnabled()) {
+            s->scrollBy({0, -steps * 40.0f});
+            return;
+        }
+}
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 #include "frontend/Frontend.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "frontend/EglOffscreenContext.h"
 #include "frontend/SceneDrawer.h"
 #include "frontend/SdlKeys.h"
@@ -154,6 +155,11 @@ private:
         runtime_.input().queuePointerMove(toEnginePixels(m.x, m.y));
         EditorCamera& cam = drawer_.editorCamera();
         if (cam.active() && rightHeld_) cam.look(static_cast<float>(m.xrel), static_cast<float>(m.yrel));
+        if (leftHeld_) {
+            float rx, ry;
+            toReference(m.x, m.y, rx, ry);
+            drawer_.ui().pointerDrag(runtime_, rx, ry);
+        }
     }
 
     void onButton(const SDL_MouseButtonEvent& b) {
@@ -164,6 +170,7 @@ private:
         runtime_.input().queuePointerButton(button, down);
         if (button == 1) rightHeld_ = down;
         if (button != 0) return;
+        leftHeld_ = down;
         float rx, ry;
         toReference(b.x, b.y, rx, ry);
         if (down)
@@ -186,7 +193,20 @@ private:
     SdlWindow& window_;
     SceneDrawer drawer_;
     bool rightHeld_ = false;
+    bool leftHeld_ = false;
 };
+
+// Tells the engine the screen size and applies its pointer wishes before each frame.
+void syncPlatform(engine::Runtime& rt, SdlWindow& window) {
+    WindowSize s = window.drawableSize();
+    engine::Platform& p = rt.platform();
+    if (s.width > 0 && s.height > 0 && (p.screenWidth() != s.width || p.screenHeight() != s.height))
+        p.setScreenSize(s.width, s.height);
+    bool locked = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    if (locked != p.pointerLocked()) SDL_SetRelativeMouseMode(p.pointerLocked() ? SDL_TRUE : SDL_FALSE);
+    int shown = SDL_ShowCursor(SDL_QUERY);
+    if ((shown == SDL_ENABLE) != p.pointerVisible()) SDL_ShowCursor(p.pointerVisible() ? SDL_ENABLE : SDL_DISABLE);
+}
 
 }  // namespace
 
@@ -219,8 +239,9 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (!host->handle(e)) running = false;
-        if (!running) break;
+        if (!running || runtime.platform().quitRequested()) break;
         if (perFrame && !perFrame()) break;
+        syncPlatform(runtime, *window);
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -5,7 +5,9 @@
 namespace frontend {
 
 SceneDrawer::SceneDrawer(engine::Runtime& runtime, FontPaths fonts)
-    : runtime_(runtime), renderer_(std::move(fonts)), ui_(renderer_.ui()) {}
+    : runtime_(runtime),
+      renderer_(std::move(fonts)),
+      ui_([this](std::string_view text, float size) { return renderer_.ui().textWidth(text, size); }) {}
 
 void SceneDrawer::gather() {
     scene_.build(runtime_, sceneFrame_);

@@ -61,6 +61,21 @@ void UiFrame::check(UiRect r, UiColour c) {
     primitives.push_back(std::move(p));
 }
 
+void UiFrame::hueBar(UiRect r) {
+    UiPrimitive p;
+    p.kind = UiPrimitive::Kind::HueBar;
+    p.rect = r;
+    primitives.push_back(std::move(p));
+}
+
+void UiFrame::saturationValue(UiRect r, UiColour pureHue) {
+    UiPrimitive p;
+    p.kind = UiPrimitive::Kind::SaturationValue;
+    p.rect = r;
+    p.colour = pureHue;
+    primitives.push_back(std::move(p));
+}
+
 void UiFrame::pushClip(UiRect r) {
     UiPrimitive p;
     p.kind = UiPrimitive::Kind::PushClip;

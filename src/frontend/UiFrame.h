@@ -36,9 +36,14 @@ enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct UiPrimitive {
-    enum class Kind { Fill, Outline, Picture, Text, Circle, Check, PushClip, PopClip };
+    enum class Kind { Fill, Outline, Picture, Text, Circle, Check, PushClip, PopClip, HueBar, SaturationValue };
     Kind kind = Kind::Fill;
     UiRect rect;
+    // Texture coordinates of the rectangle's top-left and bottom-right corners.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    // Corners (top-left, top-right, bottom-right, bottom-left; x, y pairs) of a turned rectangle.
+    bool rotated = false;
+    float corners[8] = {};
     UiColour colour;
     float rounding = 0;
     float thickness = 1;
@@ -59,6 +64,9 @@ struct UiFrame {
     void text(UiRect r, std::string t, UiColour c, float size, HAlign h, VAlign v, bool wrap = true);
     void circle(UiRect r, UiColour c);
     void check(UiRect r, UiColour c);
+    // A hue strip (top red through the spectrum), and a saturation/value square of one hue.
+    void hueBar(UiRect r);
+    void saturationValue(UiRect r, UiColour pureHue);
     void pushClip(UiRect r);
     void popClip();
 };

@@ -17,6 +17,10 @@ ImU32 toImColour(UiColour c) {
         ImVec4(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)));
 }
 
+ImVec2 corner(const UiPrimitive& p, int i, float sx, float sy) {
+    return ImVec2(p.corners[i * 2] * sx, p.corners[i * 2 + 1] * sy);
+}
+
 struct ContextScope {
     explicit ContextScope(ImGuiContext* ctx) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(ctx); }
     ~ContextScope() { ImGui::SetCurrentContext(previous); }
@@ -82,17 +86,44 @@ void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, float sx, float s
     for (const UiPrimitive& p : frame.primitives) {
         auto [a, b] = px(p.rect);
         switch (p.kind) {
-        case UiPrimitive::Kind::Fill: list->AddRectFilled(a, b, toImColour(p.colour), p.rounding * s); break;
+        case UiPrimitive::Kind::Fill:
+            if (p.rotated)
+                list->AddQuadFilled(corner(p, 0, sx, sy), corner(p, 1, sx, sy), corner(p, 2, sx, sy), corner(p, 3, sx, sy),
+                                    toImColour(p.colour));
+            else
+                list->AddRectFilled(a, b, toImColour(p.colour), p.rounding * s);
+            break;
         case UiPrimitive::Kind::Outline:
             list->AddRect(a, b, toImColour(p.colour), p.rounding * s, 0, std::max(1.0f, p.thickness * s));
             break;
         case UiPrimitive::Kind::Picture: {
             GLuint tex = textures_.textureFor(p.picture);
-            if (tex)
-                list->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)), a, b, ImVec2(0, 0),
-                               ImVec2(1, 1), toImColour(p.colour));
+            auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex));
+            if (tex && p.rotated)
+                list->AddImageQuad(id, corner(p, 0, sx, sy), corner(p, 1, sx, sy), corner(p, 2, sx, sy),
+                                   corner(p, 3, sx, sy), ImVec2(p.u0, p.v0), ImVec2(p.u1, p.v0), ImVec2(p.u1, p.v1),
+                                   ImVec2(p.u0, p.v1), toImColour(p.colour));
+            else if (tex)
+                list->AddImage(id, a, b, ImVec2(p.u0, p.v0), ImVec2(p.u1, p.v1), toImColour(p.colour));
             else
                 list->AddRectFilled(a, b, toImColour(p.colour));
+            break;
+        }
+        case UiPrimitive::Kind::HueBar: {
+            const ImU32 hues[7] = {IM_COL32(255, 0, 0, 255),   IM_COL32(255, 255, 0, 255), IM_COL32(0, 255, 0, 255),
+                                   IM_COL32(0, 255, 255, 255), IM_COL32(0, 0, 255, 255),   IM_COL32(255, 0, 255, 255),
+                                   IM_COL32(255, 0, 0, 255)};
+            float h = (b.y - a.y) / 6.0f;
+            for (int i = 0; i < 6; ++i)
+                list->AddRectFilledMultiColor(ImVec2(a.x, a.y + h * i), ImVec2(b.x, a.y + h * (i + 1)), hues[i], hues[i],
+                                              hues[i + 1], hues[i + 1]);
+            break;
+        }
+        case UiPrimitive::Kind::SaturationValue: {
+            // White to the pure hue left to right, then darkened towards black at the bottom.
+            ImU32 hue = toImColour(p.colour);
+            list->AddRectFilledMultiColor(a, b, IM_COL32_WHITE, hue, hue, IM_COL32_WHITE);
+            list->AddRectFilledMultiColor(a, b, IM_COL32(0, 0, 0, 0), IM_COL32(0, 0, 0, 0), IM_COL32_BLACK, IM_COL32_BLACK);
             break;
         }
         case UiPrimitive::Kind::Text: paintText(list, p, sx, sy); break;
