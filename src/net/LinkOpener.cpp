@@ -2,11 +2,18 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/Runtime.h"
+
 namespace net {
 
 void openLink(const std::string& link) {
-    // Until the platform's open service is available the request is only logged.
-    spdlog::warn("no platform service to open links; not opened: {}", link.substr(0, link.find('?')));
+    engine::Runtime* runtime = engine::Runtime::currentOrNull();
+    if (runtime == nullptr) {
+        spdlog::warn("no running program to open an address with");
+        return;
+    }
+    // The platform refuses anything but web and mail addresses, and records what it opens.
+    runtime->platform().openUrl(link);
 }
 
 }  // namespace net

@@ -196,3 +196,16 @@ TEST_F(NetTasksTest, MailerScriptWithDefaultsAndItsVerdict) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MailLinkOpening, GoesThroughThePlatformWithEscapedTexts) {
+    testsupport::TestWorld world;
+    world.runtime().makeCurrent();
+    NetCommon::SendEmailByOpenURL("dev@x.org", "From : A & B", "Your Question\nline 2");
+    const auto& opened = world.runtime().platform().openedUrls();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front(), "mailto:dev@x.org?subject=From%20%3a%20A%20%26%20B&body=Your%20Question%0aline%202");
+}
+
+}  // namespace
