@@ -54,7 +54,8 @@ std::optional<std::string> unescaped(std::string_view text) {
 int dump(const std::string& file, std::ostream& out, std::ostream& err) {
     auto dictionary = StorageCommon::ReadDictionaryFromFileNoPrefix(file);
     if (!dictionary) {
-        err << "forgeon dict: cannot read " << file << ": " << dictionary.error() << "\n";
+        // The reader's message already names the file.
+        err << "forgeon dict: " << dictionary.error() << "\n";
         return kFailure;
     }
     for (const auto& [key, value] : *dictionary) out << escaped(key) << '\t' << escaped(value) << '\n';
@@ -87,7 +88,7 @@ int write(const std::string& file, std::istream& in, std::ostream& err) {
     }
     auto written = StorageCommon::WriteDictionaryToPath(dictionary, file);
     if (!written) {
-        err << "forgeon dict: cannot write " << file << ": " << written.error() << "\n";
+        err << "forgeon dict: " << written.error() << "\n";  // names the file already
         return kFailure;
     }
     return 0;

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"BadEscape", {"write", "@/keep"}, "", "a\\q\t1\n", "line 1 holds an unknown escape"},
         BadRun{"DanglingEscape", {"write", "@/keep"}, "", "a\t1\\\n", "line 1 holds an unknown escape"},
         BadRun{"RawTabInValue", {"write", "@/keep"}, "", "a\t1\t2\n", "raw tab"},
-        BadRun{"MissingFolder", {"write", "@/none/out"}, "", "a\t1\n", "cannot write"},
+        BadRun{"MissingFolder", {"write", "@/none/out"}, "", "a\t1\n", "cannot create a temporary file"},
         BadRun{"NoFileArgument", {"dump"}, "", "", "usage"},
         BadRun{"UnknownCommand", {"show", "@/keep"}, "", "", "usage"}),
     [](const auto& info) { return std::string(info.param.name); });
