@@ -1,0 +1,287 @@
+// The main menu "MainMenuAnimated" through its real scene builder.
+#include "MenuFixture.h"
+
+#include "engine/ui/Dropdown.h"
+#include "engine/platform/Folders.h"
+#include "engine/ui/RawImage.h"
+#include "shell/MainMenuController.h"
+#include "shell/MainMenuTexts.h"
+
+namespace menutest {
+namespace {
+
+constexpr engine::Color kGreen{0, 1, 0, 1};
+constexpr engine::Color kRed{1, 0, 0, 1};
+
+class MainMenu : public MenuFixture {
+protected:
+    void openMenu(bool basicInfoSeen = true) {
+        storeProfile(basicInfoSeen);
+        open("MainMenuAnimated");
+        world->frames(1);
+        ASSERT_EQ(scene(), "MainMenuAnimated");
+    }
+    MainMenuController& menu() { return *obj("GameController").getComponent<MainMenuController>(); }
+    engine::Color colourOf(std::string_view path) { return obj(path).getComponent<engine::UiImage>()->color; }
+    // Names of the list rows' buttons, in list order.
+    std::vector<std::string> rowButtons() {
+        std::vector<std::string> names;
+        engine::GameObject& root = obj("GameLevelsViewContentItemsRoot");
+        for (std::size_t i = 0; i < root.childCount(); ++i) {
+            engine::GameObject& row = root.child(i);
+            if (row.isDestroyed()) continue;
+            for (std::size_t k = 0; k < row.childCount(); ++k)
+                if (row.child(k).name().rfind("Button", 0) == 0) names.push_back(row.child(k).name());
+        }
+        return names;
+    }
+    int liveRows() {
+        int n = 0;
+        engine::GameObject& root = obj("GameLevelsViewContentItemsRoot");
+        for (std::size_t i = 0; i < root.childCount(); ++i) n += root.child(i).isDestroyed() ? 0 : 1;
+        return n;
+    }
+    void showList() {
+        world->press("ButtonViewGameLevels");
+        world->frames(1);
+    }
+};
+
+TEST_F(MainMenu, EveryPanelStartsHiddenAndTheHeaderShowsTheProfile) {
+    openMenu();
+    for (const char* p : {"PanelEnvironmentChoice", "PanelViewGamelevels", "PanelMainSettings", "PagelRequestCompiled",
+                          "PanelVideoTutorials", "PanelBasicInfo", "PanelKelForum", "ImagePanelMobileCommands",
+                          "ImagePanelStandAloneCommands", "MACExtraInfoPanel", "PanelANDROIDExtraInfo"})
+        EXPECT_FALSE(active(p)) << p;
+    EXPECT_EQ(text("TextPlayerName"), kNick);
+    EXPECT_EQ(text("TextGameName"), kGame);
+    EXPECT_EQ(obj("ImagePlayer").getComponent<engine::UiImage>()->picture, rt().resources().picture("avatar_03"));
+    EXPECT_EQ(obj("ImagePlayerPlatform").getComponent<engine::UiImage>()->picture, rt().resources().picture("platformUnknown"));
+}
+
+TEST_F(MainMenu, BasicInformationOpensByItselfOnlyOnTheFirstVisit) {
+    openMenu(false);
+    EXPECT_TRUE(active("PanelBasicInfo"));
+    EXPECT_EQ(prefs().getInt("NOTSHOW_BASIC_INFO"), 1);
+    EXPECT_FALSE(text("TextGameIntroductionAtStart").empty());
+    world->press("ButtonExitFromBasicInfo");
+    EXPECT_FALSE(active("PanelBasicInfo"));
+    open("MainMenuAnimated");
+    world->frames(1);
+    EXPECT_FALSE(active("PanelBasicInfo"));
+    world->press("ButtonShowBasicInfo");
+    EXPECT_TRUE(active("PanelBasicInfo"));
+    world->press("ButtonViewCommandInfo");
+    EXPECT_TRUE(active("ImagePanelMobileCommands"));
+    world->press("ButtonViewCommandInfo");
+    EXPECT_FALSE(active("ImagePanelMobileCommands"));
+}
+
+TEST_F(MainMenu, WithoutAProfileTheMenuReturnsToTheFirstScene) {
+    open("MainMenuAnimated");
+    world->frames(2);
+    EXPECT_EQ(scene(), "StartScene");
+}
+
+TEST_F(MainMenu, TheLevelListNamesItsButtonsAfterEachLevel) {
+    writeLevel(0, "FOREST");
+    writeLevel(1, "CAVE");
+    writeLevel(2, "");  // no scene-type line
+    openMenu();
+    showList();
+    EXPECT_EQ(rowButtons(), (std::vector<std::string>{
+                                "ButtonOpenLevel_FOREST_0_Zombies", "ButtonPlayLeve_FOREST_0_Zombies",
+                                "ButtonDeleteLevell_FOREST_0_Zombies", "ButtonOpenLevel_CAVE_1_Zombies",
+                                "ButtonPlayLeve_CAVE_1_Zombies", "ButtonDeleteLevell_CAVE_1_Zombies",
+                                "ButtonOpenLevel__2_Zombies", "ButtonPlayLeve__2_Zombies", "ButtonDeleteLevell__2_Zombies"}));
+    engine::GameObject& first = obj("GameLevelsViewContentItemsRoot").child(0);
+    EXPECT_EQ(ShellControls::text(first.find("TextLevelCode")), "0");
+    EXPECT_EQ(ShellControls::text(first.find("TextLevelTypeName")), "FOREST");
+    EXPECT_EQ(ShellControls::text(first.find("TextGameName")), kGame);
+    EXPECT_EQ(first.find("ImageLevel")->getComponent<engine::RawImage>()->texture, rt().resources().picture("level_forest"));
+    EXPECT_EQ(obj("GameLevelsViewContentItemsRoot").child(2).find("ImageLevel")->getComponent<engine::RawImage>()->texture, nullptr);
+    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), "");
+    EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kRed);
+
+    // Showing the list again keeps one row per level and the game name once in the caption.
+    world->press("ButtonBackToMainFromViewLevels");
+    showList();
+    EXPECT_EQ(liveRows(), 3);
+    EXPECT_EQ(text("PanelViewGamelevels/TextGameName"), std::string("Game : ") + kGame);
+}
+
+TEST_F(MainMenu, AnEmptyListSaysSoAndAStoredPackageTurnsTheImageGreen) {
+    openMenu();
+    showList();
+    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), "No Data Found");
+    EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kRed);
+    EXPECT_EQ(liveRows(), 0);
+    writeLevel(0, "DESERT");
+    ASSERT_TRUE(forgeon::storage::StorageCommon::WriteDictionaryToFile({{"k", "v"}}, packageFile()));
+    showList();
+    EXPECT_EQ(liveRows(), 1);
+    EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kGreen);
+}
+
+TEST_F(MainMenu, CreatingALevelAsksAndOpensItsEnvironmentInEditMode) {
+    writeLevel(0, "FOREST");
+    writeLevel(1, "CAVE");
+    openMenu();
+    world->press("ButtonStartCreateGame");
+    EXPECT_TRUE(active("PanelEnvironmentChoice"));
+    EXPECT_EQ(text("InputFieldCreateLevelNumber"), "2");
+    world->press("MapButtonItemSinglePlayerForest");
+    EXPECT_TRUE(active("ModalPanel"));
+    EXPECT_EQ(question(), "You Are Creating A New Forest Game Level Code : 2 On Scene : FOREST Do You Confirm ?");
+    EXPECT_EQ(text("ModalPanel/Title"), "Confirm Request");
+    answerNo();
+    world->frames(2);
+    EXPECT_EQ(scene(), "MainMenuAnimated");
+    EXPECT_FALSE(prefs().hasKey("SCENE_TOLOAD"));
+
+    world->press("MapButtonItemSinglePlayerVolcano");
+    answerYes();
+    EXPECT_EQ(prefs().getString("SCENE_TOLOAD"), "VolcanoScene");
+    EXPECT_FALSE(forgeon::storage::GameData::isGameInPlayMode);
+    EXPECT_EQ(forgeon::storage::GameData::workingOnLevelNumber, 2);
+    EXPECT_EQ(forgeon::storage::GameData::workingOnLevelSceneType, "VOLCANO");
+    EXPECT_EQ(forgeon::storage::GameData::gameName, kGame);
+    EXPECT_EQ(forgeon::storage::GameData::PlayerName, kNick);
+    EXPECT_FALSE(exists(levelFile(2)));  // the editor writes the level, not the menu
+    ASSERT_TRUE(reach("VolcanoScene"));
+}
+
+TEST_F(MainMenu, ALevelNumberThatLeavesAGapIsRefusedInTheCreatePanel) {
+    writeLevel(0, "FOREST");
+    writeLevel(1, "CAVE");
+    openMenu();
+    world->press("ButtonStartCreateGame");
+    for (const char* number : {"3", "7", "-1", "two", ""}) {
+        world->type("InputFieldCreateLevelNumber", number);
+        world->press("MapButtonItemSinglePlayerDesert");
+        EXPECT_FALSE(active("ModalPanel")) << number;
+        EXPECT_EQ(text("TextCreateLevelMessage").rfind("ERROR", 0), 0u) << number;
+    }
+    // Re-making an existing number or the next free one is no gap.
+    world->type("InputFieldCreateLevelNumber", "1");
+    world->press("MapButtonItemSinglePlayerDesert");
+    EXPECT_TRUE(active("ModalPanel"));
+    EXPECT_EQ(text("TextCreateLevelMessage"), "");
+    // A number edited into a gap while the question is open is still refused by the answer.
+    world->type("InputFieldCreateLevelNumber", "9");
+    answerYes();
+    world->frames(2);
+    EXPECT_EQ(scene(), "MainMenuAnimated");
+    EXPECT_FALSE(prefs().hasKey("SCENE_TOLOAD"));
+}
+
+TEST_F(MainMenu, DeletingAMiddleLevelRemovesItAndTheLaterLevelsAndThePackage) {
+    for (int level = 0; level < 5; ++level) writeLevel(level, "SWAMP");
+    writeLevel(3, "SWAMP", "Other");  // another game's file is left alone
+    ASSERT_TRUE(forgeon::storage::StorageCommon::WriteDictionaryToFile({{"k", "v"}}, packageFile()));
+    openMenu();
+    showList();
+    EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kGreen);
+    world->press("ButtonDeleteLevell_SWAMP_2_Zombies");
+    EXPECT_EQ(question(), "You Are Deleting Game Level : 2 * AND FOLLOWING * Starting Type : SWAMP Do You Confirm ?");
+    answerYes();
+    world->frames(1);
+    EXPECT_TRUE(exists(levelFile(0)));
+    EXPECT_TRUE(exists(levelFile(1)));
+    for (int level : {2, 3, 4}) EXPECT_FALSE(exists(levelFile(level))) << level;
+    EXPECT_FALSE(exists(packageFile()));
+    EXPECT_TRUE(exists(std::string(kUid) + "_GAME_LEVELS_3_Other"));
+    EXPECT_EQ(liveRows(), 3);  // levels 0 and 1, and the other game's level 3
+    EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kRed);
+}
+
+TEST_F(MainMenu, OpenAndPlayHandTheLevelToItsEnvironment) {
+    writeLevel(0, "FOREST");
+    writeLevel(1, "CAVE");
+    openMenu();
+    showList();
+    world->press("ButtonPlayLeve_CAVE_1_Zombies");
+    EXPECT_TRUE(forgeon::storage::GameData::isGameInPlayMode);
+    EXPECT_EQ(forgeon::storage::PlayContext::CurrentGameLevelCode, 1);
+    EXPECT_EQ(forgeon::storage::PlayContext::CurrentGameTypeCode, "CAVE");
+    EXPECT_EQ(forgeon::storage::PlayContext::GameName, kGame);
+    EXPECT_EQ(forgeon::storage::PlayContext::GameUniqueIdentifier, kUid);
+    EXPECT_EQ(prefs().getString("SCENE_TOLOAD"), "CaveScene");
+    ASSERT_TRUE(reach("LoadingScene"));
+
+    open("MainMenuAnimated");
+    world->frames(1);
+    showList();
+    world->press("ButtonOpenLevel_FOREST_0_Zombies");
+    EXPECT_FALSE(forgeon::storage::GameData::isGameInPlayMode);
+    EXPECT_EQ(forgeon::storage::GameData::workingOnLevelNumber, 0);
+    EXPECT_EQ(forgeon::storage::GameData::workingOnLevelSceneType, "FOREST");
+    EXPECT_EQ(prefs().getString("SCENE_TOLOAD"), "ForestScene");
+    ASSERT_TRUE(reach("ForestScene"));
+}
+
+TEST_F(MainMenu, LogoutWipesPreferencesAndFilesAndShowsTheFirstRunForm) {
+    writeLevel(0, "FOREST");
+    openMenu();
+    world->press("ButtonMainMenuSettings");
+    EXPECT_EQ(text("TextLoginName"), std::string("Logged As : ") + kNick);
+    world->press("ButtonLogoutFromSettings");
+    EXPECT_EQ(question(), MainMenuTexts::kLogoutQuestionEnglish);
+    answerYes();
+    ASSERT_TRUE(reach("StartScene"));
+    EXPECT_TRUE(prefs().keys().empty());
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(world->dataFolder()))
+        if (!engine::Folders::isReservedName(e.path().filename().string())) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty());
+}
+
+TEST_F(MainMenu, TheLanguageChoiceIsStoredAndShownAgain) {
+    openMenu();
+    world->press("ButtonMainMenuSettings");
+    world->select("Dropdownlanguage", 8);
+    EXPECT_EQ(prefs().getString("LANGUAGE_CODE"), "es");
+    EXPECT_EQ(prefs().getString("USE_LANGUAGE_CODE"), "true");
+    EXPECT_FALSE(menu().requestFromPanelSettingsDone);
+    world->select("Dropdownlanguage", 0);
+    EXPECT_EQ(prefs().getString("LANGUAGE_CODE"), "en");
+    EXPECT_EQ(prefs().getString("USE_LANGUAGE_CODE"), "false");
+    prefs().setString("LANGUAGE_CODE", "fr");
+    prefs().setString("USE_LANGUAGE_CODE", "true");
+    world->press("ButtonBackToMainFromSettings");
+    world->press("ButtonMainMenuSettings");
+    EXPECT_EQ(obj("Dropdownlanguage").getComponent<engine::Dropdown>()->value(), 4);
+}
+
+TEST_F(MainMenu, ViewOnlyVisitsAndWebPagesGoWhereTheirButtonsSay) {
+    openMenu();
+    world->press("ButtonGoToSite");
+    world->press("ButtonTutorial");
+    world->press("ButtonTutorialPlayGameVideo");
+    EXPECT_FALSE(active("PanelVideoTutorials"));
+    const auto& opened = rt().platform().openedUrls();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], net::Settings::shared().get("pages.web_site"));
+    EXPECT_EQ(opened[1], net::Settings::shared().get("pages.tutorial_play"));
+
+    world->press("ButtonJustViewLevelSWAMP");
+    EXPECT_TRUE(forgeon::storage::PlayContext::loadSceneJustForView);
+    EXPECT_EQ(prefs().getString("SCENE_TOLOAD"), "SwampScene");
+}
+
+TEST_F(MainMenu, TheCompiledRequestPanelOpensAndClosesButSendsNothing) {
+    openMenu();
+    world->press("ButtonRequestCompiledGame");
+    EXPECT_TRUE(active("PagelRequestCompiled"));
+    world->toggle("ToggleCompiledMac", true);
+    EXPECT_TRUE(active("MACExtraInfoPanel"));
+    world->toggle("ToggleCompiledMac", false);
+    EXPECT_FALSE(active("MACExtraInfoPanel"));
+    world->press("ButtonRequestCompiled");
+    EXPECT_EQ(NetCommon::executedRequestResponce, "");
+    world->press("ButtonExitFromRequestCompiled");
+    EXPECT_FALSE(active("PagelRequestCompiled"));
+}
+
+}  // namespace
+}  // namespace menutest
