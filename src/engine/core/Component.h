@@ -41,6 +41,9 @@ public:
     virtual void onPointerDown(PointerEvent& /*event*/) {}
     virtual void onPointerUp(PointerEvent& /*event*/) {}
     virtual void onPointerClick(PointerEvent& /*event*/) {}
+    virtual void onBeginDrag(PointerEvent& /*event*/) {}
+    virtual void onDrag(PointerEvent& /*event*/) {}
+    virtual void onEndDrag(PointerEvent& /*event*/) {}
     // True for components that take pointer events: a press on a child without such a component
     // (a caption, an icon) goes up to the nearest ancestor that has one.
     virtual bool handlesPointerEvents() const { return false; }

@@ -71,6 +71,23 @@ bool Platform::launch(const std::string& url) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+Image Platform::captureScreen(int multiplier) const {
+    multiplier = std::max(1, multiplier);
+    if (capture_) return capture_(multiplier);
+    return Image(screenWidth_ * multiplier, screenHeight_ * multiplier, Color32{16, 16, 16, 255});
+}
+
+Status Platform::captureScreenToFile(const std::filesystem::path& file, int multiplier) const {
+    Image shot;
+    try {
+        shot = captureScreen(multiplier);
+    } catch (const std::exception& e) {
+        return Status::failure(std::string("screen capture failed: ") + e.what());
+    }
+    if (shot.empty()) return Status::failure("screen capture gave no picture");
+    return shot.savePng(file);
+}
+
 void Platform::setScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("screen size must be positive");
     screenWidth_ = width;

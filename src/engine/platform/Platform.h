@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+#include "engine/image/Image.h"
+
 namespace engine {
 
 enum class SandboxState { Unknown, NotSandboxed, Sandboxed, SandboxBroken };
@@ -62,6 +65,16 @@ public:
     bool contentCacheReady() const { return contentCacheReady_; }
     void setContentCacheReady(bool ready) { contentCacheReady_ = ready; }
 
+    // ---- screen capture ----
+    // The window or the headless renderer registers how to take a picture of the screen at
+    // `multiplier` times its size; without one, captures are plain dark pictures of that size.
+    using ScreenCapture = std::function<Image(int multiplier)>;
+    void setScreenCapture(ScreenCapture capture) { capture_ = std::move(capture); }
+    // Multipliers below 1 count as 1; throws std::invalid_argument when the picture would be too large.
+    Image captureScreen(int multiplier = 1) const;
+    // Writes the capture as a PNG file (replacing the file atomically).
+    Status captureScreenToFile(const std::filesystem::path& file, int multiplier = 1) const;
+
     // True for the addresses openUrl accepts.
     static bool isOpenableUrl(std::string_view url);
 
@@ -78,6 +91,7 @@ private:
     int screenHeight_ = 720;
     bool quitRequested_ = false;
     bool contentCacheReady_ = true;
+    ScreenCapture capture_;
 };
 
 }  // namespace engine

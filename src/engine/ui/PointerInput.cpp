@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-enum class Phase { Down, Up, Click };
+enum class Phase { Down, Up, Click, BeginDrag, Drag, EndDrag };
 
 void deliver(GameObject& o, Phase phase, PointerEvent ev) {
     if (!o.activeInHierarchy()) return;
@@ -26,6 +26,9 @@ void deliver(GameObject& o, Phase phase, PointerEvent ev) {
             case Phase::Down: c.onPointerDown(ev); break;
             case Phase::Up: c.onPointerUp(ev); break;
             case Phase::Click: c.onPointerClick(ev); break;
+            case Phase::BeginDrag: c.onBeginDrag(ev); break;
+            case Phase::Drag: c.onDrag(ev); break;
+            case Phase::EndDrag: c.onEndDrag(ev); break;
         }
         // A handler may hide the object; the rest of its components then get nothing.
         if (!o.activeInHierarchy()) return;
@@ -36,6 +39,23 @@ void downWith(GameObject& object, PointerEvent ev) {
     Runtime& rt = object.runtime();
     rt.pointerPressed() = object.handle();
     deliver(object, Phase::Down, ev);
+}
+
+PointerEvent at(Vec2 p) {
+    PointerEvent ev;
+    ev.position = p;
+    ev.hasPosition = true;
+    return ev;
+}
+
+// The object being dragged through the window, per runtime (only one pointer).
+struct DragState {
+    const Runtime* runtime = nullptr;
+    ObjectHandle object;
+};
+DragState& dragState() {
+    static DragState d;
+    return d;
 }
 
 void upWith(GameObject& object, PointerEvent ev) {
@@ -64,6 +84,22 @@ void pointerUp(GameObject& object) { upWith(object, PointerEvent{}); }
 void click(GameObject& object) {
     pointerDown(object);
     pointerUp(object);
+}
+
+void beginDrag(GameObject& object, Vec2 p) { deliver(object, Phase::BeginDrag, at(p)); }
+void drag(GameObject& object, Vec2 p) { deliver(object, Phase::Drag, at(p)); }
+void endDrag(GameObject& object, Vec2 p) { deliver(object, Phase::EndDrag, at(p)); }
+
+void pointerMoveAt(Runtime& runtime, Vec2 p) {
+    GameObject* pressed = runtime.pointerPressed().get();
+    if (!pressed) return;
+    DragState& d = dragState();
+    if (d.runtime != &runtime || d.object.get() != pressed) {
+        d.runtime = &runtime;
+        d.object = pressed->handle();
+        beginDrag(*pressed, p);
+    }
+    drag(*pressed, p);
 }
 
 GameObject* hitTest(Runtime& runtime, Vec2 p) {
@@ -117,24 +153,23 @@ GameObject* pointerDownAt(Runtime& runtime, Vec2 p) {
         return nullptr;
     }
     GameObject& target = pointerReceiver(*hit);
-    PointerEvent ev;
-    ev.position = p;
-    ev.hasPosition = true;
-    downWith(target, ev);
+    downWith(target, at(p));
     return &target;
 }
 
 GameObject* pointerUpAt(Runtime& runtime, Vec2 p) {
+    DragState& d = dragState();
+    if (d.runtime == &runtime) {
+        if (GameObject* dragged = d.object.get()) endDrag(*dragged, p);
+        d = DragState{};
+    }
     GameObject* hit = hitTest(runtime, p);
     if (!hit) {
         runtime.pointerPressed().reset();
         return nullptr;
     }
     GameObject& target = pointerReceiver(*hit);
-    PointerEvent ev;
-    ev.position = p;
-    ev.hasPosition = true;
-    upWith(target, ev);
+    upWith(target, at(p));
     return &target;
 }
 

@@ -18,6 +18,11 @@ void pointerUp(GameObject& object);
 // Down then up on the same object.
 void click(GameObject& object);
 
+// A drag of the pressed object: begin, then moves, then end (each at a reference-space point).
+void beginDrag(GameObject& object, Vec2 referencePoint);
+void drag(GameObject& object, Vec2 referencePoint);
+void endDrag(GameObject& object, Vec2 referencePoint);
+
 // The top-most object under a point of the 1280x720 reference space (lower-left origin) that
 // catches presses: an active raycast-target graphic or a pointer-handling control. nullptr if none.
 GameObject* hitTest(Runtime& runtime, Vec2 referencePoint);
@@ -30,5 +35,7 @@ Vec2 toReferenceSpace(Vec2 windowPoint, Vec2 windowSize);
 // Press and release at a point (the window's path). Return the object reached, if any.
 GameObject* pointerDownAt(Runtime& runtime, Vec2 referencePoint);
 GameObject* pointerUpAt(Runtime& runtime, Vec2 referencePoint);
+// The pointer moved while a button is held: drags the object it went down on (begin on the first move).
+void pointerMoveAt(Runtime& runtime, Vec2 referencePoint);
 
 }  // namespace engine

@@ -57,3 +57,29 @@ TEST(Platform, StateAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Platform, ScreenCaptureUsesTheRegisteredSourceElseAPlainPicture) {
+    testsupport::TestWorld world;
+    Platform& p = world.runtime().platform();
+    Image plain = p.captureScreen(2);
+    EXPECT_EQ(plain.width(), 2560);
+    EXPECT_EQ(plain.height(), 1440);
+    EXPECT_EQ(p.captureScreen(0).width(), 1280) << "multipliers below 1 count as 1";
+    int asked = 0;
+    p.setScreenCapture([&](int m) {
+        asked = m;
+        return Image(4 * m, 2 * m, Color32{255, 0, 0, 255});
+    });
+    auto file = world.dataFolder() / "_Screenshot_1280_720_x_.png";
+    ASSERT_TRUE(p.captureScreenToFile(file, 3));
+    EXPECT_EQ(asked, 3);
+    auto back = Image::loadFile(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 12);
+    EXPECT_EQ(back->pixel32(0, 0), (Color32{255, 0, 0, 255}));
+    p.setScreenCapture([](int) { return Image(); });
+    EXPECT_FALSE(p.captureScreenToFile(file, 1));
+    EXPECT_TRUE(Image::loadFile(file)) << "a failed capture leaves the earlier file";
+}
+}  // namespace

@@ -116,3 +116,29 @@ TEST_F(ButtonTest, PressOnCaptionReachesTheButton) {
 }
 
 }  // namespace
+
+namespace {
+// Moves its element with the pointer while dragged.
+class Follower : public Component {
+public:
+    std::vector<std::string> log;
+    void onBeginDrag(PointerEvent&) override { log.push_back("begin"); }
+    void onDrag(PointerEvent& e) override { log.push_back("drag " + std::to_string(static_cast<int>(e.position.x))); }
+    void onEndDrag(PointerEvent&) override { log.push_back("end"); }
+    bool handlesPointerEvents() const override { return true; }
+};
+
+TEST(PointerDrag, WindowDragBeginsOnFirstMoveAndEndsOnRelease) {
+    testsupport::TestWorld world;
+    GameObject& canvas = ui::canvas(world.runtime(), "Canvas");
+    GameObject& knob = ui::panel(canvas, "Knob", ui::Place::center(0, 0, 100, 100), Color::white());
+    Follower& f = knob.addComponent<Follower>();
+    pointerMoveAt(world.runtime(), {600, 360});  // no button held: nothing
+    pointerDownAt(world.runtime(), {640, 360});
+    pointerMoveAt(world.runtime(), {650, 360});
+    pointerMoveAt(world.runtime(), {700, 360});
+    pointerUpAt(world.runtime(), {700, 360});
+    pointerMoveAt(world.runtime(), {800, 360});
+    EXPECT_EQ(f.log, (std::vector<std::string>{"begin", "drag 650", "drag 700", "end"}));
+}
+}  // namespace
