@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "NetTestFolder.h"
+#include "TestCertificate.h"
 #include "TestHttpServer.h"
 #include "net/TimedRequest.h"
 #include "net/WebAnswers.h"
@@ -156,6 +158,36 @@ TEST_F(TimedRequestTest, ErrorStatusAndRefusedConnectionAreFailures) {
         EXPECT_EQ(timed.state(), net::TimedRequest::State::Finished) << url;
         EXPECT_EQ(net::timedResponse(timed), "FAIL : ON CONNECTION TIME-OUT") << url;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An HTTPS server with a certificate no system store knows: refused unless its CA is given.
+TEST(HttpRequestTls, CertificatesAreVerified) {
+    NetTestFolder folder;
+    TestCertificate certificate(folder.path());
+    httplib::SSLServer server(certificate.certFile().c_str(), certificate.keyFile().c_str());
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+
+    auto untrusted = net::HttpRequest::get(url);
+    untrusted->perform();
+    EXPECT_FALSE(untrusted->error().empty());
+    EXPECT_EQ(untrusted->text(), "");
+
+    auto trusted = net::HttpRequest::get(url);
+    trusted->setCaFile(certificate.certFile());
+    trusted->perform();
+    EXPECT_EQ(trusted->error(), "");
+    EXPECT_EQ(trusted->text(), "secure");
+
+    server.stop();
+    thread.join();
 }
 
 }  // namespace

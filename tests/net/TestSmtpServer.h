@@ -14,7 +14,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "TestCertificate.h"
+
 #include <atomic>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -37,7 +40,10 @@ public:
     };
 
     TestSmtpServer(const std::filesystem::path& folder, Options options) : options_(std::move(options)) {
-        makeCertificate(folder / "smtp-test-ca.pem");
+        certificate_ = std::make_unique<TestCertificate>(folder, "smtp-test");
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, certificate_->cert());
+        SSL_CTX_use_PrivateKey(ctx_, certificate_->key());
         listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -62,7 +68,7 @@ public:
     TestSmtpServer& operator=(const TestSmtpServer&) = delete;
 
     int port() const { return port_; }
-    const std::string& caFile() const { return caFile_; }
+    const std::string& caFile() const { return certificate_->certFile(); }
 
     std::vector<Command> commands() const {
         std::lock_guard lock(mutex_);
@@ -81,41 +87,6 @@ private:
         SSL* ssl = nullptr;
         std::string buffer;
     };
-
-    void makeCertificate(const std::filesystem::path& file) {
-        EVP_PKEY* key = EVP_EC_gen("P-256");
-        X509* x = X509_new();
-        X509_set_version(x, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-        X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(x), 24 * 3600);
-        X509_set_pubkey(x, key);
-        X509_NAME* name = X509_get_subject_name(x);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
-        X509_set_issuer_name(x, name);
-        X509V3_CTX v3;
-        X509V3_set_ctx_nodb(&v3);
-        X509V3_set_ctx(&v3, x, x, nullptr, nullptr, 0);
-        const std::pair<int, const char*> exts[] = {{NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"},
-                                                    {NID_basic_constraints, "critical,CA:TRUE"},
-                                                    {NID_subject_key_identifier, "hash"}};
-        for (const auto& [nid, value] : exts) {
-            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
-            X509_add_ext(x, ext, -1);
-            X509_EXTENSION_free(ext);
-        }
-        X509_sign(x, key, EVP_sha256());
-        caFile_ = file.string();
-        FILE* f = std::fopen(caFile_.c_str(), "w");
-        PEM_write_X509(f, x);
-        std::fclose(f);
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(ctx_, x);
-        SSL_CTX_use_PrivateKey(ctx_, key);
-        X509_free(x);
-        EVP_PKEY_free(key);
-    }
 
     void serve() {
         while (!stop_) {
@@ -238,7 +209,7 @@ private:
     }
 
     Options options_;
-    std::string caFile_;
+    std::unique_ptr<TestCertificate> certificate_;
     SSL_CTX* ctx_ = nullptr;
     int listenFd_ = -1;
     int port_ = 0;
