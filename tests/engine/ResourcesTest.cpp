@@ -42,6 +42,24 @@ TEST(Resources, TemplateInstancesAreIndependentAndKeepName) {
     EXPECT_THROW(rt.instantiate("Missing"), std::invalid_argument);
 }
 
+TEST(Resources, InstanceIsPlacedBeforeItWakes) {
+    struct WhereAmI : Component {
+        Vec3 atAwake;
+        void awake() override { atAwake = gameObject().worldPosition(); }
+    };
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    rt.resources().addTemplate("Zombie", [](GameObject& root) { root.addComponent<WhereAmI>(); });
+    GameObject& spawnRoot = rt.createObject("_EnemiesSpawnPositions");
+    spawnRoot.transform.position = {100, 0, 0};
+    GameObject& z = rt.instantiate(*rt.resources().findTemplate("Zombie"), Vec3{5, 1, 2}, Quat::euler(0, 90, 0), &spawnRoot);
+    EXPECT_EQ(z.parent(), &spawnRoot);
+    Vec3 p = z.getComponent<WhereAmI>()->atAwake;
+    EXPECT_NEAR(p.x, 5, 1e-4);
+    EXPECT_NEAR(p.y, 1, 1e-4);
+    EXPECT_NEAR(p.z, 2, 1e-4);
+}
+
 TEST(Resources, PicturesTextsAndTypedAssets) {
     testsupport::TestWorld world;
     Resources& res = world.runtime().resources();

@@ -33,10 +33,13 @@ bool Component::invokeOperation(std::string_view name, const Arg& arg) {
     const OperationTable* table = operations();
     if (!table) return false;
     const OperationTable::Entry* e = table->find(name);
-    if (!e) return false;
-    if (!e->call(*this, arg)) {
+    return e && invokeEntry(*e, name, arg);
+}
+
+bool Component::invokeEntry(const OperationTable::Entry& e, std::string_view name, const Arg& arg) {
+    if (!e.call(*this, arg)) {
         spdlog::error("operation \"{}\" on \"{}\" takes {}, was given {}", name, gameObject_->name(),
-                      argKindName(e->kind), argKindName(argKindOf(arg)));
+                      argKindName(e.kind), argKindName(argKindOf(arg)));
         return false;
     }
     return true;

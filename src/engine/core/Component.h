@@ -53,6 +53,8 @@ public:
     // Calls the named operation on this component. False when it has none of that name (no error)
     // or when the argument does not fit its parameter (logged).
     bool invokeOperation(std::string_view name, const Arg& arg = {});
+    // Calls an entry already looked up in this component's table (one lookup per delivery).
+    bool invokeEntry(const OperationTable::Entry& entry, std::string_view name, const Arg& arg);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

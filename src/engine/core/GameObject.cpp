@@ -162,9 +162,10 @@ int GameObject::sendMessage(std::string_view name, const Arg& arg) {
         Component& c = *components_[i];
         if (c.destroyed_) continue;
         const OperationTable* table = c.operations();
-        if (table && table->find(name)) {
+        if (!table) continue;
+        if (const OperationTable::Entry* e = table->find(name)) {
             ++had;
-            c.invokeOperation(name, arg);
+            c.invokeEntry(*e, name, arg);
         }
     }
     return had;

@@ -93,6 +93,14 @@ GameObject& Runtime::instantiate(const Template& t, GameObject* parent) {
     return root;
 }
 
+GameObject& Runtime::instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation, GameObject* parent) {
+    BuildScope scope(*this);
+    GameObject& root = instantiate(t, parent);
+    root.setWorldRotation(worldRotation);
+    root.setWorldPosition(worldPosition);
+    return root;
+}
+
 GameObject& Runtime::instantiate(std::string_view templateName, GameObject* parent) {
     const Template* t = resources_.findTemplate(templateName);
     if (!t) throw std::invalid_argument("instantiate: no template named \"" + std::string(templateName) + "\"");
@@ -162,6 +170,8 @@ void Runtime::refreshLive(Component& c) {
     } else {
         live_[c.liveIndex_] = nullptr;
         ++liveHoles_;
+        // Outside a frame nobody walks the list, so holes can go at once when they pile up.
+        if (!inFrame_ && liveHoles_ > 64 && liveHoles_ * 2 > live_.size()) compactLive();
         guarded("onDisable", c, [&] { c.onDisable(); });
     }
 }

@@ -66,6 +66,8 @@ public:
     GameObject& instantiate(const Template& t, GameObject* parent = nullptr);
     // By template name; throws std::invalid_argument when no such template is registered.
     GameObject& instantiate(std::string_view templateName, GameObject* parent = nullptr);
+    // At a place in the world, set before any of the instance's components wakes.
+    GameObject& instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation, GameObject* parent = nullptr);
     void destroy(GameObject& object);
     void destroy(Component& component);
 
