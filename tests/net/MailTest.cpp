@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <sstream>
 
+#include "LogCapture.h"
 #include "NetTestFolder.h"
 #include "TestHttpServer.h"
 #include "TestSmtpServer.h"
@@ -55,23 +54,6 @@ TEST(MailMessage, HeaderValuesNeverCarryALineBreak) {
     EXPECT_NE(net::formatMessage({"a@b", "Ü", "c@d", "Grüße", "x"}, "d", "i").find("Subject: =?UTF-8?B?R3LDvMOfZQ==?="),
               std::string::npos);
 }
-
-// Collects every log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_);
-        auto logger = std::make_shared<spdlog::logger>("capture", sink);
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::string text() const { return stream_.str(); }
-
-private:
-    std::ostringstream stream_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
 
 class SmtpTest : public ::testing::Test {
 protected:

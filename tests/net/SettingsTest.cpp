@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "LogCapture.h"
 #include "NetTestFolder.h"
 
 namespace {
@@ -101,6 +102,23 @@ TEST(Settings, EnvironmentNamesAndSecrets) {
     EXPECT_TRUE(net::Settings::isSecret("smtp.password"));
     EXPECT_TRUE(net::Settings::isSecret("translation.key"));
     EXPECT_FALSE(net::Settings::isSecret("smtp.user"));
+}
+
+TEST(Settings, SecretsNeverReachTheLog) {
+    NetTestFolder dir;
+    // A secret under a misspelt key, one of the wrong type, and a good one next to a bad value.
+    NetTestFolder::write(dir / "settings.json",
+                         R"({"smtp.pasword": "Secret-One", "translation.key": ["Secret-Two"],
+                             "smtp.password": "Secret-Three", "smtp.port": {"x": 1}})");
+    LogCapture log;
+    net::Settings s;
+    ASSERT_TRUE(s.loadFrom(dir.path()).ok());
+    s.set("smtp.pasword", "Secret-Four");
+    EXPECT_EQ(s.get("smtp.password"), "Secret-Three");
+    for (const char* secret : {"Secret-One", "Secret-Two", "Secret-Three", "Secret-Four"}) {
+        EXPECT_EQ(log.text().find(secret), std::string::npos) << secret;
+    }
+    EXPECT_NE(log.text().find("smtp.pasword"), std::string::npos);  // the key is named, never the value
 }
 
 }  // namespace
