@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessCapture.h"
 #include "app/RunSession.h"
 #include "app/ScriptCommands.h"
 #include "app/WindowedRun.h"
@@ -14,7 +15,6 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
-#include "frontend/Frontend.h"
 #include "scenes/SceneRegistration.h"
 
 namespace app {
@@ -84,16 +84,8 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     host.runtime = &runtime;
     host.out = &out;
     host.dataFolder = ro.dataFolder;
-    // Headless captures draw through the front end's offscreen renderer, opened on the first shot.
-    std::unique_ptr<frontend::HeadlessRenderer> offscreen;
-    host.capture = [&runtime, &offscreen](const std::filesystem::path& file) {
-        if (!offscreen)
-            offscreen = std::make_unique<frontend::HeadlessRenderer>(
-                runtime, frontend::WindowSize{runtime.options().screenWidth, runtime.options().screenHeight});
-        engine::Image shot = offscreen->captureScreen(1);
-        if (shot.empty()) return engine::Status::failure("the renderer gave no picture");
-        return shot.savePng(file);
-    };
+    HeadlessCapture offscreen(runtime);
+    host.capture = [&offscreen](const std::filesystem::path& file) { return offscreen.capture(file); };
     ScriptRunner runner;
     if (options.script) {
         ScriptCommands::install(runner, host);

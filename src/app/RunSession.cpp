@@ -19,7 +19,8 @@ bool RunSession::limitReached() const {
 
 bool RunSession::beforeFrame() {
     if (over_) return false;
-    if (script_) {
+    // The script begins once the first scene has run a frame, so its components have started.
+    if (script_ && frames_ > 0) {
         ScriptRunner::State s = script_->beforeFrame();
         if (s == ScriptRunner::State::Succeeded) {
             finish(0);

@@ -7,7 +7,6 @@
 #include "app/ScriptControls.h"
 #include "app/ScriptObjects.h"
 #include "engine/core/Runtime.h"
-#include "engine/image/Image.h"
 #include "engine/input/Input.h"
 
 namespace app {
@@ -251,10 +250,5 @@ void ScriptCommands::install(ScriptRunner& runner, ScriptHost& host) {
     std::make_shared<Builtins>(host)->install(runner);
 }
 
-engine::Status ScriptCommands::capturePlain(engine::Runtime& runtime, const std::filesystem::path& file) {
-    const auto& o = runtime.options();
-    engine::Image picture(o.screenWidth, o.screenHeight, engine::Color32{0, 0, 0, 255});
-    return picture.savePng(file);
-}
 
 }  // namespace app

@@ -27,9 +27,6 @@ class ScriptCommands {
 public:
     static void install(ScriptRunner& runner, ScriptHost& host);
 
-    // A screen-sized plain picture, for runs that have no renderer to capture from.
-    static engine::Status capturePlain(engine::Runtime& runtime, const std::filesystem::path& file);
-
     // A name that stands for a file directly in the data folder (no separator, not "." or "..").
     static bool isBareName(std::string_view name);
 };
