@@ -127,13 +127,12 @@ PackageEntries collectGamePackage(int totalLevels) {
     return buildGamePackage(sources);
 }
 
-void writeDictionary(const std::string& name, const PackageEntries& entries) {
-    // The dictionary writer logs its own failures; the editor goes on either way.
-    (void)StorageCommon::WriteDictionaryToFile(entries, name);
+void writePackage(const std::string& name, const PackageEntries& entries) {
+    (void)GamePackageFile::write(name, entries);
 }
 
-std::optional<PackageEntries> readDictionary(const std::string& name) {
-    auto result = StorageCommon::ReadDictionaryFromFile(name);
+std::optional<GamePackage> readPackage(const std::string& name) {
+    auto result = GamePackageFile::read(name);
     if (!result) {
         spdlog::error("editor: reading package {} failed: {}", name, result.error());
         return std::nullopt;

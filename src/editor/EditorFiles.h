@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/GamePackageFile.h"
 #include "editor/GamePackageLayout.h"
 
 namespace engine {
@@ -50,7 +51,8 @@ std::vector<int> levelNumbers();
 
 // The package's sources read from the data folder: levels 0..totalLevels-1, texts, introductions.
 PackageEntries collectGamePackage(int totalLevels);
-void writeDictionary(const std::string& name, const PackageEntries& entries);
-std::optional<PackageEntries> readDictionary(const std::string& name);
+// Writes the package file; a failure is logged (the editor goes on either way).
+void writePackage(const std::string& name, const PackageEntries& entries);
+std::optional<GamePackage> readPackage(const std::string& name);
 
 }  // namespace forgeon::editor::files

@@ -795,6 +795,6 @@ void MainGameController::executeSaveGameDataToFile() {
     // The button is disabled when the summary refused the game; a direct call is refused too.
     if (!canSaveTheGame()) return;
     if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
-    files::writeDictionary(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
+    files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
     sceneToLoad("MainMenuAnimated");
 }

@@ -1,11 +1,11 @@
-// "DesertScene": an environment scene hosting the editor and play mode. Its canvas, its
-// "GameController" and the modal panel; the environment and its controllers are added here.
+// "DesertScene": an environment scene hosting the editor and play mode, built by the one
+// environment builder with the desert look.
 #include "engine/scene/Scene.h"
+#include "scenes/EnvironmentSceneBuilder.h"
 #include "scenes/SceneRegistration.h"
-#include "scenes/SceneScaffold.h"
 
 namespace forgeon::scenes {
 
-void buildDesertScene(engine::Scene& scene) { SceneScaffold::create(scene); }
+void buildDesertScene(engine::Scene& scene) { EnvironmentSceneBuilder::build(scene, "DESERT"); }
 
 }  // namespace forgeon::scenes

@@ -1,11 +1,11 @@
-// "ForestScene": an environment scene hosting the editor and play mode. Its canvas, its
-// "GameController" and the modal panel; the environment and its controllers are added here.
+// "ForestScene": an environment scene hosting the editor and play mode, built by the one
+// environment builder with the forest look.
 #include "engine/scene/Scene.h"
+#include "scenes/EnvironmentSceneBuilder.h"
 #include "scenes/SceneRegistration.h"
-#include "scenes/SceneScaffold.h"
 
 namespace forgeon::scenes {
 
-void buildForestScene(engine::Scene& scene) { SceneScaffold::create(scene); }
+void buildForestScene(engine::Scene& scene) { EnvironmentSceneBuilder::build(scene, "FOREST"); }
 
 }  // namespace forgeon::scenes

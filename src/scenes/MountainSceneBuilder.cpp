@@ -1,11 +1,11 @@
-// "MountainScene": an environment scene hosting the editor and play mode. Its canvas, its
-// "GameController" and the modal panel; the environment and its controllers are added here.
+// "MountainScene": an environment scene hosting the editor and play mode, built by the one
+// environment builder with the mountain look.
 #include "engine/scene/Scene.h"
+#include "scenes/EnvironmentSceneBuilder.h"
 #include "scenes/SceneRegistration.h"
-#include "scenes/SceneScaffold.h"
 
 namespace forgeon::scenes {
 
-void buildMountainScene(engine::Scene& scene) { SceneScaffold::create(scene); }
+void buildMountainScene(engine::Scene& scene) { EnvironmentSceneBuilder::build(scene, "MOUNTAIN"); }
 
 }  // namespace forgeon::scenes

@@ -1,11 +1,11 @@
-// "SwampScene": an environment scene hosting the editor and play mode. Its canvas, its
-// "GameController" and the modal panel; the environment and its controllers are added here.
+// "SwampScene": an environment scene hosting the editor and play mode, built by the one
+// environment builder with the swamp look.
 #include "engine/scene/Scene.h"
+#include "scenes/EnvironmentSceneBuilder.h"
 #include "scenes/SceneRegistration.h"
-#include "scenes/SceneScaffold.h"
 
 namespace forgeon::scenes {
 
-void buildSwampScene(engine::Scene& scene) { SceneScaffold::create(scene); }
+void buildSwampScene(engine::Scene& scene) { EnvironmentSceneBuilder::build(scene, "SWAMP"); }
 
 }  // namespace forgeon::scenes

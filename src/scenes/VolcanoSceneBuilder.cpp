@@ -1,11 +1,11 @@
-// "VolcanoScene": an environment scene hosting the editor and play mode. Its canvas, its
-// "GameController" and the modal panel; the environment and its controllers are added here.
+// "VolcanoScene": an environment scene hosting the editor and play mode, built by the one
+// environment builder with the volcano look.
 #include "engine/scene/Scene.h"
+#include "scenes/EnvironmentSceneBuilder.h"
 #include "scenes/SceneRegistration.h"
-#include "scenes/SceneScaffold.h"
 
 namespace forgeon::scenes {
 
-void buildVolcanoScene(engine::Scene& scene) { SceneScaffold::create(scene); }
+void buildVolcanoScene(engine::Scene& scene) { EnvironmentSceneBuilder::build(scene, "VOLCANO"); }
 
 }  // namespace forgeon::scenes

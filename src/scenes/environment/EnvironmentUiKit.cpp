@@ -17,6 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "ui/ButtonMessageForUI.h"
 #include "ui/ModalPanelController.h"
+#include "scenes/ModalPanelTemplate.h"
 
 #include <spdlog/spdlog.h>
 
@@ -257,17 +258,8 @@ void registerTemplate(std::string name, void (*build)(GameObject&)) {
 namespace forgeon::scenes::envui {
 
 engine::Handle<ModalPanelController> addModalPanel(GameObject& receiver) {
-    engine::Runtime& rt = engine::Runtime::current();
     GameObject& holder = canvas("CanvasModalPanel", 20);
-    if (!rt.resources().findTemplate("ModalPanel")) {
-        spdlog::error("environment scene: the modal panel template is not registered");
-        return {};
-    }
-    GameObject& panel = rt.instantiate("ModalPanel", &holder);
-    auto* controller = panel.getComponentInChildren<ModalPanelController>(engine::IncludeInactive::Yes);
-    if (!controller) controller = &holder.addComponent<ModalPanelController>();
-    controller->objectToSendMessages = &receiver;
-    return controller;
+    return &ModalPanelTemplate::addTo(holder, &receiver);
 }
 
 }  // namespace forgeon::scenes::envui

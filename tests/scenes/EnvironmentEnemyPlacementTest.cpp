@@ -1,0 +1,157 @@
+// Enemy placement: the position switches, the enemy choice, the drop-downs, records, info and delete.
+#include "EnvironmentEditorFixture.h"
+#include "editor/EnemySpawnRecord.h"
+
+using namespace envtest;
+using forgeon::editor::buildEnemyRecord;
+
+namespace {
+
+std::vector<std::string> records(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l.rfind("ENEMY_SPAWN_DATA#", 0) == 0) out.push_back(l);
+    return out;
+}
+
+}  // namespace
+
+class EnemyPlacement : public EnvironmentEditor {
+protected:
+    void SetUp() override {
+        openLevel("ForestScene", "FOREST", 0);
+        press("ButtonSetEnemiesPositions");
+    }
+    // Turns the position on and stores it with the given drop-down indexes.
+    void store(int position, int resurrect, int wave, int hunt, int shoot) {
+        setSwitch("Toggle_Enemy_" + std::to_string(position), true);
+        ASSERT_TRUE(shown("PanelSetEnemy"));
+        choose("PanelSetEnemy/DropdownResurrectTimes", resurrect);
+        choose("PanelSetEnemy/DropdownHowManyEnemyWave", wave);
+        choose("PanelSetEnemy/DropdownHuntAtMeter", hunt);
+        if (usable("PanelSetEnemy/DropdownStartShootAtMeter")) choose("PanelSetEnemy/DropdownStartShootAtMeter", shoot);
+        press("ButtonSaveOnPanelSetEnemy");
+    }
+};
+
+TEST_F(EnemyPlacement, PositionWithoutChosenEnemyGivesTheErrorAndWritesNothing) {
+    const auto before = levelLines(0);
+    setSwitch("Toggle_Enemy_2", true);
+    EXPECT_TRUE(modalShown());
+    EXPECT_EQ(modalTitle(), "Error!");
+    EXPECT_EQ(text("ModalPanel/Question"), "Before Set Enemy You Must Select One");
+    EXPECT_FALSE(switchOn("Toggle_Enemy_2"));
+    EXPECT_FALSE(shown("PanelSetEnemy"));
+    EXPECT_EQ(levelLines(0), before);
+}
+
+// The choice can be opened from the positions panel itself, before any position is being edited.
+TEST_F(EnemyPlacement, EnemyIsChosenFromThePositionsPanel) {
+    EXPECT_TRUE(shown("BasicGameCharacterPositions/ButtonSelectEnemyToUse"));
+    chooseEnemy(4);  // Rifleman, a soldier with code 3
+    EXPECT_FALSE(shown("ChooseEnemyToUseOnSetEnemies"));
+    EXPECT_EQ(editor().workingGameLevelData.currentSelectedEnemyCode, "3");
+    EXPECT_EQ(editor().workingGameLevelData.currentEnemyType, forgeon::storage::UserEnemiesData::EnemyType::Soldier);
+    // Six catalogue enemies, each with its code; rebuilding the list does not grow it.
+    chooseEnemy(1);
+    int live = 0;
+    engine::GameObject* root = editor().ChooseEnemiesButtonRoot.get();
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (!root->child(i).isDestroyed()) ++live;
+    EXPECT_EQ(live, 6);
+}
+
+TEST_F(EnemyPlacement, StoringWritesOneRecordPerPositionLastInFile) {
+    chooseEnemy(4);
+    store(3, 2, 3, 1, 1);
+    const std::string expected = buildEnemyRecord({3, 2, 5, 30, 10, 3, 1, 0});
+    EXPECT_EQ(levelLines(0).back(), expected);
+    EXPECT_EQ(color("Toggle_Enemy_3/TextSaved"), engine::Color::green());
+    store(4, 0, 0, 0, 0);
+    // Storing position 3 again (the settings of the remembered switch) moves its record to the end.
+    setSwitch("Toggle_Enemy_4", false);
+    editor().currentSelectedToggleEnemySet = &obj("Toggle_Enemy_3");
+    choose("PanelSetEnemy/DropdownResurrectTimes", 0);
+    choose("PanelSetEnemy/DropdownHowManyEnemyWave", 0);
+    choose("PanelSetEnemy/DropdownHuntAtMeter", 0);
+    choose("PanelSetEnemy/DropdownStartShootAtMeter", 0);
+    editor().saveEnemySettings();
+    const auto recs = records(levelLines(0));
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].find("POS_ON_SCENE=4@"), std::string("ENEMY_SPAWN_DATA#").size());
+    EXPECT_EQ(recs[1], buildEnemyRecord({3, 0, 1, 0, 2, 3, 1, 0}));
+    EXPECT_EQ(levelLines(0).back(), recs[1]);
+}
+
+TEST_F(EnemyPlacement, ZombieCannotChooseAShootingDistance) {
+    chooseEnemy(1);  // Walker, a zombie
+    setSwitch("Toggle_Enemy_0", true);
+    EXPECT_FALSE(usable("PanelSetEnemy/DropdownStartShootAtMeter"));
+    press("ButtonExitOnPanelSetEnemy");
+    EXPECT_FALSE(switchOn("Toggle_Enemy_0"));
+    chooseEnemy(5);
+    setSwitch("Toggle_Enemy_1", true);
+    EXPECT_TRUE(usable("PanelSetEnemy/DropdownStartShootAtMeter"));
+}
+
+TEST_F(EnemyPlacement, RestoringLocksStoredPositionsAndFreesTheOthers) {
+    chooseEnemy(4);
+    store(5, 0, 0, 0, 0);
+    press("ButtonBackFromEnemySettings");
+    press("ButtonSetEnemiesPositions");
+    EXPECT_TRUE(switchOn("Toggle_Enemy_5"));
+    EXPECT_FALSE(usable("Toggle_Enemy_5"));
+    EXPECT_EQ(color("Toggle_Enemy_5/TextSaved"), engine::Color::green());
+    EXPECT_FALSE(switchOn("Toggle_Enemy_6"));
+    EXPECT_TRUE(usable("Toggle_Enemy_6"));
+    EXPECT_EQ(color("Toggle_Enemy_6/TextSaved"), engine::Color::red());
+}
+
+TEST_F(EnemyPlacement, DeletingPositionOneKeepsTenToNineteen) {
+    std::vector<std::string> lines = levelLines(0);
+    for (int p : {1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) lines.push_back(buildEnemyRecord({p, 0, 1, 0, 2, 0, 0, 0}));
+    writeLevel(0, lines);
+    press("ButtonDelete_1");
+    EXPECT_EQ(modalTitle(), "Deleting Settings");
+    press("ModalPanel/Button2");  // Yes
+    const auto recs = records(levelLines(0));
+    ASSERT_EQ(recs.size(), 10u);
+    for (std::size_t i = 0; i < recs.size(); ++i)
+        EXPECT_EQ(recs[i], buildEnemyRecord({static_cast<int>(10 + i), 0, 1, 0, 2, 0, 0, 0}));
+    EXPECT_FALSE(switchOn("Toggle_Enemy_1"));
+    EXPECT_TRUE(switchOn("Toggle_Enemy_10"));
+}
+
+TEST_F(EnemyPlacement, InfoShowsTheRecordLineByLineAndItsOkDeletesNothing) {
+    std::vector<std::string> lines = levelLines(0);
+    lines.push_back(buildEnemyRecord({7, 1, 2, 60, 20, 3, 1, 0}));
+    writeLevel(0, lines);
+    press("ButtonInfo_6");  // no record: nothing happens
+    EXPECT_FALSE(modalShown());
+    // A delete question left unanswered, then an info notice answered with Ok: nothing is deleted.
+    press("ButtonDelete_7");
+    press("ButtonInfo_7");
+    EXPECT_EQ(modalTitle(), "Info Detail!");
+    EXPECT_EQ(text("ModalPanel/Question"),
+              "POS_ON_SCENE : 7\nRESURRECT_TIMES : 1\nSPAWN_NUMBER : 2\nHUNT_AT_METER : 60\n"
+              "START_SHOOT_AT_METER : 20\nENEMY_CODE : 3\nENEMY_TYPE : 1\nLEVEL : 0\n");
+    press("ModalPanel/Button2");  // Ok
+    EXPECT_FALSE(modalShown());
+    EXPECT_EQ(records(levelLines(0)).size(), 1u);
+    EXPECT_EQ(engine::activeSceneName(), "ForestScene");
+}
+
+TEST_F(EnemyPlacement, AnsweredQuestionIsNotActedOnAgain) {
+    std::vector<std::string> lines = levelLines(0);
+    lines.push_back(buildEnemyRecord({2, 0, 1, 0, 2, 0, 0, 0}));
+    lines.push_back(buildEnemyRecord({3, 0, 1, 0, 2, 0, 0, 0}));
+    writeLevel(0, lines);
+    press("ButtonDelete_2");
+    press("ModalPanel/Button3");  // No
+    EXPECT_EQ(records(levelLines(0)).size(), 2u);
+    // An error notice afterwards is answered with Ok: the refused delete stays refused.
+    setSwitch("Toggle_Enemy_4", true);
+    EXPECT_EQ(modalTitle(), "Error!");
+    press("ModalPanel/Button2");
+    EXPECT_EQ(records(levelLines(0)).size(), 2u);
+}
