@@ -11,12 +11,12 @@ HeadlessCapture::~HeadlessCapture() = default;
 
 engine::Status HeadlessCapture::capture(const std::filesystem::path& file) {
     if (!renderer_) {
-        const auto& o = runtime_.options();
-        renderer_ = std::make_unique<frontend::HeadlessRenderer>(runtime_, frontend::WindowSize{o.screenWidth, o.screenHeight});
+        const engine::Platform& p = runtime_.platform();
+        renderer_ = std::make_unique<frontend::HeadlessRenderer>(runtime_,
+                                                                 frontend::WindowSize{p.screenWidth(), p.screenHeight()});
     }
-    engine::Image shot = renderer_->captureScreen(1);
-    if (shot.empty()) return engine::Status::failure("the renderer gave no picture");
-    return shot.savePng(file);
+    // The renderer registered itself as the platform's screen capture.
+    return runtime_.platform().captureScreenToFile(file);
 }
 
 }  // namespace app

@@ -31,6 +31,11 @@ bool RunSession::beforeFrame() {
             return false;
         }
     }
+    if (runtime_.platform().quitRequested()) {
+        if (script_) script_->abort("the application quit before this command finished");
+        finish(script_ ? 1 : 0);
+        return false;
+    }
     if (limitReached()) {
         if (script_) script_->abort("the run ended (frame or time limit) before this command finished");
         finish(script_ ? 1 : 0);

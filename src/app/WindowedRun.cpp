@@ -11,8 +11,10 @@ namespace app {
 
 int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host, std::ostream& err) {
     frontend::WindowOptions window;
-    window.size = {runtime.options().screenWidth, runtime.options().screenHeight};
-    host.capture = [](const std::filesystem::path& file) { return frontend::captureScreen(1).savePng(file); };
+    window.size = {runtime.platform().screenWidth(), runtime.platform().screenHeight()};
+    host.capture = [&runtime](const std::filesystem::path& file) {
+        return runtime.platform().captureScreenToFile(file);
+    };
     bool first = true;
     // The front end calls this between frames; the frame before it is reported to the session first.
     auto perFrame = [&] {

@@ -6,13 +6,12 @@
 #include "engine/platform/Preferences.h"
 #include "shell/SceneChange.h"
 
-std::function<bool()> KelLoading::contentCacheReady;
-
 void KelLoading::start() { startCoroutine(loadStoredScene()); }
 
 engine::Task KelLoading::loadStoredScene() {
     if (engine::Slider* slider = downloadSlider.get()) slider->gameObject().setActive(false);
-    if (contentCacheReady) co_await engine::waitUntil([] { return !contentCacheReady || contentCacheReady(); });
+    engine::Platform& platform = runtime().platform();
+    if (!platform.contentCacheReady()) co_await engine::waitUntil([&platform] { return platform.contentCacheReady(); });
     engine::SceneRegistry& scenes = runtime().scenes();
     requested_ = engine::Preferences::shared().getString(SceneChange::kSceneToLoadKey);
     if (requested_.empty() || !scenes.hasScene(requested_)) {

@@ -2,7 +2,6 @@
 // The loading scene's controller: waits until the platform's content cache is ready, then loads
 // the scene named by the preference "SCENE_TOLOAD" in the background; that scene replaces this one.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,9 +17,6 @@ public:
     // ---- authored fields ----
     engine::Handle<engine::Slider> downloadSlider;  // progress bar, hidden at start
     engine::Handle<engine::Label> downloadValue;
-
-    // Whether the platform's content cache is ready; the platform installs it (ready when unset).
-    static std::function<bool()> contentCacheReady;
 
     void start() override;
     engine::Task loadStoredScene();

@@ -14,7 +14,6 @@ namespace {
 class LoadingFixture : public ::testing::Test {
 protected:
     LoadingFixture() {
-        KelLoading::contentCacheReady = nullptr;
         auto& scenes = world.runtime().scenes();
         scenes.registerScene("StartScene", 0, [this](engine::Scene& s) { built(s, "Start"); });
         scenes.registerScene("LoadingScene", 1, [this](engine::Scene& s) {
@@ -28,7 +27,6 @@ protected:
         scenes.registerScene("ForestScene", 2, [this](engine::Scene& s) { built(s, "Forest"); });
         world.runtime().loadSceneNow("StartScene");
     }
-    ~LoadingFixture() override { KelLoading::contentCacheReady = nullptr; }
 
     void built(engine::Scene& s, const std::string& what) {
         ++builds[what];
@@ -72,12 +70,11 @@ TEST_F(LoadingFixture, SwitchingAgainWithoutANewNameLoadsTheSameSceneAgain) {
 }
 
 TEST_F(LoadingFixture, LoadingWaitsForTheContentCache) {
-    bool ready = false;
-    KelLoading::contentCacheReady = [&ready] { return ready; };
+    world.runtime().platform().setContentCacheReady(false);
     ASSERT_TRUE(SceneChange::loadThroughLoadingScene("ForestScene"));
     run(30);
     EXPECT_EQ(active(), "LoadingScene");
-    ready = true;
+    world.runtime().platform().setContentCacheReady(true);
     run(10);
     EXPECT_EQ(active(), "ForestScene");
 }
