@@ -2,8 +2,16 @@
 // editor's usual load of interface controls. Prints p50/p90/p99.
 //
 //   bench_frontend_frames [frames] [scene]      (starts its own Xvfb when DISPLAY is unset)
-#include "frontend/FrameRenderer.h"
-#include "frontend/SdlWindow.h"
+// Exit status 2 when the median frame misses 60 fps.
+#include "frontend/Frontend.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiBuilder.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +27,7 @@
 #include <vector>
 
 using namespace frontend;
+namespace ui = engine::ui;
 
 namespace {
 
@@ -53,32 +62,45 @@ pid_t startXvfb() {
     return pid;
 }
 
-// The editor's main screen: a top bar of buttons, a side panel of switches with
-// labels, a few pictures, a drop-down and a text field — about 70 controls.
-UiFrame editorLikeInterface(const PictureSource& picture) {
-    UiFrame ui;
-    ui.fill({0, 0, 1280, 64}, {0.1f, 0.1f, 0.12f, 0.85f});
-    for (int i = 0; i < 12; ++i) {
-        UiRect r{8.0f + i * 104, 8, 104.0f + i * 104, 56};
-        ui.fill(r, {0.25f, 0.3f, 0.4f, 1}, 6);
-        ui.text(r, "Button " + std::to_string(i), {1, 1, 1, 1}, 16, HAlign::Centre, VAlign::Middle);
+// The editor's main screen: a top bar of buttons, a side panel of position
+// switches in a scroll view, drop-downs, text fields, a colour picker and
+// pictures — about 80 controls, drawn from the engine's control tree.
+void buildEditorLikeScene(engine::Runtime& rt) {
+    rt.renderSettings().skyMaterial = "MEP_Sky_01";
+    rt.renderSettings().fog = true;
+    auto& cam = rt.createObject("Main Camera");
+    cam.addComponent<engine::Camera>();
+    cam.transform.position = {0, 6, -22};
+    cam.transform.rotation = engine::Quat::euler(14, 0, 0);
+    rt.createObject("mainLight").addComponent<engine::Light>().gameObject().transform.rotation = engine::Quat::euler(50, -30, 0);
+    for (int i = 0; i < 8; ++i) {
+        auto& o = rt.createObject("enemy" + std::to_string(i));
+        o.addComponent<engine::MeshRenderer>().mesh = engine::MeshKind::Capsule;
+        o.transform.position = {-8.0f + i * 2, 1, -5};
     }
-    ui.fill({900, 80, 1270, 700}, {0.08f, 0.08f, 0.1f, 0.8f}, 8);
-    ui.pushClip({900, 80, 1270, 700});
-    for (int i = 0; i < 40; ++i) {
-        float y = 90.0f + i * 15;
-        ui.fill({910, y, 922, y + 12}, {1, 1, 1, 1}, 2);
-        if (i % 3 == 0) ui.check({910, y, 922, y + 12}, {0.1f, 0.6f, 0.1f, 1});
-        ui.text({928, y - 2, 1260, y + 14}, "Toggle_Enemy_" + std::to_string(i) + "  saved", {0.9f, 0.9f, 0.9f, 1},
-                13, HAlign::Left, VAlign::Middle, false);
+    auto& spawn = rt.createObject("_EnemiesSpawnPositions");
+    for (int g = 0; g < 10; ++g) {
+        auto& group = rt.createObject("enemyGroup_" + std::to_string(g), &spawn);
+        rt.createObject("instatiatePos_0", &group).transform.position = {-18.0f + g * 4, 0, 2.0f + (g % 3) * 3};
     }
-    ui.popClip();
-    for (int i = 0; i < 4; ++i) ui.picture({20.0f + i * 110, 600, 120.0f + i * 110, 700}, picture, {1, 1, 1, 1});
-    ui.fill({20, 90, 320, 130}, {1, 1, 1, 1}, 4);
-    ui.text({28, 90, 312, 130}, "DropdownHowManyEnemyWave: 3", {0, 0, 0, 1}, 16, HAlign::Left, VAlign::Middle);
-    ui.fill({20, 140, 320, 180}, {1, 1, 1, 1}, 4);
-    ui.text({28, 140, 312, 180}, "Game name", {0.2f, 0.2f, 0.2f, 1}, 16, HAlign::Left, VAlign::Middle);
-    return ui;
+    auto picture = std::make_shared<engine::Image>(64, 64, engine::Color32{200, 120, 60, 255});
+    auto& canvas = ui::canvas(rt, "CanvasCreateEditGameLevel");
+    for (int i = 0; i < 10; ++i)
+        ui::button(canvas, "Button" + std::to_string(i), ui::Place::topLeft(8.0f + i * 126, 8, 118, 48), "Button " + std::to_string(i));
+    auto& side = ui::panel(canvas, "BasicGameCharacterPositions", ui::Place::topLeft(900, 70, 370, 640), {0, 0, 0, 0.6f});
+    auto& view = ui::scrollView(side, "Positions", ui::Place::topLeft(8, 8, 354, 620));
+    for (int i = 0; i < 30; ++i) {
+        auto& t = ui::toggle(ui::contentOf(view), "Toggle_Enemy_" + std::to_string(i), ui::Place::sized(330, 24),
+                             "Position " + std::to_string(i), i % 3 == 0);
+        ui::label(t.gameObject(), "TextSaved", ui::Place::topLeft(250, 0, 80, 24), "saved").color = engine::Color::green();
+    }
+    auto& settings = ui::panel(canvas, "PanelSetEnemy", ui::Place::topLeft(20, 80, 360, 520), {0, 0, 0, 0.6f});
+    const char* drops[] = {"DropdownHowManyEnemyWave", "DropdownResurrectTimes", "DropdownHuntAtMeter", "DropdownShootAtMeter"};
+    for (int i = 0; i < 4; ++i) ui::dropdown(settings, drops[i], ui::Place::topLeft(10, 10.0f + i * 40, 200, 30), {"1", "2", "3", "5"});
+    ui::inputField(settings, "InputFieldGameName", ui::Place::topLeft(10, 180, 300, 30), "My game");
+    ui::inputField(settings, "InputFieldWebSite", ui::Place::topLeft(10, 220, 300, 30), "", "Web site");
+    ui::colorPicker(settings, "ColorPicker", ui::Place::topLeft(10, 260, 220, 160), {0.3f, 0.6f, 0.9f, 1});
+    for (int i = 0; i < 4; ++i) ui::image(settings, "Icon" + std::to_string(i), ui::Place::topLeft(10.0f + i * 80, 430, 70, 70), picture);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -93,52 +115,40 @@ int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     std::string sceneName = argc > 2 ? argv[2] : "ForestScene";
     pid_t xvfb = getenv("DISPLAY") ? -1 : startXvfb();
-    WindowOptions options;
-    options.vsync = false;
-    std::string error;
-    auto window = SdlWindow::open(options, error);
-    if (!window) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return 1;
-    }
     int rc = 0;
     {
-        FrameRenderer renderer;
-        std::vector<std::uint8_t> pixels(64 * 64 * 4, 200);
-        auto life = std::make_shared<int>(0);
-        PictureSource picture{pixels.data(), life, 1, 64, 64, pixels.data()};
-        UiFrame ui = editorLikeInterface(picture);
-        SceneFrame scene;
-        scene.environment = sceneName;
-        scene.skyMaterial = "MEP_Sky_01";
-        scene.fog = true;
-        scene.camera.position = {0, 6, 22};
-        scene.camera.forward = normalize(V3{0, -0.25f, -1});
-        for (int g = 0; g < 10; ++g)
-            scene.markers.push_back({{-20.0f + g * 4, 0, -5.0f + (g % 3) * 4}, g, 0, std::to_string(g), g % 2 == 0});
-        for (int i = 0; i < 8; ++i)
-            scene.meshes.push_back({MeshShape::Capsule, Mat4::translation({-8.0f + i * 2, 1, 5}), {0.6f, 0.2f, 0.2f}, 0});
+        engine::RuntimeOptions ro;
+        ro.headless = false;
+        engine::Runtime rt(ro);
+        rt.scenes().registerScene(sceneName, 0, [](engine::Scene&) {});
+        rt.loadSceneNow(sceneName);
+        buildEditorLikeScene(rt);
+        WindowOptions options;
+        options.vsync = false;
+        options.clock = FrameClock::FixedStep;
+        FrontendHooks hooks;
+        hooks.markerLabels = [](int g, int) { return std::optional<SpawnMarkerLabel>({std::to_string(g), g % 2 == 0}); };
         std::vector<double> times;
-        for (int f = 0; f < frames + 10; ++f) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-            }
-            auto t0 = std::chrono::steady_clock::now();
-            scene.camera.position.x = 5.0f * std::sin(f * 0.02f);
-            WindowSize s = window->drawableSize();
-            renderer.render(scene, ui, s.width, s.height);
-            window->swap();
-            glFinish();
-            auto t1 = std::chrono::steady_clock::now();
-            if (f >= 10) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        auto last = std::chrono::steady_clock::now();
+        int frame = 0;
+        // Time between two calls is one whole frame: events, engine step, drawing and the swap.
+        int result = runWindowed(rt, options, [&] {
+            auto now = std::chrono::steady_clock::now();
+            if (frame > 10) times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            return ++frame <= frames + 10;
+        }, hooks);
+        if (result != 0 || times.empty()) {
+            std::fprintf(stderr, "no window\n");
+            rc = 1;
+        } else {
+            std::printf("%s with %zu objects, %zu frames at 1280x720 under Xvfb\n", sceneName.c_str(), rt.objectCount(),
+                        times.size());
+            std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  (%.0f fps at p50)\n", percentile(times, 50),
+                        percentile(times, 90), percentile(times, 99), 1000.0 / percentile(times, 50));
+            rc = percentile(times, 50) <= 16.7 ? 0 : 2;
         }
-        std::printf("%s, %d frames at 1280x720 (%s), %d draw calls per frame\n", sceneName.c_str(), frames,
-                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)), renderer.lastDrawCalls());
-        std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  (%.0f fps at p50)\n", percentile(times, 50),
-                    percentile(times, 90), percentile(times, 99), 1000.0 / percentile(times, 50));
-        rc = percentile(times, 50) <= 16.7 ? 0 : 2;
     }
-    window.reset();
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);

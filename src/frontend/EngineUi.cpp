@@ -336,8 +336,9 @@ void EngineUi::pointerUp(engine::Runtime& rt, float x, float y) {
     if (auto* f = target->getComponent<engine::InputField>(); f && f->isFocused()) focused_ = f;
 }
 
-void EngineUi::pointerDrag(engine::Runtime&, float x, float y) {
+void EngineUi::pointerDrag(engine::Runtime& rt, float x, float y) {
     if (engine::GameObject* o = dragging_.get()) dragTo(*o, x, y);
+    engine::pointerMoveAt(rt, {x, kH - y});  // drag events for the pressed object (FollowTouch and the like)
 }
 
 void EngineUi::dragTo(engine::GameObject& o, float x, float y) {

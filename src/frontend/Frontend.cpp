@@ -233,6 +233,7 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
     }
     ActiveHostScope active(host.get());
     runtime.setDrawHook([&host](engine::Runtime&) { host->drawFrame(); });
+    runtime.platform().setScreenCapture([&host](int multiplier) { return host->captureScreen(multiplier); });
     auto last = std::chrono::steady_clock::now();
     bool running = true;
     while (running) {
@@ -254,13 +255,15 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
             runtime.step(dt);
     }
     runtime.setDrawHook(nullptr);
+    runtime.platform().setScreenCapture(nullptr);
     host.reset();
     window.reset();
     return 0;
 }
 
 HeadlessRenderer::HeadlessRenderer(engine::Runtime& runtime, WindowSize size, FrontendHooks hooks, FontPaths fonts)
-    : size_(size) {
+    : runtime_(runtime), size_(size) {
+    if (size_.width <= 0 || size_.height <= 0) size_ = WindowSize{};
     std::string error;
     context_ = EglOffscreenContext::create(error);
     if (!context_) {
@@ -276,9 +279,12 @@ HeadlessRenderer::HeadlessRenderer(engine::Runtime& runtime, WindowSize size, Fr
     }
     previousHost_ = gActiveHost;
     gActiveHost = this;
+    runtime_.platform().setScreenSize(size_.width, size_.height);
+    runtime_.platform().setScreenCapture([this](int multiplier) { return captureScreen(multiplier); });
 }
 
 HeadlessRenderer::~HeadlessRenderer() {
+    runtime_.platform().setScreenCapture(nullptr);
     if (gActiveHost == this) gActiveHost = previousHost_;
     if (context_) context_->makeCurrent();
     drawer_.reset();

@@ -37,12 +37,15 @@ struct FrontendHooks {
 
 // Opens the window and runs frames until it is closed, `perFrame` returns false,
 // or the runtime asks to quit. `perFrame` runs between frames (the script runner
-// acts there). Returns 0 after a clean close, 1 when no window could be opened.
+// acts there). While open, the window is the runtime's screen capture source and
+// reports its size to the runtime. Returns 0 after a clean close, 1 when no window
+// could be opened.
 int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::function<bool()> perFrame,
                 FrontendHooks hooks = {});
 
 // Draws the running scene offscreen for a headless run. Drawing happens only when
-// a capture is asked for, so headless frames stay cheap.
+// a capture is asked for, so headless frames stay cheap. While it lives it is the
+// runtime's screen capture source and sets the runtime's screen size.
 class HeadlessRenderer : public ScreenHost {
 public:
     explicit HeadlessRenderer(engine::Runtime& runtime, WindowSize size = {}, FrontendHooks hooks = {},
@@ -57,6 +60,7 @@ public:
     WindowSize screenSize() const override { return size_; }
 
 private:
+    engine::Runtime& runtime_;
     WindowSize size_;
     std::unique_ptr<EglOffscreenContext> context_;
     std::unique_ptr<SceneDrawer> drawer_;

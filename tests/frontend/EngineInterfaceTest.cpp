@@ -124,6 +124,21 @@ TEST_F(HeadlessSceneTest, RenderSettingsChangesShowInTheNextCapture) {
     EXPECT_EQ(difference(base, shot()), 0.0) << "same settings, same picture";
 }
 
+TEST_F(HeadlessSceneTest, EngineCapturesGoThroughTheRenderer) {
+    engine::GameObject& canvas = ui::canvas(rt_, "Canvas");
+    ui::image(canvas, "Red", ui::Place::topLeft(0, 0, 100, 100), nullptr, engine::Color::red());
+    rt_.step();
+    engine::Image twice = rt_.platform().captureScreen(2);
+    ASSERT_EQ(twice.width(), 2560);
+    ASSERT_EQ(twice.height(), 1440);
+    EXPECT_EQ(at(twice, 100, 100).r, 255) << "the interface scales with the capture";
+    EXPECT_NE(at(twice, 300, 300).r == 255 && at(twice, 300, 300).g == 0, true);
+    headless_.reset();
+    engine::Image plain = rt_.platform().captureScreen(1);
+    EXPECT_EQ(plain.width(), 1280);
+    EXPECT_EQ(plain.pixel32(10, 10), plain.pixel32(1000, 600)) << "without a renderer the capture is plain";
+}
+
 // The window's input path: SDL events in, engine controls react.
 class WindowInterfaceTest : public ::testing::Test {
 protected:

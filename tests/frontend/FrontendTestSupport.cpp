@@ -24,6 +24,9 @@ namespace {
 // then reported from an unknown module that no suppression can name. Pinning them keeps
 // the module names in the reports.
 [[maybe_unused]] const bool kDriversPinned = [] {
+    // Mesa's shader cache writes from a background thread that can still be running while the
+    // leak check stops the process at exit; tests gain nothing from the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     return true;
