@@ -1,0 +1,47 @@
+#include "app/RunSession.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/Runtime.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+TEST(RunSessionLimits, AFrameOrTimeLimitEndsAPlainRunCleanly) {
+    struct Case { std::optional<std::int64_t> frames; std::optional<double> seconds; double step; std::int64_t ran; };
+    for (Case c : {Case{5, std::nullopt, 1.0 / 60, 5}, Case{0, std::nullopt, 1.0 / 60, 0},
+                   Case{std::nullopt, 0.5, 1.0 / 60, 30}, Case{std::nullopt, 1.0, 0.1, 10},
+                   Case{std::nullopt, 0.05, 0.1, 1}}) {
+        testsupport::TestWorld world(testsupport::TestWorldOptions{c.step, false});
+        std::ostringstream err;
+        app::RunSession session(world.runtime(), app::RunLimits{c.frames, c.seconds}, nullptr, "", err);
+        EXPECT_EQ(app::RunSession::runHeadless(world.runtime(), session), 0);
+        EXPECT_EQ(session.framesRun(), c.ran);
+        EXPECT_TRUE(err.str().empty());
+    }
+}
+
+TEST(RunSessionLimits, AQuitRequestEndsTheRunAndFailsAnUnfinishedScript) {
+    testsupport::TestWorld world;
+    std::ostringstream err;
+    app::ScriptRunner runner;
+    runner.addCommand({"frames", {{app::ArgKind::Count, {}, "N"}}}, [](const app::ScriptCommand& c) {
+        auto left = std::make_shared<std::int64_t>(c.count(0));
+        return app::CommandStep::frames([left](double) { return --*left <= 0; });
+    });
+    ASSERT_TRUE(runner.load("frames 100\n"));
+    app::RunSession session(world.runtime(), {}, &runner, "s.txt", err);
+    int frames = 0;
+    while (session.beforeFrame()) {
+        world.runtime().step();
+        session.afterFrame(world.stepSeconds());
+        if (++frames == 10) world.runtime().platform().requestQuit();
+    }
+    EXPECT_EQ(session.exitCode(), 1);
+    EXPECT_EQ(session.framesRun(), 10);
+    EXPECT_NE(err.str().find("s.txt:1: frames 100: the application quit"), std::string::npos) << err.str();
+}
+
+}  // namespace
