@@ -18,15 +18,19 @@ constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
 bool validButton(int b) { return b >= 0 && b < 3; }
 }  // namespace
 
+namespace {
+bool sameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
 Key keyFromName(std::string_view name) {
-    for (std::size_t i = 1; i < kKeyNames.size(); ++i) {
-        std::string_view k = kKeyNames[i];
-        if (k.size() == name.size() &&
-            std::equal(k.begin(), k.end(), name.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-            return static_cast<Key>(i);
-    }
-    if (name == "Enter") return Key::Return;
-    if (name == "Esc") return Key::Escape;
+    for (std::size_t i = 1; i < kKeyNames.size(); ++i)
+        if (sameLetters(kKeyNames[i], name)) return static_cast<Key>(i);
+    if (sameLetters(name, "Enter")) return Key::Return;
+    if (sameLetters(name, "Esc")) return Key::Escape;
     return Key::Unknown;
 }
 
