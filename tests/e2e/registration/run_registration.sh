@@ -1,0 +1,82 @@
+#!/bin/sh
+# Runs the first-run scripts against a forgeon-service started on a free loopback port.
+# Usage: run_registration.sh FORGEON SERVICE SCRIPT_DIR WORK_DIR
+set -eu
+
+forgeon=$1
+service=$2
+scripts=$3
+work=$4
+
+rm -rf "$work"
+mkdir -p "$work/service-files" "$work/first/data" "$work/first/config" \
+         "$work/second/data" "$work/second/config" "$work/refusals/data" "$work/refusals/config"
+
+"$service" --listen 127.0.0.1:0 --db "$work/service.db" --files "$work/service-files" \
+    >"$work/service.out" 2>"$work/service.err" &
+service_pid=$!
+trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT INT TERM
+
+port=""
+tries=0
+while [ -z "$port" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ]; then
+        echo "forgeon-service did not report its port" >&2
+        cat "$work/service.err" >&2
+        exit 1
+    fi
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/service.out")
+    [ -n "$port" ] || sleep 0.1
+done
+
+# Every address of the run (lookups and translation follow the base) is the local service; no
+# outside network is used.
+FORGEON_SERVICE_BASE_URL="http://127.0.0.1:$port"
+export FORGEON_SERVICE_BASE_URL
+
+# Headless frames run as fast as the machine allows while the service answers in real time. A
+# small step keeps a few game seconds long enough in real time for a loopback request to finish
+# inside the windows the scripts look at (the refusal message stands for 6 game seconds).
+step=0.0002
+
+run() {
+    name=$1
+    echo "== $name"
+    "$forgeon" --headless --step "$step" --data-dir "$work/$name/data" --config-dir "$work/$name/config" \
+        --device-id "device$name" --script "$scripts/$name.script"
+}
+
+# Keys of the profile; none may be left after a refused registration.
+profile_keys="PLAYER_NICK GAME_NAME UNIQUE_IDENTIFIER LANGUAGE_CODE USE_LANGUAGE_CODE AVATAR_CODE PLAYER_PLATFORM countryCode"
+
+no_profile_left() {
+    prefs="$work/$1/config/preferences.json"
+    [ -f "$prefs" ] || return 0
+    for key in $profile_keys; do
+        if grep -q "\"$key\"" "$prefs"; then
+            echo "preference $key survived in $prefs:" >&2
+            cat "$prefs" >&2
+            return 1
+        fi
+    done
+}
+
+run refusals
+no_profile_left refusals
+
+run first
+grep -q '"PLAYER_NICK"' "$work/first/config/preferences.json" || {
+    echo "the first player's profile was not stored" >&2
+    exit 1
+}
+run_again() {
+    echo "== $1 again"
+    "$forgeon" --headless --step "$step" --data-dir "$work/$1/data" --config-dir "$work/$1/config" \
+        --device-id "device$1" --script "$scripts/$2.script"
+}
+run_again first restart
+
+run second
+no_profile_left second
+echo "registration scripts passed"
