@@ -6,7 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -35,8 +37,24 @@ void deliver(GameObject& o, Phase phase, PointerEvent ev) {
     }
 }
 
+// Pressing anything else ends the edit of a focused text field (and fires its end of edit).
+void endOtherEdits(Runtime& rt, const GameObject& pressed) {
+    std::vector<Handle<InputField>> focused;
+    rt.forEachObject(
+        [&](GameObject& o) {
+            if (&o == &pressed) return true;
+            for (InputField* f : o.getComponents<InputField>())
+                if (f->isFocused()) focused.push_back(f);
+            return true;
+        },
+        IncludeInactive::Yes);
+    for (auto& h : focused)
+        if (InputField* f = h.get()) f->endEdit();
+}
+
 void downWith(GameObject& object, PointerEvent ev) {
     Runtime& rt = object.runtime();
+    endOtherEdits(rt, object);
     rt.pointerPressed() = object.handle();
     deliver(object, Phase::Down, ev);
 }
@@ -64,6 +82,18 @@ void upWith(GameObject& object, PointerEvent ev) {
     rt.pointerPressed().reset();
     deliver(object, Phase::Up, ev);
     if (pressed == &object) deliver(object, Phase::Click, ev);
+}
+
+// False when a scroll view above the object shows another part of its content there.
+bool insideScrollViewports(GameObject& o, Vec2 p) {
+    for (GameObject* a = o.parent(); a; a = a->parent()) {
+        auto* view = a->getComponent<ScrollRect>();
+        if (!view || !view->enabled()) continue;
+        RectTransform* vp = view->viewport.get();
+        if (!vp) vp = a->getComponent<RectTransform>();
+        if (vp && !vp->containsPoint(p)) return false;
+    }
+    return true;
 }
 
 bool catchesPresses(GameObject& o) {
@@ -126,7 +156,8 @@ GameObject* hitTest(Runtime& runtime, Vec2 p) {
         root.object->visit(
             [&](GameObject& o) {
                 auto* rt = o.getComponent<RectTransform>();
-                if (rt && catchesPresses(o) && rt->containsPoint(p)) top = &o;  // later draws above
+                if (rt && catchesPresses(o) && rt->containsPoint(p) && insideScrollViewports(o, p))
+                    top = &o;  // later draws above
                 return true;
             },
             IncludeInactive::No);

@@ -56,6 +56,19 @@ TEST_F(ControlsTest, InputFieldEndEditOnlyFromAPerson) {
     EXPECT_EQ(f.text(), "Forest Run");
 }
 
+TEST_F(ControlsTest, PressingElsewhereEndsTheEdit) {
+    InputField& f = ui::inputField(*canvas, "InputFieldMessage", ui::Place::center(0, 0, 200, 30));
+    Button& send = ui::button(*canvas, "ButtonSend", ui::Place::center(0, -60, 100, 30), "Send");
+    std::vector<std::string> order;
+    f.onEndEdit.addListener([&](const std::string& s) { order.push_back("endEdit " + s); });
+    send.onClick.addListener([&] { order.push_back("click"); });
+    world.press(f.gameObject());
+    f.appendText("hello");
+    world.press(send.gameObject());
+    EXPECT_EQ(order, (std::vector<std::string>{"endEdit hello", "click"}));
+    EXPECT_FALSE(f.isFocused());
+}
+
 TEST_F(ControlsTest, InputFieldLimitCountsCharactersNotBytes) {
     InputField& f = ui::inputField(*canvas, "F", ui::Place::center(0, 0, 200, 30));
     f.characterLimit = 3;

@@ -75,6 +75,19 @@ TEST(PointerHitTest, TopMostActiveControlWins) {
     (void)first;
 }
 
+TEST(PointerHitTest, RowsScrolledOutOfTheViewportCatchNothing) {
+    testsupport::TestWorld world;
+    GameObject& canvas = ui::canvas(world.runtime(), "Canvas");
+    ScrollRect& view = ui::scrollView(canvas, "List", ui::Place::topLeft(0, 0, 300, 100), 0);
+    for (int i = 0; i < 5; ++i) ui::button(ui::contentOf(view), "Row" + std::to_string(i), ui::Place::sized(0, 40));
+    world.frames(1);
+    // Rows 0..4 sit at y 680, 640, 600, 560, 520; the viewport spans 620..720.
+    EXPECT_EQ(hitTest(world.runtime(), {150, 700}), canvas.find("List/Viewport/Content/Row0"));
+    EXPECT_EQ(hitTest(world.runtime(), {150, 580}), nullptr) << "row 2 is below the viewport";
+    view.setVerticalNormalizedPosition(0);
+    EXPECT_EQ(hitTest(world.runtime(), {150, 630}), canvas.find("List/Viewport/Content/Row4"));
+}
+
 TEST(PointerHitTest, WindowToReferenceSpace) {
     Vec2 p = toReferenceSpace({0, 0}, {2560, 1440});
     EXPECT_FLOAT_EQ(p.x, 0);
