@@ -19,7 +19,7 @@ struct Box {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
-inline constexpr engine::Color kPanelColor{0.09f, 0.11f, 0.15f, 0.95f};
+inline constexpr engine::Color kPanelColor{0.09f, 0.11f, 0.15f, 1.0f};
 inline constexpr engine::Color kTextColor{0.95f, 0.95f, 0.95f, 1.0f};
 inline constexpr engine::Color kButtonColor{0.22f, 0.40f, 0.68f, 1.0f};
 

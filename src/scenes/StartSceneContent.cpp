@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/UiImage.h"
 #include "scenes/MenuUiKit.h"
 #include "shell/CheckAtStartController.h"
 #include "storage/CatalogueLoader.h"
@@ -28,6 +29,9 @@ void fillAvatars(GameObject& dropdownObject, engine::Runtime& rt) {
     int n = 0;
     for (const std::string& picture : catalogue->defaulAvatarList)
         options.push_back({"Avatar " + std::to_string(++n), rt.resources().picture(picture)});
+    // The chosen avatar's picture beside its caption.
+    GameObject& face = image(dropdownObject, "ImageAvatarChosen", {300, 2, 36, 36});
+    dd->captionImage = engine::Handle<engine::UiImage>(face.getComponent<engine::UiImage>());
     dd->clearOptions();
     dd->addOptions(std::move(options));
     dd->setValueWithoutNotify(0);
