@@ -1,3 +1,5 @@
+// Sections: objects | life cycle | the frame | destruction | scenes | free functions.
+// The frame order itself is documented once, in Runtime.h, and implemented once, in step().
 #include "engine/core/Runtime.h"
 
 #include <spdlog/spdlog.h>
