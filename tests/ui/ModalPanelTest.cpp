@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/UiImage.h"
 #include "support/TestWorld.h"
 #include "ui/BringToFront.h"
@@ -80,18 +81,8 @@ protected:
     engine::GameObject& panelRoot() { return panel->gameObject(); }
     std::string caption(int i) { return button(i).child(0).getComponent<engine::Label>()->text(); }
 
-    // A person's press: down, up and click on every component of the control.
-    static void press(engine::GameObject& o) {
-        engine::PointerEvent e;
-        e.target = &o;
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            engine::Component& c = o.component(i);
-            if (!c.isActiveAndEnabled()) continue;
-            c.onPointerDown(e);
-            c.onPointerUp(e);
-            c.onPointerClick(e);
-        }
-    }
+    // A person's press, through the engine's pointer path.
+    static void press(engine::GameObject& o) { engine::click(o); }
 
     bool ask(ModalPanelShowMode mode, std::shared_ptr<engine::Image> icon = nullptr, bool displayText = false) {
         return controller->showModalPanel(std::move(icon), "Title text", "Question text", mode, displayText,

@@ -1,0 +1,46 @@
+#include "ui/UiCommon.h"
+
+#include "engine/core/Runtime.h"
+#include "ui/ModalPanelController.h"
+
+std::vector<std::string> UiCommon::splitControlName(std::string_view name) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t cut = name.find('_', start);
+        fields.emplace_back(name.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
+        if (cut == std::string_view::npos) break;
+        start = cut + 1;
+    }
+    return fields;
+}
+
+ButtonMessageForUI& UiCommon::addRouter(engine::GameObject& control, engine::GameObject* target,
+                                        std::string functionToCall, _EventType useEvent) {
+    ButtonMessageForUI& router = control.addComponent<ButtonMessageForUI>();
+    router.setTargetUGUI(target);
+    router.functionToCall = std::move(functionToCall);
+    router.useEvent = useEvent;
+    return router;
+}
+
+ButtonMessageForUI& UiCommon::addRouterByTag(engine::GameObject& control, std::string tag, std::string functionToCall,
+                                             bool repeat) {
+    ButtonMessageForUI& router = control.addComponent<ButtonMessageForUI>();
+    router.wantAutoFind = true;
+    router.recursiveFinding = repeat;
+    router.toSendObjectTag = std::move(tag);
+    router.functionToCall = std::move(functionToCall);
+    return router;
+}
+
+ModalPanelController* UiCommon::sceneModalPanelController() {
+    ModalPanelController* found = nullptr;
+    engine::Runtime::current().forEachObject(
+        [&](engine::GameObject& o) {
+            found = o.getComponent<ModalPanelController>();
+            return found == nullptr;
+        },
+        engine::IncludeInactive::Yes);
+    return found;
+}
