@@ -1,8 +1,14 @@
 # Runs one script in a fresh working folder and checks the exit status and the error output.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+# WINDOWED runs the same script in a window on a private X server (xvfb-run picks a free display).
+if(WINDOWED)
+  set(launch xvfb-run -a "${FORGEON}")
+else()
+  set(launch "${FORGEON}" --headless)
+endif()
 execute_process(
-  COMMAND "${FORGEON}" --headless --data-dir "${WORK}/data" --config-dir "${WORK}/config"
+  COMMAND ${launch} --data-dir "${WORK}/data" --config-dir "${WORK}/config"
           --device-id e2e-device --script "${SCRIPT}"
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE rc
