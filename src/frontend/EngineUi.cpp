@@ -192,7 +192,13 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out) {
             if (rt) applyRotation(p, *rt);
         } else if (auto* label = dynamic_cast<engine::Label*>(&c)) {
             auto [h, v] = alignmentOf(label->alignment);
-            out.text(rect, label->text(), toUi(label->color), static_cast<float>(label->fontSize), h, v, label->wrap);
+            // A one-line field's text runs on in one line and is cut at the field's edge.
+            engine::InputField* field = o.parent() ? o.parent()->getComponent<engine::InputField>() : nullptr;
+            bool oneLine = field && !field->multiLine;
+            if (oneLine) out.pushClip(rect);
+            out.text(rect, label->text(), toUi(label->color), static_cast<float>(label->fontSize), h, v,
+                     label->wrap && !oneLine);
+            if (oneLine) out.popClip();
         }
     }
     drawControlExtras(o, rect, out);

@@ -152,6 +152,8 @@ private:
     }
 
     void onMotion(const SDL_MouseMotionEvent& m) {
+        lastX_ = m.x;
+        lastY_ = m.y;
         runtime_.input().queuePointerMove(toEnginePixels(m.x, m.y));
         EditorCamera& cam = drawer_.editorCamera();
         if (cam.active() && rightHeld_) cam.look(static_cast<float>(m.xrel), static_cast<float>(m.yrel));
@@ -166,6 +168,8 @@ private:
         int button = pointerButtonFor(b.button);
         if (button < 0) return;
         bool down = b.type == SDL_MOUSEBUTTONDOWN;
+        lastX_ = b.x;
+        lastY_ = b.y;
         runtime_.input().queuePointerMove(toEnginePixels(b.x, b.y));
         runtime_.input().queuePointerButton(button, down);
         if (button == 1) rightHeld_ = down;
@@ -180,10 +184,8 @@ private:
     }
 
     void onWheel(const SDL_MouseWheelEvent& w) {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
         float rx, ry;
-        toReference(x, y, rx, ry);
+        toReference(lastX_, lastY_, rx, ry);
         float steps = static_cast<float>(w.y) * (w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
         drawer_.ui().wheel(runtime_, rx, ry, steps);
         if (drawer_.editorCamera().active()) drawer_.editorCamera().wheel(steps);
@@ -194,6 +196,7 @@ private:
     SceneDrawer drawer_;
     bool rightHeld_ = false;
     bool leftHeld_ = false;
+    int lastX_ = 0, lastY_ = 0;  // last pointer place in window coordinates (the wheel acts there)
 };
 
 // Tells the engine the screen size and applies its pointer wishes before each frame.

@@ -6,6 +6,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ColorPicker.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -279,6 +281,35 @@ TEST_F(WindowInterfaceTest, SliderFollowsTheDraggedPointer) {
          {3, [] { motion(400, 110); }},
          {4, [] { mouse(SDL_MOUSEBUTTONUP, 400, 110); }}});
     EXPECT_NEAR(s.value(), 75.0f, 1.0f);
+}
+
+TEST_F(WindowInterfaceTest, WheelScrollsTheViewUnderThePointer) {
+    engine::ScrollRect& view = ui::scrollView(*canvas_, "ScrollLevels", ui::Place::topLeft(100, 100, 300, 200));
+    for (int i = 0; i < 20; ++i) ui::button(ui::contentOf(view), "Level" + std::to_string(i), ui::Place::sized(280, 40));
+    float before = view.verticalNormalizedPosition();
+    auto wheel = [](int x, int y) {
+        motion(x, y);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = -2;  // towards the user: further down the list
+        SDL_PushEvent(&e);
+    };
+    float afterOutside = 0;
+    run({{2, [&] { wheel(900, 600); }}, {4, [&] { afterOutside = view.verticalNormalizedPosition(); }},
+         {5, [&] { wheel(250, 200); }}});
+    EXPECT_EQ(afterOutside, before) << "the wheel away from the view leaves it";
+    EXPECT_LT(view.verticalNormalizedPosition(), before);
+}
+
+TEST_F(WindowInterfaceTest, ColourPickerTakesTheColourUnderThePointer) {
+    engine::ColorPicker& picker = ui::colorPicker(*canvas_, "ColorPicker", ui::Place::topLeft(100, 100, 200, 200),
+                                                  engine::Color::red());
+    std::vector<engine::Color> reported;
+    picker.onColorChanged.addListener([&](engine::Color c) { reported.push_back(c); });
+    // Bottom-left of the square is black; its top-right corner the pure hue.
+    run({{2, [] { mouse(SDL_MOUSEBUTTONDOWN, 102, 298); }}, {3, [] { mouse(SDL_MOUSEBUTTONUP, 102, 298); }}});
+    ASSERT_FALSE(reported.empty());
+    EXPECT_LT(picker.color().r + picker.color().g + picker.color().b, 0.1f);
 }
 
 TEST_F(WindowInterfaceTest, QuitRequestClosesTheWindow) {
