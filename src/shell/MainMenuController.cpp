@@ -496,8 +496,10 @@ void MainMenuController::gotChangeLanguageDropDown(engine::GameObject* dropDown)
 
 void MainMenuController::setCurrentLanguageOnDropDown() {
     if (prefs().getString(Keys::USE_LANGUAGE_CODE) == "true") {
+        // Showing the stored choice is no new choice: nothing is stored again.
         ShellControls::setDropdownValue(descendant(PanelMainSettings.get(), "Dropdownlanguage"),
-                                        LanguageCodes::getLanguageIdxFromLanguageCode(prefs().getString(Keys::LANGUAGE_CODE)));
+                                        LanguageCodes::getLanguageIdxFromLanguageCode(prefs().getString(Keys::LANGUAGE_CODE)),
+                                        ShellControls::Notify::Quietly);
     }
     requestFromPanelSettingsDone = false;
 }

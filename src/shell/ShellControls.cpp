@@ -66,9 +66,16 @@ int dropdownValue(const engine::GameObject* object) {
     return dropdown != nullptr ? dropdown->value() : 0;
 }
 
-void setDropdownValue(engine::GameObject* object, int value) {
+void setDropdownValue(engine::GameObject* object, int value, Notify notify) {
     if (object == nullptr) return;
-    if (auto* dropdown = object->getComponent<engine::Dropdown>()) dropdown->setValue(value);
+    auto* dropdown = object->getComponent<engine::Dropdown>();
+    if (dropdown == nullptr) return;
+    if (notify == Notify::Listeners) {
+        dropdown->setValue(value);
+    } else {
+        dropdown->setValueWithoutNotify(value);
+        dropdown->refreshShownValue();
+    }
 }
 
 void show(const engine::ObjectHandle& object, bool shown) {

@@ -27,7 +27,9 @@ void setPicture(engine::GameObject* object, const std::string& pictureName);
 bool isOn(const engine::GameObject* object);
 // Drop-down index; 0 without a drop-down.
 int dropdownValue(const engine::GameObject* object);
-void setDropdownValue(engine::GameObject* object, int value);
+// Whether setting a value by code runs the control's change listeners.
+enum class Notify { Listeners, Quietly };
+void setDropdownValue(engine::GameObject* object, int value, Notify notify = Notify::Listeners);
 
 void show(const engine::ObjectHandle& object, bool shown);
 bool shown(const engine::ObjectHandle& object);

@@ -87,6 +87,19 @@ TEST_F(FirstRun, RefusedNamesShowTheirMessageAndSendNothing) {
     ASSERT_TRUE(reach("MainMenuAnimated"));
 }
 
+TEST_F(FirstRun, TheLengthMessageIsTranslatedOnTheWebWhenTranslationIsWanted) {
+    prefs().setString("LANGUAGE_CODE", "it");
+    prefs().setString("USE_LANGUAGE_CODE", "true");
+    fillForm("Hunt", "Zombies");
+    world->press("ButtonLogin");
+    // The local service's translator gives the text back unchanged.
+    EXPECT_EQ(text("TextMessageInfo"), CheckAtStartController::kLengthMessage);
+    net::Settings::shared().set("translation.url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
+    world->press("ButtonLogin");
+    EXPECT_EQ(text("TextMessageInfo").rfind("FAIL : ", 0), 0u) << text("TextMessageInfo");
+    EXPECT_TRUE(usable("ButtonLogin"));
+}
+
 TEST_F(FirstRun, ATakenNicknameLeavesNoPreferenceAndShowsTheFormAgain) {
     fillForm("Hunter", "Zombies");
     world->press("ButtonLogin");

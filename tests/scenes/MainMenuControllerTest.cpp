@@ -4,6 +4,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/platform/Folders.h"
 #include "engine/ui/RawImage.h"
+#include "shell/LanguageCodes.h"
 #include "shell/MainMenuController.h"
 #include "shell/MainMenuTexts.h"
 
@@ -149,6 +150,40 @@ TEST_F(MainMenu, CreatingALevelAsksAndOpensItsEnvironmentInEditMode) {
     EXPECT_EQ(forgeon::storage::GameData::PlayerName, kNick);
     EXPECT_FALSE(exists(levelFile(2)));  // the editor writes the level, not the menu
     ASSERT_TRUE(reach("VolcanoScene"));
+}
+
+TEST_F(MainMenu, QuestionsAreComposedFromTheChosenLanguagesFragments) {
+    writeLevel(0, "FOREST");
+    writeLevel(1, "CAVE");
+    storeProfile();
+    prefs().setString("LANGUAGE_CODE", "it");
+    prefs().setString("USE_LANGUAGE_CODE", "true");
+    open("MainMenuAnimated");
+    world->frames(1);
+    const auto& manual = menu().gameDataScriptable->translateOriginalEnDataAddManual;
+    auto frag = [&](forgeon::storage::TranslateManualIDX i) {
+        const std::string f = LanguageCodes::getTranslateValueFromManualIdx("it", i, manual);
+        EXPECT_FALSE(f.empty());
+        return f;
+    };
+    using I = forgeon::storage::TranslateManualIDX;
+    world->press("ButtonStartCreateGame");
+    world->press("MapButtonItemSinglePlayerForest");
+    EXPECT_EQ(question(), frag(I::YouAreCreatingANew) + " FOREST " + frag(I::GameLevelCode) + "2" + frag(I::OnScene) +
+                              " FOREST " + frag(I::DoYouConfirm));
+    answerNo();
+    world->press("ButtonBackToMainFromPlayLocal");
+    showList();
+    world->press("ButtonDeleteLevell_CAVE_1_Zombies");
+    EXPECT_EQ(question(), frag(I::YouAreDeletingGameLevel) + "1" + frag(I::ANDFOLLOWINGStartingType) + "CAVE " +
+                              frag(I::DoYouConfirm));
+    answerNo();
+    EXPECT_TRUE(exists(levelFile(1)));
+    world->press("ButtonBackToMainFromViewLevels");
+    world->press("ButtonMainMenuSettings");
+    EXPECT_EQ(obj("Dropdownlanguage").getComponent<engine::Dropdown>()->value(), 1);
+    world->press("ButtonLogoutFromSettings");
+    EXPECT_EQ(question(), frag(I::LogoutFromCurrentName) + " " + frag(I::DoYouConfirm));
 }
 
 TEST_F(MainMenu, ALevelNumberThatLeavesAGapIsRefusedInTheCreatePanel) {
