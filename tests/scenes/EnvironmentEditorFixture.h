@@ -33,7 +33,16 @@ class EnvironmentEditor : public ::testing::Test {
 protected:
     testsupport::TestWorld world;
 
+    // The profile exists before any file is written, so every file name carries its identifier.
+    void SetUp() override { prepareProfile(); }
     void TearDown() override { resetWorkingState(); }
+
+    void prepareProfile() {
+        world.runtime().makeCurrent();
+        auto& prefs = engine::Preferences::shared();
+        prefs.setString("UNIQUE_IDENTIFIER", kIdentifier);
+        prefs.setString("GAME_NAME", kGame);
+    }
 
     static void resetWorkingState() {
         forgeon::storage::GameData::reset();
@@ -41,9 +50,7 @@ protected:
 
     // Opens `sceneName` for level `level` of the game, as the main menu hands it over.
     void openLevel(const std::string& sceneName, const std::string& sceneType, int level) {
-        auto& prefs = engine::Preferences::shared();
-        prefs.setString("UNIQUE_IDENTIFIER", kIdentifier);
-        prefs.setString("GAME_NAME", kGame);
+        prepareProfile();
         forgeon::storage::GameData::gameName = kGame;
         forgeon::storage::GameData::workingOnLevelNumber = level;
         forgeon::storage::GameData::workingOnLevelSceneType = sceneType;

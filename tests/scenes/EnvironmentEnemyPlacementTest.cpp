@@ -19,6 +19,7 @@ std::vector<std::string> records(const std::vector<std::string>& lines) {
 class EnemyPlacement : public EnvironmentEditor {
 protected:
     void SetUp() override {
+        EnvironmentEditor::SetUp();
         openLevel("ForestScene", "FOREST", 0);
         press("ButtonSetEnemiesPositions");
     }

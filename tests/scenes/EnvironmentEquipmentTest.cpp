@@ -24,6 +24,7 @@ const std::string kCartridge3 = "PLAYERS_STUFF_CARTRIGE_NUMB_FOR_CODE_3=";
 class Equipment : public EnvironmentEditor {
 protected:
     void SetUp() override {
+        EnvironmentEditor::SetUp();
         openLevel("DesertScene", "DESERT", 0);
         press("ButtonSetPlayerToUse");
     }

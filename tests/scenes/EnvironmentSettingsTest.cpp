@@ -19,6 +19,7 @@ long countOf(const std::vector<std::string>& lines, const std::string& entry) {
 class EnvironmentSettings : public EnvironmentEditor {
 protected:
     void SetUp() override {
+        EnvironmentEditor::SetUp();
         openLevel("DesertScene", "DESERT", 0);
         press("ButtonSetScene");
     }
