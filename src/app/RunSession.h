@@ -36,6 +36,7 @@ public:
     // 0 for a run that ended normally or a script that passed, 1 for a failed script.
     int exitCode() const { return exitCode_; }
     std::int64_t framesRun() const { return frames_; }
+    bool scripted() const { return script_ != nullptr; }
 
     // The headless loop: steps the runtime at its fixed step until the session ends.
     static int runHeadless(engine::Runtime& runtime, RunSession& session);

@@ -62,13 +62,22 @@ ControlOutcome ScriptControls::type(engine::GameObject& object, const std::strin
     engine::InputField* f = object.getComponent<engine::InputField>();
     if (!f) return std::string("it has no text field");
     if (!f->isUsable()) return std::string("the text field is not usable");
-    f->typeText(text);
+    // A person clicks into the field first, then types.
+    engine::Handle<engine::InputField> keep(f);
+    engine::click(object);
+    if (engine::InputField* still = keep.get(); still && still->isUsable()) still->typeText(text);
     return std::nullopt;
 }
 
 std::optional<std::string> ScriptControls::shownText(const engine::GameObject& object) {
     if (const auto* f = object.getComponent<engine::InputField>()) return f->text();
     if (const auto* l = object.getComponent<engine::Label>()) return l->text();
+    // A button, switch or drop-down shows the text of its caption label.
+    if (object.getComponent<engine::Selectable>()) {
+        for (std::size_t i = 0; i < object.childCount(); ++i)
+            if (const auto* l = object.child(i).getComponent<engine::Label>()) return l->text();
+        if (const auto* l = object.getComponentInChildren<engine::Label>(engine::IncludeInactive::Yes)) return l->text();
+    }
     return std::nullopt;
 }
 

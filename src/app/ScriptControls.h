@@ -29,7 +29,8 @@ public:
     // Replaces a text field's text and ends the edit.
     static ControlOutcome type(engine::GameObject& object, const std::string& text);
 
-    // The text a label or text field on the object shows; nothing when it has neither.
+    // The text a label or text field on the object shows (for a button, switch or drop-down, its
+    // caption label's); nothing when it has none.
     static std::optional<std::string> shownText(const engine::GameObject& object);
     // Whether a switch on the object is on; nothing without a switch.
     static std::optional<bool> isOn(const engine::GameObject& object);

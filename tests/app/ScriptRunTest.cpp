@@ -96,6 +96,7 @@ expect text Question Do you confirm?
 expect active ModalPanel/Button1 no
 expect text ModalPanel/Button2/Text Yes
 expect text ModalPanel/Button3/Text No
+expect text ModalPanel/Button3 No
 expect text AnswerLabel
 press ModalPanel/Button2
 expect active ModalPanel no
@@ -154,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptFailure, ::testing::Values(
     FailureCase{"# comment\n\nexpect text CountLabel 5", 3, "found \"0\""},
     FailureCase{"press ButtonCount\nexpect text CountLabel 2\npress ButtonCount", 2, "found \"1\""},
     FailureCase{"expect text Swatch x", 1, "no label or text field"},
+    FailureCase{"expect text ButtonCount ButtonCoun", 1, "found \"ButtonCount\""},
     FailureCase{"expect active ButtonCount no", 1, "it is active"},
     FailureCase{"expect active HiddenPanel yes", 1, "it is not active"},
     FailureCase{"expect on ToggleFog yes", 1, "the switch is off"},
