@@ -1,0 +1,14 @@
+#pragma once
+// The application's static helper class under its one familiar name. Each layer keeps its own
+// piece (storage's files and identity, net's requests and archives, ui's routing helpers); this
+// facade only gathers them, so callers may write CommonStaticDataAndFunctionsForForgeon::fileExists.
+
+#include "net/NetCommon.h"
+#include "storage/IdentityCommon.h"
+#include "storage/StorageCommon.h"
+#include "ui/UiCommon.h"
+
+struct CommonStaticDataAndFunctionsForForgeon : forgeon::storage::StorageCommon,
+                                                forgeon::storage::IdentityCommon,
+                                                NetCommon,
+                                                UiCommon {};
