@@ -9,7 +9,10 @@ namespace frontend {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kGridCells = 110;
+constexpr int kGridCells = 128;
+// Props stand outside the play area so nothing drawn blocks where characters walk.
+constexpr float kPropsFrom = kPlayAreaRadius + 4.0f;
+constexpr float kPropsTo = kWorldHalfSize - 10.0f;
 
 // Small deterministic generator so every run shows the same world.
 class Rng {
@@ -131,10 +134,10 @@ void addLeafyTree(MeshData& m, const Shapes& s, float x, float y, float z, float
 }
 
 void buildDesert(MeshData& m, const Shapes& s, Rng& rng) {
-    addRocks(m, s, rng, EnvironmentKind::Desert, 45, {0.55f, 0.40f, 0.28f}, 12, 1.8f);
-    for (int i = 0; i < 30; ++i) {  // cacti
+    addRocks(m, s, rng, EnvironmentKind::Desert, 60, {0.55f, 0.40f, 0.28f}, kPropsFrom, 2.2f);
+    for (int i = 0; i < 40; ++i) {  // cacti
         float x, z;
-        ringPoint(rng, 15, 120, x, z);
+        ringPoint(rng, kPropsFrom, 160, x, z);
         float y = environmentGroundHeight(EnvironmentKind::Desert, x, z);
         float h = rng.range(1.5f, 3.5f);
         Rgb g{0.25f, 0.50f, 0.22f};
@@ -144,9 +147,9 @@ void buildDesert(MeshData& m, const Shapes& s, Rng& rng) {
 }
 
 void buildForest(MeshData& m, const Shapes& s, Rng& rng) {
-    for (int i = 0; i < 170; ++i) {
+    for (int i = 0; i < 260; ++i) {
         float x, z;
-        ringPoint(rng, 10, kWorldHalfSize - 5, x, z);
+        ringPoint(rng, kPropsFrom, kPropsTo, x, z);
         float y = environmentGroundHeight(EnvironmentKind::Forest, x, z);
         float h = rng.range(5.0f, 11.0f);
         if (rng.next() < 0.6f)
@@ -154,29 +157,29 @@ void buildForest(MeshData& m, const Shapes& s, Rng& rng) {
         else
             addLeafyTree(m, s, x, y, z, h * 0.8f, mix({0.22f, 0.48f, 0.16f}, {0.35f, 0.55f, 0.18f}, rng.next()));
     }
-    addRocks(m, s, rng, EnvironmentKind::Forest, 20, {0.45f, 0.45f, 0.42f}, 8, 0.9f);
+    addRocks(m, s, rng, EnvironmentKind::Forest, 30, {0.45f, 0.45f, 0.42f}, kPropsFrom, 1.2f);
 }
 
 void buildCave(MeshData& m, const Shapes& s, Rng& rng) {
     // A ring of tall rock walls around the floor, open above, with stalagmites and glowing crystals.
-    const int wallPieces = 60;
+    const int wallPieces = 80;
     for (int i = 0; i < wallPieces; ++i) {
         float a = 2 * kPi * i / wallPieces;
-        float r = rng.range(38, 44);
+        float r = rng.range(kPropsFrom + 4, kPropsFrom + 12);
         float x = r * std::cos(a), z = r * std::sin(a);
-        float h = rng.range(14, 24);
+        float h = rng.range(18, 30);
         Rgb c = mix({0.28f, 0.25f, 0.23f}, {0.20f, 0.18f, 0.17f}, rng.next());
-        m.append(s.rock, place(x, h * 0.3f, z, a, {rng.range(8, 12), h, rng.range(6, 10)}), c);
+        m.append(s.rock, place(x, h * 0.3f, z, a, {rng.range(10, 14), h, rng.range(8, 12)}), c);
     }
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i) {  // stalagmites along the walls
         float x, z;
-        ringPoint(rng, 8, 36, x, z);
-        float h = rng.range(1.0f, 4.0f);
+        ringPoint(rng, kPlayAreaRadius - 2, kPropsFrom + 4, x, z);
+        float h = rng.range(1.5f, 5.0f);
         m.append(s.cone6, place(x, 0, z, rng.range(0, kPi), {h * 0.4f, h, h * 0.4f}), {0.33f, 0.30f, 0.27f});
     }
     for (int i = 0; i < 14; ++i) {
         float x, z;
-        ringPoint(rng, 20, 36, x, z);
+        ringPoint(rng, kPlayAreaRadius - 4, kPropsFrom, x, z);
         float h = rng.range(0.8f, 1.8f);
         m.append(s.cone4, place(x, 0, z, rng.range(0, kPi), {h * 0.35f, h, h * 0.35f}), {0.35f, 0.75f, 0.95f},
                  0.8f);
@@ -184,10 +187,10 @@ void buildCave(MeshData& m, const Shapes& s, Rng& rng) {
 }
 
 void buildVillage(MeshData& m, const Shapes& s, Rng& rng) {
-    const int houses = 16;
+    const int houses = 22;
     for (int i = 0; i < houses; ++i) {
         float a = 2 * kPi * i / houses + rng.range(-0.1f, 0.1f);
-        float r = rng.range(34, 60);
+        float r = rng.range(kPropsFrom + 4, kPropsFrom + 40);
         float x = r * std::cos(a), z = r * std::sin(a);
         float w = rng.range(5, 8), d = rng.range(5, 7), h = rng.range(3, 4.5f);
         float yaw = -a;
@@ -199,14 +202,14 @@ void buildVillage(MeshData& m, const Shapes& s, Rng& rng) {
         m.append(s.box, place(x + std::cos(a) * -(d * 0.5f), 0.9f, z + std::sin(a) * -(d * 0.5f), yaw, {1, 1.8f, 0.3f}),
                  {0.35f, 0.22f, 0.12f});
     }
-    for (int i = 0; i < 40; ++i) {  // fence posts along the road ring
-        float a = 2 * kPi * i / 40;
-        m.append(s.box, place(28 * std::cos(a), 0.5f, 28 * std::sin(a), -a, {0.2f, 1.0f, 0.2f}), {0.5f, 0.38f, 0.22f});
+    const float fence = kPlayAreaRadius + 1;
+    for (int i = 0; i < 90; ++i) {  // fence posts around the village green
+        float a = 2 * kPi * i / 90;
+        m.append(s.box, place(fence * std::cos(a), 0.5f, fence * std::sin(a), -a, {0.2f, 1.0f, 0.2f}), {0.5f, 0.38f, 0.22f});
     }
-    m.append(s.cyl, place(0, 0, 0, 0, {2.2f, 0.9f, 2.2f}), {0.55f, 0.55f, 0.55f});  // well
     for (int i = 0; i < 40; ++i) {
         float x, z;
-        ringPoint(rng, 65, kWorldHalfSize - 5, x, z);
+        ringPoint(rng, kPropsFrom + 45, kPropsTo, x, z);
         addLeafyTree(m, s, x, environmentGroundHeight(EnvironmentKind::Village, x, z), z, rng.range(5, 8),
                      {0.25f, 0.50f, 0.18f});
     }
@@ -215,27 +218,27 @@ void buildVillage(MeshData& m, const Shapes& s, Rng& rng) {
 void buildMountain(MeshData& m, const Shapes& s, Rng& rng) {
     for (int i = 0; i < 9; ++i) {  // distant peaks with snow caps
         float a = 2 * kPi * i / 9 + rng.range(-0.2f, 0.2f);
-        float r = rng.range(100, 135);
+        float r = rng.range(175, 215);
         float x = r * std::cos(a), z = r * std::sin(a);
-        float h = rng.range(45, 75), w = rng.range(50, 70);
+        float h = rng.range(60, 95), w = rng.range(70, 95);
         m.append(s.cone6, place(x, 0, z, rng.range(0, kPi), {w, h, w}), {0.42f, 0.40f, 0.38f});
         m.append(s.cone6, place(x, h * 0.72f, z, rng.range(0, kPi), {w * 0.29f, h * 0.29f, w * 0.29f}),
                  {0.95f, 0.96f, 0.98f});
     }
     for (int i = 0; i < 60; ++i) {
         float x, z;
-        ringPoint(rng, 12, 90, x, z);
+        ringPoint(rng, kPropsFrom, 150, x, z);
         addPine(m, s, x, environmentGroundHeight(EnvironmentKind::Mountain, x, z), z, rng.range(4, 8),
                 {0.12f, 0.30f, 0.14f});
     }
-    addRocks(m, s, rng, EnvironmentKind::Mountain, 30, {0.50f, 0.49f, 0.47f}, 10, 1.5f);
+    addRocks(m, s, rng, EnvironmentKind::Mountain, 40, {0.50f, 0.49f, 0.47f}, kPropsFrom, 2.0f);
 }
 
 void buildSwamp(MeshData& m, const Shapes& s, Rng& rng) {
     // Pools of still water laid just above the ground; reeds and dead trees around them.
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 18; ++i) {
         float x, z;
-        ringPoint(rng, 6, 110, x, z);
+        ringPoint(rng, 6, 170, x, z);
         float w = rng.range(8, 20), d = rng.range(6, 16);
         float y = environmentGroundHeight(EnvironmentKind::Swamp, x, z) + 0.06f;
         m.append(s.box, place(x, y, z, rng.range(0, kPi), {w, 0.02f, d}), {0.16f, 0.30f, 0.28f}, 0.15f);
@@ -245,9 +248,9 @@ void buildSwamp(MeshData& m, const Shapes& s, Rng& rng) {
             m.append(s.cyl, place(rx, 0, rz, 0, {0.06f, h, 0.06f}), {0.45f, 0.50f, 0.22f});
         }
     }
-    for (int i = 0; i < 35; ++i) {
+    for (int i = 0; i < 45; ++i) {  // dead trees
         float x, z;
-        ringPoint(rng, 15, kWorldHalfSize - 5, x, z);
+        ringPoint(rng, kPropsFrom, kPropsTo, x, z);
         float h = rng.range(4, 8);
         float y = environmentGroundHeight(EnvironmentKind::Swamp, x, z);
         m.append(s.cyl, place(x, y, z, 0, {0.5f, h, 0.5f}), {0.25f, 0.22f, 0.18f});
@@ -258,14 +261,14 @@ void buildSwamp(MeshData& m, const Shapes& s, Rng& rng) {
 
 void buildVolcano(MeshData& m, const Shapes& s, Rng& rng) {
     // The volcano itself stands behind the play area with a glowing crater.
-    m.append(s.cone6, place(0, 0, -115, 0.2f, {120, 70, 120}), {0.20f, 0.16f, 0.15f});
-    m.append(s.cyl, place(0, 66, -115, 0, {14, 1.5f, 14}), {1.0f, 0.35f, 0.05f}, 1.0f);
-    for (int i = 0; i < 10; ++i) {  // lava streams down to the plain
-        float x = rng.range(-40, 40), z = rng.range(-70, 50);
+    m.append(s.cone6, place(0, 0, -200, 0.2f, {170, 95, 170}), {0.20f, 0.16f, 0.15f});
+    m.append(s.cyl, place(0, 89.5f, -200, 0, {20, 1.5f, 20}), {1.0f, 0.35f, 0.05f}, 1.0f);
+    for (int i = 0; i < 12; ++i) {  // lava streams across the plain
+        float x = rng.range(-60, 60), z = rng.range(-70, 60);
         m.append(s.box, place(x, 0.05f, z, rng.range(0, kPi), {rng.range(1.5f, 3.0f), 0.05f, rng.range(12, 30)}),
                  {1.0f, 0.40f, 0.08f}, 1.0f);
     }
-    addRocks(m, s, rng, EnvironmentKind::Volcano, 50, {0.15f, 0.13f, 0.12f}, 10, 1.6f);
+    addRocks(m, s, rng, EnvironmentKind::Volcano, 60, {0.15f, 0.13f, 0.12f}, kPropsFrom, 2.0f);
 }
 
 }  // namespace
@@ -292,7 +295,7 @@ float environmentGroundHeight(EnvironmentKind kind, float x, float z) {
     case EnvironmentKind::Village: return w * (1.2f * std::sin(x * 0.04f + z * 0.03f) + 1.0f);
     case EnvironmentKind::Mountain: {
         float ridge = std::fabs(std::sin(x * 0.03f) * std::cos(z * 0.035f));
-        return w * (6.0f + 22.0f * ridge * smooth01((std::sqrt(x * x + z * z) - 50) / 60));
+        return w * (6.0f + 26.0f * ridge * smooth01((std::sqrt(x * x + z * z) - 90) / 80));
     }
     case EnvironmentKind::Swamp: return w * 0.8f * std::sin(x * 0.08f) * std::sin(z * 0.07f) - 0.02f * w;
     case EnvironmentKind::Volcano: return w * (2.5f + 1.5f * std::sin(x * 0.07f) * std::cos(z * 0.09f));

@@ -17,8 +17,8 @@ EnvironmentKind environmentKindFor(std::string_view sceneName);
 // the engine's characters stand on what is drawn.
 MeshData buildEnvironment(EnvironmentKind kind);
 
-inline constexpr float kPlayAreaRadius = 30.0f;
-inline constexpr float kWorldHalfSize = 150.0f;
+inline constexpr float kPlayAreaRadius = 66.0f;  // holds every spawn group and the start point
+inline constexpr float kWorldHalfSize = 240.0f;
 
 // Ground height of an environment at a point (metres).
 float environmentGroundHeight(EnvironmentKind kind, float x, float z);

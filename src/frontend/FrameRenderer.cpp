@@ -28,7 +28,8 @@ void FrameRenderer::addMarkerLabels(const SceneFrame& scene, UiFrame& out, int w
     if (scene.markers.empty()) return;
     Mat4 viewProj = projectionMatrixFor(scene.camera, width, height) * viewMatrixFor(scene.camera);
     for (const SpawnMarker& m : scene.markers) {
-        if (m.label.empty()) continue;
+        // One label per group, over its first slot.
+        if (m.label.empty() || m.slot != 0) continue;
         V3 top = m.position + V3{0, 3.0f, 0};
         // Points behind the camera would project mirrored; skip them.
         if (dot(top - scene.camera.position, scene.camera.forward) <= scene.camera.nearClip) continue;
