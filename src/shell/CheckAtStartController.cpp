@@ -76,6 +76,7 @@ void CheckAtStartController::login() {
     }
     if (longEnough(profile.nick) && longEnough(profile.gameName)) {
         ShellControls::setUsable(ButtonLogin.get(), false);
+        showMessage("");  // an earlier refusal no longer applies
         startCoroutine(registration(std::move(profile)));
         return;
     }
