@@ -1,5 +1,8 @@
 #pragma once
-// The built-in automation commands, installed into a runner's command table.
+// The built-in automation commands, installed into a runner's command table. A new command is
+// one more `addCommand(syntax, handler)` line in ScriptCommands.cpp's install list: its syntax
+// (name and argument shapes, which the parser checks) and a handler returning done, a failure
+// saying what was found instead, or a wait for frames.
 
 #include <filesystem>
 #include <functional>
