@@ -26,7 +26,7 @@ while [ -z "$port" ]; do
         cat "$work/service.err" >&2
         exit 1
     fi
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/service.out")
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/service.out" 2>/dev/null || true)
     [ -n "$port" ] || sleep 0.1
 done
 
