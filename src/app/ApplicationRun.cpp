@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
+#include "net/Settings.h"
 #include "scenes/SceneRegistration.h"
 
 namespace app {
@@ -62,6 +63,9 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
         return 2;
     }
     engine::Preferences::resetShared();
+    // Settings come before anything that talks to the network: addresses, accounts, pages.
+    if (auto report = net::Settings::load(engine::Folders::configFolder()); !report.ok())
+        err << "forgeon: settings: " << report.error << " (defaults used)\n";
     engine::DeviceOptions device;
     device.deviceId = options.deviceId;
     engine::Device::configure(device);
