@@ -133,10 +133,11 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
     ed.main->PanelSetEnemy = &setEnemy;
     envui::label(setEnemy, "TextSetEnemyTitle", "Enemy group at this position", {16, 8, 408, 32}, 20);
     const std::pair<const char*, std::vector<std::string>> rows[] = {
-        {"DropdownResurrectTimes", {"Comes back 0 times", "1 time", "2 times", "5 times"}},
+        {"DropdownResurrectTimes", {"Never comes back", "Comes back once", "Comes back twice", "Comes back 5 times"}},
         {"DropdownHowManyEnemyWave", {"1 enemy", "2 enemies", "3 enemies", "5 enemies"}},
         {"DropdownHuntAtMeter", {"Hunts from the start", "Hunts at 30 m", "Hunts at 60 m", "Hunts at 100 m"}},
-        {"DropdownStartShootAtMeter", {"Shoots at 2 m", "10 m", "20 m", "50 m", "100 m"}},
+        {"DropdownStartShootAtMeter",
+         {"Shoots at 2 m", "Shoots at 10 m", "Shoots at 20 m", "Shoots at 50 m", "Shoots at 100 m"}},
     };
     float y = 52;
     for (const auto& [name, options] : rows) {
@@ -274,26 +275,27 @@ void buildGeneralSettings(GameObject& canvas, Editor& ed) {
     envui::label(panel, "TextGeneralTitle", "General settings of the game", {16, 8, 600, 32}, 22);
     envui::button(panel, "ButtonExitgeneralsettings", "Close", {1100, 8, 148, 40}, ed.controller);
 
-    GameObject& icons = envui::container(panel, "PanelGeneralSettingsIconContainerRoot", {16, 52, 1232, 150});
+    GameObject& icons = envui::container(panel, "PanelGeneralSettingsIconContainerRoot", {16, 52, 1232, 176});
     ed.main->PanelGeneralSettingsIconContainerRoot = &icons;
     std::vector<GameObject*> iconSwitches;
     const auto* cat = editor::catalogue();
     const int builtIn = cat ? static_cast<int>(cat->defaultIconTextures.size()) : 0;
-    float x = 0;
-    for (int code = 0; code < builtIn && code < 12; ++code) {
-        GameObject& sw = envui::toggle(icons, "Toggle_" + std::to_string(code), "", {x, 0, 84, 84}, false,
+    // Built-in icons in a row (the switch's box at the left, the picture beside it).
+    for (int code = 0; code < builtIn && code < 13; ++code) {
+        const float x = static_cast<float>(code) * 94;
+        GameObject& sw = envui::toggle(icons, "Toggle_" + std::to_string(code), "", {x, 0, 88, 84}, false,
                                        ed.controller, {"onToggleGameIconChange"});
-        GameObject& pic = envui::rawImage(sw, "RawImageIcon_" + std::to_string(code), {10, 8, 64, 64});
+        GameObject& pic = envui::rawImage(sw, "RawImageIcon_" + std::to_string(code), {30, 14, 56, 56});
         envui::showPicture(pic, editor::builtInIcon(code));
         iconSwitches.push_back(&sw);
-        x += 92;
     }
-    GameObject& custom = envui::toggle(icons, "Toggle_100", "Own icon", {x, 0, 120, 84}, false, ed.controller,
+    // The player's own icon below them: its switch, its preview and the import.
+    GameObject& custom = envui::toggle(icons, "Toggle_100", "Own icon", {0, 92, 150, 84}, false, ed.controller,
                                        {"onToggleGameIconChange"});
     iconSwitches.push_back(&custom);
-    envui::rawImage(icons, "RawImageIcon_100", {x + 128, 0, 84, 84});
+    envui::rawImage(icons, "RawImageIcon_100", {158, 92, 84, 84});
     envui::groupToggles(iconSwitches, true);
-    GameObject& import = envui::button(icons, "ButtonImportGameIcon", "Import icon", {x + 220, 20, 160, 44}, nullptr,
+    GameObject& import = envui::button(icons, "ButtonImportGameIcon", "Import icon", {256, 112, 180, 44}, nullptr,
                                        "");
     editor::attachGameIconImport(import, icons.find("RawImageIcon_100"));
 
@@ -303,13 +305,13 @@ void buildGeneralSettings(GameObject& canvas, Editor& ed) {
         {"InputFieldTwitterPage", "Second social page"}, {"InputFieldLevelDescription", "Level introduction"}};
     const char* operations[] = {"onGameDescriptionEndEdit", "onGameGameWebSiteEndEdit", "onGameSupportEMailEndEdit",
                                 "onGameFacebookPageEndEdit", "onGameTwitterPageEndEdit", "onGameLevelIntroEndEdit"};
-    float y = 216;
+    float y = 240;
     for (int i = 0; i < 6; ++i) {
         envui::label(panel, std::string("Text") + fields[i].first, fields[i].second, {16, y, 220, 40}, 18);
         const bool multi = i == 0;
         envui::inputField(panel, fields[i].first, {240, y, 1000, multi ? 80.0f : 40.0f}, ed.controller,
                           operations[i], multi);
-        y += multi ? 96 : 56;
+        y += multi ? 92 : 52;
     }
     panel.setActive(false);
 }
