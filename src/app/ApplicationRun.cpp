@@ -78,7 +78,7 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     ro.dataFolder = engine::Folders::dataFolder();
     ro.configFolder = engine::Folders::configFolder();
     ro.assetFolder = assetFolder();
-    ro.deviceId = engine::Device::uniqueIdentifier();
+    ro.deviceId = options.deviceId.value_or("");
     ro.headless = options.headless;
     engine::Runtime runtime(ro);
     runtime.makeCurrent();
