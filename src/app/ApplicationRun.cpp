@@ -28,8 +28,10 @@ std::filesystem::path assetFolder() {
 
 // Reads the whole script; false with a message when it cannot be read.
 bool readScript(const std::string& file, std::string& text, std::ostream& err) {
+    std::error_code ec;
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A folder opens as a stream on this platform but reads as nothing; it is no script.
+    if (!std::filesystem::is_regular_file(file, ec) || !in) {
         err << "forgeon: cannot read the script " << file << "\n";
         return false;
     }

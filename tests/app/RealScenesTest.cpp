@@ -136,6 +136,9 @@ TEST_F(ProgramRun, BadInvocationsExitTwo) {
     missing.script = (root / "no-such-script.txt").string();
     EXPECT_EQ(run(missing), 2);
     EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
+    missing.script = root.string();  // a folder is no script
+    EXPECT_EQ(run(missing), 2);
+    EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
 
     EXPECT_EQ(run(options("wait soon\n")), 2);
     EXPECT_NE(err.str().find("script.txt:1: expected a number"), std::string::npos) << err.str();
