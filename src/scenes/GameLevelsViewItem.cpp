@@ -14,7 +14,7 @@ namespace {
 
 using namespace menuui;
 
-constexpr float kRowWidth = 860;
+constexpr float kRowWidth = 1140;
 constexpr float kRowHeight = 72;
 
 void buildItem(engine::GameObject& root) {
@@ -25,13 +25,13 @@ void buildItem(engine::GameObject& root) {
     rawImage(root, "ImageLevel", {6, 6, 100, 60});
     label(root, "TextLevelCode", "", {118, 6, 70, 28}, 22);
     label(root, "TextLevelTypeName", "", {118, 38, 160, 28}, 16);
-    label(root, "TextGameName", "", {290, 20, 220, 32}, 18);
+    label(root, "TextGameName", "", {290, 20, 480, 32}, 18);
     // Rows appear while the menu runs, so their buttons find the menu's controller by its tag.
     const struct {
         const char* name;
         const char* caption;
         float x;
-    } buttons[] = {{"ButtonOpenLevel", "Edit", 530}, {"ButtonPlayLeve", "Play", 638}, {"ButtonDeleteLevell", "Delete", 746}};
+    } buttons[] = {{"ButtonOpenLevel", "Edit", 800}, {"ButtonPlayLeve", "Play", 908}, {"ButtonDeleteLevell", "Delete", 1016}};
     for (const auto& b : buttons) {
         auto& o = translatedCaption(button(root, b.name, b.caption, {b.x, 16, 100, 40}, nullptr, "ButtonsClickOnViewCreatedlevels"));
         auto* router = o.getComponent<ButtonMessageForUI>();

@@ -51,18 +51,18 @@ std::shared_ptr<engine::Image> drawEmoticon(int n) {
 }
 
 void buildMessageItem(engine::GameObject& root) {
-    setBox(root, {0, 0, 700, 64});
+    setBox(root, {0, 0, 1140, 64});
     root.addComponent<engine::UiImage>().color = engine::Color{1, 1, 1, 0.07f};
     root.addComponent<engine::LayoutElement>().preferredHeight = 64;
     image(root, "ImageAvatar", {6, 6, 52, 52});
     label(root, "TextName", "", {66, 4, 300, 24}, 16, engine::Color{1.0f, 0.85f, 0.4f, 1});
-    label(root, "TextMessage", "", {66, 28, 520, 32}, 16);
-    image(root, "ImageEmoticon", {596, 12, 40, 40});
-    image(root, "ImagePlatform", {644, 12, 40, 40});
+    label(root, "TextMessage", "", {66, 28, 950, 32}, 16);
+    image(root, "ImageEmoticon", {1030, 12, 40, 40});
+    image(root, "ImagePlatform", {1080, 12, 40, 40});
 }
 
 void buildBoard(engine::GameObject& root) {
-    setBox(root, {160, 60, 960, 600});
+    setBox(root, {40, 96, 1200, 610});
     root.addComponent<engine::UiImage>().color = kPanelColor;
     auto& board = root.addComponent<KelForumController>();
     board.PanelRoot = &root;
@@ -77,17 +77,17 @@ void buildBoard(engine::GameObject& root) {
     }
 
     label(root, "TextKelForumTitle", "Message Board", {24, 12, 600, 40}, 26);
-    button(root, "ButtonExitKelForumPanel", "Exit", {836, 12, 110, 40}, &root, kBoardOperation);
+    button(root, "ButtonExitKelForumPanel", "Exit", {1066, 12, 110, 40}, &root, kBoardOperation);
 
-    engine::GameObject& list = container(root, "PanelViewMessages", {0, 64, 960, 536});
+    engine::GameObject& list = container(root, "PanelViewMessages", {0, 64, 1200, 546});
     board.PanelViewMessages = &list;
-    board.messagesItemsRoot = &scrollList(list, "ScrollMessages", {24, 0, 912, 456}, "MessagesItemsRoot");
-    button(list, "ButtonGoToSend", "Write A Message", {24, 470, 240, 48}, &root, kBoardOperation);
+    board.messagesItemsRoot = &scrollList(list, "ScrollMessages", {24, 0, 1152, 466}, "MessagesItemsRoot");
+    button(list, "ButtonGoToSend", "Write A Message", {24, 480, 240, 48}, &root, kBoardOperation);
 
-    engine::GameObject& send = container(root, "sendPanel", {0, 64, 960, 536});
+    engine::GameObject& send = container(root, "sendPanel", {0, 64, 1200, 546});
     board.PanelSendMessage = &send;
     label(send, "TextWriteMessage", "Your Message", {24, 10, 400, 32}, 20);
-    inputField(send, "InputFieldMessage", {24, 50, 912, 48}, "Type your message...");
+    inputField(send, "InputFieldMessage", {24, 50, 1152, 48}, "Type your message...");
     label(send, "TextChooseEmoticon", "Emoticon", {24, 116, 400, 32}, 20);
     engine::GameObject& emoticons = container(send, "EmoticonsToggleRoot", {24, 156, 912, 80});
     board.emoticonsToggleRoot = &emoticons;

@@ -21,6 +21,10 @@ namespace {
 using engine::GameObject;
 using namespace menuui;
 
+// The large panels cover the whole area below the profile header.
+constexpr Box kWidePanel{40, 96, 1200, 610};
+constexpr float kCloseX = 1056;
+
 const std::vector<std::string> kLanguageNames = {"English", "Italiano", "中文", "Русский", "Français",
                                                  "日本語", "Português", "Deutsch", "Español"};
 
@@ -89,7 +93,7 @@ void footer(GameObject& canvas, GameObject* ctl) {
 }
 
 void createPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl, engine::Runtime& rt) {
-    GameObject& p = panel(canvas, "PanelEnvironmentChoice", {100, 90, 1080, 600});
+    GameObject& p = panel(canvas, "PanelEnvironmentChoice", kWidePanel);
     menu.PanelEnvironmentChoice = &p;
     translated(label(p, "TextCreateLevelTitle", "Create A New Level", {24, 12, 600, 40}, 26));
     translated(label(p, "TextCreateLevelNumber", "Level Number", {24, 64, 200, 40}, 20));
@@ -99,7 +103,7 @@ void createPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl, 
     auto catalogue = rt.resources().getAsset<forgeon::storage::GameDataScriptable>(forgeon::storage::kCatalogueResourceName);
     int i = 0;
     for (const auto& env : MainMenuTexts::environments()) {
-        const float x = 24 + static_cast<float>(i % 4) * 262;
+        const float x = 76 + static_cast<float>(i % 4) * 262;
         const float y = 124 + static_cast<float>(i / 4) * 220;
         GameObject& tile = button(p, std::string(env.tileName), env.word, {x, y, 250, 200}, ctl,
                                   "ButtonsClickManagementCreateLevel");
@@ -112,20 +116,20 @@ void createPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl, 
         }
         ++i;
     }
-    closeButton(p, "ButtonBackToMainFromPlayLocal", 936, 12, ctl);
+    closeButton(p, "ButtonBackToMainFromPlayLocal", kCloseX, 12, ctl);
     p.setActive(false);
 }
 
 void levelsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
-    GameObject& p = panel(canvas, "PanelViewGamelevels", {160, 90, 960, 600});
+    GameObject& p = panel(canvas, "PanelViewGamelevels", kWidePanel);
     menu.PanelViewGamelevels = &p;
     translated(label(p, "TextViewLevelsTitle", "Your Levels", {24, 12, 300, 40}, 26));
     label(p, "TextGameName", "Game :", {24, 60, 520, 36}, 20, engine::Color{1, 0.85f, 0.4f, 1});
-    label(p, "TextLoadind", "", {560, 60, 240, 36}, 18);
-    translated(label(p, "TextReadyToPublish", "Ready", {816, 60, 80, 36}, 16));
-    image(p, "ImageIsTheGameReadyToPublish", {900, 62, 32, 32}, engine::Color{1, 0, 0, 1});
-    menu.GameLevelsViewContentItemsRoot = &scrollList(p, "ScrollGameLevels", {24, 108, 912, 470}, "GameLevelsViewContentItemsRoot");
-    closeButton(p, "ButtonBackToMainFromViewLevels", 816, 12, ctl);
+    label(p, "TextLoadind", "", {560, 60, 300, 36}, 18);
+    translated(label(p, "TextReadyToPublish", "Ready", {1040, 60, 90, 36}, 16));
+    image(p, "ImageIsTheGameReadyToPublish", {1140, 62, 32, 32}, engine::Color{1, 0, 0, 1});
+    menu.GameLevelsViewContentItemsRoot = &scrollList(p, "ScrollGameLevels", {24, 108, 1152, 470}, "GameLevelsViewContentItemsRoot");
+    closeButton(p, "ButtonBackToMainFromViewLevels", kCloseX, 12, ctl);
     p.setActive(false);
 }
 
@@ -153,21 +157,21 @@ void tutorialsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ct
 }
 
 void basicInfoPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
-    GameObject& p = panel(canvas, "PanelBasicInfo", {120, 90, 1040, 600});
+    GameObject& p = panel(canvas, "PanelBasicInfo", kWidePanel);
     menu.PanelBasicInfo = &p;
     translated(label(p, "TextBasicInfoTitle", "Basic Information", {24, 12, 600, 40}, 26));
-    menu.TextGameIntroductionAtStart = &label(p, "TextGameIntroductionAtStart", "", {24, 64, 992, 400}, 17);
+    menu.TextGameIntroductionAtStart = &label(p, "TextGameIntroductionAtStart", "", {24, 64, 1152, 440}, 17);
     const char* op = "gotBasicInfoClick";
-    button(p, "ButtonViewCommandInfo", "Controls", {24, 530, 220, 48}, ctl, op);
-    button(p, "ButtonLinkToAppleDeveloperProgram", "Apple Developer Program", {260, 530, 300, 48}, ctl, op);
-    button(p, "ButtonLinkToGoogleDeveloperProgram", "Google Play Console", {576, 530, 300, 48}, ctl, op);
-    button(p, "ButtonExitFromBasicInfo", "Close", {896, 12, 120, 44}, ctl, op);
-    GameObject& mobile = panel(p, "ImagePanelMobileCommands", {24, 64, 992, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
+    button(p, "ButtonViewCommandInfo", "Controls", {24, 540, 220, 48}, ctl, op);
+    button(p, "ButtonLinkToAppleDeveloperProgram", "Apple Developer Program", {260, 540, 300, 48}, ctl, op);
+    button(p, "ButtonLinkToGoogleDeveloperProgram", "Google Play Console", {576, 540, 300, 48}, ctl, op);
+    button(p, "ButtonExitFromBasicInfo", "Close", {kCloseX, 12, 120, 44}, ctl, op);
+    GameObject& mobile = panel(p, "ImagePanelMobileCommands", {24, 64, 1152, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     translated(label(mobile, "TextMobileCommands", "Touch: left stick moves, right side looks, buttons fire and jump",
                      {20, 20, 952, 60}, 18));
     menu.ImagePanelMobileCommands = &mobile;
     mobile.setActive(false);
-    GameObject& desktop = panel(p, "ImagePanelStandAloneCommands", {24, 64, 992, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
+    GameObject& desktop = panel(p, "ImagePanelStandAloneCommands", {24, 64, 1152, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     translated(label(desktop, "TextStandAloneCommands", "Keyboard and mouse: W A S D move, mouse looks, left button fires",
                      {20, 20, 952, 60}, 18));
     menu.ImagePanelStandAloneCommands = &desktop;
@@ -177,7 +181,7 @@ void basicInfoPanel(GameObject& canvas, MainMenuController& menu, GameObject* ct
 
 // Kept in the menu with all its controls; the request itself is not offered yet.
 void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
-    GameObject& p = panel(canvas, "PagelRequestCompiled", {160, 90, 960, 600});
+    GameObject& p = panel(canvas, "PagelRequestCompiled", kWidePanel);
     menu.PagelRequestCompiled = &p;
     auto& d = menu.compiledRequestData;
     translated(label(p, "TextRequestCompiledTitle", "Request Compiled Game", {24, 12, 600, 40}, 26));
@@ -213,7 +217,7 @@ void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObje
     d.ToggleExtraInfoANDROID = &toggle(android, "ToggleExtraInfoANDROID", "Gradle Build", {12, 12, 232, 40});
     button(android, "ButtonExitFromAndroidExtraInfo", "Close", {12, 130, 120, 44}, ctl);
     android.setActive(false);
-    closeButton(p, "ButtonExitFromRequestCompiled", 816, 12, ctl);
+    closeButton(p, "ButtonExitFromRequestCompiled", kCloseX, 12, ctl);
     p.setActive(false);
 }
 
