@@ -49,14 +49,14 @@ Input::Input() {
 
 void Input::queueKey(Key key, bool down) {
     if (key == Key::Unknown || key == Key::Count) throw std::invalid_argument("input: not a key");
-    queue_.push_back({QueuedEvent::Kind::Key, key, 0, down, {}});
+    queue_.push_back({QueuedEvent::Kind::Key, key, 0, down, {}, {}});
 }
 
-void Input::queuePointerMove(Vec2 position) { queue_.push_back({QueuedEvent::Kind::Move, Key::Unknown, 0, false, position}); }
+void Input::queuePointerMove(Vec2 position) { queue_.push_back({QueuedEvent::Kind::Move, Key::Unknown, 0, false, position, {}}); }
 
 void Input::queuePointerButton(int button, bool down) {
     if (!validButton(button)) throw std::invalid_argument("input: pointer button must be 0, 1 or 2");
-    queue_.push_back({QueuedEvent::Kind::Button, Key::Unknown, button, down, {}});
+    queue_.push_back({QueuedEvent::Kind::Button, Key::Unknown, button, down, {}, {}});
 }
 
 void Input::setAxis(std::string name, float value) { axes_[std::move(name)] = value; }
@@ -67,7 +67,14 @@ void Input::bindButton(std::string name, std::vector<Key> keys, std::vector<int>
     bindings_[std::move(name)] = Binding{std::move(keys), std::move(pointerButtons)};
 }
 
+void Input::queueButton(std::string name, bool down) {
+    if (name.empty()) throw std::invalid_argument("input: a virtual button needs a name");
+    QueuedEvent e{QueuedEvent::Kind::Virtual, Key::Unknown, 0, down, {}, std::move(name)};
+    queue_.push_back(std::move(e));
+}
+
 void Input::beginFrame() {
+    for (auto& [name, b] : direct_) b.down = b.up = false;
     std::memset(down_, 0, sizeof down_);
     std::memset(up_, 0, sizeof up_);
     std::memset(pointerDown_, 0, sizeof pointerDown_);
@@ -88,6 +95,13 @@ void Input::beginFrame() {
                 if (!e.down && pointerHeld_[e.button]) pointerUp_[e.button] = true;
                 pointerHeld_[e.button] = e.down;
                 break;
+            case QueuedEvent::Kind::Virtual: {
+                DirectButton& b = direct_[e.name];
+                if (e.down && !b.held) b.down = true;
+                if (!e.down && b.held) b.up = true;
+                b.held = e.down;
+                break;
+            }
         }
     }
     queue_.clear();
@@ -113,12 +127,18 @@ bool Input::anyBinding(std::string_view name, Pred pred) const {
 }
 
 bool Input::getButton(std::string_view name) const {
+    auto d = direct_.find(name);
+    if (d != direct_.end() && d->second.held) return true;
     return anyBinding(name, [&](Key k, int b) { return b < 0 ? getKey(k) : getPointerButton(b); });
 }
 bool Input::getButtonDown(std::string_view name) const {
+    auto d = direct_.find(name);
+    if (d != direct_.end() && d->second.down) return true;
     return anyBinding(name, [&](Key k, int b) { return b < 0 ? getKeyDown(k) : getPointerButtonDown(b); });
 }
 bool Input::getButtonUp(std::string_view name) const {
+    auto d = direct_.find(name);
+    if (d != direct_.end() && d->second.up) return true;
     return anyBinding(name, [&](Key k, int b) { return b < 0 ? getKeyUp(k) : getPointerButtonUp(b); });
 }
 

@@ -37,6 +37,9 @@ public:
     void setAxis(std::string name, float value);
     // Maps a virtual button ("Fire", "Jump") to keys and pointer buttons.
     void bindButton(std::string name, std::vector<Key> keys, std::vector<int> pointerButtons = {});
+    // Presses or releases a virtual button directly, as an on-screen touch control does; it is
+    // held while either this or one of its bound keys is.
+    void queueButton(std::string name, bool down);
 
     // ---- the frame ----
     void beginFrame();
@@ -61,11 +64,15 @@ private:
         std::vector<int> pointerButtons;
     };
     struct QueuedEvent {
-        enum class Kind { Key, Move, Button } kind;
+        enum class Kind { Key, Move, Button, Virtual } kind;
         Key key = Key::Unknown;
         int button = 0;
         bool down = false;
         Vec2 position;
+        std::string name;  // the virtual button, for Kind::Virtual
+    };
+    struct DirectButton {
+        bool held = false, down = false, up = false;
     };
     struct NameHash {
         using is_transparent = void;
@@ -84,6 +91,7 @@ private:
     std::vector<QueuedEvent> queue_;
     std::unordered_map<std::string, float, NameHash, std::equal_to<>> axes_;
     std::unordered_map<std::string, Binding, NameHash, std::equal_to<>> bindings_;
+    std::unordered_map<std::string, DirectButton, NameHash, std::equal_to<>> direct_;
 };
 
 }  // namespace engine

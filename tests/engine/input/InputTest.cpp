@@ -60,3 +60,36 @@ TEST(Input, AxesAndPointerPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// An on-screen control presses "Fire" without any key: held until released, down and up for one frame each.
+TEST(Input, VirtualButtonsPressedDirectly) {
+    Input in;
+    in.queueButton("Fire", true);
+    in.beginFrame();
+    EXPECT_TRUE(in.getButtonDown("Fire"));
+    EXPECT_TRUE(in.getButton("Fire"));
+    in.beginFrame();
+    EXPECT_FALSE(in.getButtonDown("Fire"));
+    EXPECT_TRUE(in.getButton("Fire"));
+    EXPECT_FALSE(in.getButton("Jump"));
+    in.queueButton("Fire", false);
+    in.beginFrame();
+    EXPECT_TRUE(in.getButtonUp("Fire"));
+    EXPECT_FALSE(in.getButton("Fire"));
+    in.beginFrame();
+    EXPECT_FALSE(in.getButtonUp("Fire"));
+
+    // A name with no key binding works too, and a direct release does not release a held key.
+    in.queueButton("Reload", true);
+    in.queueKey(Key::LeftControl, true);
+    in.beginFrame();
+    EXPECT_TRUE(in.getButton("Reload"));
+    in.queueButton("Fire", false);
+    in.beginFrame();
+    EXPECT_TRUE(in.getButton("Fire"));
+    EXPECT_THROW(in.queueButton("", true), std::invalid_argument);
+}
+
+}  // namespace
