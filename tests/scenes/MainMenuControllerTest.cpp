@@ -299,6 +299,12 @@ TEST_F(MainMenu, ViewOnlyVisitsAndWebPagesGoWhereTheirButtonsSay) {
     EXPECT_EQ(opened[0], net::Settings::shared().get("pages.web_site"));
     EXPECT_EQ(opened[1], net::Settings::shared().get("pages.tutorial_play"));
 
+    world->press("ButtonMainSendEmail");
+    ASSERT_EQ(opened.size(), 3u);
+    const std::string mail = "mailto:" + net::Settings::shared().get("maker.support_mail") + "?";
+    EXPECT_EQ(opened[2].rfind(mail, 0), 0u) << opened[2];
+    EXPECT_NE(opened[2].find("subject=Forgeon"), std::string::npos) << opened[2];
+
     world->press("ButtonJustViewLevelSWAMP");
     EXPECT_TRUE(forgeon::storage::PlayContext::loadSceneJustForView);
     EXPECT_EQ(prefs().getString("SCENE_TOLOAD"), "SwampScene");
