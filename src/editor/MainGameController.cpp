@@ -252,8 +252,9 @@ void MainGameController::onButtonSetPlayerToUse() {
     hide(PanelSceneSettings);
     hide(PanelGeneralSettings);
     hide(PanelSaveGame);
-    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
+    // Cleared before the restore, so switches the restore turns on never open the question.
     activatePanleCartrige = false;
+    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
     if (cartridgeDelayTask_) stopCoroutine(cartridgeDelayTask_);
     cartridgeDelayTask_ = startCoroutine(reopenCartridgeQuestionLater());
 }

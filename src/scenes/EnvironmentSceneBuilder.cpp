@@ -17,6 +17,8 @@
 #include "engine/core/GameObject.h"
 #include "storage/GameDataScriptable.h"
 #include "scenes/environment/EnvironmentUiKit.h"
+#include "shell/TranslateYandexApisSimple.h"
+#include "ui/image/KelGetScreenShoot.h"
 #include "scenes/environment/EnvironmentWorld.h"
 
 namespace forgeon::scenes {
@@ -396,6 +398,10 @@ void EnvironmentSceneBuilder::build(engine::Scene& /*scene*/, std::string_view s
     const EnvironmentLook* look = lookFor(sceneType);
     if (!look) look = &looks()[0];
     registerTemplates();
+    // The editor's one translated message goes through the web translation of the interface.
+    MainGameController::messageTranslator = [](std::string_view text, std::string_view from, std::string_view to) {
+        return TranslateYandexApisSimple::translate(text, from, to);
+    };
 
     EnvironmentWorld world = buildEnvironmentWorld(*look, kSkyNames);
 
@@ -406,6 +412,7 @@ void EnvironmentSceneBuilder::build(engine::Scene& /*scene*/, std::string_view s
     ed.look = look;
     ed.main = &controller.addComponent<MainGameController>();
     controller.addComponent<KelGameSavedDataController>();
+    controller.addComponent<KelGetScreenShoot>();
     for (std::size_t i = 0; i < kSkyNames.size(); ++i) ed.main->SkyBoxes[i] = std::string(kSkyNames[i]);
     ed.main->mainLight = world.mainLight;
 

@@ -21,6 +21,8 @@
 #include "engine/ui/UiImage.h"
 #include "scenes/SceneRegistration.h"
 #include "storage/GameData.h"
+#include "storage/PlayContext.h"
+#include "ui/image/PendingImagePick.h"
 #include "storage/GameFileNames.h"
 #include "storage/StorageCommon.h"
 
@@ -46,6 +48,8 @@ protected:
 
     static void resetWorkingState() {
         forgeon::storage::GameData::reset();
+        forgeon::storage::PlayContext::reset();
+        PendingImagePick::clear();
     }
 
     // Opens `sceneName` for level `level` of the game, as the main menu hands it over.

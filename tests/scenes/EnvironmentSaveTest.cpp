@@ -9,6 +9,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/RawImage.h"
 #include "storage/PlayContext.h"
+#include "ui/image/PendingImagePick.h"
+#include "engine/image/Image.h"
 
 using namespace envtest;
 using forgeon::editor::buildEnemyRecord;
@@ -291,4 +293,28 @@ TEST_F(EnvironmentEditor, EscapePausesAndResumes) {
     world.frames(1);
     EXPECT_FALSE(shown("PanelGamePaused"));
     EXPECT_TRUE(shown("DualTouchControls"));
+}
+
+TEST_F(EnvironmentEditor, ImportedIconIsStoredAndShownAsTheOwnIcon) {
+    openLevel("ForestScene", "FOREST", 0);
+    const std::filesystem::path picked = world.folder() / "picked.png";
+    ASSERT_TRUE(engine::Image(64, 32, engine::Color32{10, 200, 30, 255}).savePng(picked));
+    press("ButtonGeneralSettings");
+    press("ButtonImportGameIcon");
+    ASSERT_TRUE(PendingImagePick::pending());
+    ASSERT_TRUE(PendingImagePick::answer(picked.string()));
+    world.frames(3);
+    ASSERT_TRUE(fileExists("playerIcon.png"));
+    auto stored = engine::Image::loadFile(world.dataFolder() / "playerIcon.png");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->width(), 512);
+    EXPECT_EQ(stored->height(), 512);
+    EXPECT_EQ(obj("RawImageIcon_100").getComponent<engine::RawImage>()->texture->width(), 64);
+    setSwitch("PanelGeneralSettingsIconContainerRoot/Toggle_100", true);
+    press("ButtonSaveScene");
+    auto* icon = obj("TextGameIcon/RawImageGameIcon").getComponent<engine::RawImage>();
+    ASSERT_NE(icon->texture, nullptr);
+    EXPECT_EQ(icon->texture->width(), 512);
+    const auto rows = summaryRows(*editor().PanelSaveGameScrollViewRoot.get());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "CUSTOM_GAME_ICON_EXISTS=True"), rows.end());
 }
