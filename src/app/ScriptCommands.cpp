@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/PickCommand.h"
 #include "app/ScriptControls.h"
 #include "app/ScriptObjects.h"
 #include "engine/core/Runtime.h"
@@ -190,11 +191,14 @@ private:
     }
 
     CommandStep button(const ScriptCommand& c) {
-        // The engine's input takes keys and pointer buttons from outside, not virtual buttons;
-        // until it does, a script cannot press one and says so rather than pretending.
-        return CommandStep::fail("virtual button '" + c.text(0) +
-                                 "' cannot be fed by a script: the engine input takes only keys and pointer "
-                                 "buttons (press the key bound to it with `key`)");
+        engine::Runtime* runtime = host_.runtime;
+        std::string buttonName = c.text(0);
+        // Pressed directly, as an on-screen touch control does, whatever keys are bound to it.
+        auto feed = [runtime, buttonName](bool down) { runtime->input().queueButton(buttonName, down); };
+        const std::string& how = c.text(1);
+        if (how == "tap") return tap(feed);
+        feed(how == "down");
+        return CommandStep::done();
     }
 
     CommandStep expectFile(const ScriptCommand& c) {
@@ -248,6 +252,7 @@ bool ScriptCommands::isBareName(std::string_view n) {
 void ScriptCommands::install(ScriptRunner& runner, ScriptHost& host) {
     // Each handler holds the shared Builtins, so it lives as long as the runner's table.
     std::make_shared<Builtins>(host)->install(runner);
+    PickCommand::install(runner);
 }
 
 

@@ -65,6 +65,14 @@ expect text KeyLabel J down 2
 key J up
 frames 1
 expect text KeyLabel J up 2
+button Fire tap
+expect text KeyLabel Fire up 1
+button Fire down
+frames 1
+expect text KeyLabel Fire down 2
+button Fire up
+frames 1
+expect text KeyLabel Fire up 2
 expect color Swatch green
 expect color Swatch #00ff0080
 expect color RedText red
@@ -172,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptFailure, ::testing::Values(
     FailureCase{"select ButtonCount 0", 1, "no drop-down"},
     FailureCase{"type ButtonCount x", 1, "no text field"},
     FailureCase{"key Banana tap", 1, "unknown key 'Banana'"},
-    FailureCase{"button Fire tap", 1, "cannot be fed"},
+    FailureCase{"button Fire tap\nexpect text KeyLabel Fire down 1", 2, "found \"Fire up 1\""},
     FailureCase{"dump Nothing", 1, "no object"},
     FailureCase{"expect text ModalPanel/Button9 x", 1, "no object 'ModalPanel/Button9'"}));
 

@@ -27,7 +27,7 @@ public:
     int count = 0;
     int routed = 0;
     int framesSeen = 0;
-    int jDown = 0, jUp = 0;
+    int jDown = 0, jUp = 0, fireDown = 0, fireUp = 0;
 
     void ButtonsClickManagement(GameObject* pressed) {
         using Fn = void (TestController::*)(GameObject&);
@@ -54,6 +54,8 @@ public:
         const engine::Input& in = runtime().input();
         if (in.getKeyDown(engine::Key::J)) keyLabel->setText("J down " + std::to_string(++jDown));
         if (in.getKeyUp(engine::Key::J)) keyLabel->setText("J up " + std::to_string(++jUp));
+        if (in.getButtonDown("Fire")) keyLabel->setText("Fire down " + std::to_string(++fireDown));
+        if (in.getButtonUp("Fire")) keyLabel->setText("Fire up " + std::to_string(++fireUp));
     }
 
     static const engine::OperationTable& operationTable() {
