@@ -84,8 +84,8 @@ std::string usage(const CommandSyntax& syntax) {
 }
 
 // Parses one argument word according to its kind; fills `why` on failure.
-std::optional<ScriptArg> parseWord(const ArgSpec& spec, std::string_view w, std::string& why) {
-    switch (spec.kind) {
+std::optional<ScriptArg> parseWord(const ArgShape& shape, std::string_view w, std::string& why) {
+    switch (shape.kind) {
         case ArgKind::Name:
         case ArgKind::OptionalName: {
             auto ref = AutomationScript::parseObjectRef(w, why);
@@ -95,17 +95,17 @@ std::optional<ScriptArg> parseWord(const ArgSpec& spec, std::string_view w, std:
         case ArgKind::Word:
             return ScriptArg{std::string(w)};
         case ArgKind::Choice:
-            for (const auto& c : spec.choices)
+            for (const auto& c : shape.choices)
                 if (w == c) return ScriptArg{std::string(w)};
-            why = "expected " + joinChoices(spec.choices) + ", found '" + std::string(w) + "'";
+            why = "expected " + joinChoices(shape.choices) + ", found '" + std::string(w) + "'";
             return std::nullopt;
         case ArgKind::Count:
             if (auto v = parseCount(w)) return ScriptArg{*v};
-            why = "expected a whole number >= 0 for " + spec.label + ", found '" + std::string(w) + "'";
+            why = "expected a whole number >= 0 for " + shape.label + ", found '" + std::string(w) + "'";
             return std::nullopt;
         case ArgKind::Seconds:
             if (auto v = parseSeconds(w)) return ScriptArg{*v};
-            why = "expected a number >= 0 for " + spec.label + ", found '" + std::string(w) + "'";
+            why = "expected a number >= 0 for " + shape.label + ", found '" + std::string(w) + "'";
             return std::nullopt;
         case ArgKind::Color: {
             auto c = AutomationScript::parseColor(w, why);
@@ -248,10 +248,10 @@ std::optional<ScriptCommand> AutomationScript::parseLine(std::string_view line, 
     cmd.line = lineNumber;
     cmd.name = syntax->name;
     cmd.source = std::string(line);
-    for (const ArgSpec& spec : syntax->args) {
-        if (spec.kind == ArgKind::RestRaw || spec.kind == ArgKind::RestEscaped) {
+    for (const ArgShape& shape : syntax->args) {
+        if (shape.kind == ArgKind::RestRaw || shape.kind == ArgKind::RestEscaped) {
             std::string_view rest = cursor.rest();
-            if (spec.kind == ArgKind::RestRaw) {
+            if (shape.kind == ArgKind::RestRaw) {
                 cmd.args.emplace_back(std::string(rest));
                 continue;
             }
@@ -262,14 +262,14 @@ std::optional<ScriptCommand> AutomationScript::parseLine(std::string_view line, 
             continue;
         }
         std::string_view w = cursor.next();
-        if (spec.kind == ArgKind::OptionalName && (w.empty() || w.front() == '#')) {
+        if (shape.kind == ArgKind::OptionalName && (w.empty() || w.front() == '#')) {
             cmd.args.emplace_back(std::monostate{});
             if (!w.empty()) cursor.rest();  // the rest is a comment
             continue;
         }
-        if (w.empty()) return fail("missing " + spec.label + " (usage: " + usage(*syntax) + ")");
+        if (w.empty()) return fail("missing " + shape.label + " (usage: " + usage(*syntax) + ")");
         std::string why;
-        auto arg = parseWord(spec, w, why);
+        auto arg = parseWord(shape, w, why);
         if (!arg) return fail(why);
         cmd.args.push_back(std::move(*arg));
     }

@@ -45,7 +45,7 @@ enum class ArgKind {
     RestEscaped,   // the rest of the line with \n, \t and \\ decoded (may be empty); only last
 };
 
-struct ArgSpec {
+struct ArgShape {
     ArgKind kind;
     std::vector<std::string> choices;  // for Choice
     std::string label;                 // for messages ("INDEX", "on|off")
@@ -54,7 +54,7 @@ struct ArgSpec {
 // The shape of one command: its name (one word, or two for "expect text") and its arguments.
 struct CommandSyntax {
     std::string name;
-    std::vector<ArgSpec> args;
+    std::vector<ArgShape> args;
 };
 
 // A parsed argument; monostate stands for an absent optional argument.

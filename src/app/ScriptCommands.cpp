@@ -15,9 +15,9 @@ namespace {
 
 using Kind = ArgKind;
 
-ArgSpec name() { return {Kind::Name, {}, "NAME"}; }
-ArgSpec yesNo() { return {Kind::Choice, {"yes", "no"}, ""}; }
-ArgSpec downUpTap() { return {Kind::Choice, {"down", "up", "tap"}, ""}; }
+ArgShape name() { return {Kind::Name, {}, "NAME"}; }
+ArgShape yesNo() { return {Kind::Choice, {"yes", "no"}, ""}; }
+ArgShape downUpTap() { return {Kind::Choice, {"down", "up", "tap"}, ""}; }
 
 std::string shownAs(const std::string& text) { return "\"" + AutomationScript::encodeEscapes(text) + "\""; }
 std::string yesNoText(bool b) { return b ? "yes" : "no"; }
