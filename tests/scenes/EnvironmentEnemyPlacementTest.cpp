@@ -156,3 +156,18 @@ TEST_F(EnemyPlacement, AnsweredQuestionIsNotActedOnAgain) {
     press("ModalPanel/Button2");
     EXPECT_EQ(records(levelLines(0)).size(), 2u);
 }
+
+TEST_F(EnemyPlacement, PositionsEndAtTheFirstMissingSwitch) {
+    std::vector<std::string> lines = levelLines(0);
+    lines.push_back(buildEnemyRecord({4, 0, 1, 0, 2, 0, 0, 0}));
+    lines.push_back(buildEnemyRecord({6, 0, 1, 0, 2, 0, 0, 0}));
+    writeLevel(0, lines);
+    engine::destroy(obj("Toggle_Enemy_5"));
+    world.frames(1);
+    press("ButtonBackFromEnemySettings");
+    press("ButtonSetEnemiesPositions");
+    EXPECT_TRUE(switchOn("Toggle_Enemy_4"));
+    // Switch 6 lies beyond the gap, so the restore never reaches it.
+    EXPECT_FALSE(switchOn("Toggle_Enemy_6"));
+    EXPECT_EQ(color("Toggle_Enemy_6/TextSaved"), engine::Color::red());
+}
