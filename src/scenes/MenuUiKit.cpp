@@ -193,7 +193,7 @@ void translated(GameObject& labelObject) { labelObject.addComponent<TranslateUI>
 
 GameObject& translatedCaption(GameObject& buttonObject) {
     if (GameObject* caption = buttonObject.find("Text")) {
-        caption->setName("TextButton" + buttonObject.name());
+        caption->setName("Text" + buttonObject.name());
         translated(*caption);
     }
     return buttonObject;

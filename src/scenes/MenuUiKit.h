@@ -50,7 +50,7 @@ engine::GameObject& scrollList(engine::GameObject& parent, std::string name, Box
                                float spacing = 6);
 // Marks a label for translation when its scene starts and when the language changes.
 void translated(engine::GameObject& labelObject);
-// Names a button's caption "TextButton<button name>", the name the translation table knows it by,
+// Names a button's caption "Text<button name>" ("TextButtonLogin"), the name the translation table knows it by,
 // and marks it for translation. Returns the button.
 engine::GameObject& translatedCaption(engine::GameObject& buttonObject);
 

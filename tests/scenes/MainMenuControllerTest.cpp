@@ -274,11 +274,20 @@ TEST_F(MainMenu, LogoutWipesPreferencesAndFilesAndShowsTheFirstRunForm) {
 TEST_F(MainMenu, TheLanguageChoiceIsStoredAndShownAgain) {
     openMenu();
     world->press("ButtonMainMenuSettings");
+    const std::string english = text("TextButtonStartCreateGame");
     world->select("Dropdownlanguage", 8);
     EXPECT_EQ(prefs().getString("LANGUAGE_CODE"), "es");
     EXPECT_EQ(prefs().getString("USE_LANGUAGE_CODE"), "true");
+    // Every translated label of the menu switches at once, hidden panels' included.
+    std::string spanish;
+    for (const auto& r : menu().gameDataScriptable->translateOriginalEnData)
+        if (r.labelObjectName == "TextButtonStartCreateGame" && r.lang == "es") spanish = r.labelvalue;
+    ASSERT_FALSE(spanish.empty());
+    EXPECT_NE(spanish, english);
+    EXPECT_EQ(text("TextButtonStartCreateGame"), spanish);
     EXPECT_FALSE(menu().requestFromPanelSettingsDone);
     world->select("Dropdownlanguage", 0);
+    EXPECT_EQ(text("TextButtonStartCreateGame"), english);
     EXPECT_EQ(prefs().getString("LANGUAGE_CODE"), "en");
     EXPECT_EQ(prefs().getString("USE_LANGUAGE_CODE"), "false");
     prefs().setString("LANGUAGE_CODE", "fr");
