@@ -1,3 +1,5 @@
+// Sections: scene start; main buttons; questions; level list; answers; view-only visits, basic
+// information, tutorials; language and request-panel switches.
 #include "shell/MainMenuController.h"
 
 #include <spdlog/spdlog.h>
