@@ -67,10 +67,12 @@ bool EglOffscreenContext::makeCurrent() {
 }
 
 EglOffscreenContext::~EglOffscreenContext() {
+    // The display stays initialised: it is one per process and cheap to keep, and terminating
+    // it unloads Mesa's driver, whose few start-up allocations then show as leaks of an
+    // unknown module in sanitizer runs.
     if (display_ != EGL_NO_DISPLAY) {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
     }
 }
 

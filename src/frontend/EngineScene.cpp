@@ -70,6 +70,7 @@ void readCamera(engine::Runtime& rt, SceneFrame& out) {
     out.camera.fovYDegrees = best->fieldOfView;
     out.camera.nearClip = best->nearClipPlane;
     out.camera.farClip = best->farClipPlane;
+    out.background = toRgb(best->backgroundColor);
 }
 
 }  // namespace

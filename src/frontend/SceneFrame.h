@@ -39,7 +39,8 @@ struct CameraView {
 };
 
 struct SceneFrame {
-    std::string environment;  // scene name, e.g. "DesertScene"; unknown names get a plain ground
+    std::string environment;  // scene name, e.g. "DesertScene"; other scenes (menus) show no world
+    Rgb background{0.10f, 0.11f, 0.14f};  // behind scenes that have no world (a camera's background colour)
     std::string skyMaterial;  // sky material name, e.g. "MEP_Sky_01"
     Rgb ambient{0.4f, 0.4f, 0.45f};
     Rgb lightColour{1, 0.96f, 0.88f};

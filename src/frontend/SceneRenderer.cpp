@@ -128,7 +128,15 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
     Mat4 proj = projectionMatrixFor(frame.camera, width, height);
     viewProj_ = proj * view;
     if (!valid()) return;
-    drawObjects(frame);
+    EnvironmentKind kind = environmentKindFor(frame.environment);
+    if (kind == EnvironmentKind::Plain) {
+        // Menus and loading screens: their objects over the camera's background, no sky or ground.
+        glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawObjects(frame, false);
+        return;
+    }
+    drawObjects(frame, true);
     drawSky(frame, width, height);
 }
 
@@ -165,7 +173,7 @@ void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
     glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::drawObjects(const SceneFrame& frame) {
+void SceneRenderer::drawObjects(const SceneFrame& frame, bool withEnvironment) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     lit_.use();
@@ -179,10 +187,12 @@ void SceneRenderer::drawObjects(const SceneFrame& frame) {
     setVec3(lit_.uniform("uFogColour"), frame.fogColour);
     glUniform1f(lit_.uniform("uFogDensity"), std::max(frame.fogDensity, 0.0f));
 
-    std::vector<float> one;
-    pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
-    environmentMesh(environmentKindFor(frame.environment)).draw(one);
-    ++drawCalls_;
+    if (withEnvironment) {
+        std::vector<float> one;
+        pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
+        environmentMesh(environmentKindFor(frame.environment)).draw(one);
+        ++drawCalls_;
+    }
 
     for (auto& list : shapeInstances_) list.clear();
     for (const MeshInstance& m : frame.meshes)

@@ -47,7 +47,7 @@ public:
 
 private:
     void drawSky(const SceneFrame& frame, int width, int height);
-    void drawObjects(const SceneFrame& frame);
+    void drawObjects(const SceneFrame& frame, bool withEnvironment);
     GpuMesh& environmentMesh(EnvironmentKind kind);
 
     GlProgram lit_;

@@ -1,5 +1,6 @@
 #include "frontend/SdlWindow.h"
 
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 namespace frontend {
@@ -9,6 +10,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         error = SDL_GetError();
         return nullptr;
     }
+    // A thread holds one current context: an offscreen EGL one would make the window's fail.
+    if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT)
+        eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -98,6 +98,16 @@ TEST_F(FrameRendererTest, SevenEnvironmentsAreDistinct) {
             EXPECT_GT(meanDifference(pictures[i], pictures[j]), 3.0) << scenes[i] << " vs " << scenes[j];
 }
 
+TEST_F(FrameRendererTest, ScenesWithoutAWorldShowTheirBackground) {
+    scene_.environment = "MainMenuAnimated";
+    scene_.background = {0.2f, 0.4f, 0.6f};
+    auto whole = regionStats(draw(), 0, 0, 1280, 720);
+    EXPECT_EQ(whole.distinctColours, 1);
+    EXPECT_NEAR(whole.b, 0.6 * 255, 2);
+    scene_.meshes.push_back({MeshShape::Box, Mat4::translation({0, 2, 15}), {1, 0, 0}, 0});
+    EXPECT_GT(regionStats(draw(), 0, 0, 1280, 720).distinctColours, 1) << "objects still show";
+}
+
 TEST_F(FrameRendererTest, InterfaceRectangleLandsAtItsScaledPlace) {
     ui_.fill({100, 200, 300, 260}, {1, 0, 0, 1});
     Pixels p = draw();

@@ -12,8 +12,11 @@
 #include <set>
 
 // Leak reports from Mesa, X11 and SDL internals are filtered through the committed list.
+// Thread-local storage is not scanned: Mesa's driver keeps dynamic thread-local storage whose
+// bookkeeping the leak checker misreads at exit, crashing its thread scan. Not scanning it can
+// only add reports (of blocks held from such storage), never hide a leak.
 extern "C" const char* __lsan_default_options() {
-    return "suppressions=" FORGEON_SOURCE_DIR "/tests/frontend/lsan.supp:print_suppressions=0";
+    return "suppressions=" FORGEON_SOURCE_DIR "/tests/frontend/lsan.supp:print_suppressions=0:use_tls=0";
 }
 
 namespace frontend::testing {
@@ -27,7 +30,10 @@ namespace {
     // Mesa's shader cache writes from a background thread that can still be running while the
     // leak check stops the process at exit; tests gain nothing from the cache.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    // SDL also unloads the GL libraries with its window; modules with thread-local storage that
+    // come and go leave stale entries that crash the leak checker's thread scan at exit.
+    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLdispatch.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
+                            "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     return true;
 }();
