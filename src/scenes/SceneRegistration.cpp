@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/image/Image.h"
+#include "scenes/ImagePickerPanelTemplate.h"
 #include "scenes/ModalPanelTemplate.h"
 #include "storage/CatalogueLoader.h"
 
@@ -68,6 +69,7 @@ void registerResources(engine::Runtime& runtime) {
     registerCatalogue(runtime);
     registerPictures(runtime);
     ModalPanelTemplate::registerTemplate(runtime.resources());
+    ImagePickerPanelTemplate::registerTemplate(runtime.resources());
 }
 
 void registerAll(engine::Runtime& runtime) {
