@@ -44,6 +44,16 @@ bool RunSession::beforeFrame() {
     return true;
 }
 
+void RunSession::stop(const std::string& why) {
+    if (over_) return;
+    if (script_ && script_->state() == ScriptRunner::State::Running) {
+        script_->abort(why);
+        finish(1);
+        return;
+    }
+    finish(0);
+}
+
 void RunSession::afterFrame(double frameSeconds) {
     ++frames_;
     seconds_ += frameSeconds;

@@ -33,6 +33,10 @@ public:
     // Reports the frame that just ran (its unscaled seconds).
     void afterFrame(double frameSeconds);
 
+    // Ends the run from outside (the window closed): an unfinished script fails with `why`.
+    void stop(const std::string& why);
+    bool over() const { return over_; }
+
     // 0 for a run that ended normally or a script that passed, 1 for a failed script.
     int exitCode() const { return exitCode_; }
     std::int64_t framesRun() const { return frames_; }

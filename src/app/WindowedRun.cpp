@@ -29,6 +29,7 @@ int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host,
         err << "forgeon: no window could be opened (is there a display?); --headless runs without one\n";
         return 2;
     }
+    session.stop("the window was closed before this command finished");
     return session.exitCode();
 }
 

@@ -44,4 +44,32 @@ TEST(RunSessionLimits, AQuitRequestEndsTheRunAndFailsAnUnfinishedScript) {
     EXPECT_NE(err.str().find("s.txt:1: frames 100: the application quit"), std::string::npos) << err.str();
 }
 
+TEST(RunSessionLimits, StoppingFromOutsideFailsOnlyAnUnfinishedScript) {
+    testsupport::TestWorld world;
+    auto makeRunner = [](app::ScriptRunner& runner, const char* script) {
+        runner.addCommand({"frames", {{app::ArgKind::Count, {}, "N"}}}, [](const app::ScriptCommand& c) {
+            auto left = std::make_shared<std::int64_t>(c.count(0));
+            return app::CommandStep::frames([left](double) { return --*left <= 0; });
+        });
+        ASSERT_TRUE(runner.load(script));
+    };
+    struct Case { const char* script; int frames; int exitCode; };
+    for (Case c : {Case{"frames 100\n", 5, 1}, Case{"frames 2\n", 10, 0}}) {
+        std::ostringstream err;
+        app::ScriptRunner runner;
+        makeRunner(runner, c.script);
+        app::RunSession session(world.runtime(), {}, &runner, "w.txt", err);
+        for (int i = 0; i < c.frames && session.beforeFrame(); ++i) {
+            world.runtime().step();
+            session.afterFrame(world.stepSeconds());
+        }
+        session.stop("the window was closed");
+        EXPECT_TRUE(session.over());
+        EXPECT_EQ(session.exitCode(), c.exitCode) << c.script;
+        if (c.exitCode) {
+            EXPECT_NE(err.str().find("w.txt:1: frames 100: the window was closed"), std::string::npos) << err.str();
+        }
+    }
+}
+
 }  // namespace
