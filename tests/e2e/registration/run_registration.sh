@@ -38,7 +38,7 @@ export FORGEON_SERVICE_BASE_URL
 # Headless frames run as fast as the machine allows while the service answers in real time. A
 # small step keeps a few game seconds long enough in real time for a loopback request to finish
 # inside the windows the scripts look at (the refusal message stands for 6 game seconds).
-step=0.0002
+step=0.0001
 
 run() {
     name=$1
