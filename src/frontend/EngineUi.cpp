@@ -11,6 +11,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
@@ -265,8 +266,12 @@ void EngineUi::drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame
             out.fill({x, mid - size * 0.6f, x + 2, mid + size * 0.6f}, toUi(text->color));
         }
     }
-    if (auto* sel = o.getComponent<engine::Button>(); sel && sel->enabled() && !sel->interactable)
-        out.fill(r, {0.5f, 0.5f, 0.5f, 0.45f});  // greyed out
+    // Controls that cannot be used now are greyed out (a locked position switch, a disabled button).
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (auto* sel = dynamic_cast<engine::Selectable*>(&o.component(i)); sel && sel->enabled() && !sel->interactable) {
+            out.fill(r, {0.5f, 0.5f, 0.5f, 0.45f});
+            break;
+        }
 }
 
 void EngineUi::drawOpenLists(UiFrame& out) {

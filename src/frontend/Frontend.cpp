@@ -135,12 +135,21 @@ private:
             case SDLK_KP_ENTER: ui.editKey(runtime_, EngineUi::EditKey::Return); return;
             case SDLK_ESCAPE: ui.editKey(runtime_, EngineUi::EditKey::Escape); return;
             case SDLK_TAB: ui.editKey(runtime_, EngineUi::EditKey::Tab); return;
+            case SDLK_v:
+                if (k.keysym.mod & KMOD_CTRL) paste();
+                return;
             default: return;  // the field has the keyboard; the game does not see the key
             }
         }
         if (k.repeat) return;
         engine::Key key = engineKeyFor(k.keysym.sym);
         if (key != engine::Key::Unknown) runtime_.input().queueKey(key, down);
+    }
+
+    void paste() {
+        char* text = SDL_GetClipboardText();
+        if (text && *text) drawer_.ui().textInput(runtime_, text);
+        SDL_free(text);
     }
 
     void toggleEditorCamera() {

@@ -312,6 +312,27 @@ TEST_F(WindowInterfaceTest, ColourPickerTakesTheColourUnderThePointer) {
     EXPECT_LT(picker.color().r + picker.color().g + picker.color().b, 0.1f);
 }
 
+TEST_F(WindowInterfaceTest, ResizedWindowScalesTheInterfaceAndItsPresses) {
+    ui::image(*canvas_, "Red", ui::Place::topLeft(640, 360, 640, 360), nullptr, engine::Color::red());
+    engine::Button& b = ui::button(*canvas_, "ButtonSaveScene", ui::Place::topLeft(0, 0, 320, 180), "Save");
+    int clicks = 0;
+    b.onClick.addListener([&] { ++clicks; });
+    engine::Image shot;
+    std::vector<Step> steps;
+    steps.push_back({1, [] { SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 360); }});
+    clickAt(steps, 4, 100, 50);  // inside the button at half size
+    steps.push_back({7, [&] { shot = captureScreen(1); }});
+    run(steps);
+    ASSERT_EQ(shot.width(), 640);
+    ASSERT_EQ(shot.height(), 360);
+    EXPECT_EQ(rt_->platform().screenWidth(), 640);
+    auto c = at(shot, 500, 300);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_NE(at(shot, 300, 300).g, 0) << "the red image covers only the bottom-right quarter";
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WindowInterfaceTest, QuitRequestClosesTheWindow) {
     int frames = 0;
     runWindowed(*rt_, options_, [&] {
