@@ -7,6 +7,7 @@
 #include "editor/EditorFiles.h"
 #include "editor/GamePackageLayout.h"
 #include "editor/MainGameController.h"
+#include "editor/SpawnMarkerLabels.h"
 
 using namespace forgeon::editor;
 namespace files = forgeon::editor::files;
@@ -81,6 +82,7 @@ void KelGameSavedDataController::saveEnemyGameItem(const std::string& /*identifi
     std::erase_if(lines, [&](const std::string& line) { return line.find(filter) != std::string::npos; });
     lines.push_back(buildEnemyRecord(values));
     files::writeLines(levelFile, lines);
+    SpawnMarkerLabels::refreshFromLevelFile(levelFile);
 }
 
 void KelGameSavedDataController::deleteEnemyPositionSettings() {
@@ -89,6 +91,7 @@ void KelGameSavedDataController::deleteEnemyPositionSettings() {
     if (files::exists(levelFile))
         files::deleteEntriesContaining(levelFile, enemyRecordFilter(waitingForDeleteEnemySettingCode));
     waitingForDeleteEnemySettingCode.clear();
+    SpawnMarkerLabels::refreshFromLevelFile(levelFile);
     if (MainGameController* main = editor()) {
         std::vector<engine::Toggle*> switches;
         engine::GameObject* panel = main->BasicGameCharacterPositions.get();

@@ -19,6 +19,7 @@
 #include "editor/ExtraInfoContainer.h"
 #include "editor/GamePackageLayout.h"
 #include "editor/KelGameSavedDataController.h"
+#include "editor/SpawnMarkerLabels.h"
 
 using namespace forgeon::editor;
 namespace files = forgeon::editor::files;
@@ -149,11 +150,15 @@ void MainGameController::start() {
         !files::hasEntryContaining(levelFile, std::string(kSceneTypeEntryKey)))
         files::insertEntry(levelFile, std::string(kSceneTypeEntryKey) + workingSceneType());
 
+    SpawnMarkerLabels::refreshFromLevelFile(levelFile);
     setColorOf(findActive("ImageIsSceneSavedOnTopViewPanel"),
                files::exists(files::packageFileName()) ? engine::Color::green() : engine::Color::red());
 }
 
-void MainGameController::onDisable() { setViewOnlyVisit(false); }
+void MainGameController::onDisable() {
+    setViewOnlyVisit(false);
+    SpawnMarkerLabels::clear();
+}
 
 engine::Task MainGameController::returnAfterViewOnly() {
     co_await engine::waitSeconds(kViewOnlySeconds);

@@ -1,6 +1,7 @@
 // Enemy placement: the position switches, the enemy choice, the drop-downs, records, info and delete.
 #include "EnvironmentEditorFixture.h"
 #include "editor/EnemySpawnRecord.h"
+#include "editor/SpawnMarkerLabels.h"
 
 using namespace envtest;
 using forgeon::editor::buildEnemyRecord;
@@ -170,4 +171,20 @@ TEST_F(EnemyPlacement, PositionsEndAtTheFirstMissingSwitch) {
     // Switch 6 lies beyond the gap, so the restore never reaches it.
     EXPECT_FALSE(switchOn("Toggle_Enemy_6"));
     EXPECT_EQ(color("Toggle_Enemy_6/TextSaved"), engine::Color::red());
+}
+
+TEST_F(EnemyPlacement, SpawnGroupsShowTheStoredRecordsInOrder) {
+    using forgeon::editor::SpawnMarkerLabels;
+    chooseEnemy(4);
+    store(7, 0, 0, 0, 0);
+    store(2, 0, 0, 0, 0);
+    ASSERT_TRUE(SpawnMarkerLabels::labelFor(0, 0));
+    EXPECT_EQ(SpawnMarkerLabels::labelFor(0, 0)->text, "Pos 7");
+    EXPECT_EQ(SpawnMarkerLabels::labelFor(1, 0)->text, "Pos 2");
+    EXPECT_TRUE(SpawnMarkerLabels::labelFor(1, 3)->used);
+    EXPECT_FALSE(SpawnMarkerLabels::labelFor(2, 0)->used);
+    press("ButtonDelete_7");
+    press("ModalPanel/Button2");
+    EXPECT_EQ(SpawnMarkerLabels::labelFor(0, 0)->text, "Pos 2");
+    EXPECT_FALSE(SpawnMarkerLabels::labelFor(1, 0)->used);
 }

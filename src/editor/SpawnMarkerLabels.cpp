@@ -1,0 +1,34 @@
+#include "editor/SpawnMarkerLabels.h"
+
+#include "editor/EditorFiles.h"
+#include "editor/EnemySpawnRecord.h"
+
+namespace forgeon::editor {
+
+std::optional<SpawnMarkerText> SpawnMarkerLabels::labelFor(int group, int slot) {
+    if (!editing_ || group < 0) return std::nullopt;
+    const bool used = static_cast<std::size_t>(group) < positions_.size();
+    SpawnMarkerText label;
+    label.used = used;
+    if (slot == 0) label.text = used ? "Pos " + positions_[static_cast<std::size_t>(group)] : std::to_string(group);
+    return label;
+}
+
+void SpawnMarkerLabels::refreshFromLevelFile(const std::string& levelFile) {
+    editing_ = true;
+    positions_.clear();
+    const auto lines = files::lines(levelFile);
+    if (!lines) return;
+    for (const std::string& line : *lines) {
+        if (line.rfind(kEnemyRecordHead, 0) != 0) continue;
+        const auto fields = enemyRecordFields(line);
+        positions_.push_back(fields.empty() ? std::string("?") : fields.front().second);
+    }
+}
+
+void SpawnMarkerLabels::clear() {
+    editing_ = false;
+    positions_.clear();
+}
+
+}  // namespace forgeon::editor
