@@ -198,15 +198,21 @@ void SceneRenderer::drawObjects(const SceneFrame& frame, bool withEnvironment) {
     for (const MeshInstance& m : frame.meshes)
         pushInstance(shapeInstances_[static_cast<int>(m.shape)], m.model, m.colour, m.emissive);
     for (const SpawnMarker& mk : frame.markers) {
-        // A post with a glowing cap; unused groups are grey and faint.
+        // The group's first slot carries a post with a glowing cap; its other slots a small disc.
+        // Unused groups are grey and faint.
         Rgb post = mk.used ? Rgb{0.95f, 0.55f, 0.10f} : Rgb{0.35f, 0.35f, 0.35f};
-        pushInstance(shapeInstances_[static_cast<int>(MeshShape::Cylinder)],
-                     Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}), post, 0.0f);
-        pushInstance(shapeInstances_[static_cast<int>(MeshShape::Sphere)],
-                     Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}), post,
-                     mk.used ? 0.9f : 0.2f);
-        pushInstance(shapeInstances_[static_cast<int>(MeshShape::Cylinder)],
-                     Mat4::translation(mk.position) * Mat4::scale({1.6f, 0.05f, 1.6f}), post, mk.used ? 0.5f : 0.0f);
+        auto& cylinders = shapeInstances_[static_cast<int>(MeshShape::Cylinder)];
+        if (mk.slot == 0) {
+            pushInstance(cylinders, Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}), post, 0.0f);
+            pushInstance(shapeInstances_[static_cast<int>(MeshShape::Sphere)],
+                         Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}), post,
+                         mk.used ? 0.9f : 0.2f);
+            pushInstance(cylinders, Mat4::translation(mk.position) * Mat4::scale({1.6f, 0.05f, 1.6f}), post,
+                         mk.used ? 0.5f : 0.0f);
+        } else {
+            pushInstance(cylinders, Mat4::translation(mk.position) * Mat4::scale({0.8f, 0.05f, 0.8f}), post,
+                         mk.used ? 0.4f : 0.0f);
+        }
     }
     for (int i = 0; i < 5; ++i) {
         if (shapeInstances_[i].empty()) continue;
