@@ -127,7 +127,6 @@ private:
     static const std::vector<std::pair<std::string, Action>>& dispatchTable();
 
     KelGameSavedDataController* savedData();
-    void showOnly(engine::ObjectHandle panel);
     void hide(engine::ObjectHandle panel);
     void show(engine::ObjectHandle panel);
 
@@ -151,7 +150,6 @@ private:
     std::vector<engine::Toggle*> weaponSwitches() const;
     std::vector<engine::Toggle*> skySwitches() const;
     void applySky(int index);
-    void showViewOnlyThenLeave();
     engine::Task returnAfterViewOnly();
     engine::Task reopenCartridgeQuestionLater();
 

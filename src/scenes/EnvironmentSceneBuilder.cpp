@@ -34,20 +34,20 @@ constexpr std::array<std::string_view, 7> kSkyNames = {
 // ===================================================================== looks
 const std::array<EnvironmentLook, 7>& looks() {
     static const std::array<EnvironmentLook, 7> table = {{
-        {"DESERT", "DesertScene", 12, "MEP_Sky_01", {0.86f, 0.74f, 0.50f, 1}, {0.62f, 0.48f, 0.32f, 1},
-         {1.0f, 0.93f, 0.78f, 1}, {0.78f, 0.70f, 0.55f, 1}, {0.90f, 0.82f, 0.65f, 1}, 0},
-        {"FOREST", "ForestScene", 20, "MEP_Sky_02", {0.24f, 0.42f, 0.18f, 1}, {0.15f, 0.32f, 0.12f, 1},
-         {0.92f, 0.96f, 0.85f, 1}, {0.42f, 0.52f, 0.40f, 1}, {0.55f, 0.62f, 0.55f, 1}, 1},
-        {"CAVE", "CaveScene", 8, "MEP_MoonShine", {0.28f, 0.26f, 0.25f, 1}, {0.38f, 0.35f, 0.33f, 1},
-         {0.70f, 0.72f, 0.80f, 1}, {0.18f, 0.18f, 0.22f, 1}, {0.12f, 0.12f, 0.14f, 1}, 2},
-        {"VILLAGE", "VillageScene", 30, "MEP_Sky_03", {0.45f, 0.50f, 0.30f, 1}, {0.65f, 0.45f, 0.30f, 1},
-         {1.0f, 0.96f, 0.90f, 1}, {0.55f, 0.55f, 0.52f, 1}, {0.70f, 0.70f, 0.72f, 1}, 3},
-        {"MOUNTAIN", "MountainScene", 50, "AEP_Skybox_01", {0.50f, 0.50f, 0.52f, 1}, {0.90f, 0.92f, 0.95f, 1},
-         {0.95f, 0.97f, 1.0f, 1}, {0.60f, 0.65f, 0.72f, 1}, {0.80f, 0.84f, 0.90f, 1}, 4},
-        {"SWAMP", "SwampScene", 16, "AEP_Skybox_02", {0.22f, 0.30f, 0.20f, 1}, {0.30f, 0.38f, 0.22f, 1},
-         {0.80f, 0.88f, 0.70f, 1}, {0.35f, 0.42f, 0.32f, 1}, {0.42f, 0.50f, 0.40f, 1}, 5},
-        {"VOLCANO", "VolcanoScene", 100, "MEP_MS", {0.20f, 0.12f, 0.10f, 1}, {0.95f, 0.35f, 0.08f, 1},
-         {1.0f, 0.70f, 0.50f, 1}, {0.45f, 0.22f, 0.15f, 1}, {0.40f, 0.25f, 0.20f, 1}, 6},
+        {"DESERT", "DesertScene", 12, "MEP_Sky_01", {1.0f, 0.93f, 0.78f, 1}, {0.78f, 0.70f, 0.55f, 1},
+         {0.90f, 0.82f, 0.65f, 1}},
+        {"FOREST", "ForestScene", 20, "MEP_Sky_02", {0.92f, 0.96f, 0.85f, 1}, {0.42f, 0.52f, 0.40f, 1},
+         {0.55f, 0.62f, 0.55f, 1}},
+        {"CAVE", "CaveScene", 8, "MEP_MoonShine", {0.70f, 0.72f, 0.80f, 1}, {0.18f, 0.18f, 0.22f, 1},
+         {0.12f, 0.12f, 0.14f, 1}},
+        {"VILLAGE", "VillageScene", 30, "MEP_Sky_03", {1.0f, 0.96f, 0.90f, 1}, {0.55f, 0.55f, 0.52f, 1},
+         {0.70f, 0.70f, 0.72f, 1}},
+        {"MOUNTAIN", "MountainScene", 50, "AEP_Skybox_01", {0.95f, 0.97f, 1.0f, 1}, {0.60f, 0.65f, 0.72f, 1},
+         {0.80f, 0.84f, 0.90f, 1}},
+        {"SWAMP", "SwampScene", 16, "AEP_Skybox_02", {0.80f, 0.88f, 0.70f, 1}, {0.35f, 0.42f, 0.32f, 1},
+         {0.42f, 0.50f, 0.40f, 1}},
+        {"VOLCANO", "VolcanoScene", 100, "MEP_MS", {1.0f, 0.70f, 0.50f, 1}, {0.45f, 0.22f, 0.15f, 1},
+         {0.40f, 0.25f, 0.20f, 1}},
     }};
     return table;
 }

@@ -20,13 +20,11 @@ struct EnvironmentLook {
     std::string_view sceneName;   // e.g. "DesertScene"
     int positions = 8;            // enemy position switches offered, 8..100
     std::string_view startSky;    // sky material the scene starts with
-    engine::Color ground;         // ground colour
-    engine::Color prop;           // colour of the environment's props
     engine::Color light;          // the scene's own main-light colour
     engine::Color ambient;        // the scene's own ambient colour
     engine::Color fog;            // fog colour when fog is on
-    int propKind = 0;             // 0 rocks, 1 trees, 2 walls, 3 houses, 4 peaks, 5 reeds, 6 lava vents
 };
+// The ground and props of each environment are drawn by the renderer from the scene's name.
 
 class EnvironmentSceneBuilder {
 public:
