@@ -253,6 +253,7 @@ void EngineUi::drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame
         }
     }
     if (auto* f = o.getComponent<engine::InputField>(); f && f->enabled() && f->isFocused()) {
+        focused_ = f;  // also a field focused by code or a script takes the keyboard
         out.outline(r, {0.2f, 0.45f, 0.95f, 1}, 2);
         engine::Label* text = f->textComponent.get();
         if (caretOn_ && text) {

@@ -260,6 +260,14 @@ TEST_F(WindowInterfaceTest, TypingEndsOnReturnAndWhenFocusLeaves) {
     EXPECT_FALSE(site.isFocused());
 }
 
+TEST_F(WindowInterfaceTest, AFieldFocusedByCodeTakesTheKeyboard) {
+    engine::InputField& f = ui::inputField(*canvas_, "InputFieldNick", ui::Place::topLeft(100, 100, 300, 40));
+    std::string ended;
+    f.onEndEdit.addListener([&](const std::string& t) { ended = t; });
+    run({{2, [&] { f.focus(); }}, {4, [] { type("ab"); }}, {6, [] { key(SDLK_RETURN); }}});
+    EXPECT_EQ(ended, "ab");
+}
+
 TEST_F(WindowInterfaceTest, DropdownOpensAndChoosesFromItsList) {
     engine::Dropdown& d = ui::dropdown(*canvas_, "DropdownHuntAtMeter", ui::Place::topLeft(100, 100, 200, 30),
                                        {"10", "20", "30"});
