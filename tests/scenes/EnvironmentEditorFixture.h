@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/TestWorld.h"
+#include "editor/EditorState.h"
 #include "editor/MainGameController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -50,6 +51,7 @@ protected:
         forgeon::storage::GameData::reset();
         forgeon::storage::PlayContext::reset();
         PendingImagePick::clear();
+        forgeon::editor::resetEditorState();
     }
 
     // Opens `sceneName` for level `level` of the game, as the main menu hands it over.
