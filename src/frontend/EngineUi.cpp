@@ -199,6 +199,7 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out) {
             if (oneLine) out.pushClip(rect);
             out.text(rect, label->text(), toUi(label->color), static_cast<float>(label->fontSize), h, v,
                      label->wrap && !oneLine);
+            out.primitives.back().bold = label->bold;
             if (oneLine) out.popClip();
         }
     }

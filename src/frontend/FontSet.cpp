@@ -57,39 +57,44 @@ bool FontSet::noteText(std::string_view s) {
     return added && cjkLoaded_;
 }
 
+ImFont* FontSet::addFace(const std::string& file) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nullptr;
+    ImFontConfig cfg;
+    cfg.OversampleH = 2;
+    cfg.OversampleV = 1;
+    ImFont* face = atlas->AddFontFromFileTTF(file.c_str(), kBaseSize, &cfg, kLatinRanges);
+    if (face && std::filesystem::exists(paths_.cjk, ec)) {
+        ImFontConfig merge;
+        merge.MergeMode = true;
+        merge.OversampleH = 1;
+        merge.OversampleV = 1;
+        cjkLoaded_ = atlas->AddFontFromFileTTF(paths_.cjk.c_str(), kBaseSize, &merge, cjkRanges_.Data) != nullptr;
+    }
+    return face;
+}
+
 void FontSet::build() {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     atlas->Clear();
-    font_ = nullptr;
+    font_ = bold_ = nullptr;
     latinLoaded_ = cjkLoaded_ = false;
-    std::error_code ec;
-    if (std::filesystem::exists(paths_.latin, ec)) {
-        ImFontConfig cfg;
-        cfg.OversampleH = 2;
-        cfg.OversampleV = 1;
-        font_ = atlas->AddFontFromFileTTF(paths_.latin.c_str(), kBaseSize, &cfg, kLatinRanges);
-        latinLoaded_ = font_ != nullptr;
-    }
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(kCjkBaseRanges);
+    for (ImWchar c : extra_) builder.AddChar(c);
+    cjkRanges_.clear();
+    builder.BuildRanges(&cjkRanges_);
+    font_ = addFace(paths_.latin);
+    latinLoaded_ = font_ != nullptr;
     if (!font_) {
         spdlog::warn("frontend: {} missing, interface text falls back to the built-in font", paths_.latin);
         ImFontConfig cfg;
         cfg.SizePixels = kBaseSize;
         font_ = atlas->AddFontDefault(&cfg);
     }
-    if (std::filesystem::exists(paths_.cjk, ec)) {
-        ImFontGlyphRangesBuilder builder;
-        builder.AddRanges(kCjkBaseRanges);
-        for (ImWchar c : extra_) builder.AddChar(c);
-        cjkRanges_.clear();
-        builder.BuildRanges(&cjkRanges_);
-        ImFontConfig cfg;
-        cfg.MergeMode = true;
-        cfg.OversampleH = 1;
-        cfg.OversampleV = 1;
-        cjkLoaded_ = atlas->AddFontFromFileTTF(paths_.cjk.c_str(), kBaseSize, &cfg, cjkRanges_.Data) != nullptr;
-    } else {
-        spdlog::warn("frontend: {} missing, Chinese and Japanese text will not render", paths_.cjk);
-    }
+    if (!cjkLoaded_) spdlog::warn("frontend: {} missing, Chinese and Japanese text will not render", paths_.cjk);
+    bold_ = latinLoaded_ ? addFace(paths_.latinBold) : nullptr;
     atlas->Build();
     dirty_ = false;
 }

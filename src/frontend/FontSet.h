@@ -12,6 +12,7 @@ namespace frontend {
 
 struct FontPaths {
     std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string latinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 };
 
@@ -25,16 +26,22 @@ public:
     bool noteText(std::string_view utf8);
     bool needsRebuild() const { return dirty_; }
     ImFont* font() const { return font_; }
+    // The bold face (the regular one where the bold file is missing).
+    ImFont* boldFont() const { return bold_ ? bold_ : font_; }
     // Pixel size the atlas was rasterised at; drawing scales from it.
     static constexpr float kBaseSize = 30.0f;
     bool hasLatinFont() const { return latinLoaded_; }
     bool hasCjkFont() const { return cjkLoaded_; }
 
 private:
+    // Adds a face from `file` with the Latin ranges and the CJK font merged in; nullptr when missing.
+    ImFont* addFace(const std::string& file);
+
     FontPaths paths_;
     std::set<ImWchar> extra_;  // CJK characters seen so far
     ImVector<ImWchar> latinRanges_, cjkRanges_;
     ImFont* font_ = nullptr;
+    ImFont* bold_ = nullptr;
     bool dirty_ = true;
     bool latinLoaded_ = false, cjkLoaded_ = false;
 };

@@ -53,6 +53,7 @@ struct UiPrimitive {
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wrap = true;
+    bool bold = false;
 };
 
 struct UiFrame {

@@ -155,7 +155,7 @@ void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, float sx, float s
 
 void UiRenderer::paintText(ImDrawList* list, const UiPrimitive& p, float sx, float sy) {
     if (p.text.empty() || p.colour.a <= 0.0f) return;
-    ImFont* font = fonts_.font();
+    ImFont* font = p.bold ? fonts_.boldFont() : fonts_.font();
     const float size = p.fontSize * std::min(sx, sy);
     const float x0 = p.rect.x0 * sx, x1 = p.rect.x1 * sx, y0 = p.rect.y0 * sy, y1 = p.rect.y1 * sy;
     const float wrapWidth = p.wrap ? std::max(1.0f, x1 - x0) : 0.0f;

@@ -142,6 +142,17 @@ TEST_F(FrameRendererTest, TextRendersInEveryScript) {
     EXPECT_TRUE(renderer_->ui().fonts().hasCjkFont());
 }
 
+TEST_F(FrameRendererTest, BoldTextCarriesMoreInk) {
+    auto ink = [&](bool bold) {
+        ui_.primitives.clear();
+        ui_.fill({0, 0, 600, 80}, {0, 0, 0, 1});
+        ui_.text({0, 0, 600, 80}, "Deleting Settings", {1, 1, 1, 1}, 36, HAlign::Left, VAlign::Top);
+        ui_.primitives.back().bold = bold;
+        return regionStats(draw(), 0, 0, 600, 80).r;
+    };
+    EXPECT_GT(ink(true), ink(false) * 1.15);
+}
+
 TEST_F(FrameRendererTest, PictureShowsItsPixelsTheRightWayUp) {
     // Top half red, bottom half blue.
     auto owner = std::make_shared<std::vector<std::uint8_t>>(4 * 4 * 4);
