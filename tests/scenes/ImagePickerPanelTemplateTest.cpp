@@ -105,6 +105,9 @@ TEST_F(FileChooser, OpeningTheSelectedPictureImportsItAndCloses) {
     world.frames(1);
     EXPECT_EQ(panel()->selected(), pictures / "b.png");
     EXPECT_EQ(world.object("Status").getComponent<engine::Label>()->text(), "Selected: b.png");
+    const engine::Color marked = world.object("PickerEntry_2").getComponent<engine::UiImage>()->color;
+    const engine::Color other = world.object("PickerEntry_1").getComponent<engine::UiImage>()->color;
+    EXPECT_NE(marked, other) << "the selected row stands out";
     world.press("ButtonPickerOpen");
     world.frames(3);
     EXPECT_EQ(panel(), nullptr) << "the chooser closed";

@@ -27,8 +27,7 @@ protected:
         engine::GameObject& canvas = ui::canvas(world.runtime(), "Canvas");
         preview = &ui::rawImage(canvas, "RawImageIcon_100", ui::Place::center(0, 0, 84, 84));
         engine::Button& button = ui::button(canvas, "ButtonImportGameIcon", ui::Place::center(0, 100, 160, 44));
-        import = &button.gameObject().addComponent<KelLoadImageFromFile>();
-        import->finalImage = preview;
+        import = &KelLoadImageFromFile::attachTo(button.gameObject(), &preview->gameObject());
         import->importFinished.addListener([this](const engine::Status& s) { outcome = s; });
         world.frames(1);
     }

@@ -128,7 +128,21 @@ void ImagePickerPanel::chooseEntry(std::size_t index) {
     }
     selected_ = target;
     setStatus("Selected: " + e.name);
+    highlightRow(index);
     refreshButtons();
+}
+
+void ImagePickerPanel::highlightRow(std::size_t index) {
+    engine::ScrollRect* view = list.get();
+    if (!view) return;
+    engine::GameObject& content = ui::contentOf(*view);
+    const std::string selectedName = "PickerEntry_" + std::to_string(index);
+    for (std::size_t i = 0; i < content.childCount(); ++i) {
+        engine::GameObject& row = content.child(i);
+        if (row.isDestroyed()) continue;
+        if (auto* img = row.getComponent<engine::UiImage>())
+            img->color = row.name() == selectedName ? engine::Color{0.62f, 0.78f, 1.0f, 1.0f} : engine::Color::white();
+    }
 }
 
 void ImagePickerPanel::openSelected() {

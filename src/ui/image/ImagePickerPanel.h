@@ -64,6 +64,8 @@ public:
 
 private:
     void rebuildRows(bool truncated);
+    // Marks the selected file's row.
+    void highlightRow(std::size_t index);
     void setStatus(const std::string& text);
     void refreshButtons();
 

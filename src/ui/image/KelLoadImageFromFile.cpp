@@ -8,6 +8,14 @@
 #include "ui/image/OrlinImagePicker.h"
 #include "ui/image/UiImageCommon.h"
 
+KelLoadImageFromFile& KelLoadImageFromFile::attachTo(engine::GameObject& button, engine::GameObject* preview) {
+    engine::RawImage* raw = preview ? preview->getComponent<engine::RawImage>() : nullptr;
+    if (preview && !raw) spdlog::warn("{}: the icon preview {} shows no picture", button.name(), preview->name());
+    auto& import = button.addComponent<KelLoadImageFromFile>();
+    import.finalImage = raw;
+    return import;
+}
+
 void KelLoadImageFromFile::awake() {
     if (!imagePicker.get()) imagePicker = &OrlinImagePicker::sceneInstance();
     auto self = engine::Handle<KelLoadImageFromFile>(this);

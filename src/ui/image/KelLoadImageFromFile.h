@@ -25,6 +25,10 @@ public:
     // The outcome of every import (stored, or why not), for a caller that wants to tell the player.
     engine::Event<const engine::Status&> importFinished;
 
+    // Puts the import on `button` (which has an engine::Button) with `preview`'s raw image as the
+    // preview; the scene's "OrlinImagePicker" is used (made when the scene has none).
+    static KelLoadImageFromFile& attachTo(engine::GameObject& button, engine::GameObject* preview);
+
     void awake() override;
     void start() override;
     void onDestroy() override;
