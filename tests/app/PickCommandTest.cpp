@@ -12,6 +12,7 @@
 #include "ui/image/KelLoadImageFromFile.h"
 #include "ui/image/OrlinImagePicker.h"
 #include "ui/image/PendingImagePick.h"
+#include "ui/image/UiImageCommon.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ std::string bytesOf(const std::filesystem::path& f) {
 class PickCommandRun : public ::testing::Test {
 protected:
     PickCommandRun() {
-        PendingImagePick::clear();
-        OrlinImagePicker::setPlatformPicker(std::nullopt);  // the headless run's own picker
+        UiImageCommon::resetForTests();  // the headless run's own picker
         h.world.runtime().scenes().registerScene("IconScene", 0, [](engine::Scene&) {
             engine::GameObject& canvas = ui::canvas(engine::Runtime::current(), "Canvas");
             engine::RawImage& preview = ui::rawImage(canvas, "RawImageIcon_100", ui::Place::center(0, 0, 84, 84));
@@ -36,7 +36,7 @@ protected:
         });
         h.world.runtime().loadSceneNow("IconScene");
     }
-    ~PickCommandRun() override { PendingImagePick::clear(); }
+    ~PickCommandRun() override { UiImageCommon::resetForTests(); }
 
     std::filesystem::path icon() const { return h.world.dataFolder() / "playerIcon.png"; }
     std::filesystem::path picture(const char* name, int w, int h) const {

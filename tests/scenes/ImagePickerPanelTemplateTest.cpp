@@ -14,6 +14,7 @@
 #include "ui/image/KelLoadImageFromFile.h"
 #include "ui/image/OrlinImagePicker.h"
 #include "ui/image/PendingImagePick.h"
+#include "ui/image/UiImageCommon.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ protected:
         OrlinImagePicker::sceneInstance().Failed.addListener([this](const std::string& m) { failures.push_back(m); });
     }
     void TearDown() override {
-        OrlinImagePicker::setPlatformPicker(std::nullopt);
-        ImagePickerPanel::setStartFolder({});
-        PendingImagePick::clear();
+        UiImageCommon::resetForTests();
     }
 
     ImagePickerPanel* panel() {

@@ -32,8 +32,7 @@ protected:
         world.frames(1);
     }
     void TearDown() override {
-        OrlinImagePicker::setPlatformPicker(std::nullopt);
-        PendingImagePick::clear();
+        UiImageCommon::resetForTests();
         engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::None);
     }
 

@@ -9,6 +9,7 @@
 #include "support/TestWorld.h"
 #include "ui/image/ImagePickers.h"
 #include "ui/image/PendingImagePick.h"
+#include "ui/image/UiImageCommon.h"
 
 namespace {
 
@@ -24,11 +25,8 @@ struct Answers {
 
 class OrlinImagePickerTest : public ::testing::Test {
 protected:
-    void SetUp() override { PendingImagePick::clear(); }
-    void TearDown() override {
-        OrlinImagePicker::setPlatformPicker(std::nullopt);
-        PendingImagePick::clear();
-    }
+    void SetUp() override { UiImageCommon::resetForTests(); }
+    void TearDown() override { UiImageCommon::resetForTests(); }
     OrlinImagePicker& pickerOf(PickerKind kind) {
         OrlinImagePicker::setPlatformPicker(kind);
         return OrlinImagePicker::sceneInstance();

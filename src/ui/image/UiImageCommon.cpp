@@ -5,6 +5,9 @@
 #include <system_error>
 
 #include "storage/StorageCommon.h"
+#include "ui/image/ImagePickerPanel.h"
+#include "ui/image/OrlinImagePicker.h"
+#include "ui/image/PendingImagePick.h"
 
 engine::Status UiImageCommon::saveTexture(const engine::Image& tex, std::string_view texName) {
     auto path = forgeon::storage::StorageCommon::dataPath(texName);
@@ -65,4 +68,10 @@ engine::Result<engine::Image> UiImageCommon::ScaleTexture(const engine::Image& s
         }
     }
     return out;
+}
+
+void UiImageCommon::resetForTests() {
+    PendingImagePick::clear();
+    OrlinImagePicker::setPlatformPicker(std::nullopt);
+    ImagePickerPanel::setStartFolder({});
 }

@@ -31,4 +31,8 @@ public:
     // pixel: (x / targetWidth, y / targetHeight). Fails for an empty source or a size the picture
     // type cannot hold.
     static engine::Result<engine::Image> ScaleTexture(const engine::Image& source, int targetWidth, int targetHeight);
+
+    // Forgets the class-wide picture state: the waiting pick, a chosen picker kind and the
+    // chooser's remembered folder (between tests, or runs in one process).
+    static void resetForTests();
 };
