@@ -46,7 +46,7 @@ protected:
         OrlinImagePicker::sceneInstance().Failed.addListener([this](const std::string& m) { failures.push_back(m); });
     }
     void TearDown() override {
-        UiImageCommon::resetForTests();
+        UiImageCommon::resetPictureStateForTests();
     }
 
     ImagePickerPanel* panel() {

@@ -32,7 +32,7 @@ protected:
         world.frames(1);
     }
     void TearDown() override {
-        UiImageCommon::resetForTests();
+        UiImageCommon::resetPictureStateForTests();
         engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::None);
     }
 

@@ -70,7 +70,7 @@ engine::Result<engine::Image> UiImageCommon::ScaleTexture(const engine::Image& s
     return out;
 }
 
-void UiImageCommon::resetForTests() {
+void UiImageCommon::resetPictureStateForTests() {
     PendingImagePick::clear();
     OrlinImagePicker::setPlatformPicker(std::nullopt);
     ImagePickerPanel::setStartFolder({});

@@ -34,5 +34,5 @@ public:
 
     // Forgets the class-wide picture state: the waiting pick, a chosen picker kind and the
     // chooser's remembered folder (between tests, or runs in one process).
-    static void resetForTests();
+    static void resetPictureStateForTests();
 };
