@@ -1,8 +1,11 @@
 #include "app/RunSession.h"
 
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 #include "engine/core/Runtime.h"
+#include "net/HttpRequest.h"
 
 namespace app {
 
@@ -69,10 +72,20 @@ void RunSession::finish(int code) {
 }
 
 int RunSession::runHeadless(engine::Runtime& runtime, RunSession& session) {
+    using Clock = std::chrono::steady_clock;
     runtime.makeCurrent();
+    Clock::time_point lastFrame = Clock::now();
     while (session.beforeFrame()) {
         runtime.step();
-        session.afterFrame(runtime.clock().unscaledDeltaTime());
+        const double step = runtime.clock().unscaledDeltaTime();
+        // A headless run outpaces the wall clock many times over. While a web exchange is under
+        // way it keeps pace instead, so a 10-second limit or a `wait 3` gives the server the real
+        // time it stands for; runs without network stay as fast as the machine allows.
+        if (net::HttpRequest::exchangesInFlight() > 0)
+            std::this_thread::sleep_until(lastFrame + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(step)));
+        lastFrame = Clock::now();
+        session.afterFrame(step);
     }
     return session.exitCode();
 }

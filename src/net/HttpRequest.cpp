@@ -75,7 +75,12 @@ HttpRequest::HttpRequest(std::string url) : impl_(std::make_unique<Impl>()), url
     curl_easy_setopt(c, CURLOPT_WRITEDATA, impl_.get());
 }
 
-HttpRequest::~HttpRequest() = default;
+HttpRequest::~HttpRequest() { leaveFlight(); }
+
+void HttpRequest::leaveFlight() {
+    if (inFlightCounted_) --inFlight_;
+    inFlightCounted_ = false;
+}
 
 std::unique_ptr<HttpRequest> HttpRequest::get(std::string url) {
     std::unique_ptr<HttpRequest> r(new HttpRequest(std::move(url)));
@@ -159,7 +164,10 @@ void HttpRequest::start() {
     if (impl_->multi == nullptr || curl_multi_add_handle(impl_->multi, impl_->easy) != CURLM_OK) {
         error_ = "transport unavailable";
         finished_ = true;
+        return;
     }
+    inFlightCounted_ = true;
+    ++inFlight_;
 }
 
 bool HttpRequest::poll() {
@@ -170,6 +178,7 @@ bool HttpRequest::poll() {
     if (mc != CURLM_OK) {
         error_ = curl_multi_strerror(mc);
         finished_ = true;
+        leaveFlight();
         spdlog::warn("web request {} failed: {}", redact(url_), error_);
         return true;
     }
@@ -196,6 +205,7 @@ void HttpRequest::perform() {
 
 void HttpRequest::finish(int curlCode) {
     finished_ = true;
+    leaveFlight();
     const auto rc = static_cast<CURLcode>(curlCode);
     curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &status_);
     if (impl_->tooLarge) {

@@ -54,10 +54,15 @@ public:
     static std::string redact(std::string_view url);
     // Percent-encoded body of a form of text fields.
     static std::string urlEncode(const HttpForm& form);
+    // Stepped exchanges begun and not yet finished or released. A headless run keeps its game
+    // time from running ahead of real time while any is under way, so waits mean what they say.
+    static int exchangesInFlight() { return inFlight_; }
 
 private:
     explicit HttpRequest(std::string url);
     void finish(int curlCode);
+    // Leaves the in-flight count once, however the exchange ended.
+    void leaveFlight();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -67,6 +72,8 @@ private:
     long status_ = 0;
     bool started_ = false;
     bool finished_ = false;
+    bool inFlightCounted_ = false;
+    static inline int inFlight_ = 0;  // main thread only, like every request
 };
 
 }  // namespace net

@@ -33,6 +33,27 @@ TEST(HttpRequest, GetReturnsTheAnswerWithoutBlockingTheCaller) {
     EXPECT_EQ(server.last().method, "GET");
 }
 
+// A run paces itself by this count, so it must fall back however an exchange ends.
+TEST(HttpRequest, InFlightCountCoversSteppedExchangesUntilTheyEndOrAreReleased) {
+    TestHttpServer server;
+    server.answer("/hello", "hello there");
+    ASSERT_EQ(net::HttpRequest::exchangesInFlight(), 0);
+    auto done = net::HttpRequest::get(server.url("/hello"));
+    auto dropped = net::HttpRequest::get(server.url("/hello"));
+    auto blocking = net::HttpRequest::get(server.url("/hello"));
+    done->start();
+    dropped->start();
+    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 2);
+    blocking->perform();  // blocks, so never counted
+    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 2);
+    ASSERT_TRUE(pollUntilDone(*done));
+    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 1);
+    dropped.reset();
+    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 0);
+    done.reset();
+    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 0);
+}
+
 TEST(HttpRequest, UrlEncodedPostKeepsFieldOrderAndEncodesUtf8) {
     TestHttpServer server;
     server.answer("/form", "ok");
