@@ -50,8 +50,9 @@ EnvironmentWorld buildEnvironmentWorld(const EnvironmentLook& look, const std::a
     world.mainLight = &l;
 
     engine::GameObject& camera = rt.createObject("EditorCamera");
-    camera.transform.position = {0, 14, 30};
-    camera.transform.rotation = engine::Quat::euler(25, 180, 0);
+    // Behind the nearest spawn row, looking over the play area with some sky above it.
+    camera.transform.position = {0, 12, 32};
+    camera.transform.rotation = engine::Quat::euler(16, 180, 0);
     camera.addComponent<engine::Camera>().farClipPlane = 500.0f;
 
     engine::GameObject& spawns = rt.createObject("_EnemiesSpawnPositions");
