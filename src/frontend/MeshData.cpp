@@ -1,6 +1,8 @@
 #include "frontend/MeshData.h"
 
 #include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace frontend {
@@ -47,6 +49,32 @@ void MeshData::bounds(V3& mn, V3& mx) const {
         mn = {std::min(mn.x, v.px), std::min(mn.y, v.py), std::min(mn.z, v.pz)};
         mx = {std::max(mx.x, v.px), std::max(mx.y, v.py), std::max(mx.z, v.pz)};
     }
+}
+
+std::vector<MeshData> splitIntoChunks(const MeshData& mesh, int n, float halfSize) {
+    n = std::max(n, 1);
+    std::vector<MeshData> chunks(static_cast<std::size_t>(n) * n);
+    std::vector<std::vector<std::uint32_t>> remap(chunks.size());
+    const float cell = 2 * halfSize / static_cast<float>(n);
+    auto slot = [&](float v) { return std::clamp(static_cast<int>((v + halfSize) / cell), 0, n - 1); };
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const Vertex* v[3] = {&mesh.vertices[mesh.indices[t]], &mesh.vertices[mesh.indices[t + 1]],
+                              &mesh.vertices[mesh.indices[t + 2]]};
+        float cx = (v[0]->px + v[1]->px + v[2]->px) / 3, cz = (v[0]->pz + v[1]->pz + v[2]->pz) / 3;
+        std::size_t c = static_cast<std::size_t>(slot(cz)) * n + slot(cx);
+        auto& map = remap[c];
+        if (map.empty()) map.assign(mesh.vertices.size(), UINT32_MAX);
+        for (int k = 0; k < 3; ++k) {
+            std::uint32_t src = mesh.indices[t + k];
+            if (map[src] == UINT32_MAX) {
+                map[src] = static_cast<std::uint32_t>(chunks[c].vertices.size());
+                chunks[c].vertices.push_back(mesh.vertices[src]);
+            }
+            chunks[c].indices.push_back(map[src]);
+        }
+    }
+    std::erase_if(chunks, [](const MeshData& m) { return m.indices.empty(); });
+    return chunks;
 }
 
 namespace shapes {

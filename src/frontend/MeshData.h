@@ -30,6 +30,10 @@ struct MeshData {
     void bounds(V3& min, V3& max) const;
 };
 
+// Splits a mesh into n x n pieces over the square [-halfSize, halfSize] in x and z, each
+// triangle going to the piece holding its centre, so unseen pieces can be skipped.
+std::vector<MeshData> splitIntoChunks(const MeshData& mesh, int n, float halfSize);
+
 // Unit shapes centred at the origin (height along +y), white, with outward normals.
 namespace shapes {
 MeshData box();                        // 1 x 1 x 1

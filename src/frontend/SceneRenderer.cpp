@@ -34,6 +34,9 @@ MeshData shapeData(MeshShape shape) {
 
 Rgb scaled(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 
+constexpr int kMarkerPost = 5, kMarkerCap = 6, kMarkerDisc = 7;
+constexpr int kEnvironmentChunks = 5;  // per side
+
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.indices.size())) {
@@ -104,15 +107,40 @@ SceneRenderer::SceneRenderer()
     : lit_(shaders::kLitVertex, shaders::kLitFragment), sky_(shaders::kSkyVertex, shaders::kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
     for (int i = 0; i < 5; ++i) shapeMeshes_[i] = std::make_unique<GpuMesh>(shapeData(static_cast<MeshShape>(i)));
+    // Markers come by the hundred in big scenes: few vertices each keeps them cheap.
+    shapeMeshes_[kMarkerPost] = std::make_unique<GpuMesh>(shapes::cylinder(5));
+    shapeMeshes_[kMarkerCap] = std::make_unique<GpuMesh>(shapes::sphere(4, 6));
+    shapeMeshes_[kMarkerDisc] = std::make_unique<GpuMesh>(shapes::cylinder(8));
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
 
-GpuMesh& SceneRenderer::environmentMesh(EnvironmentKind kind) {
+std::vector<SceneRenderer::Chunk>& SceneRenderer::environmentChunks(EnvironmentKind kind) {
     auto it = environments_.find(kind);
-    if (it == environments_.end())
-        it = environments_.emplace(kind, std::make_unique<GpuMesh>(buildEnvironment(kind))).first;
-    return *it->second;
+    if (it == environments_.end()) {
+        std::vector<Chunk> chunks;
+        for (MeshData& piece : splitIntoChunks(buildEnvironment(kind), kEnvironmentChunks, kWorldHalfSize)) {
+            Chunk c;
+            piece.bounds(c.min, c.max);
+            c.mesh = std::make_unique<GpuMesh>(piece);
+            chunks.push_back(std::move(c));
+        }
+        it = environments_.emplace(kind, std::move(chunks)).first;
+    }
+    return it->second;
+}
+
+bool boxInView(const Mat4& m, const V3& mn, const V3& mx) {
+    // Planes of the clip volume: w +- x, w +- y, w +- z, from the matrix rows.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {1.0f, -1.0f}) {
+            float a = m.at(3, 0) + sign * m.at(axis, 0), b = m.at(3, 1) + sign * m.at(axis, 1);
+            float c = m.at(3, 2) + sign * m.at(axis, 2), d = m.at(3, 3) + sign * m.at(axis, 3);
+            // The box corner furthest along the plane's normal.
+            float x = a >= 0 ? mx.x : mn.x, y = b >= 0 ? mx.y : mn.y, z = c >= 0 ? mx.z : mn.z;
+            if (a * x + b * y + c * z + d < 0) return false;
+        }
+    return true;
 }
 
 void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
@@ -190,8 +218,11 @@ void SceneRenderer::drawObjects(const SceneFrame& frame, bool withEnvironment) {
     if (withEnvironment) {
         std::vector<float> one;
         pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
-        environmentMesh(environmentKindFor(frame.environment)).draw(one);
-        ++drawCalls_;
+        for (Chunk& c : environmentChunks(environmentKindFor(frame.environment))) {
+            if (!boxInView(viewProj_, c.min, c.max)) continue;
+            c.mesh->draw(one);
+            ++drawCalls_;
+        }
     }
 
     for (auto& list : shapeInstances_) list.clear();
@@ -201,20 +232,21 @@ void SceneRenderer::drawObjects(const SceneFrame& frame, bool withEnvironment) {
         // The group's first slot carries a post with a glowing cap; its other slots a small disc.
         // Unused groups are grey and faint.
         Rgb post = mk.used ? Rgb{0.95f, 0.55f, 0.10f} : Rgb{0.35f, 0.35f, 0.35f};
-        auto& cylinders = shapeInstances_[static_cast<int>(MeshShape::Cylinder)];
+        auto& discs = shapeInstances_[kMarkerDisc];
         if (mk.slot == 0) {
-            pushInstance(cylinders, Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}), post, 0.0f);
-            pushInstance(shapeInstances_[static_cast<int>(MeshShape::Sphere)],
+            pushInstance(shapeInstances_[kMarkerPost], Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}),
+                         post, 0.0f);
+            pushInstance(shapeInstances_[kMarkerCap],
                          Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}), post,
                          mk.used ? 0.9f : 0.2f);
-            pushInstance(cylinders, Mat4::translation(mk.position) * Mat4::scale({1.6f, 0.05f, 1.6f}), post,
+            pushInstance(discs, Mat4::translation(mk.position) * Mat4::scale({1.6f, 0.05f, 1.6f}), post,
                          mk.used ? 0.5f : 0.0f);
         } else {
-            pushInstance(cylinders, Mat4::translation(mk.position) * Mat4::scale({0.8f, 0.05f, 0.8f}), post,
+            pushInstance(discs, Mat4::translation(mk.position) * Mat4::scale({0.8f, 0.05f, 0.8f}), post,
                          mk.used ? 0.4f : 0.0f);
         }
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kShapeCount; ++i) {
         if (shapeInstances_[i].empty()) continue;
         shapeMeshes_[i]->draw(shapeInstances_[i]);
         ++drawCalls_;

@@ -48,17 +48,26 @@ public:
 private:
     void drawSky(const SceneFrame& frame, int width, int height);
     void drawObjects(const SceneFrame& frame, bool withEnvironment);
-    GpuMesh& environmentMesh(EnvironmentKind kind);
+    struct Chunk {
+        std::unique_ptr<GpuMesh> mesh;
+        V3 min, max;
+    };
+    std::vector<Chunk>& environmentChunks(EnvironmentKind kind);
 
     GlProgram lit_;
     GlProgram sky_;
     GLuint emptyVao_ = 0;
-    std::map<EnvironmentKind, std::unique_ptr<GpuMesh>> environments_;
-    std::array<std::unique_ptr<GpuMesh>, 5> shapeMeshes_;
-    std::array<std::vector<float>, 5> shapeInstances_;
+    std::map<EnvironmentKind, std::vector<Chunk>> environments_;
+    // The five object shapes, then low-detail marker parts (post, cap, disc).
+    static constexpr int kShapeCount = 8;
+    std::array<std::unique_ptr<GpuMesh>, kShapeCount> shapeMeshes_;
+    std::array<std::vector<float>, kShapeCount> shapeInstances_;
     Mat4 viewProj_ = Mat4::identity();
     int drawCalls_ = 0;
 };
+
+// Whether any part of a box may be inside the view of a view-projection matrix.
+bool boxInView(const Mat4& viewProjection, const V3& min, const V3& max);
 
 // Projection helpers shared with the label overlay.
 Mat4 viewMatrixFor(const CameraView& camera);

@@ -41,6 +41,18 @@ TEST(EnvironmentBuilderTest, EachEnvironmentHasPropsAndIsDeterministic) {
     }
 }
 
+TEST(EnvironmentBuilderTest, ChunksKeepEveryTriangle) {
+    MeshData whole = buildEnvironment(EnvironmentKind::Village);
+    auto chunks = splitIntoChunks(whole, 5, kWorldHalfSize);
+    EXPECT_GT(chunks.size(), 20u);
+    std::size_t indices = 0;
+    for (const MeshData& c : chunks) {
+        indices += c.indices.size();
+        for (std::uint32_t i : c.indices) ASSERT_LT(i, c.vertices.size());
+    }
+    EXPECT_EQ(indices, whole.indices.size());
+}
+
 TEST(WindowOptionsTest, ParsesWindowSizes) {
     struct Case {
         const char* text;

@@ -196,11 +196,38 @@ TEST_F(FrameRendererTest, SpawnMarkersAreDrawnAndDimmedWhenUnused) {
     EXPECT_GT(at(used).r - at(used).b, at(unused).r - at(unused).b + 20);
 }
 
-TEST_F(FrameRendererTest, ObjectShapesAreDrawnWithTheirColour) {
+TEST_F(FrameRendererTest, ObjectShapesAreDrawnWithTheirColourInOneBatchPerShape) {
+    draw();
+    int without = renderer_->lastDrawCalls();
     scene_.meshes.push_back({MeshShape::Capsule, Mat4::translation({0, 1, 15}), {0.1f, 0.2f, 1.0f}, 0});
+    for (int i = 0; i < 20; ++i)
+        scene_.meshes.push_back({MeshShape::Capsule, Mat4::translation({-20.0f + i * 2, 1, -10}), {1, 1, 1}, 0});
     auto centre = regionStats(draw(), 630, 400, 650, 480);
     EXPECT_GT(centre.b, centre.g + 40);
-    EXPECT_LE(renderer_->lastDrawCalls(), 4) << "sky, environment and one batch for the capsule";
+    EXPECT_EQ(renderer_->lastDrawCalls(), without + 1) << "all capsules go in one instanced draw";
+}
+
+TEST_F(FrameRendererTest, EnvironmentPiecesOutOfViewAreSkipped) {
+    draw();
+    int ahead = renderer_->lastDrawCalls();
+    scene_.camera.forward = {0, -1, 0.0001f};  // straight down at the play area
+    scene_.camera.position = {0, 20, 0};
+    draw();
+    EXPECT_LT(renderer_->lastDrawCalls(), ahead);
+    EXPECT_GE(renderer_->lastDrawCalls(), 2) << "the sky and the ground below";
+}
+
+TEST(BoxInViewTest, KeepsWhatTheCameraCanSee) {
+    CameraView cam;
+    cam.position = {0, 0, 0};
+    cam.forward = {0, 0, -1};
+    cam.farClip = 100;
+    Mat4 vp = projectionMatrixFor(cam, 1280, 720) * viewMatrixFor(cam);
+    EXPECT_TRUE(boxInView(vp, {-1, -1, -11}, {1, 1, -9}));
+    EXPECT_TRUE(boxInView(vp, {-500, -1, -50}, {500, 1, -40})) << "wider than the view but crossing it";
+    EXPECT_FALSE(boxInView(vp, {-1, -1, 9}, {1, 1, 11})) << "behind";
+    EXPECT_FALSE(boxInView(vp, {-1, -1, -300}, {1, 1, -200})) << "beyond the far plane";
+    EXPECT_FALSE(boxInView(vp, {50, -1, -11}, {60, 1, -9})) << "off to the right";
 }
 
 }  // namespace
