@@ -635,7 +635,6 @@ void MainGameController::executePanelSetSkyBox() {
     workingGameLevelData.skyBoxIdx = index;
     for (engine::Toggle* t : skySwitches())
         if (objectName(&t->gameObject()).find(marker) != std::string::npos) setOn(t, true);
-    workingGameLevelData.skyBoxIdx = index;
 }
 
 void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
