@@ -1,14 +1,19 @@
 #pragma once
 // The application's static helper class under its one familiar name. Each layer keeps its own
-// piece (storage's files and identity, net's requests and archives, ui's routing helpers); this
-// facade only gathers them, so callers may write CommonStaticDataAndFunctionsForForgeon::fileExists.
+// piece (storage's files and identity, net's requests and archives, ui's routing and picture
+// helpers, shell's language codes); this facade only gathers them, so callers may write
+// CommonStaticDataAndFunctionsForForgeon::fileExists.
 
 #include "net/NetCommon.h"
+#include "shell/LanguageCodes.h"
 #include "storage/IdentityCommon.h"
 #include "storage/StorageCommon.h"
 #include "ui/UiCommon.h"
+#include "ui/image/UiImageCommon.h"
 
 struct CommonStaticDataAndFunctionsForForgeon : forgeon::storage::StorageCommon,
                                                 forgeon::storage::IdentityCommon,
                                                 NetCommon,
-                                                UiCommon {};
+                                                UiCommon,
+                                                UiImageCommon,
+                                                LanguageCodes {};

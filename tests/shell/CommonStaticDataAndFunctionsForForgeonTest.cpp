@@ -15,4 +15,7 @@ TEST(CommonStaticDataAndFunctionsForForgeon, ReachesStorageNetAndUiPieces) {
     EXPECT_EQ(Common::MyEscapeURL("a b"), "a%20b");
     EXPECT_EQ(Common::splitControlName("ButtonOpenLevel_FOREST_2_Zombies"),
               (std::vector<std::string>{"ButtonOpenLevel", "FOREST", "2", "Zombies"}));
+    EXPECT_EQ(Common::getLanguageCode(3), "ru");
+    EXPECT_EQ(Common::getLanguageIdxFromLanguageCode("es"), 8);
+    EXPECT_EQ(Common::getTextureFromFile("no_such_picture.png", true), nullptr);
 }
