@@ -16,6 +16,7 @@
 #include "storage/CatalogueLoader.h"
 #include "ui/ModalPanel.h"
 #include "ui/ModalPanelController.h"
+#include "ui/image/KelGetScreenShoot.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ TEST_F(RealScenes, EverySceneCarriesItsCanvasControllerAndModalPanel) {
         ASSERT_NE(controller, nullptr);
         EXPECT_EQ(controller->objectToSendMessages.get(), gc);
         EXPECT_EQ(controller->ModalPanel.get(), panelRoot->getComponent<ModalPanel>());
+        EXPECT_EQ(gc->getComponents<KelGetScreenShoot>().size(), 1u) << "one screenshot taker per scene";
     }
 }
 
