@@ -31,10 +31,10 @@ done
 FORGEON_SERVICE_BASE_URL="http://127.0.0.1:$port"
 export FORGEON_SERVICE_BASE_URL
 
-# A small step keeps the game seconds of the registration wait long enough for the loopback answer.
+# The default step: while a request is under way the run keeps pace with the wall clock.
 run() {
     echo "== $1"
-    "$forgeon" --headless --step 0.0002 --data-dir "$work/data" --config-dir "$work/config" \
+    "$forgeon" --headless --data-dir "$work/data" --config-dir "$work/config" \
         --device-id editordevice01 --script "$scripts/$1.script"
 }
 

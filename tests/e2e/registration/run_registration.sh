@@ -35,10 +35,9 @@ done
 FORGEON_SERVICE_BASE_URL="http://127.0.0.1:$port"
 export FORGEON_SERVICE_BASE_URL
 
-# Headless frames run as fast as the machine allows while the service answers in real time. A
-# small step keeps a few game seconds long enough in real time for a loopback request to finish
-# inside the windows the scripts look at (the refusal message stands for 6 game seconds).
-step=0.0001
+# The default step, as a person's run: while a request is under way a headless run keeps pace
+# with the wall clock, so the scripts' waits give the service the real time they stand for.
+step=0.016666666666666666
 
 run() {
     name=$1
