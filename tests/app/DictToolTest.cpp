@@ -92,6 +92,8 @@ struct BadRun {
     std::string input;
     const char* reasonPart;
 };
+// Test listings show the case's name rather than its bytes.
+void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
 
 class DictToolFailure : public DictToolTest, public ::testing::WithParamInterface<BadRun> {};
 
