@@ -75,7 +75,7 @@ void readCamera(engine::Runtime& rt, SceneFrame& out) {
 
 }  // namespace
 
-void EngineScene::build(engine::Runtime& rt, SceneFrame& out) const {
+void EngineScene::build(engine::Runtime& rt, SceneFrame& out) {
     out = SceneFrame{};
     out.environment = rt.scenes().activeSceneName();
     const engine::RenderSettings& settings = rt.renderSettings();
@@ -88,22 +88,30 @@ void EngineScene::build(engine::Runtime& rt, SceneFrame& out) const {
     out.camera.position = {0, 6, 22};
     out.camera.forward = normalize(V3{0, -0.25f, -1});
     readCamera(rt, out);
-    engine::GameObject* spawnRoot = nullptr;
-    bool haveLight = false;
-    rt.forEachObject(
-        [&](engine::GameObject& o) {
-            if (!spawnRoot && o.name() == "_EnemiesSpawnPositions") spawnRoot = &o;
-            if (!haveLight && o.activeInHierarchy())
-                if (auto* l = o.getComponent<engine::Light>(); l && l->enabled() && l->kind == engine::LightKind::Directional) {
-                    // The first directional light is the scene's main light.
-                    haveLight = true;
-                    out.lightColour = toRgb(l->color);
-                    out.lightIntensity = l->intensity;
-                    out.lightDirection = normalize(toRenderSpace(o.worldRotation() * engine::Vec3::forward()));
-                }
-            return true;
-        },
-        engine::IncludeInactive::Yes);
+    // The whole scene is searched only now and then: the spawn points and main light rarely change.
+    engine::Light* light = mainLight_.get();
+    if (scannedScene_ != out.environment || ++framesSinceScan_ >= 30 || !light || !light->isActiveAndEnabled()) {
+        scannedScene_ = out.environment;
+        framesSinceScan_ = 0;
+        spawnRoot_ = {};
+        mainLight_ = {};
+        rt.forEachObject(
+            [&](engine::GameObject& o) {
+                if (!spawnRoot_ && o.name() == "_EnemiesSpawnPositions") spawnRoot_ = o.handle();
+                if (!mainLight_ && o.activeInHierarchy())
+                    if (auto* l = o.getComponent<engine::Light>(); l && l->enabled() && l->kind == engine::LightKind::Directional)
+                        mainLight_ = l;  // the first directional light is the scene's main light
+                return true;
+            },
+            engine::IncludeInactive::Yes);
+        light = mainLight_.get();
+    }
+    if (light) {
+        out.lightColour = toRgb(light->color);
+        out.lightIntensity = light->intensity;
+        out.lightDirection = normalize(toRenderSpace(light->gameObject().worldRotation() * engine::Vec3::forward()));
+    }
+    engine::GameObject* spawnRoot = spawnRoot_.get();
     for (engine::MeshRenderer* m : rt.visibility().renderers()) {
         if (!m || !m->isActiveAndEnabled()) continue;
         Mat4 fit;

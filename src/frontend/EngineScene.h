@@ -5,9 +5,14 @@
 #include "frontend/SceneFrame.h"
 #include "frontend/SpawnMarkerHook.h"
 
+#include "engine/core/Handle.h"
+
+#include <string>
+
 namespace engine {
 class Runtime;
 class GameObject;
+class Light;
 struct Vec3;
 struct Quat;
 }  // namespace engine
@@ -22,11 +27,15 @@ class EngineScene {
 public:
     void setMarkerLabeler(SpawnMarkerLabeler labeler) { labeler_ = std::move(labeler); }
     // Fills `out` from the runtime's current state.
-    void build(engine::Runtime& runtime, SceneFrame& out) const;
+    void build(engine::Runtime& runtime, SceneFrame& out);
 
 private:
     void addMarkers(engine::GameObject& spawnRoot, SceneFrame& out) const;
     SpawnMarkerLabeler labeler_;
+    engine::ObjectHandle spawnRoot_;
+    engine::Handle<engine::Light> mainLight_;
+    std::string scannedScene_;
+    int framesSinceScan_ = 0;
 };
 
 }  // namespace frontend

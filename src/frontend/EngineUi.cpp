@@ -153,17 +153,33 @@ void EngineUi::build(engine::Runtime& rt, UiFrame& out) {
     // The same order the engine's hit test uses, so what is drawn on top is what takes presses.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
     openLists_.clear();
-    for (const Root& r : canvases) drawObject(*r.object, out);
+    clips_.clear();
+    for (const Root& r : canvases) drawObject(*r.object, out, nullptr);
     drawOpenLists(out);
 }
 
-void EngineUi::drawObject(engine::GameObject& o, UiFrame& out) {
+void EngineUi::drawObject(engine::GameObject& o, UiFrame& out, const engine::ScrollRect* parentScroll) {
     if (!o.activeInHierarchy()) return;
     auto* rt = o.getComponent<engine::RectTransform>();
     UiRect rect = rt ? toUiRect(rt->worldRect()) : UiRect{0, 0, kReferenceWidth, kH};
+    // Rows scrolled out of their view draw nothing (their children may still show).
+    const UiRect inside = clips_.empty() ? UiRect{0, 0, kReferenceWidth, kH} : clips_.back();
+    bool visible = rect.x1 > inside.x0 && rect.x0 < inside.x1 && rect.y1 > inside.y0 && rect.y0 < inside.y1;
+    if (rt && rt->rotation != 0) visible = true;  // turned rectangles may reach beyond their box
+    bool control = false;
+    const engine::ScrollRect* ownScroll = nullptr;
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         engine::Component& c = o.component(i);
         if (!c.enabled()) continue;
+        if (dynamic_cast<engine::Selectable*>(&c)) {
+            control = true;
+            continue;
+        }
+        if (auto* scroll = dynamic_cast<engine::ScrollRect*>(&c)) {
+            ownScroll = scroll;
+            continue;
+        }
+        if (!visible) continue;
         if (auto* img = dynamic_cast<engine::UiImage*>(&c)) {
             PictureSource src = pictureOf(img->picture);
             UiRect r = rect;
@@ -196,26 +212,28 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out) {
             // A one-line field's text runs on in one line and is cut at the field's edge.
             engine::InputField* field = o.parent() ? o.parent()->getComponent<engine::InputField>() : nullptr;
             bool oneLine = field && !field->multiLine;
-            if (oneLine) out.pushClip(rect);
+            bool overflows = oneLine && (!measure_ || measure_(label->text(), static_cast<float>(label->fontSize)) > rect.width());
+            if (overflows) out.pushClip(rect);
             out.text(rect, label->text(), toUi(label->color), static_cast<float>(label->fontSize), h, v,
                      label->wrap && !oneLine);
             out.primitives.back().bold = label->bold;
-            if (oneLine) out.popClip();
+            if (overflows) out.popClip();
         }
     }
-    drawControlExtras(o, rect, out);
+    if (visible && control) drawControlExtras(o, rect, out);
 
     // A scroll view's viewport clips what scrolls inside it.
-    bool clip = false;
-    if (auto* scroll = o.getComponent<engine::ScrollRect>(); scroll && scroll->enabled() && !scroll->viewport)
-        clip = true;
-    if (o.parent())
-        if (auto* scroll = o.parent()->getComponent<engine::ScrollRect>();
-            scroll && scroll->enabled() && scroll->viewport.get() == rt && rt)
-            clip = true;
-    if (clip) out.pushClip(rect);
-    for (std::size_t i = 0; i < o.childCount(); ++i) drawObject(o.child(i), out);
-    if (clip) out.popClip();
+    bool clip = (ownScroll && !ownScroll->viewport) || (parentScroll && rt && parentScroll->viewport.get() == rt);
+    if (clip) {
+        out.pushClip(rect);
+        clips_.push_back({std::max(rect.x0, inside.x0), std::max(rect.y0, inside.y0), std::min(rect.x1, inside.x1),
+                          std::min(rect.y1, inside.y1)});
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) drawObject(o.child(i), out, ownScroll);
+    if (clip) {
+        out.popClip();
+        clips_.pop_back();
+    }
 }
 
 void EngineUi::drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame& out) {

@@ -18,6 +18,7 @@ class GameObject;
 class Dropdown;
 class InputField;
 class Image;
+class ScrollRect;
 }  // namespace engine
 
 namespace frontend {
@@ -50,7 +51,7 @@ private:
         engine::Handle<engine::Dropdown> dropdown;
         std::vector<UiRect> rows;  // one per option, reference units, origin top left
     };
-    void drawObject(engine::GameObject& o, UiFrame& out);
+    void drawObject(engine::GameObject& o, UiFrame& out, const engine::ScrollRect* parentScroll);
     void drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame& out);
     void drawOpenLists(UiFrame& out);
     PictureSource pictureOf(const std::shared_ptr<engine::Image>& picture);
@@ -60,6 +61,7 @@ private:
 
     TextMeasure measure_;
     std::vector<OpenList> openLists_;
+    std::vector<UiRect> clips_;  // scroll views being drawn, innermost last
     engine::Handle<engine::InputField> focused_;
     engine::ObjectHandle dragging_;
     bool caretOn_ = true;
