@@ -84,6 +84,7 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     ro.headless = options.headless;
     engine::Runtime runtime(ro);
     runtime.makeCurrent();
+    runtime.platform().setScreenSize(options.windowWidth, options.windowHeight);
     forgeon::scenes::registerAll(runtime);
 
     ScriptHost host;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "frontend/WindowOptions.h"
+
 namespace app {
 
 CommandLineResult CommandLine::parse(const std::vector<std::string>& args) {
@@ -27,6 +29,7 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     auto* secondsOpt = cli.add_option("--seconds", seconds, "end the run after S seconds of frame time");
     framesOpt->excludes(secondsOpt);
     auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop");
+    auto* windowOpt = cli.add_option("--window", "the window's size as WxH (default 1280x720)");
     cli.footer("forgeon dict ...  is the game-package tool.");
     try {
         cli.parse(argc, argv);
@@ -54,6 +57,15 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
             return result;
         }
         opts.seconds = seconds;
+    }
+    if (*windowOpt) {
+        const auto size = frontend::parseWindowSize(windowOpt->as<std::string>());
+        if (!size) {
+            result.error = "--window must be WIDTHxHEIGHT, such as 1280x720";
+            return result;
+        }
+        opts.windowWidth = size->width;
+        opts.windowHeight = size->height;
     }
     auto text = [](CLI::Option* o) -> std::optional<std::string> {
         if (!*o) return std::nullopt;

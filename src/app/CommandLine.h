@@ -17,6 +17,8 @@ struct RunOptions {
     std::optional<std::int64_t> frames;    // end the run after this many frames
     std::optional<double> seconds;         // end the run after this much frame time
     std::optional<std::string> script;     // automation script to run, then stop
+    int windowWidth = 1280;                // --window WxH: the window's (and the screen's) size
+    int windowHeight = 720;
 };
 
 // What the command line asked for: a run, a help text to print (exit 0), or an error (exit 2).

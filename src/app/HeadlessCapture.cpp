@@ -1,5 +1,6 @@
 #include "app/HeadlessCapture.h"
 
+#include "app/FrontendHooks.h"
 #include "engine/core/Runtime.h"
 #include "frontend/Frontend.h"
 
@@ -13,7 +14,8 @@ engine::Status HeadlessCapture::capture(const std::filesystem::path& file) {
     if (!renderer_) {
         const engine::Platform& p = runtime_.platform();
         renderer_ = std::make_unique<frontend::HeadlessRenderer>(runtime_,
-                                                                 frontend::WindowSize{p.screenWidth(), p.screenHeight()});
+                                                                 frontend::WindowSize{p.screenWidth(), p.screenHeight()},
+                                                                 applicationFrontendHooks());
     }
     // The renderer registered itself as the platform's screen capture.
     return runtime_.platform().captureScreenToFile(file);

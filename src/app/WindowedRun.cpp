@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/FrontendHooks.h"
 #include "app/RunSession.h"
 #include "app/ScriptCommands.h"
 #include "engine/core/Runtime.h"
@@ -24,7 +25,7 @@ int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host,
         first = false;
         return session.beforeFrame();
     };
-    int rc = frontend::runWindowed(runtime, window, perFrame);
+    int rc = frontend::runWindowed(runtime, window, perFrame, applicationFrontendHooks());
     if (rc != 0) {
         err << "forgeon: no window could be opened (is there a display?); --headless runs without one\n";
         return 2;

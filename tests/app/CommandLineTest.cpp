@@ -33,9 +33,13 @@ TEST(CommandLine, EveryOptionReachesTheRun) {
     EXPECT_EQ(o.deviceId, "dev-1");
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.script, "a.txt");
-    CommandLineResult s = parseWords({"--headless", "--seconds", "2.5"});
+    EXPECT_EQ(o.windowWidth, 1280);
+    EXPECT_EQ(o.windowHeight, 720);
+    CommandLineResult s = parseWords({"--headless", "--seconds", "2.5", "--window", "1600x900"});
     ASSERT_TRUE(s.isRun()) << s.error;
     EXPECT_EQ(s.options->seconds, 2.5);
+    EXPECT_EQ(s.options->windowWidth, 1600);
+    EXPECT_EQ(s.options->windowHeight, 900);
 }
 
 TEST(CommandLine, HelpIsNotARunAndNotAnError) {
@@ -60,6 +64,9 @@ TEST(CommandLine, BadInvocationsAreRefusedWithAReason) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--script"}, "script"},
         {{"--bogus"}, "bogus"},
+        {{"--window", "1280"}, "--window"},
+        {{"--window", "0x720"}, "--window"},
+        {{"--window", "wide"}, "--window"},
         {{"stray"}, "stray"},
     };
     for (const Case& c : cases) {

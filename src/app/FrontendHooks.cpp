@@ -1,0 +1,17 @@
+#include "app/FrontendHooks.h"
+
+#include "editor/SpawnMarkerLabels.h"
+
+namespace app {
+
+frontend::FrontendHooks applicationFrontendHooks() {
+    frontend::FrontendHooks hooks;
+    hooks.markerLabels = [](int group, int slot) -> std::optional<frontend::SpawnMarkerLabel> {
+        const auto label = forgeon::editor::SpawnMarkerLabels::labelFor(group, slot);
+        if (!label) return std::nullopt;
+        return frontend::SpawnMarkerLabel{label->text, label->used};
+    };
+    return hooks;
+}
+
+}  // namespace app
