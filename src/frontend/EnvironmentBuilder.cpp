@@ -9,7 +9,7 @@ namespace frontend {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kGridCells = 128;
+constexpr int kGridCells = 100;
 // Props stand outside the play area so nothing drawn blocks where characters walk.
 constexpr float kPropsFrom = kPlayAreaRadius + 4.0f;
 constexpr float kPropsTo = kWorldHalfSize - 10.0f;

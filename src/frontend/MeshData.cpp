@@ -167,6 +167,21 @@ MeshData revolved(int rings, int seg, float stretch) {
 
 MeshData sphere(int rings, int seg) { return revolved(rings, seg, 0.0f); }
 
+MeshData disc(int seg) {
+    MeshData m;
+    push(m, {0, 0, 0}, {0, 1, 0});
+    for (int i = 0; i < seg; ++i) {
+        float a = 2 * kPi * i / seg;
+        push(m, {0.5f * std::cos(a), 0, 0.5f * std::sin(a)}, {0, 1, 0});
+    }
+    for (int i = 0; i < seg; ++i) {
+        // Counter-clockwise seen from above.
+        auto a = static_cast<std::uint32_t>(1 + i), b = static_cast<std::uint32_t>(1 + (i + 1) % seg);
+        m.indices.insert(m.indices.end(), {0u, b, a});
+    }
+    return m;
+}
+
 MeshData capsule(int rings, int seg) {
     // Even ring count so the equator row is duplicated into the straight middle part.
     if (rings % 2) ++rings;

@@ -41,6 +41,7 @@ MeshData cone(int segments);           // base radius 0.5 at y=0, apex at y=1
 MeshData cylinder(int segments);       // radius 0.5, y from 0 to 1
 MeshData sphere(int rings, int segments);  // radius 0.5
 MeshData capsule(int rings, int segments); // radius 0.5, total height 2, centred
+MeshData disc(int segments);           // radius 0.5, flat at y = 0, facing up
 }  // namespace shapes
 
 }  // namespace frontend

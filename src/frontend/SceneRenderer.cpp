@@ -109,8 +109,8 @@ SceneRenderer::SceneRenderer()
     for (int i = 0; i < 5; ++i) shapeMeshes_[i] = std::make_unique<GpuMesh>(shapeData(static_cast<MeshShape>(i)));
     // Markers come by the hundred in big scenes: few vertices each keeps them cheap.
     shapeMeshes_[kMarkerPost] = std::make_unique<GpuMesh>(shapes::cylinder(5));
-    shapeMeshes_[kMarkerCap] = std::make_unique<GpuMesh>(shapes::sphere(4, 6));
-    shapeMeshes_[kMarkerDisc] = std::make_unique<GpuMesh>(shapes::cylinder(8));
+    shapeMeshes_[kMarkerCap] = std::make_unique<GpuMesh>(shapes::sphere(3, 5));
+    shapeMeshes_[kMarkerDisc] = std::make_unique<GpuMesh>(shapes::disc(8));
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
@@ -239,10 +239,10 @@ void SceneRenderer::drawObjects(const SceneFrame& frame, bool withEnvironment) {
             pushInstance(shapeInstances_[kMarkerCap],
                          Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}), post,
                          mk.used ? 0.9f : 0.2f);
-            pushInstance(discs, Mat4::translation(mk.position) * Mat4::scale({1.6f, 0.05f, 1.6f}), post,
+            pushInstance(discs, Mat4::translation(mk.position + V3{0, 0.04f, 0}) * Mat4::scale({1.6f, 1, 1.6f}), post,
                          mk.used ? 0.5f : 0.0f);
         } else {
-            pushInstance(discs, Mat4::translation(mk.position) * Mat4::scale({0.8f, 0.05f, 0.8f}), post,
+            pushInstance(discs, Mat4::translation(mk.position + V3{0, 0.04f, 0}) * Mat4::scale({0.8f, 1, 0.8f}), post,
                          mk.used ? 0.4f : 0.0f);
         }
     }
