@@ -34,7 +34,6 @@ MeshData shapeData(MeshShape shape) {
 
 Rgb scaled(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 
-constexpr int kMarkerPost = 5, kMarkerCap = 6, kMarkerDisc = 7;
 constexpr int kEnvironmentChunks = 5;  // per side
 
 }  // namespace
@@ -107,10 +106,6 @@ SceneRenderer::SceneRenderer()
     : lit_(shaders::kLitVertex, shaders::kLitFragment), sky_(shaders::kSkyVertex, shaders::kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
     for (int i = 0; i < 5; ++i) shapeMeshes_[i] = std::make_unique<GpuMesh>(shapeData(static_cast<MeshShape>(i)));
-    // Markers come by the hundred in big scenes: few vertices each keeps them cheap.
-    shapeMeshes_[kMarkerPost] = std::make_unique<GpuMesh>(shapes::cylinder(5));
-    shapeMeshes_[kMarkerCap] = std::make_unique<GpuMesh>(shapes::sphere(3, 5));
-    shapeMeshes_[kMarkerDisc] = std::make_unique<GpuMesh>(shapes::disc(8));
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
@@ -228,29 +223,58 @@ void SceneRenderer::drawObjects(const SceneFrame& frame, bool withEnvironment) {
     for (auto& list : shapeInstances_) list.clear();
     for (const MeshInstance& m : frame.meshes)
         pushInstance(shapeInstances_[static_cast<int>(m.shape)], m.model, m.colour, m.emissive);
-    for (const SpawnMarker& mk : frame.markers) {
-        // The group's first slot carries a post with a glowing cap; its other slots a small disc.
-        // Unused groups are grey and faint.
-        Rgb post = mk.used ? Rgb{0.95f, 0.55f, 0.10f} : Rgb{0.35f, 0.35f, 0.35f};
-        auto& discs = shapeInstances_[kMarkerDisc];
-        if (mk.slot == 0) {
-            pushInstance(shapeInstances_[kMarkerPost], Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}),
-                         post, 0.0f);
-            pushInstance(shapeInstances_[kMarkerCap],
-                         Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}), post,
-                         mk.used ? 0.9f : 0.2f);
-            pushInstance(discs, Mat4::translation(mk.position + V3{0, 0.04f, 0}) * Mat4::scale({1.6f, 1, 1.6f}), post,
-                         mk.used ? 0.5f : 0.0f);
-        } else {
-            pushInstance(discs, Mat4::translation(mk.position + V3{0, 0.04f, 0}) * Mat4::scale({0.8f, 1, 0.8f}), post,
-                         mk.used ? 0.4f : 0.0f);
-        }
-    }
+    drawMarkers(frame.markers);
     for (int i = 0; i < kShapeCount; ++i) {
         if (shapeInstances_[i].empty()) continue;
         shapeMeshes_[i]->draw(shapeInstances_[i]);
         ++drawCalls_;
     }
+}
+
+std::uint64_t SceneRenderer::markerKey(const std::vector<SpawnMarker>& markers) {
+    std::uint64_t h = 1469598103934665603ull ^ markers.size();
+    auto mixIn = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const SpawnMarker& m : markers) {
+        mixIn(&m.position, sizeof m.position);
+        mixIn(&m.slot, sizeof m.slot);
+        mixIn(&m.used, sizeof m.used);
+    }
+    return h;
+}
+
+void SceneRenderer::drawMarkers(const std::vector<SpawnMarker>& markers) {
+    if (markers.empty()) return;
+    // Markers stand still: their shapes are merged into one mesh, rebuilt only when they change,
+    // since a software renderer pays for every instance of an instanced draw.
+    std::uint64_t key = markerKey(markers);
+    if (!markerMesh_ || key != markerKey_) {
+        static const MeshData post = shapes::cylinder(5), cap = shapes::sphere(3, 5), disc = shapes::disc(8);
+        MeshData merged;
+        for (const SpawnMarker& mk : markers) {
+            // The group's first slot carries a post with a glowing cap; its other slots a small disc.
+            // Unused groups are grey and faint.
+            Rgb colour = mk.used ? Rgb{0.95f, 0.55f, 0.10f} : Rgb{0.35f, 0.35f, 0.35f};
+            if (mk.slot == 0) {
+                merged.append(post, Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}), colour);
+                merged.append(cap, Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}),
+                              colour, mk.used ? 0.9f : 0.2f);
+                merged.append(disc, Mat4::translation(mk.position + V3{0, 0.04f, 0}) * Mat4::scale({1.6f, 1, 1.6f}),
+                              colour, mk.used ? 0.5f : 0.0f);
+            } else {
+                merged.append(disc, Mat4::translation(mk.position + V3{0, 0.04f, 0}) * Mat4::scale({0.8f, 1, 0.8f}),
+                              colour, mk.used ? 0.4f : 0.0f);
+            }
+        }
+        markerMesh_ = std::make_unique<GpuMesh>(merged);
+        markerKey_ = key;
+    }
+    std::vector<float> one;
+    pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
+    markerMesh_->draw(one);
+    ++drawCalls_;
 }
 
 }  // namespace frontend

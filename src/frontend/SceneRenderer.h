@@ -58,10 +58,14 @@ private:
     GlProgram sky_;
     GLuint emptyVao_ = 0;
     std::map<EnvironmentKind, std::vector<Chunk>> environments_;
-    // The five object shapes, then low-detail marker parts (post, cap, disc).
-    static constexpr int kShapeCount = 8;
+    void drawMarkers(const std::vector<SpawnMarker>& markers);
+    static std::uint64_t markerKey(const std::vector<SpawnMarker>& markers);
+
+    static constexpr int kShapeCount = 5;
     std::array<std::unique_ptr<GpuMesh>, kShapeCount> shapeMeshes_;
     std::array<std::vector<float>, kShapeCount> shapeInstances_;
+    std::unique_ptr<GpuMesh> markerMesh_;
+    std::uint64_t markerKey_ = 0;
     Mat4 viewProj_ = Mat4::identity();
     int drawCalls_ = 0;
 };

@@ -73,7 +73,11 @@ void UiRenderer::render(const UiFrame& frame, int width, int height) {
     ImGui::NewFrame();
     paint(frame, ImGui::GetBackgroundDrawList(), width / kReferenceWidth, height / kReferenceHeight);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    lastVertices_ = data->TotalVtxCount;
+    lastCommands_ = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) lastCommands_ += data->CmdLists[i]->CmdBuffer.Size;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
     textures_.collect();
 }
 

@@ -25,6 +25,9 @@ public:
     TextureCache& textures() { return textures_; }
     // Width in reference units of a text at a font size (for caret placement and layout).
     float textWidth(std::string_view text, float fontSize);
+    // Vertices and draw commands of the last frame's interface.
+    int lastVertexCount() const { return lastVertices_; }
+    int lastCommandCount() const { return lastCommands_; }
 
 private:
     void paint(const UiFrame& frame, ImDrawList* list, float sx, float sy);
@@ -33,6 +36,7 @@ private:
     ImGuiContext* context_ = nullptr;
     FontSet fonts_;
     TextureCache textures_;
+    int lastVertices_ = 0, lastCommands_ = 0;
 };
 
 }  // namespace frontend
