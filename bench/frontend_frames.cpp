@@ -1,11 +1,12 @@
 // Frame times of the window at 1280x720: an environment scene in the editor,
 // with the editor's own interface and spawn markers. Prints p50/p90/p99.
 //
-//   bench_frontend_frames [frames] [scene]      (starts its own Xvfb when DISPLAY is unset)
+//   bench_frontend_frames [frames] [scene] [control to press first | -]   (starts its own Xvfb when DISPLAY is unset)
 // Exit status 2 when the median frame misses 60 fps.
 #include "frontend/Frontend.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/SceneRegistration.h"
 
@@ -69,6 +70,7 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     std::string sceneName = argc > 2 ? argv[2] : "ForestScene";
+    std::string pressFirst = argc > 3 ? argv[3] : "ButtonSetEnemiesPositions";
     pid_t xvfb = getenv("DISPLAY") ? -1 : startXvfb();
     int rc = 0;
     {
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
         engine::Runtime rt(ro);
         forgeon::scenes::registerAll(rt);
         rt.loadSceneNow(sceneName);
+        rt.step();
+        // By default the enemy positions panel, the editor's busiest screen (a switch, label and
+        // buttons per position); "-" keeps the editor's opening screen.
+        if (engine::GameObject* b = pressFirst == "-" ? nullptr : engine::find(pressFirst)) engine::click(*b);
         WindowOptions options;
         options.vsync = false;
         options.clock = FrameClock::FixedStep;
