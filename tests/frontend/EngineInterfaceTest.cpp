@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
@@ -67,6 +68,29 @@ TEST_F(HeadlessSceneTest, RedImageShowsAtItsRectangle) {
     }
     for (auto [x, y] : {std::pair{98, 230}, {303, 230}, {200, 197}, {200, 263}})
         EXPECT_FALSE(at(img, x, y).r == 255 && at(img, x, y).g == 0) << "outside at " << x << "," << y;
+}
+
+TEST_F(HeadlessSceneTest, LabelsDrawInTheirColour) {
+    engine::GameObject& canvas = ui::canvas(rt_, "Canvas");
+    ui::panel(canvas, "Back", ui::Place::topLeft(0, 0, 400, 100), engine::Color::black());
+    engine::Label& saved = ui::label(canvas, "TextSaved", ui::Place::topLeft(0, 0, 400, 100), "SAVED SAVED", 40);
+    saved.color = engine::Color::green();
+    auto inkIn = [&](const engine::Image& img, int channel) {
+        long sum = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 400; ++x) {
+                auto c = at(img, x, y);
+                sum += channel == 0 ? c.r : channel == 1 ? c.g : c.b;
+            }
+        return sum;
+    };
+    engine::Image green = shot();
+    EXPECT_GT(inkIn(green, 1), 20 * inkIn(green, 0) + 1000);
+    saved.color = engine::Color::red();
+    engine::Image red = shot();
+    EXPECT_GT(inkIn(red, 0), 20 * inkIn(red, 1) + 1000);
+    saved.setText("");
+    EXPECT_EQ(inkIn(shot(), 0), 0) << "an empty label leaves the black panel";
 }
 
 TEST_F(HeadlessSceneTest, HiddenPanelsAndDisabledImagesDrawNothing) {
