@@ -311,7 +311,9 @@ void EngineUi::drawOpenLists(UiFrame& out) {
                 out.primitives.back().v1 = 0;
                 textRect.x0 += s + 4;
             }
-            out.text(textRect, d->options()[i].text, {0, 0, 0, 1}, 14, HAlign::Left, VAlign::Middle, false);
+            engine::Label* caption = d->captionText.get();
+            float size = caption ? static_cast<float>(caption->fontSize) : 14.0f;
+            out.text(textRect, d->options()[i].text, {0, 0, 0, 1}, size, HAlign::Left, VAlign::Middle, false);
         }
     }
 }

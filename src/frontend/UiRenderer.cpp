@@ -42,10 +42,11 @@ UiRenderer::UiRenderer(FontPaths fonts) : fonts_(std::move(fonts)) {
 }
 
 UiRenderer::~UiRenderer() {
-    ContextScope scope(context_);
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext(context_);
-    scope.previous = scope.previous == context_ ? nullptr : scope.previous;
+    ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
 
 float UiRenderer::textWidth(std::string_view text, float fontSize) {
