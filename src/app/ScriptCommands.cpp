@@ -19,7 +19,13 @@ ArgShape name() { return {Kind::Name, {}, "NAME"}; }
 ArgShape yesNo() { return {Kind::Choice, {"yes", "no"}, ""}; }
 ArgShape downUpTap() { return {Kind::Choice, {"down", "up", "tap"}, ""}; }
 
-std::string shownAs(const std::string& text) { return "\"" + AutomationScript::encodeEscapes(text) + "\""; }
+// Appended piece by piece: GCC 12 at -O3 misreads `"\"" + text + "\""` as an overlapping copy.
+std::string shownAs(const std::string& text) {
+    std::string out = "\"";
+    out += AutomationScript::encodeEscapes(text);
+    out += '"';
+    return out;
+}
 std::string yesNoText(bool b) { return b ? "yes" : "no"; }
 
 std::string colorText(engine::Color c) {
@@ -28,7 +34,9 @@ std::string colorText(engine::Color c) {
         int i = static_cast<int>(std::lround(engine::clamp01(v) * 255.0f));
         return std::string{hex[i / 16], hex[i % 16]};
     };
-    return "#" + ch(c.r) + ch(c.g) + ch(c.b) + ch(c.a);
+    std::string out = "#";
+    for (float v : {c.r, c.g, c.b, c.a}) out += ch(v);
+    return out;
 }
 
 // One 8-bit step of slack: colours set from hexadecimal text round-trip through floats.

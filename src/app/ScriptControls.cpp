@@ -100,7 +100,13 @@ std::optional<engine::Color> ScriptControls::color(const engine::GameObject& obj
 
 std::string ScriptControls::describe(const engine::GameObject& object) {
     std::string out;
-    auto quoted = [](const std::string& s) { return "\"" + AutomationScript::encodeEscapes(s) + "\""; };
+    // Appended piece by piece: GCC 12 at -O3 misreads `"\"" + s + "\""` as an overlapping copy.
+    auto quoted = [](const std::string& s) {
+        std::string q = "\"";
+        q += AutomationScript::encodeEscapes(s);
+        q += '"';
+        return q;
+    };
     if (const auto* f = object.getComponent<engine::InputField>()) out += " field=" + quoted(f->text());
     else if (const auto* l = object.getComponent<engine::Label>()) out += " text=" + quoted(l->text());
     if (const auto* t = object.getComponent<engine::Toggle>()) out += std::string(" on=") + yesNo(t->isOn());
