@@ -1,0 +1,48 @@
+#!/bin/sh
+# Runs walk.script in a real window under Xvfb against a forgeon-service on a free loopback port,
+# then checks every capture: 1280x720 pictures with content, and each editor change visible.
+# Usage: run_window_walk.sh FORGEON SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
+set -eu
+
+forgeon=$1
+service=$2
+png_check=$3
+scripts=$4
+work=$5
+
+rm -rf "$work"
+mkdir -p "$work/service-files" "$work/data" "$work/config"
+cd "$work"
+
+"$service" --listen 127.0.0.1:0 --db "$work/service.db" --files "$work/service-files" \
+    >"$work/service.out" 2>"$work/service.err" &
+service_pid=$!
+trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT INT TERM
+
+port=""
+tries=0
+while [ -z "$port" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ]; then
+        echo "forgeon-service did not report its port" >&2
+        exit 1
+    fi
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/service.out" 2>/dev/null || true)
+    [ -n "$port" ] || sleep 0.1
+done
+FORGEON_SERVICE_BASE_URL="http://127.0.0.1:$port"
+export FORGEON_SERVICE_BASE_URL
+
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+    "$forgeon" --data-dir "$work/data" --config-dir "$work/config" --device-id windowwalker01 \
+    --script "$scripts/walk.script"
+
+for shot in start menu desert fog sky light; do
+    "$png_check" size "$shot.png" 1280 720
+done
+"$png_check" differ start.png menu.png
+"$png_check" differ menu.png desert.png
+"$png_check" differ desert.png fog.png
+"$png_check" differ fog.png sky.png
+"$png_check" differ sky.png light.png
+echo "window walk passed"
