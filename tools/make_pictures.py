@@ -423,18 +423,18 @@ PLATFORMS = ["platformAndroid", "platfomIOS", "platformMac", "platformWindows", 
 
 
 def pictures():
-    for i, spec in enumerate(AVATARS):
-        yield "avatar_%02d" % i, face(*spec)
+    for i, look in enumerate(AVATARS):
+        yield "avatar_%02d" % i, face(*look)
     for i in range(12):
         yield "gameIcon_%02d" % i, icon(i)
-    for name, spec in ENEMIES.items():
-        yield name, enemy(*spec)
-    for name, spec in CHARACTERS.items():
-        yield name, character(*spec)
+    for name, look in ENEMIES.items():
+        yield name, enemy(*look)
+    for name, look in CHARACTERS.items():
+        yield name, character(*look)
     for code, (shape, colour, cartridge) in WEAPONS.items():
         yield "weapon_%d" % code, weapon(code, shape, colour, cartridge)
-    for name, spec in ENVIRONMENTS.items():
-        yield name, environment(*spec)
+    for name, look in ENVIRONMENTS.items():
+        yield name, environment(*look)
     for name in PLATFORMS:
         yield name, platform(name)
 
