@@ -419,6 +419,38 @@ ENVIRONMENTS = {
     "level_volcano": ("6A040F", "370617", "volcano"),
 }
 
+def notice(kind):
+    """The message panel's icons: error, information, question, warning, program."""
+    c = Canvas()
+    white = rgb("FFFFFF")
+    if kind == "warning":
+        c.polygon([(32, 5), (60, 56), (4, 56)], rgb("F4A100"))
+        c.rect(29, 20, 35, 42, rgb("1A1A1A"))
+        c.rect(29, 46, 35, 52, rgb("1A1A1A"))
+        return c
+    if kind == "program":
+        c.circle(32, 32, 28, rgb("4A5568"))
+        for k in range(8):
+            a = k * math.pi / 4
+            c.circle(32 + 22 * math.cos(a), 32 + 22 * math.sin(a), 6, rgb("CBD5E0"))
+        c.circle(32, 32, 16, rgb("CBD5E0"))
+        c.circle(32, 32, 7, rgb("4A5568"))
+        return c
+    colour = {"error": "D62828", "information": "1D6FD6", "question": "2A9D8F"}[kind]
+    c.circle(32, 32, 29, rgb(colour))
+    if kind == "error":
+        c.line(20, 20, 44, 44, 7, white)
+        c.line(44, 20, 20, 44, 7, white)
+    elif kind == "information":
+        c.circle(32, 17, 5, white)
+        c.rect(28, 27, 36, 50, white)
+    else:
+        c.text(20, 12, "?", 8, white)
+    return c
+
+
+NOTICES = ["error", "information", "question", "warning", "program"]
+
 PLATFORMS = ["platformAndroid", "platfomIOS", "platformMac", "platformWindows", "platformWebGL", "platformUnknown"]
 
 
@@ -437,6 +469,8 @@ def pictures():
         yield name, environment(*look)
     for name in PLATFORMS:
         yield name, platform(name)
+    for kind in NOTICES:
+        yield "notice_" + kind, notice(kind)
 
 
 def main():

@@ -70,6 +70,13 @@ ModalPanelController& ModalPanelTemplate::addTo(engine::GameObject& canvas, engi
     controller.objectToSendMessages = receiver;
     controller.ModalPanel = root.getComponent<ModalPanel>();
     controller.DisplayManager = &display;
+    // The icons callers pass with their questions; a picture that is missing leaves its icon hidden.
+    const engine::Resources& pictures = rt.resources();
+    controller.ErrorIcon = pictures.picture("notice_error");
+    controller.InformationIcon = pictures.picture("notice_information");
+    controller.QuestionIcon = pictures.picture("notice_question");
+    controller.WarningIcon = pictures.picture("notice_warning");
+    controller.ProgramIcon = pictures.picture("notice_program");
     return controller;
 }
 

@@ -63,6 +63,9 @@ TEST_F(RealScenes, EverySceneCarriesItsCanvasControllerAndModalPanel) {
         EXPECT_EQ(controller->objectToSendMessages.get(), gc);
         EXPECT_EQ(controller->ModalPanel.get(), panelRoot->getComponent<ModalPanel>());
         EXPECT_EQ(gc->getComponents<KelGetScreenShoot>().size(), 1u) << "one screenshot taker per scene";
+        for (const auto* icon : {&controller->ErrorIcon, &controller->InformationIcon, &controller->QuestionIcon,
+                                 &controller->WarningIcon, &controller->ProgramIcon})
+            EXPECT_NE(*icon, nullptr) << "every question can carry its icon";
     }
 }
 
