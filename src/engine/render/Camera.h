@@ -11,7 +11,9 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    float aspect = 16.0f / 9.0f;  // width / height
+    float aspect = 0.0f;          // width / height; 0 follows the screen, as the window draws it
+    // The aspect the view has now: `aspect`, or the screen's when that is 0.
+    float viewAspect() const;
     int depth = 0;                // higher draws later (on top)
     Color backgroundColor{0.2f, 0.3f, 0.5f, 1};
 

@@ -10,6 +10,14 @@ namespace engine {
 
 RenderSettings& renderSettings() { return Runtime::current().renderSettings(); }
 
+float Camera::viewAspect() const {
+    if (aspect > 0) return aspect;
+    const Platform& p = runtime().platform();
+    return p.screenWidth() > 0 && p.screenHeight() > 0
+               ? static_cast<float>(p.screenWidth()) / static_cast<float>(p.screenHeight())
+               : 16.0f / 9.0f;
+}
+
 bool Camera::seesSphere(Vec3 centre, float radius) const {
     const GameObject& o = gameObject();
     Quat rot = o.worldRotation();
@@ -19,7 +27,7 @@ bool Camera::seesSphere(Vec3 centre, float radius) const {
     float x = Vec3::dot(d, rot * Vec3::right());
     float y = Vec3::dot(d, rot * Vec3::up());
     float halfV = fieldOfView * 0.5f * kDegToRad;
-    float halfH = std::atan(std::tan(halfV) * aspect);
+    float halfH = std::atan(std::tan(halfV) * viewAspect());
     // Distance from the point to each side plane; the sphere is out when fully behind one.
     auto inside = [&](float lateral, float half) {
         float c = std::cos(half), s = std::sin(half);

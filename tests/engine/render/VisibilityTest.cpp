@@ -37,6 +37,24 @@ TEST(Camera, FrustumTest) {
     EXPECT_TRUE(cam.seesSphere({0, 0, -10}, 0.5f)) << "turned around";
 }
 
+// With no aspect of its own a camera sees as wide as the screen is drawn: a wide window shows
+// what a square one does not.
+TEST(Camera, FollowsTheScreenAspectUnlessGivenOne) {
+    testsupport::TestWorld world;
+    Camera& cam = world.runtime().createObject("Main Camera").addComponent<Camera>();
+    cam.fieldOfView = 60;
+    const Vec3 wideSide{9.0f, 0, 10};
+    world.runtime().platform().setScreenSize(2000, 1000);
+    EXPECT_FLOAT_EQ(cam.viewAspect(), 2.0f);
+    EXPECT_TRUE(cam.seesSphere(wideSide, 0.1f));
+    world.runtime().platform().setScreenSize(1000, 1000);
+    EXPECT_FLOAT_EQ(cam.viewAspect(), 1.0f);
+    EXPECT_FALSE(cam.seesSphere(wideSide, 0.1f));
+    cam.aspect = 2.0f;
+    world.runtime().platform().setScreenSize(1000, 1000);
+    EXPECT_TRUE(cam.seesSphere(wideSide, 0.1f)) << "its own aspect wins";
+}
+
 TEST(Visibility, LeavingEveryCameraViewCallsOnBecameInvisible) {
     Journal j;
     testsupport::TestWorld world;
