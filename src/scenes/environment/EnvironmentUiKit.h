@@ -1,19 +1,16 @@
 #pragma once
-// Small helpers that author interface controls for the environment scenes: every control gets its
-// name, its rectangle in the 1280x720 reference resolution (top-left origin) and its wiring.
+// The environment scenes' looks for the scene interface kit, and the controls only they use.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
+#include "scenes/SceneUiKit.h"
 
 class ModalPanelController;
 
-#include <memory>
-
 namespace engine {
-class GameObject;
 class Toggle;
 class InputField;
 class RawImage;
@@ -22,49 +19,63 @@ class Image;
 
 namespace forgeon::scenes::envui {
 
-// A rectangle measured from the parent's top-left corner, in reference pixels.
-struct Box {
-    float x = 0, y = 0, w = 0, h = 0;
-};
+using uikit::Box;
+using uikit::container;
+using uikit::rawImage;
+using uikit::setBox;
 
 inline constexpr engine::Color kPanelColor{0.10f, 0.12f, 0.16f, 0.92f};
 inline constexpr engine::Color kOverlayColor{0.16f, 0.18f, 0.24f, 0.98f};
-inline constexpr engine::Color kTextColor{0.95f, 0.95f, 0.95f, 1.0f};
+inline constexpr engine::Color kTextColor = uikit::kTextColor;
 inline constexpr engine::Color kButtonColor{0.25f, 0.42f, 0.70f, 1.0f};
 
 // A screen-space canvas at the scene's root.
 engine::GameObject& canvas(std::string name, int sortOrder = 0);
 // A plain rectangle with a background picture colour.
-engine::GameObject& panel(engine::GameObject& parent, std::string name, Box box,
-                          engine::Color background = kPanelColor);
-// A container without background (lists fill it).
-engine::GameObject& container(engine::GameObject& parent, std::string name, Box box);
-engine::GameObject& label(engine::GameObject& parent, std::string name, std::string_view text, Box box,
-                          float fontSize = 18, engine::Color color = kTextColor);
-engine::GameObject& image(engine::GameObject& parent, std::string name, Box box, engine::Color color);
-engine::GameObject& rawImage(engine::GameObject& parent, std::string name, Box box);
-// A button with a caption label child "Text" and a message router to `target`'s `operation`.
-engine::GameObject& button(engine::GameObject& parent, std::string name, std::string_view caption, Box box,
-                           engine::GameObject* target, std::string operation = "ButtonsClickManagement");
-// A switch with a caption label child "Label"; its change event calls each of `operations` on
-// `target` with the switch object.
-engine::GameObject& toggle(engine::GameObject& parent, std::string name, std::string_view caption, Box box,
-                           bool on, engine::GameObject* target, std::vector<std::string> operations);
-engine::GameObject& dropdown(engine::GameObject& parent, std::string name, const std::vector<std::string>& options,
-                             Box box);
+inline engine::GameObject& panel(engine::GameObject& parent, std::string name, Box box,
+                                 engine::Color background = kPanelColor) {
+    return uikit::panel(parent, std::move(name), box, background);
+}
+inline engine::GameObject& label(engine::GameObject& parent, std::string name, std::string_view text, Box box,
+                                 float fontSize = 18, engine::Color color = kTextColor) {
+    return uikit::label(parent, std::move(name), text, box, static_cast<int>(fontSize), color);
+}
+inline engine::GameObject& image(engine::GameObject& parent, std::string name, Box box, engine::Color color) {
+    return uikit::image(parent, std::move(name), box, color, uikit::Aspect::Stretch);
+}
+inline engine::GameObject& button(engine::GameObject& parent, std::string name, std::string_view caption, Box box,
+                                  engine::GameObject* target, std::string operation = "ButtonsClickManagement") {
+    return uikit::button(parent, std::move(name), caption, box, target, std::move(operation), kButtonColor);
+}
+// A switch whose change event calls each of `operations` on `target` with the switch object.
+inline engine::GameObject& toggle(engine::GameObject& parent, std::string name, std::string_view caption, Box box,
+                                  bool on, engine::GameObject* target, std::vector<std::string> operations) {
+    return uikit::toggle(parent, std::move(name), caption, box, {.markSize = 24, .captionHeight = 32}, on, target,
+                         std::move(operations));
+}
+inline engine::GameObject& dropdown(engine::GameObject& parent, std::string name,
+                                    const std::vector<std::string>& options, Box box) {
+    return uikit::dropdown(parent, std::move(name), options, box, {{0.92f, 0.92f, 0.95f, 1}, 10}, nullptr, {});
+}
 // A text field whose end of edit calls `operation` on `target` with the field object.
-engine::GameObject& inputField(engine::GameObject& parent, std::string name, Box box, engine::GameObject* target,
-                               std::string operation, bool multiLine = false);
-// A scrolling list: the viewport object and its content container named `contentName`.
-engine::GameObject& scrollList(engine::GameObject& parent, std::string name, Box box, std::string contentName);
+inline engine::GameObject& inputField(engine::GameObject& parent, std::string name, Box box,
+                                      engine::GameObject* target, std::string operation, bool multiLine = false) {
+    const uikit::FieldLook look{{0.96f, 0.96f, 0.96f, 1}, "Type here", uikit::FieldLabels::TextBelowPlaceholder,
+                                multiLine};
+    return uikit::inputField(parent, std::move(name), box, look, target, std::move(operation));
+}
+// A scrolling list: the view object (its content `contentName` sits in its child "Viewport").
+inline engine::GameObject& scrollList(engine::GameObject& parent, std::string name, Box box,
+                                      std::string contentName) {
+    const uikit::ListLook look{4, 0, uikit::Viewport::OwnChild};
+    return uikit::scrollList(parent, std::move(name), box, std::move(contentName), look).view;
+}
 
 // Joins switches so that turning one on turns the others off.
 void groupToggles(const std::vector<engine::GameObject*>& toggles, bool allowAllOff);
 
 // A new object at the scene root.
 engine::GameObject& rootObject(std::string name);
-// Gives an object its rectangle.
-void setBox(engine::GameObject& object, Box box);
 // Makes a button's router find the game controller by its tag when it starts (list items).
 void autoFindController(engine::GameObject& object);
 // The colour control (sliders, preview, HTML text field named `fieldName`); reports every change
