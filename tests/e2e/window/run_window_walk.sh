@@ -12,26 +12,9 @@ work=$5
 
 rm -rf "$work"
 mkdir -p "$work/service-files" "$work/data" "$work/config"
+. "$(dirname "$0")/../service.sh"
+start_service "$service" "$work"
 cd "$work"
-
-"$service" --listen 127.0.0.1:0 --db "$work/service.db" --files "$work/service-files" \
-    >"$work/service.out" 2>"$work/service.err" &
-service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT INT TERM
-
-port=""
-tries=0
-while [ -z "$port" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ]; then
-        echo "forgeon-service did not report its port" >&2
-        exit 1
-    fi
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/service.out" 2>/dev/null || true)
-    [ -n "$port" ] || sleep 0.1
-done
-FORGEON_SERVICE_BASE_URL="http://127.0.0.1:$port"
-export FORGEON_SERVICE_BASE_URL
 
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
     "$forgeon" --data-dir "$work/data" --config-dir "$work/config" --device-id windowwalker01 \
