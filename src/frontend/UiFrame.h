@@ -70,6 +70,10 @@ struct UiFrame {
     void saturationValue(UiRect r, UiColour pureHue);
     void pushClip(UiRect r);
     void popClip();
+
+private:
+    // Appends a primitive of `kind` over `r` in `c`; callers fill in the rest.
+    UiPrimitive& add(UiPrimitive::Kind kind, UiRect r, UiColour c = {});
 };
 
 }  // namespace frontend
