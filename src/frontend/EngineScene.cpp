@@ -53,6 +53,8 @@ std::optional<MeshShape> shapeFor(engine::MeshKind kind, Mat4& fit) {
     case engine::MeshKind::Quad:  // one unit square facing the camera axis
         fit = Mat4::scale({1, 1, 0.02f});
         return MeshShape::Box;
+    case engine::MeshKind::Custom:  // not drawn yet: authored meshes reach the renderer with the world move
+        return std::nullopt;
     }
     return std::nullopt;
 }

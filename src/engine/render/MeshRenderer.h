@@ -5,17 +5,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
 
 #include <vector>
 
 namespace engine {
 
-enum class MeshKind { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+// Custom draws `customMesh`, authored by a scene builder.
+enum class MeshKind { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Custom };
 
 class MeshRenderer : public Component {
 public:
     MeshKind mesh = MeshKind::Cube;
-    Color color = Color::white();
+    Color color = Color::white();  // tints a Custom mesh's vertex colours
+    SharedMesh customMesh;         // used when mesh == Custom
     // Radius of the bounding sphere at scale 1; negative = the kind's own.
     float boundsRadius = -1;
 

@@ -36,6 +36,17 @@ bool Camera::seesSphere(Vec3 centre, float radius) const {
     return inside(x, halfH) && inside(y, halfV);
 }
 
+namespace {
+// Distance from the mesh's origin to its farthest vertex.
+float customBoundsRadius(const SharedMesh& mesh) {
+    float r2 = 0;
+    if (mesh)
+        for (const MeshVertex& v : mesh->vertices)
+            r2 = std::max(r2, v.position.x * v.position.x + v.position.y * v.position.y + v.position.z * v.position.z);
+    return std::sqrt(r2);
+}
+}  // namespace
+
 float MeshRenderer::worldBoundsRadius() const {
     float r = boundsRadius;
     if (r < 0) {
@@ -46,6 +57,7 @@ float MeshRenderer::worldBoundsRadius() const {
             case MeshKind::Cylinder: r = 1.118034f; break;
             case MeshKind::Plane: r = 7.0710678f; break;
             case MeshKind::Quad: r = 0.7071068f; break;
+            case MeshKind::Custom: r = customBoundsRadius(customMesh); break;
         }
     }
     Vec3 s = gameObject().worldScale();

@@ -1,0 +1,14 @@
+#pragma once
+// Marks an object as a numbered spawn point (where the editor places enemy records and play mode
+// spawns them). The object's position is the point; `number` is the position number players see.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class SpawnPoint : public Component {
+public:
+    int number = 0;
+};
+
+}  // namespace engine
