@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimerQueue.h"
@@ -39,6 +40,7 @@ struct RuntimeOptions {
     std::filesystem::path configFolder;    // preferences and settings
     std::filesystem::path assetFolder;     // built-in pictures and texts not registered in code
     std::string deviceId;                  // empty = let the platform decide
+    std::uint64_t randomSeed = Random::kDefaultSeed;  // the scene generator starts here at every scene load
     bool headless = true;                  // no window: URLs are recorded, not opened
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -104,6 +106,8 @@ public:
     RenderSettings& renderSettings() { return renderSettings_; }
     Visibility& visibility() { return visibility_; }
     Platform& platform() { return platform_; }
+    // The scene's one seeded generator (reseeded from options().randomSeed at every scene load).
+    Random& random() { return random_; }
 
     // Called once per frame in the draw slot (after visibility checks).
     void setDrawHook(std::function<void(Runtime&)> hook) { drawHook_ = std::move(hook); }
@@ -148,6 +152,7 @@ private:
     RenderSettings renderSettings_;
     Visibility visibility_;
     Platform platform_;
+    Random random_;
     std::vector<std::unique_ptr<GameObject>> roots_;
 
     std::vector<Component*> live_;  // components that get frame steps; nullptr = hole until compaction
