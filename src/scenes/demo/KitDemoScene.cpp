@@ -115,9 +115,12 @@ void buildKitDemoScene(engine::Scene& scene) {
     for (kit::Weapon* w : player.weapons->weapons()) {
         GameObject& o = w->gameObject();
         const bool isRifle = o.name() == "Assault Rifle";
-        shape(o, "Barrel", engine::MeshKind::Cube, {0, 0, isRifle ? 0.25f : 0.12f},
-              {0.06f, 0.08f, isRifle ? 0.7f : 0.3f}, Color{0.12f, 0.12f, 0.13f});
-        shape(o, "Grip", engine::MeshKind::Cube, {0, -0.08f, 0}, {0.05f, 0.14f, 0.07f}, Color{0.3f, 0.2f, 0.1f});
+        shape(o, "Barrel", engine::MeshKind::Cube, {0.04f, -0.03f, isRifle ? 0.2f : 0.12f},
+              {0.035f, 0.045f, isRifle ? 0.5f : 0.2f}, Color{0.12f, 0.12f, 0.13f});
+        shape(o, "Grip", engine::MeshKind::Cube, {0.04f, -0.09f, 0}, {0.03f, 0.09f, 0.045f}, Color{0.3f, 0.2f, 0.1f});
+        if (isRifle)
+            shape(o, "Magazine", engine::MeshKind::Cube, {0.04f, -0.1f, 0.14f}, {0.025f, 0.1f, 0.05f},
+                  Color{0.2f, 0.2f, 0.2f});
     }
     if (auto* cam = player.camera->getComponent<engine::Camera>()) cam->backgroundColor = {0.55f, 0.7f, 0.9f, 1};
 
