@@ -146,7 +146,8 @@ TEST(MailText, DatesAreUtcAndMessageIdsFreshAndSafe) {
     const std::string a = common::newMessageId("sender@mail.example");
     EXPECT_NE(a, common::newMessageId("sender@mail.example"));
     EXPECT_EQ(a.substr(a.find('@')), "@mail.example");
-    EXPECT_EQ(common::newMessageId("odd\r\n").substr(common::newMessageId("odd\r\n").find('@')), "@localhost");
+    const std::string odd = common::newMessageId("odd\r\n");
+    EXPECT_EQ(odd.substr(odd.find('@')), "@localhost");
 }
 
 }  // namespace
