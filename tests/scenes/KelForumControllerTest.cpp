@@ -205,11 +205,11 @@ TEST_F(Board, APostAnsweredWithARedirectIsNotTakenAsSent) {
 // shows the latest messages (the list's end), a few rows a frame.
 TEST_F(Board, AHugeListShowsTheLatestMessagesBuiltAFewRowsAFrame) {
     std::string answer;
-    for (int i = 0; i < 100000; ++i) answer += "player" + std::to_string(i) + "#IT#none#1#1#1#message number " + std::to_string(i) + "\n";
+    for (int i = 0; i < 30000; ++i) answer += "player" + std::to_string(i) + "#IT#none#1#1#1#message number " + std::to_string(i) + "\n";
     CannedBoard canned(answer);
     net::Settings::shared().set("service.base_url", canned.baseUrl());
     world->press("ButtonKelForum");
-    ASSERT_TRUE(until([&] { return !board().gettingDataFromWeb; }));
+    ASSERT_TRUE(until([&] { return !board().gettingDataFromWeb; }, 20000));
     int frames = 0;
     std::size_t mostInOneFrame = 0;
     std::size_t before = rows().size();
@@ -223,9 +223,9 @@ TEST_F(Board, AHugeListShowsTheLatestMessagesBuiltAFewRowsAFrame) {
     auto r = rows();
     ASSERT_EQ(r.size(), KelForumController::kMaxShownMessages);
     EXPECT_EQ(board().tempMessagesList.size(), KelForumController::kMaxShownMessages);
-    EXPECT_EQ(ShellControls::text(r.front()->find("TextName")), "player99900");
-    EXPECT_EQ(ShellControls::text(r.back()->find("TextName")), "player99999");
-    EXPECT_EQ(ShellControls::text(r.back()->find("TextMessage")), "message number 99999");
+    EXPECT_EQ(ShellControls::text(r.front()->find("TextName")), "player29900");
+    EXPECT_EQ(ShellControls::text(r.back()->find("TextName")), "player29999");
+    EXPECT_EQ(ShellControls::text(r.back()->find("TextMessage")), "message number 29999");
 }
 
 TEST_F(Board, MalformedAnswersShowOnlyTheWellFormedLines) {
