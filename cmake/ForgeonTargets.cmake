@@ -59,6 +59,20 @@ function(forgeon_layer name)
   set_property(GLOBAL PROPERTY FORGEON_LINKS_${name} ${L_DEPS})
 endfunction()
 
+# forgeon_test_roots(OUT LAYER...): the include roots of the test helpers in tests/<layer>/.
+function(forgeon_test_roots out)
+  set(roots)
+  foreach(layer ${ARGN})
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/${layer})
+      set(root ${FORGEON_INCLUDE_ROOTS}/tests/${layer})
+      file(MAKE_DIRECTORY ${root})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests/${layer} ${root}/${layer} SYMBOLIC)
+      list(APPEND roots ${root})
+    endif()
+  endforeach()
+  set(${out} ${roots} PARENT_SCOPE)
+endfunction()
+
 # forgeon_layer_tests(NAME DEPS ...): one GoogleTest program per layer from tests/NAME. A layer's
 # tests see what the layer sees, plus tests/support and the test helpers (tests/<layer>/) of the
 # layers it sees, named like their sources ("shell/ShellWorld.h").
@@ -70,15 +84,7 @@ function(forgeon_layer_tests name)
   endif()
   add_executable(test_${name} ${srcs})
   get_property(sees GLOBAL PROPERTY FORGEON_SEES_${name})
-  set(roots)
-  foreach(layer ${sees})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${layer})
-      set(root ${FORGEON_INCLUDE_ROOTS}/tests/${layer})
-      file(MAKE_DIRECTORY ${root})
-      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
-      list(APPEND roots ${root})
-    endif()
-  endforeach()
+  forgeon_test_roots(roots ${sees})
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${name} ${roots})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock forgeon_test_support)
   target_compile_definitions(test_${name} PRIVATE

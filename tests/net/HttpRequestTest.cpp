@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NetTestFolder.h"
-#include "TestCertificate.h"
+#include "common/TestCertificate.h"
 #include "TestHttpServer.h"
 #include "net/TimedRequest.h"
 #include "net/WebAnswers.h"
