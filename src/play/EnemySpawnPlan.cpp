@@ -1,48 +1,28 @@
 #include "play/EnemySpawnPlan.h"
 
-#include <charconv>
+#include "storage/formats/EnemySpawnRecord.h"
+#include "storage/formats/NameFields.h"
 
 namespace forgeon::play {
 
-namespace {
-
-std::optional<int> decimal(std::string_view text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
 std::optional<EnemyDataDetail> getEnemyValue(std::string_view recordLine) {
-    auto hash = recordLine.find('#');
-    if (hash == std::string_view::npos) return std::nullopt;
-    std::string_view rest = recordLine.substr(hash + 1);
-    int fields[8];
-    for (int& field : fields) {
-        if (rest.empty()) return std::nullopt;
-        auto at = rest.find('@');
-        std::string_view piece = rest.substr(0, at);
-        rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at + 1);
-        auto eq = piece.find('=');
-        if (eq == std::string_view::npos) return std::nullopt;
-        // The value is the text between the first "=" and the next one.
-        std::string_view value = piece.substr(eq + 1);
-        value = value.substr(0, value.find('='));
-        auto parsed = decimal(value);
+    const auto fields = storage::enemyRecordFields(recordLine);
+    if (fields.size() < 8) return std::nullopt;
+    int values[8];
+    for (int i = 0; i < 8; ++i) {
+        auto parsed = storage::NameFields::wholeNumber(fields[static_cast<std::size_t>(i)].second);
         if (!parsed) return std::nullopt;
-        field = *parsed;
+        values[i] = *parsed;
     }
     EnemyDataDetail d;
-    d.posOnScene = fields[0];
-    d.toResurrectNumber = fields[1];
-    d.toSpawnNumber = fields[2];
-    d.huntAtMeter = fields[3];
-    d.startShotAtMeter = fields[4];
-    d.enemyCode = fields[5];
-    d.enemyType = fields[6];
-    d.level = fields[7];
+    d.posOnScene = values[0];
+    d.toResurrectNumber = values[1];
+    d.toSpawnNumber = values[2];
+    d.huntAtMeter = values[3];
+    d.startShotAtMeter = values[4];
+    d.enemyCode = values[5];
+    d.enemyType = values[6];
+    d.level = values[7];
     return d;
 }
 

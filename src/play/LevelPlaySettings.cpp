@@ -4,25 +4,17 @@
 #include <optional>
 
 #include "engine/ui/ColorPicker.h"
+#include "storage/formats/GamePackage.h"
+#include "storage/formats/LevelFileKeys.h"
+#include "storage/formats/NameFields.h"
 
 namespace forgeon::play {
 
 namespace {
 
-constexpr std::string_view kSkyLine = "USE_SKY_FOR_LEVEL=";
-constexpr std::string_view kLightLine = "LEVEL_LIGHT_COLOR=";
-constexpr std::string_view kEnvironmentLine = "LEVEL_ENVIRONMENT_COLOR=";
-constexpr std::string_view kFogOn = "USE_FOG_ON_SCENE=TRUE";
+using Keys = storage::LevelFileKeys;
 constexpr std::string_view kDefaultColour = "ECFAFF";
 constexpr engine::Color kEnvironmentFallback{255 / 255.0f, 222 / 255.0f, 187 / 255.0f, 1};
-
-// The text between the value's first "=" and its next one; empty without "=".
-std::string_view afterFirstEquals(std::string_view value) {
-    auto eq = value.find('=');
-    if (eq == std::string_view::npos) return {};
-    value = value.substr(eq + 1);
-    return value.substr(0, value.find('='));
-}
 
 template <class Fn>
 void forEachLevelValue(const storage::OrderedDictionary& d, const std::string& prefix, Fn&& fn) {
@@ -36,28 +28,26 @@ std::optional<engine::Color> html(std::string_view digits) {
 
 }  // namespace
 
-std::string levelKeyPrefix(std::string_view sceneType, int level) {
-    return std::string(sceneType) + "_LEVEL_DATA_" + std::to_string(level) + "_";
-}
-
 bool getDictioraryKeyForItem(std::string_view sceneType, std::string_view level, std::string_view line,
                              const storage::OrderedDictionary& dictionaryGameData, bool IS_ENEMY_SPAWN_DATA) {
     if (IS_ENEMY_SPAWN_DATA) return false;
-    const std::string prefix = std::string(sceneType) + "_LEVEL_DATA_" + std::string(level) + "_";
+    auto levelNumber = storage::NameFields::plainNumber(level);
+    if (!levelNumber) return false;
+    const std::string prefix = storage::GamePackageKeys::levelKeyPrefix(sceneType, *levelNumber);
     bool found = false;
     forEachLevelValue(dictionaryGameData, prefix, [&](const std::string& value) { found = found || value == line; });
     return found;
 }
 
 LevelLook resolveLevelLook(const storage::OrderedDictionary& d, std::string_view sceneType, int level, int skyCount) {
-    const std::string prefix = levelKeyPrefix(sceneType, level);
+    const std::string prefix = storage::GamePackageKeys::levelKeyPrefix(sceneType, level);
     std::optional<std::string> sky, light, environment;
     bool fog = false;
     forEachLevelValue(d, prefix, [&](const std::string& value) {
-        if (!sky && value.find(kSkyLine) != std::string::npos) sky = std::string(afterFirstEquals(value));
-        if (value.find(kLightLine) != std::string::npos) light = std::string(afterFirstEquals(value));
-        if (value.find(kEnvironmentLine) != std::string::npos) environment = std::string(afterFirstEquals(value));
-        if (value.find(kFogOn) != std::string::npos) fog = true;
+        if (!sky && value.find(Keys::Sky) != std::string::npos) sky = storage::NameFields::valueAfterFirst(value);
+        if (value.find(Keys::LightColor) != std::string::npos) light = storage::NameFields::valueAfterFirst(value);
+        if (value.find(Keys::EnvironmentColor) != std::string::npos) environment = storage::NameFields::valueAfterFirst(value);
+        if (value.find(Keys::FogOn) != std::string::npos) fog = true;
     });
 
     LevelLook look;

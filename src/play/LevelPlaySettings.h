@@ -11,9 +11,6 @@
 
 namespace forgeon::play {
 
-// scene type + "_LEVEL_DATA_" + level + "_": the closing "_" keeps level 1 apart from level 10.
-std::string levelKeyPrefix(std::string_view sceneType, int level);
-
 // True when an entry of the level (key containing the prefix) has exactly `line` as its value.
 bool getDictioraryKeyForItem(std::string_view sceneType, std::string_view level, std::string_view line,
                              const storage::OrderedDictionary& dictionaryGameData, bool IS_ENEMY_SPAWN_DATA);
