@@ -19,6 +19,7 @@
 #include "editor/ExtraInfoContainer.h"
 #include "editor/KelGameSavedDataController.h"
 #include "editor/SpawnMarkerLabels.h"
+#include "storage/flow/SceneChange.h"
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
@@ -157,10 +158,13 @@ void MainGameController::onDisable() {
 
 engine::Task MainGameController::returnAfterViewOnly() {
     co_await engine::waitSeconds(kViewOnlySeconds);
-    sceneToLoad("MainMenuAnimated");
+    sceneToLoad(std::string(SceneNames::MainMenu));
 }
 
-void MainGameController::sceneToLoad(const std::string& sceneName) { changeScene(sceneName); }
+void MainGameController::sceneToLoad(const std::string& sceneName) {
+    // An empty name is refused there (logged), as a press that names no scene should be.
+    SceneChange::loadThroughLoadingScene(sceneName);
+}
 
 // ===================================================================== dispatch and questions
 
@@ -221,7 +225,7 @@ void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
     if (response != ModalPanelShowModeMessage::Yes && response != ModalPanelShowModeMessage::Ok) return;
     switch (asked) {
         case WaitingForMessageType::WaitingForSaveBeforeExit:
-            sceneToLoad("MainMenuAnimated");
+            sceneToLoad(std::string(SceneNames::MainMenu));
             break;
         case WaitingForMessageType::WaitingForDeleteEnemyPosition:
             if (auto* saved = savedData()) saved->deleteEnemyPositionSettings();
@@ -796,5 +800,5 @@ void MainGameController::executeSaveGameDataToFile() {
     if (!canSaveTheGame()) return;
     if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
     files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
-    sceneToLoad("MainMenuAnimated");
+    sceneToLoad(std::string(SceneNames::MainMenu));
 }

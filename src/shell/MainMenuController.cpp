@@ -17,7 +17,7 @@
 #include "net/Settings.h"
 #include "shell/LanguageCodes.h"
 #include "shell/MainMenuTexts.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 #include "shell/ShellControls.h"
 #include "shell/TranslateUI.h"
 #include "storage/CatalogueLoader.h"
@@ -40,6 +40,7 @@ using forgeon::storage::GameFileNames;
 using forgeon::storage::IdentityCommon;
 using forgeon::storage::LevelControlName;
 using forgeon::storage::LevelFileKeys;
+using forgeon::storage::SceneNames;
 using forgeon::storage::PlayContext;
 using forgeon::storage::StorageCommon;
 using forgeon::storage::TranslateManualIDX;
@@ -350,7 +351,7 @@ void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pre
             PlayContext::CurrentGameLevelCode = level;
             PlayContext::CurrentGameTypeCode = b.sceneType;
         }
-        if (env != nullptr) SceneChange::loadThroughLoadingScene(env->sceneName);
+        if (env != nullptr) forgeon::storage::SceneChange::loadThroughLoadingScene(env->sceneName);
     } else if (b.kind == "ButtonDeleteLevell") {
         std::string question;
         if (LanguageCodes::getIfWantTranslate()) {
@@ -393,7 +394,7 @@ void MainMenuController::answerCreate() {
     GameData::PlayerName = prefs().getString(Keys::PLAYER_NICK);
     GameData::workingOnLevelNumber = *forgeon::storage::NameFields::wholeNumber(number);
     GameData::workingOnLevelSceneType = tempCreatingSceneType;
-    SceneChange::loadThroughLoadingScene(env->sceneName);
+    forgeon::storage::SceneChange::loadThroughLoadingScene(env->sceneName);
 }
 
 void MainMenuController::answerDelete() {
@@ -422,15 +423,18 @@ void MainMenuController::answerLogout() {
 
 void MainMenuController::gotJustViewLevel(engine::GameObject* pressed) {
     static const CaseTable<std::string> scenes = {
-        {"ButtonJustViewLevelFOREST", "ForestScene"},   {"ButtonJustViewLevelCAVE", "CaveScene"},
-        {"ButtonJustViewLevelMOUNTAIN", "MountainScene"}, {"ButtonJustViewLevelSWAMP", "SwampScene"},
-        {"ButtonJustViewLevelVILLAGE", "VillageScene"}, {"ButtonJustViewLevelVOLCANO", "VolcanoScene"},
+        {"ButtonJustViewLevelFOREST", std::string(SceneNames::Forest)},
+        {"ButtonJustViewLevelCAVE", std::string(SceneNames::Cave)},
+        {"ButtonJustViewLevelMOUNTAIN", std::string(SceneNames::Mountain)},
+        {"ButtonJustViewLevelSWAMP", std::string(SceneNames::Swamp)},
+        {"ButtonJustViewLevelVILLAGE", std::string(SceneNames::Village)},
+        {"ButtonJustViewLevelVOLCANO", std::string(SceneNames::Volcano)},
     };
     PlayContext::loadSceneJustForView = true;
     if (const std::string* scene = lookUp(scenes, pressed)) {
-        SceneChange::loadThroughLoadingScene(*scene);
+        forgeon::storage::SceneChange::loadThroughLoadingScene(*scene);
     } else {
-        SceneChange::reloadThroughLoadingScene();
+        forgeon::storage::SceneChange::reloadThroughLoadingScene();
     }
 }
 

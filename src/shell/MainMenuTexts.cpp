@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "storage/ListOfGameScenesCode.h"
+#include "storage/flow/SceneNames.h"
 #include "storage/formats/NameFields.h"
 
 namespace MainMenuTexts {
@@ -10,14 +12,16 @@ const char* const kLogoutQuestionEnglish =
     "Logout From Current Name, All Data Will Be Deleted And You Can Not Reuse Same Name.  Do You Confirm ?";
 
 const std::vector<Environment>& environments() {
+  using Codes = forgeon::storage::ListOfGameScenesCode;
+  using Scenes = forgeon::storage::SceneNames;
   static const std::vector<Environment> list = {
-      {"DESERT", "DesertScene", "MapButtonItemSinglePlayerDesert", "Desert"},
-      {"FOREST", "ForestScene", "MapButtonItemSinglePlayerForest", "Forest"},
-      {"CAVE", "CaveScene", "MapButtonItemSinglePlayerCave", "Cave"},
-      {"VILLAGE", "VillageScene", "MapButtonItemSinglePlayerVillage", "Village"},
-      {"MOUNTAIN", "MountainScene", "MapButtonItemSinglePlayerMountain", "Mountain"},
-      {"SWAMP", "SwampScene", "MapButtonItemSinglePlayerSwamp", "Swamp"},
-      {"VOLCANO", "VolcanoScene", "MapButtonItemSinglePlayerVolcano", "Volcano"},
+      {Codes::desert, Scenes::Desert, "MapButtonItemSinglePlayerDesert", "Desert"},
+      {Codes::forest, Scenes::Forest, "MapButtonItemSinglePlayerForest", "Forest"},
+      {Codes::cave, Scenes::Cave, "MapButtonItemSinglePlayerCave", "Cave"},
+      {Codes::village, Scenes::Village, "MapButtonItemSinglePlayerVillage", "Village"},
+      {Codes::mountain, Scenes::Mountain, "MapButtonItemSinglePlayerMountain", "Mountain"},
+      {Codes::swamp, Scenes::Swamp, "MapButtonItemSinglePlayerSwamp", "Swamp"},
+      {Codes::volcano, Scenes::Volcano, "MapButtonItemSinglePlayerVolcano", "Volcano"},
   };
   return list;
 }

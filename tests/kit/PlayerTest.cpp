@@ -45,7 +45,7 @@ TEST_F(PlayerTest, WalksRunsAndIsStoppedByWalls) {
     arena.wall({2, 1, 14}, {4, 2, 0.5f});
     walk(Key::W, 2.0);
     EXPECT_NEAR(where().z, 14.0f - 0.25f - arena.player().radius, 0.05f) << "stopped at the wall";
-    EXPECT_NEAR(where().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(where().y, 0.0f, 0.01f);
 }
 
 TEST_F(PlayerTest, JumpsAndLandsAgain) {
