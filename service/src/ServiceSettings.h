@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServiceResult.h"
+#include "common/SmtpSettings.h"
 
 #include <chrono>
 #include <cstddef>
@@ -11,19 +12,7 @@
 namespace forgeon::service {
 
 // Outgoing mail server; mail is only sent when a host is set.
-struct SmtpSettings {
-    std::string host;
-    int port = 587;
-    std::string user;
-    std::string password;  // secret: never logged or printed
-    std::string sender;    // envelope and From address; the user name when left empty
-    std::string senderName = "Forgeon Support";
-    std::filesystem::path caFile;  // optional CA bundle for a private server
-    std::chrono::milliseconds timeout{20000};
-
-    bool configured() const { return !host.empty(); }
-    const std::string& senderAddress() const { return sender.empty() ? user : sender; }
-};
+using SmtpSettings = common::SmtpSettings;
 
 struct ServiceSettings {
     std::string listenHost = "127.0.0.1";
@@ -35,6 +24,12 @@ struct ServiceSettings {
     std::string country = "XX";                     // what the geolocation stand-in reports
     std::size_t uploadLimit = 64u * 1024u * 1024u;  // largest archive accepted, in bytes
     std::size_t formLimit = 1024u * 1024u;          // largest plain form body, in bytes
+    std::chrono::milliseconds headerTimeout{10000}; // a whole request head, idle time before it included
+    std::chrono::milliseconds bodyTimeout{120000};  // a whole body, and sending a whole answer
+    std::size_t connectionsPerAddress = 64;         // open connections one address may hold
+    std::size_t eventLoops = 4;                     // threads reading and writing connections
+    std::size_t boardMessages = 100;                // newest messages the board lists
+    std::size_t boardPostsPerMinute = 6;            // posts one address may make in a minute
     SmtpSettings smtp;
 };
 
