@@ -25,6 +25,7 @@ Runtime::Runtime(RuntimeOptions options)
     scenes_.setFrameSource([this] { return clock_.frameCount(); });
     if (!options_.assetFolder.empty()) resources_.setAssetFolder(options_.assetFolder);
     platform_.setScreenSize(options_.screenWidth, options_.screenHeight);
+    if (!options_.headless && options_.sound) audio_.openDevice();
     live_.reserve(1024);
 }
 
@@ -214,13 +215,15 @@ void Runtime::step(double realDelta) {
     runUpdates();                                                                              // 2
     timers_.fireDue(clock_.time());                                                            // 3
     tasks_.resumeFramePhase(clock_.frameCount(), clock_.time(), clock_.realtimeSinceStartup());  // 4
-    runLateUpdates();                                                                          // 5
-    visibility_.update();                                                                      // 6
+    animation_.evaluate(clock_.deltaTime());                                                   // 5
+    runLateUpdates();                                                                          // 6
+    audio_.update(clock_.deltaTime());                                                         // 7
+    visibility_.update();                                                                      // 8
     if (preDrawHook_) preDrawHook_(*this);
     if (drawHook_) drawHook_(*this);
-    tasks_.resumeEndOfFramePhase();                                                            // 7
-    runDestruction();                                                                          // 8
-    runSceneSwitch();                                                                          // 9
+    tasks_.resumeEndOfFramePhase();                                                            // 9
+    runDestruction();                                                                          // 10
+    runSceneSwitch();                                                                          // 11
     compactLive();
 }
 

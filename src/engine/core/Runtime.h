@@ -7,11 +7,13 @@
 //   2. update        update() of every enabled component on an active object
 //   3. timers        operations by name whose timer is due
 //   4. tasks         tasks waiting for a next frame, for game or real time, for a condition or a task
-//   5. lateUpdate    lateUpdate() of every enabled component on an active object
-//   6. draw          visibility checks (onBecameInvisible), then the draw hook (window or headless capture)
-//   7. end of frame  tasks waiting for the end of the frame
-//   8. destruction   objects and components destroyed during the frame go away (onDisable, onDestroy)
-//   9. scene switch  a requested scene replaces every object
+//   5. animation     every enabled Animator advances by the game time and poses its parts
+//   6. lateUpdate    lateUpdate() of every enabled component on an active object
+//   7. audio         sources move on by the game time; the listener and sources go to the sound device
+//   8. draw          visibility checks (onBecameInvisible), then the draw hook (window or headless capture)
+//   9. end of frame  tasks waiting for the end of the frame
+//  10. destruction   objects and components destroyed during the frame go away (onDisable, onDestroy)
+//  11. scene switch  a requested scene replaces every object
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
@@ -39,7 +43,8 @@ struct RuntimeOptions {
     std::filesystem::path configFolder;    // preferences and settings
     std::filesystem::path assetFolder;     // built-in pictures and texts not registered in code
     std::string deviceId;                  // empty = let the platform decide
-    bool headless = true;                  // no window: URLs are recorded, not opened
+    bool headless = true;                  // no window: URLs are recorded, not opened, and sound is silent
+    bool sound = true;                     // open the sound device in a windowed run (false = silent)
     int screenWidth = 1280;
     int screenHeight = 720;
 };
@@ -103,6 +108,8 @@ public:
     Input& input() { return input_; }
     RenderSettings& renderSettings() { return renderSettings_; }
     Visibility& visibility() { return visibility_; }
+    AnimationSystem& animation() { return animation_; }
+    AudioSystem& audio() { return audio_; }
     Platform& platform() { return platform_; }
 
     // Called once per frame in the draw slot (after visibility checks).
@@ -147,6 +154,8 @@ private:
     Input input_;
     RenderSettings renderSettings_;
     Visibility visibility_;
+    AnimationSystem animation_;
+    AudioSystem audio_;
     Platform platform_;
     std::vector<std::unique_ptr<GameObject>> roots_;
 
