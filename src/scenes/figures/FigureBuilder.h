@@ -29,11 +29,13 @@ struct FigureClips {
 
 // Clips for the look's build (a hunched zombie sways differently from an upright soldier).
 FigureClips makeFigureClips(const FigureLook& look);
-// The controller over those clips: the states and any-state triggers of FigureParts.h; attack,
-// shoot, angry and hit go back to the state they came from's kind (idle) at their end.
+// The controller over those clips: the states of FigureParts.h, each reached from any state by its
+// trigger. Attacks and shooting repeat while their state lasts; angry and hit go back to idle at
+// their end; the deaths hold their last pose.
 engine::SharedAnimatorController makeFigureController(const FigureLook& look);
 
-// Adds the parts and the Animator to `root`; returns the Animator.
+// Adds the parts and the Animator to `root`; returns the Animator. Meshes and the controller are
+// made once per look name and shared by every figure of that look.
 engine::Animator& buildFigure(engine::GameObject& root, const FigureLook& look);
 
 }  // namespace forgeon::scenes
