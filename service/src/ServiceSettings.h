@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServiceResult.h"
+#include "common/SmtpSettings.h"
 
 #include <chrono>
 #include <cstddef>
@@ -11,19 +12,7 @@
 namespace forgeon::service {
 
 // Outgoing mail server; mail is only sent when a host is set.
-struct SmtpSettings {
-    std::string host;
-    int port = 587;
-    std::string user;
-    std::string password;  // secret: never logged or printed
-    std::string sender;    // envelope and From address; the user name when left empty
-    std::string senderName = "Forgeon Support";
-    std::filesystem::path caFile;  // optional CA bundle for a private server
-    std::chrono::milliseconds timeout{20000};
-
-    bool configured() const { return !host.empty(); }
-    const std::string& senderAddress() const { return sender.empty() ? user : sender; }
-};
+using SmtpSettings = common::SmtpSettings;
 
 struct ServiceSettings {
     std::string listenHost = "127.0.0.1";

@@ -1,5 +1,5 @@
 #include "ServiceFixture.h"
-#include "TestSmtpServer.h"
+#include "common/TestSmtpServer.h"
 
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -11,15 +11,22 @@ namespace {
 
 class MailerSmtpTest : public ServiceFixture {
 protected:
+    // The maker's mail account, as the test server expects it.
+    static TestSmtpServer::Options account(bool offerStartTls = true) {
+        TestSmtpServer::Options options;
+        options.offerStartTls = offerStartTls;
+        options.user = "support@forgeon.example";
+        options.password = "smtp-secret-42";
+        return options;
+    }
     void useServer(const TestSmtpServer& server, bool trustItsCertificate) {
         settings_.smtp.host = "127.0.0.1";
         settings_.smtp.port = server.port();
         settings_.smtp.user = "support@forgeon.example";
         settings_.smtp.password = "smtp-secret-42";
         settings_.smtp.timeout = std::chrono::milliseconds(5000);
-        if (trustItsCertificate) settings_.smtp.caFile = certificate();
+        if (trustItsCertificate) settings_.smtp.caFile = server.caFile();
     }
-    std::filesystem::path certificate() const { return folder_.path() / "smtp-cert.pem"; }
     httplib::Response sendMail(const std::string& subject) {
         auto result = http().Post("/_newapps/PHPMailer/KelMailer.php",
                                   httplib::Params{{"mailFrom", "noreply@forgeon.example"},
@@ -49,7 +56,7 @@ bool hasHeaderStartingWith(const std::string& data, const std::string& start) {
 }
 
 TEST_F(MailerSmtpTest, MailGoesOutOverStartTlsWithTheAccountAndCleanHeaders) {
-    TestSmtpServer server(certificate(), TestSmtpServer::Tls::Offered);
+    TestSmtpServer server(folder_.path(), account());
     useServer(server, true);
     std::ostringstream captured;
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(captured);
@@ -79,7 +86,7 @@ TEST_F(MailerSmtpTest, MailGoesOutOverStartTlsWithTheAccountAndCleanHeaders) {
 }
 
 TEST_F(MailerSmtpTest, ServerWithoutStartTlsGetsNoMailAndNoPassword) {
-    TestSmtpServer server(certificate(), TestSmtpServer::Tls::NotOffered);
+    TestSmtpServer server(folder_.path(), account(false));
     useServer(server, true);
     const auto answer = sendMail("Hello");
     EXPECT_EQ(answer.status, 502);
@@ -93,7 +100,7 @@ TEST_F(MailerSmtpTest, ServerWithoutStartTlsGetsNoMailAndNoPassword) {
 }
 
 TEST_F(MailerSmtpTest, UntrustedCertificateStopsTheSend) {
-    TestSmtpServer server(certificate(), TestSmtpServer::Tls::Offered);
+    TestSmtpServer server(folder_.path(), account());
     useServer(server, false);
     const auto answer = sendMail("Hello");
     EXPECT_EQ(answer.status, 502);

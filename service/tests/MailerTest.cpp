@@ -1,7 +1,6 @@
 #include "MailSender.h"
 #include "ServiceFixture.h"
 
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <netinet/in.h>
@@ -92,71 +91,6 @@ TEST_F(MailerTest, UnreachableMailServerIsAFailureAndTheMailIsKept) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].status, OutboxStatus::Failed);
     EXPECT_EQ(rows[0].emailTo, "player@example.com");
-}
-
-std::vector<std::string> headerLines(const std::string& message) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = message.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        if (end == start) break;  // blank line ends the header
-        lines.push_back(message.substr(start, end - start));
-    }
-    return lines;
-}
-
-TEST(MailSenderTest, HeaderValuesNeverCarryALineBreak) {
-    const MailMessage mail{"support@forgeon.example", "Evil\r\nBcc: a@b.example", "", "player@example.com",
-                           "Hello\r\nBcc: victim@c.example\nX-Other: 1", "<p>body</p>"};
-    const auto message = MailSender::composeMessage(mail, "Wed, 23 Dec 2026 10:00:00 +0000", "<id@x>");
-    for (const auto& line : headerLines(message)) {
-        SCOPED_TRACE(line);
-        EXPECT_NE(line.rfind("Bcc:", 0), 0u);
-        EXPECT_NE(line.rfind("X-Other:", 0), 0u);
-        EXPECT_EQ(line.find('\n'), std::string::npos);
-        EXPECT_EQ(line.find('\r'), std::string::npos);
-    }
-    EXPECT_NE(message.find("Subject: Hello  Bcc: victim@c.example X-Other: 1\r\n"), std::string::npos) << message;
-}
-
-TEST(MailSenderTest, DisplayNamesAndSubjectsAreQuotedOrEncoded) {
-    struct Case {
-        std::string fromName, subject, expectFrom, expectSubject;
-    };
-    const Case cases[] = {
-        {"Forgeon Support", "Plain", "From: \"Forgeon Support\" <s@x.example>", "Subject: Plain"},
-        {"Say \"hi\"", "Plain", "From: \"Say \\\"hi\\\"\" <s@x.example>", "Subject: Plain"},
-        {"Jos\xc3\xa9", "Caf\xc3\xa9", "From: =?UTF-8?B?Sm9zw6k=?= <s@x.example>", "Subject: =?UTF-8?B?Q2Fmw6k=?="},
-        {"", "Plain", "From: <s@x.example>", "Subject: Plain"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fromName);
-        const MailMessage mail{"s@x.example", c.fromName, "", "p@y.example", c.subject, "b"};
-        const auto lines = headerLines(MailSender::composeMessage(mail, "date", "<id@x>"));
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectFrom), lines.end());
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expectSubject), lines.end());
-    }
-}
-
-TEST(MailSenderTest, LongBodyIsSentInShortBase64Lines) {
-    std::string body;
-    for (int i = 0; i < 200; ++i) body += "Line " + std::to_string(i) + "<br>";
-    const MailMessage mail{"s@x.example", "", "", "p@y.example", "s", body};
-    const auto message = MailSender::composeMessage(mail, "date", "<id@x>");
-    const auto split = message.find("\r\n\r\n");
-    ASSERT_NE(split, std::string::npos);
-    std::string encoded;
-    std::size_t start = split + 4;
-    for (std::size_t end; (end = message.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        EXPECT_LE(end - start, 76u);
-        encoded += message.substr(start, end - start);
-    }
-    std::string decoded(encoded.size(), '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
-                                  reinterpret_cast<const unsigned char*>(encoded.data()), static_cast<int>(encoded.size()));
-    ASSERT_GE(n, 0);
-    decoded.resize(static_cast<std::size_t>(n));
-    while (decoded.size() > body.size() && decoded.back() == '\0') decoded.pop_back();
-    EXPECT_EQ(decoded, body);
 }
 
 } // namespace

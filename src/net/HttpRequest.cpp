@@ -63,6 +63,10 @@ HttpRequest::HttpRequest(std::string url) : impl_(std::make_unique<Impl>()), url
     if (c == nullptr) return;
     curl_easy_setopt(c, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A redirect is an answer like any other non-2xx one: following it could lead to another
+    // host or another scheme, so it is never followed and the exchange fails.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -213,7 +217,9 @@ void HttpRequest::finish(int curlCode) {
     } else if (rc != CURLE_OK) {
         // The error buffer names hosts and ports, never the query string.
         error_ = impl_->errorBuffer[0] != '\0' ? std::string(impl_->errorBuffer) : curl_easy_strerror(rc);
-    } else if (status_ >= 400) {
+    } else if (status_ >= 300 && status_ < 400) {
+        error_ = "HTTP status " + std::to_string(status_) + ": redirects are not followed";
+    } else if (status_ < 200 || status_ >= 300) {
         error_ = "HTTP error " + std::to_string(status_);
     }
     if (!error_.empty()) spdlog::warn("web request {} failed: {}", redact(url_), error_);

@@ -2,8 +2,9 @@
 // One HTTP exchange on libcurl. Either stepped without blocking (`start` once, then `poll` once
 // per frame) or run to the end at once (`perform`, which blocks).
 //
-// A finished request reports `error()`: empty when the server answered with a status below 400,
-// otherwise the transport's message or "HTTP error <status>". Addresses in log lines have the
+// A finished request reports `error()`: empty only when the server answered with a 2xx status,
+// otherwise the transport's message, "HTTP error <status>", or, for a 3xx, a note that redirects
+// are never followed (so no answer can send a request to another host or scheme). Addresses in log lines have the
 // value of any key= query parameter masked.
 
 #include <cstdio>

@@ -213,7 +213,7 @@ bool NetCommon::sendEMail(const std::string& mailTo, const std::string& subject,
         spdlog::info("mail to the suppressed recipient not sent: the switch is off");
         return true;
     }
-    return net::SmtpSender::send(net::SmtpConfig::fromSettings(settings), address, subject, body).sent;
+    return net::SmtpSender::send(settings, address, subject, body).ok();
 }
 
 void NetCommon::resetForTests() { executedRequestResponce.clear(); }

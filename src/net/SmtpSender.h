@@ -1,35 +1,30 @@
 #pragma once
-// Direct mail submission over SMTP with STARTTLS required before authentication.
+// The client's own mail: plain-text messages from the configured account, through the shared
+// SMTP client, with one log line per attempt.
 
 #include <string>
+
+#include "common/Result.h"
+#include "common/SmtpSettings.h"
 
 namespace net {
 
 class Settings;
 
-struct SmtpConfig {
-    std::string host;
-    int port = 587;
-    std::string user;
-    std::string password;  // secret: never logged, never part of an error text
-    std::string sender;    // the user name when empty
-    std::string senderName = "Forgeon Support";
-    std::string caFile;    // extra root certificates for a private server
-    long timeoutMs = 20000;
-
-    static SmtpConfig fromSettings(const Settings& settings);
-};
-
-struct SmtpOutcome {
-    bool sent = false;
-    std::string error;  // why not; never holds the password
-};
+using SmtpConfig = common::SmtpSettings;
 
 class SmtpSender {
 public:
-    // Blocks for the whole exchange, at most the configured time-out.
-    static SmtpOutcome send(const SmtpConfig& config, const std::string& to, const std::string& subject,
-                            const std::string& body);
+    // The "smtp.*" settings: host, port, user, password, sender and CA file.
+    static SmtpConfig configFrom(const Settings& settings);
+
+    // Blocks for the whole exchange, at most the configured time-out. The error never holds the password.
+    static common::Status send(const SmtpConfig& config, const std::string& to, const std::string& subject,
+                               const std::string& body);
+    static common::Status send(const Settings& settings, const std::string& to, const std::string& subject,
+                               const std::string& body) {
+        return send(configFrom(settings), to, subject, body);
+    }
 };
 
 }  // namespace net

@@ -85,6 +85,8 @@ std::string joinMailBody(const std::vector<std::string>& lines) {
 std::string registrationResponse(const std::string& transportError, const std::string& answer) {
     // Any transport error is a failure: an error is never reported as a completed registration.
     if (!transportError.empty()) return std::string(kRegistrationTransportFailure);
+    // The service always says something when it registers a player; silence is no registration.
+    if (trim(answer).empty()) return std::string(kRegistrationRefusedPrefix) + answer;
     if (answer.find("false") != std::string::npos) return std::string(kRegistrationRefusedPrefix) + answer;
     return std::string(kOkPrefix) + answer;
 }

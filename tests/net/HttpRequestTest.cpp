@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NetTestFolder.h"
-#include "TestCertificate.h"
+#include "common/TestCertificate.h"
 #include "TestHttpServer.h"
 #include "net/TimedRequest.h"
 #include "net/WebAnswers.h"
@@ -91,6 +91,11 @@ TEST(HttpRequest, FailuresAreReportedAsTransportErrors) {
     TestHttpServer server;
     server.answer("/broken", "server fault", 500);
     server.answer("/missing", "nope", 404);
+    TestHttpServer other;
+    other.answer("/x", "followed");
+    server.redirect("/to-file", "file:///etc/passwd");
+    server.redirect("/to-other-host", other.url("/x"), 301);
+    server.redirect("/see-other", server.url("/missing"), 303);
     struct Case {
         std::string url;
         std::string errorPart;
@@ -100,12 +105,16 @@ TEST(HttpRequest, FailuresAreReportedAsTransportErrors) {
         {server.url("/missing"), "HTTP error 404"},
         {"http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/x", "onnect"},
         {"ftp://127.0.0.1/x", "rotocol"},  // only web protocols
+        {server.url("/to-file"), "redirects are not followed"},
+        {server.url("/to-other-host"), "redirects are not followed"},
+        {server.url("/see-other"), "redirects are not followed"},
     };
     for (const auto& c : cases) {
         auto r = net::HttpRequest::get(c.url);
         r->perform();
         EXPECT_NE(r->error().find(c.errorPart), std::string::npos) << c.url << ": " << r->error();
     }
+    EXPECT_EQ(other.count(), 0u);
 }
 
 TEST(HttpRequest, RedactsKeyValuesInAddresses) {

@@ -2,6 +2,8 @@
 // server, as the application's flows run them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "NetTestFolder.h"
 #include "TestHttpServer.h"
 #include "support/TestWorld.h"
@@ -9,6 +11,7 @@
 #include "net/KelFinalSendEMail.h"
 #include "net/NetCommon.h"
 #include "net/Settings.h"
+#include "net/WebAnswers.h"
 
 namespace {
 
@@ -63,6 +66,52 @@ TEST_F(NetTasksTest, RegistrationResponses) {
         const auto got = one.last();
         EXPECT_EQ(got.body, "name=nickname&country=IT&password=password&uniqueid=uid-1&email=email&avatar=2&coins=0&platform=3");
     }
+}
+
+// Only a 2xx answer that says something registers a player; every other way a server can
+// answer leaves the registration failed, and a redirect is never followed anywhere.
+TEST_F(NetTasksTest, RegistrationFailsForEveryAnswerThatIsNotASpokenSuccess) {
+    TestHttpServer elsewhere;
+    elsewhere.answer("/stolen", "***OK*** player registered");
+    struct Case {
+        const char* what;
+        std::function<void(TestHttpServer&, const std::string&)> serve;
+        std::string expected;
+    };
+    const std::string transport(net::kRegistrationTransportFailure);
+    const Case cases[] = {
+        {"empty 200", [](TestHttpServer& s, const std::string& p) { s.answer(p, ""); }, "*FAIL* : "},
+        {"blank 200", [](TestHttpServer& s, const std::string& p) { s.answer(p, " \r\n"); }, "*FAIL* :  \r\n"},
+        {"204", [](TestHttpServer& s, const std::string& p) { s.answer(p, "", 204); }, "*FAIL* : "},
+        {"302 to file", [](TestHttpServer& s, const std::string& p) { s.redirect(p, "file:///etc/passwd"); }, transport},
+        {"301 to another host",
+         [&](TestHttpServer& s, const std::string& p) { s.redirect(p, elsewhere.url("/stolen"), 301); }, transport},
+        {"307 to the same host",
+         [](TestHttpServer& s, const std::string& p) { s.redirect(p, s.url("/ok"), 307); }, transport},
+        {"304", [](TestHttpServer& s, const std::string& p) { s.answer(p, "", 304); }, transport},
+    };
+    for (const auto& c : cases) {
+        TestHttpServer one;
+        one.answer("/ok", "***OK*** player registered");
+        c.serve(one, kFolder + "playersData.php");
+        net::Settings::shared().set("service.base_url", one.base());
+        NetCommon::executedRequestResponce.clear();
+        run(NetCommon::insertNewPlayer("nickname", "email", "IT", "uid-1", "password", "0", "3", "2"));
+        EXPECT_EQ(NetCommon::executedRequestResponce, c.expected) << c.what;
+        EXPECT_EQ(NetCommon::executedRequestResponce.find("*OK*"), std::string::npos) << c.what;
+        EXPECT_EQ(one.count(), 1u) << c.what << ": a redirect was followed";
+    }
+    EXPECT_EQ(elsewhere.count(), 0u);
+}
+
+// The time-limited requests judge the transport alone, and a redirect is a failed transport.
+TEST_F(NetTasksTest, TimedRequestsFailOnRedirects) {
+    TestHttpServer elsewhere;
+    elsewhere.answer("/x", "***OK*** recorded");
+    server.redirect(kFolder + "gameDataAccess.php", elsewhere.url("/x"));
+    run(NetCommon::insertCompiledGameRequest("n", "g", "u", "e", "d", "f"));
+    EXPECT_EQ(NetCommon::executedRequestResponce, "FAIL : ON CONNECTION TIME-OUT");
+    EXPECT_EQ(elsewhere.count(), 0u);
 }
 
 TEST_F(NetTasksTest, RegistrationWithoutAServerFails) {

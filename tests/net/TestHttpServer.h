@@ -51,6 +51,17 @@ public:
         server_.Post(path, handler);
     }
 
+    // Answers GET and POST on `path` with a redirect to `location`, recording each request.
+    void redirect(const std::string& path, std::string location, int status = 302) {
+        auto handler = [this, location, status](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.status = status;
+            res.set_header("Location", location);
+        };
+        server_.Get(path, handler);
+        server_.Post(path, handler);
+    }
+
     // Holds every request on `path` until release() (or 60 s), then answers `body`.
     void stall(const std::string& path, std::string body = "late") {
         auto handler = [this, body](const httplib::Request& req, httplib::Response& res) {

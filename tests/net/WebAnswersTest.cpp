@@ -58,7 +58,9 @@ TEST(RegistrationResponse, JudgesTransportThenAnswer) {
         {"", "inserted", "*OK* : inserted"},
         {"", "false", "*FAIL* : false"},
         {"", "name taken: falsehood", "*FAIL* : name taken: falsehood"},  // inside a longer word too
-        {"", "", "*OK* : "},
+        // Silence is no registration, whatever the status said.
+        {"", "", "*FAIL* : "},
+        {"", "\r\n\t ", "*FAIL* : \r\n\t "},
         {"Couldn't connect to server", "", "*FAIL* : ON CONNECTION TIME-OUT OR NO INTERNET"},
         {"HTTP error 500", "boom", "*FAIL* : ON CONNECTION TIME-OUT OR NO INTERNET"},
         // A transport error is never a success, whatever its wording.

@@ -176,6 +176,31 @@ TEST_F(Board, AFailedPostKeepsTheSendViewAndTheButtonUsable) {
     EXPECT_EQ(NetCommon::executedRequestResponce, "");
 }
 
+// A post is sent only when the service itself answers with a 2xx status; a redirect, even to
+// the real board script, is never followed and leaves the message unsent.
+TEST_F(Board, APostAnsweredWithARedirectIsNotTakenAsSent) {
+    showBoard();
+    world->press("ButtonGoToSend");
+    world->type("sendPanel/InputFieldMessage", "sent through a detour");
+    httplib::Server detour;
+    const std::string realBoard = "http://127.0.0.1:" + std::to_string(service.port()) + kBoardPath;
+    detour.Post(kBoardPath, [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(realBoard, 307); });
+    const int port = detour.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { detour.listen_after_bind(); });
+    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(port));
+    world->press("ButtonSendMessageKelForumPanel");
+    const bool finished = until([&] { return usable("ButtonSendMessageKelForumPanel"); });
+    detour.stop();
+    serving.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(active("sendPanel"));
+    EXPECT_FALSE(active("PanelViewMessages"));
+    // Nothing reached the real board.
+    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(service.port()));
+    showBoard();
+    EXPECT_TRUE(rows().empty());
+}
+
 TEST_F(Board, MalformedAnswersShowOnlyTheWellFormedLines) {
     struct Case {
         const char* label;

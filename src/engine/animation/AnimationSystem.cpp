@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include <stdexcept>
+
 #include "engine/animation/Animator.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
+
+void AnimationSystem::frame(Runtime& runtime) { evaluate(runtime.clock().deltaTime()); }
+
+AnimationSystem& AnimationSystem::of(Runtime& runtime) {
+    auto* s = runtime.system<AnimationSystem>();
+    if (!s) throw std::logic_error("the runtime has no animation system");
+    return *s;
+}
 
 void AnimationSystem::remove(Animator& a) { std::erase(animators_, &a); }
 

@@ -206,8 +206,8 @@ void Animator::writePose() {
     }
 }
 
-void Animator::onEnable() { runtime().animation().add(*this); }
+void Animator::onEnable() { AnimationSystem::of(runtime()).add(*this); }
 
-void Animator::onDisable() { runtime().animation().remove(*this); }
+void Animator::onDisable() { AnimationSystem::of(runtime()).remove(*this); }
 
 }  // namespace engine

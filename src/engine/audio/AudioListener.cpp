@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void AudioListener::onEnable() { runtime().audio().add(*this); }
+void AudioListener::onEnable() { AudioSystem::of(runtime()).add(*this); }
 
-void AudioListener::onDisable() { runtime().audio().remove(*this); }
+void AudioListener::onDisable() { AudioSystem::of(runtime()).remove(*this); }
 
 }  // namespace engine

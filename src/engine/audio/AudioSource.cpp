@@ -57,13 +57,13 @@ void AudioSource::advance(double seconds) {
 }
 
 void AudioSource::onEnable() {
-    runtime().audio().add(*this);
+    AudioSystem::of(runtime()).add(*this);
     if (playOnAwake) play();
 }
 
 void AudioSource::onDisable() {
     stop();
-    runtime().audio().remove(*this);
+    AudioSystem::of(runtime()).remove(*this);
 }
 
 }  // namespace engine

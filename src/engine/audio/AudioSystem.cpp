@@ -2,15 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenAlBackend.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
 AudioSystem::AudioSystem() = default;
+
+AudioSystem& AudioSystem::of(Runtime& runtime) {
+    auto* s = runtime.system<AudioSystem>();
+    if (!s) throw std::logic_error("the runtime has no audio system");
+    return *s;
+}
+
+void AudioSystem::frame(Runtime& runtime) { update(runtime.clock().deltaTime()); }
 
 AudioSystem::~AudioSystem() { closeDevice(); }
 

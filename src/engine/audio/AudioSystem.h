@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -17,10 +18,10 @@ class AudioBackend;
 
 enum class AudioDeviceKind { Silent, OpenAl };
 
-class AudioSystem {
+class AudioSystem : public EngineSystem {
 public:
     AudioSystem();
-    ~AudioSystem();
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -40,9 +41,14 @@ public:
     // The listener sounds are heard from, or nullptr.
     AudioListener* activeListener() const;
 
+    FrameSlot slot() const override { return FrameSlot::Audio; }
     // Moves every source on by the frame's game time (0 while paused), works out what the
     // listener hears, and hands it to the device.
+    void frame(Runtime& runtime) override;
     void update(double deltaSeconds);
+
+    // The runtime's audio system (every runtime has one).
+    static AudioSystem& of(Runtime& runtime);
 
     // Gain and stereo side of a sound at `position` heard by the active listener.
     struct Heard {

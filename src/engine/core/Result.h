@@ -1,60 +1,11 @@
 #pragma once
-// Outcome of fallible work: a value, or the reason there is none.
+// The engine spells the shared result type in its own namespace (see common/Result.h).
 
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <utility>
+#include "common/Result.h"
 
 namespace engine {
 
-template <class T>
-class Result {
-public:
-    Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit success
-    static Result failure(std::string why) {
-        Result r;
-        r.error_ = std::move(why);
-        return r;
-    }
-    explicit operator bool() const { return value_.has_value(); }
-    bool ok() const { return value_.has_value(); }
-    T& operator*() { return value(); }
-    const T& operator*() const { return value(); }
-    T* operator->() { return &value(); }
-    T& value() {
-        if (!value_) throw std::logic_error("Result has no value: " + error_);
-        return *value_;
-    }
-    const T& value() const {
-        if (!value_) throw std::logic_error("Result has no value: " + error_);
-        return *value_;
-    }
-    const std::string& error() const { return error_; }
-
-private:
-    Result() = default;
-    std::optional<T> value_;
-    std::string error_;
-};
-
-// Success or a reason, for work that yields nothing.
-class Status {
-public:
-    static Status success() { return Status(); }
-    static Status failure(std::string why) {
-        Status s;
-        s.error_ = std::move(why);
-        s.ok_ = false;
-        return s;
-    }
-    explicit operator bool() const { return ok_; }
-    bool ok() const { return ok_; }
-    const std::string& error() const { return error_; }
-
-private:
-    bool ok_ = true;
-    std::string error_;
-};
+using common::Result;
+using common::Status;
 
 }  // namespace engine

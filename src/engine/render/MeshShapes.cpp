@@ -1,6 +1,5 @@
 #include "engine/render/MeshShapes.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -8,105 +7,137 @@ namespace engine {
 
 namespace {
 
-Vec3 place(const ShapePlacement& at, Vec3 p) { return at.position + at.rotation * Vec3::scale(at.scale, p); }
+void push(Mesh& m, Vec3 p, Vec3 n) { m.vertices.push_back({p, n, Color::white(), 0.0f}); }
 
-// Appends one flat triangle of a convex shape around its local origin (`centre`), wound so that
-// cross(b - a, c - a) points away from the centre: outward, counter-clockwise seen from outside.
-void triangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 centre, const ShapePlacement& at, Color tint) {
-    const Vec3 n = Vec3::cross(b - a, c - a);
-    if (n.lengthSquared() < 1e-14f) return;  // degenerate (a cone's tip ring)
-    if (Vec3::dot(n, (a + b + c) / 3.0f - centre) < 0) std::swap(b, c);
-    const Vec3 pa = place(at, a), pb = place(at, b), pc = place(at, c);
-    const Vec3 normal = Vec3::cross(pb - pa, pc - pa).normalized();
-    const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec3& p : {pa, pb, pc}) m.vertices.push_back(MeshVertex{p, normal, tint, 0});
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
-}
+std::uint32_t nextIndex(const Mesh& m) { return static_cast<std::uint32_t>(m.vertices.size()); }
 
-void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 centre, const ShapePlacement& at, Color tint) {
-    triangle(m, a, b, c, centre, at, tint);
-    triangle(m, a, c, d, centre, at, tint);
-}
-
-Vec3 ring(float radius, float y, int i, int segments) {
-    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    return {radius * std::cos(a), y, radius * std::sin(a)};
+// A sphere-like surface of revolution; `stretch` lifts the upper half and lowers the lower one so a
+// capsule shares the code.
+Mesh revolved(int rings, int segments, float stretch) {
+    Mesh m;
+    for (int r = 0; r <= rings; ++r) {
+        float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);  // 0 at the top
+        for (int s = 0; s <= segments; ++s) {
+            float th = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            Vec3 n{std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)};
+            Vec3 p = n * 0.5f;
+            if (stretch > 0) p.y += (r <= rings / 2) ? stretch : -stretch;
+            push(m, p, n);
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            auto a = static_cast<std::uint32_t>(r * (segments + 1) + s);
+            auto b = static_cast<std::uint32_t>((r + 1) * (segments + 1) + s);
+            m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+    return m;
 }
 
 }  // namespace
 
-void appendBox(Mesh& m, Vec3 size, const ShapePlacement& at, Color tint) {
-    const Vec3 h = size * 0.5f;
-    Vec3 c[8];
-    for (int i = 0; i < 8; ++i) c[i] = {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
-    const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-    for (const auto& f : faces) quad(m, c[f[0]], c[f[1]], c[f[2]], c[f[3]], {}, at, tint);
+Vec3 MeshPlacement::applyToNormal(Vec3 n) const {
+    auto inv = [](float s) { return std::fabs(s) > 1e-12f ? 1.0f / s : 0.0f; };
+    return (rotation * Vec3{n.x * inv(scale.x), n.y * inv(scale.y), n.z * inv(scale.z)}).normalized();
 }
 
-void appendCone(Mesh& m, float bottomRadius, float topRadius, float height, int segments, const ShapePlacement& at,
-                Color tint) {
-    segments = std::max(segments, 3);
-    const float y0 = -height * 0.5f, y1 = height * 0.5f;
+void appendMesh(Mesh& into, const Mesh& part, const MeshPlacement& at, Color tint, float emissive) {
+    const std::uint32_t base = nextIndex(into);
+    into.vertices.reserve(into.vertices.size() + part.vertices.size());
+    for (const MeshVertex& v : part.vertices) {
+        Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
+        into.vertices.push_back({at.applyToPoint(v.position), at.applyToNormal(v.normal), c,
+                                 std::max(v.emissive, emissive)});
+    }
+    into.indices.reserve(into.indices.size() + part.indices.size());
+    for (std::uint32_t i : part.indices) into.indices.push_back(base + i);
+}
+
+namespace meshshapes {
+
+Mesh box() {
+    Mesh m;
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& n : normals) {
+        // Two axes spanning the face with u x v == n, so (0, 1, 2) turns about the outward normal.
+        Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        Vec3 v = Vec3::cross(n, u);
+        const std::uint32_t base = nextIndex(m);
+        Vec3 c = n * 0.5f;
+        push(m, c - u * 0.5f - v * 0.5f, n);
+        push(m, c + u * 0.5f - v * 0.5f, n);
+        push(m, c + u * 0.5f + v * 0.5f, n);
+        push(m, c - u * 0.5f + v * 0.5f, n);
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return m;
+}
+
+Mesh cone(int segments) {
+    Mesh m;
+    const auto seg = static_cast<float>(segments);
     for (int i = 0; i < segments; ++i) {
-        const Vec3 b0 = ring(bottomRadius, y0, i, segments), b1 = ring(bottomRadius, y0, i + 1, segments);
-        const Vec3 t0 = ring(topRadius, y1, i, segments), t1 = ring(topRadius, y1, i + 1, segments);
-        quad(m, b0, b1, t1, t0, {}, at, tint);
-        if (bottomRadius > 0) triangle(m, {0, y0, 0}, b0, b1, {}, at, tint);
-        if (topRadius > 0) triangle(m, {0, y1, 0}, t0, t1, {}, at, tint);
+        float a0 = 2 * kPi * static_cast<float>(i) / seg, a1 = 2 * kPi * static_cast<float>(i + 1) / seg;
+        Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)};
+        Vec3 p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
+        float am = (a0 + a1) * 0.5f;
+        std::uint32_t base = nextIndex(m);
+        push(m, p0, Vec3{std::cos(a0), 0.5f, std::sin(a0)}.normalized());
+        push(m, {0, 1, 0}, Vec3{std::cos(am), 0.5f, std::sin(am)}.normalized());
+        push(m, p1, Vec3{std::cos(a1), 0.5f, std::sin(a1)}.normalized());
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+        base = nextIndex(m);
+        push(m, {0, 0, 0}, {0, -1, 0});
+        push(m, p0, {0, -1, 0});
+        push(m, p1, {0, -1, 0});
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
     }
+    return m;
 }
 
-void appendCylinder(Mesh& m, float radius, float height, int segments, const ShapePlacement& at, Color tint) {
-    appendCone(m, radius, radius, height, segments, at, tint);
-}
-
-void appendSphere(Mesh& m, float radius, int segments, const ShapePlacement& at, Color tint) {
-    appendCapsule(m, radius, 0, segments, at, tint);
-}
-
-void appendCapsule(Mesh& m, float radius, float height, int segments, const ShapePlacement& at, Color tint) {
-    segments = std::max(segments, 3);
-    const int rings = std::max(2, segments / 2) & ~1;  // even: the equator splits the halves
-    auto point = [&](int r, int s, float lift) {
-        const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);  // 0 at the top
-        const float th = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-        return Vec3{radius * std::sin(phi) * std::cos(th), radius * std::cos(phi) + lift,
-                    radius * std::sin(phi) * std::sin(th)};
-    };
-    for (int r = 0; r < rings; ++r) {
-        const float lift = (r < rings / 2 ? 0.5f : -0.5f) * height;  // the upper half goes up, the lower down
-        for (int s = 0; s < segments; ++s)
-            quad(m, point(r, s, lift), point(r, s + 1, lift), point(r + 1, s + 1, lift), point(r + 1, s, lift), {}, at,
-                 tint);
+Mesh cylinder(int segments) {
+    Mesh m;
+    const auto seg = static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        float a0 = 2 * kPi * static_cast<float>(i) / seg, a1 = 2 * kPi * static_cast<float>(i + 1) / seg;
+        Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+        std::uint32_t base = nextIndex(m);
+        push(m, d0 * 0.5f, d0);
+        push(m, d0 * 0.5f + Vec3{0, 1, 0}, d0);
+        push(m, d1 * 0.5f + Vec3{0, 1, 0}, d1);
+        push(m, d1 * 0.5f, d1);
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        base = nextIndex(m);
+        push(m, {0, 1, 0}, {0, 1, 0});
+        push(m, d1 * 0.5f + Vec3{0, 1, 0}, {0, 1, 0});
+        push(m, d0 * 0.5f + Vec3{0, 1, 0}, {0, 1, 0});
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
     }
-    if (height > 0)  // the straight middle
-        for (int s = 0; s < segments; ++s) {
-            const Vec3 a = ring(radius, height * 0.5f, s, segments), b = ring(radius, height * 0.5f, s + 1, segments);
-            quad(m, a, b, b - Vec3{0, height, 0}, a - Vec3{0, height, 0}, {}, at, tint);
-        }
+    return m;
 }
 
-void appendDisc(Mesh& m, float radius, int segments, const ShapePlacement& at, Color tint) {
-    segments = std::max(segments, 3);
-    for (int i = 0; i < segments; ++i)  // wound to face +Y: the centre sits just below
-        triangle(m, {}, ring(radius, 0, i, segments), ring(radius, 0, i + 1, segments), {0, -1, 0}, at, tint);
+Mesh sphere(int rings, int segments) { return revolved(rings, segments, 0.0f); }
+
+Mesh capsule(int rings, int segments) {
+    // An even ring count puts the equator on a ring, where the two halves move apart.
+    if (rings % 2) ++rings;
+    return revolved(rings, segments, 0.5f);
 }
 
-void appendMesh(Mesh& m, const Mesh& other, const ShapePlacement& at, Color tint) {
-    const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    const bool uniform = at.scale.x == at.scale.y && at.scale.y == at.scale.z;
-    for (const MeshVertex& v : other.vertices) {
-        // Normals go through the inverse scale so squashed parts keep their shading.
-        Vec3 n = uniform ? v.normal : Vec3{v.normal.x / at.scale.x, v.normal.y / at.scale.y, v.normal.z / at.scale.z};
-        n = (at.rotation * n).normalized();
-        const Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a};
-        m.vertices.push_back(MeshVertex{place(at, v.position), n, c, v.emissive});
+Mesh disc(int segments) {
+    Mesh m;
+    push(m, {0, 0, 0}, {0, 1, 0});
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        push(m, {0.5f * std::cos(a), 0, 0.5f * std::sin(a)}, {0, 1, 0});
     }
-    for (std::uint32_t i : other.indices) m.indices.push_back(base + i);
+    for (int i = 0; i < segments; ++i) {
+        auto a = static_cast<std::uint32_t>(1 + i), b = static_cast<std::uint32_t>(1 + (i + 1) % segments);
+        m.indices.insert(m.indices.end(), {0u, b, a});
+    }
+    return m;
 }
 
-void setEmissive(Mesh& m, std::size_t firstVertex, float emissive) {
-    for (std::size_t i = firstVertex; i < m.vertices.size(); ++i) m.vertices[i].emissive = emissive;
-}
+}  // namespace meshshapes
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/render/MeshShapes.h"
+#include "scenes/figures/PartShapes.h"
 #include "scenes/figures/PropMeshes.h"
 
 namespace forgeon::scenes {
@@ -11,13 +11,13 @@ namespace forgeon::scenes {
 using engine::Color;
 using engine::Mesh;
 using engine::Quat;
-using engine::ShapePlacement;
+using parts::Placement;
 using engine::Vec3;
 
 namespace {
 
-ShapePlacement at(Vec3 p, Quat r = Quat::identity(), Vec3 s = Vec3::one()) {
-    ShapePlacement t;
+Placement at(Vec3 p, Quat r = Quat::identity(), Vec3 s = Vec3::one()) {
+    Placement t;
     t.position = p;
     t.rotation = r;
     t.scale = s;
@@ -32,8 +32,8 @@ engine::SharedMesh share(Mesh m) { return std::make_shared<const Mesh>(std::move
 
 Mesh hipsMesh(const FigureLook& l, float k, float b) {
     Mesh m;
-    engine::appendBox(m, {0.34f * k * b, 0.2f * k, 0.21f * k * b}, at({0, -0.02f * k, 0}), l.trousers);
-    engine::appendBox(m, {0.36f * k * b, 0.05f * k, 0.23f * k * b}, at({0, 0.07f * k, 0}), l.accent);  // belt
+    parts::appendBox(m, {0.34f * k * b, 0.2f * k, 0.21f * k * b}, at({0, -0.02f * k, 0}), l.trousers);
+    parts::appendBox(m, {0.36f * k * b, 0.05f * k, 0.23f * k * b}, at({0, 0.07f * k, 0}), l.accent);  // belt
     return m;
 }
 
@@ -41,70 +41,70 @@ Mesh torsoMesh(const FigureLook& l, float k, float b) {
     Mesh m;
     const float w = 0.4f * k * b, d = 0.22f * k * b;
     // Narrower at the waist, broad at the shoulders.
-    engine::appendBox(m, {w * 0.85f, 0.24f * k, d * 0.95f}, at({0, 0.12f * k, 0}), l.shirt);
-    engine::appendBox(m, {w, 0.28f * k, d}, at({0, 0.36f * k, 0}), shade(l.shirt, 1.06f));
-    engine::appendBox(m, {w * 0.3f, 0.06f * k, d * 0.6f}, at({0, 0.53f * k, 0}), l.skin);  // neck base
+    parts::appendBox(m, {w * 0.85f, 0.24f * k, d * 0.95f}, at({0, 0.12f * k, 0}), l.shirt);
+    parts::appendBox(m, {w, 0.28f * k, d}, at({0, 0.36f * k, 0}), shade(l.shirt, 1.06f));
+    parts::appendBox(m, {w * 0.3f, 0.06f * k, d * 0.6f}, at({0, 0.53f * k, 0}), l.skin);  // neck base
     if (l.vest) {
-        engine::appendBox(m, {w * 1.04f, 0.36f * k, d * 1.18f}, at({0, 0.3f * k, 0}), shade(l.accent, 0.9f));
+        parts::appendBox(m, {w * 1.04f, 0.36f * k, d * 1.18f}, at({0, 0.3f * k, 0}), shade(l.accent, 0.9f));
         for (float x : {-0.1f, 0.0f, 0.1f})  // pouches
-            engine::appendBox(m, {0.07f * k, 0.08f * k, 0.05f * k}, at({x * k * b, 0.22f * k, d * 0.62f}),
+            parts::appendBox(m, {0.07f * k, 0.08f * k, 0.05f * k}, at({x * k * b, 0.22f * k, d * 0.62f}),
                               shade(l.accent, 0.7f));
     }
     if (l.backpack)
-        engine::appendBox(m, {w * 0.8f, 0.36f * k, 0.16f * k}, at({0, 0.3f * k, -d * 0.5f - 0.08f * k}),
+        parts::appendBox(m, {w * 0.8f, 0.36f * k, 0.16f * k}, at({0, 0.3f * k, -d * 0.5f - 0.08f * k}),
                           shade(l.trousers, 0.85f));
     if (l.tornClothes) {
         // Rags hanging from the hem and dark wounds on the chest.
         for (int i = 0; i < 4; ++i) {
             const float x = (-0.15f + 0.1f * static_cast<float>(i)) * k * b;
-            engine::appendBox(m, {0.06f * k, (0.06f + 0.03f * static_cast<float>(i % 2)) * k, d * 0.9f},
+            parts::appendBox(m, {0.06f * k, (0.06f + 0.03f * static_cast<float>(i % 2)) * k, d * 0.9f},
                               at({x, -0.01f * k, 0}, Quat::euler(0, 0, 8.0f * static_cast<float>(i - 2))), shade(l.shirt, 0.8f));
         }
-        engine::appendBox(m, {0.1f * k, 0.07f * k, 0.02f * k}, at({0.07f * k * b, 0.34f * k, d * 0.51f}), l.accent);
-        engine::appendBox(m, {0.06f * k, 0.12f * k, 0.02f * k}, at({-0.1f * k * b, 0.2f * k, d * 0.5f}),
+        parts::appendBox(m, {0.1f * k, 0.07f * k, 0.02f * k}, at({0.07f * k * b, 0.34f * k, d * 0.51f}), l.accent);
+        parts::appendBox(m, {0.06f * k, 0.12f * k, 0.02f * k}, at({-0.1f * k * b, 0.2f * k, d * 0.5f}),
                           shade(l.accent, 0.8f));
     }
     if (l.kind == FigureKind::Soldier && !l.vest)  // shoulder boards and buttons of a dress uniform
         for (float side : {-1.0f, 1.0f})
-            engine::appendBox(m, {0.1f * k, 0.025f * k, 0.1f * k}, at({side * w * 0.4f, 0.5f * k, 0}), l.accent);
+            parts::appendBox(m, {0.1f * k, 0.025f * k, 0.1f * k}, at({side * w * 0.4f, 0.5f * k, 0}), l.accent);
     return m;
 }
 
 Mesh upperArmMesh(const FigureLook& l, float k, float b) {
     Mesh m;
     const float t = 0.11f * k * b;
-    engine::appendBox(m, {t * 1.15f, 0.12f * k, t * 1.15f}, at({0, -0.02f * k, 0}), shade(l.shirt, 1.04f));  // shoulder
+    parts::appendBox(m, {t * 1.15f, 0.12f * k, t * 1.15f}, at({0, -0.02f * k, 0}), shade(l.shirt, 1.04f));  // shoulder
     const bool bare = l.tornClothes && l.kind == FigureKind::Zombie && l.bulk < 1;
-    engine::appendBox(m, {t, 0.3f * k, t}, at({0, -0.16f * k, 0}), bare ? l.skin : l.shirt);
+    parts::appendBox(m, {t, 0.3f * k, t}, at({0, -0.16f * k, 0}), bare ? l.skin : l.shirt);
     return m;
 }
 
 Mesh forearmMesh(const FigureLook& l, float k, float b) {
     Mesh m;
     const float t = 0.095f * k * b;
-    engine::appendBox(m, {t, 0.26f * k, t}, at({0, -0.13f * k, 0}), l.tornClothes ? l.skin : shade(l.shirt, 0.95f));
-    engine::appendBox(m, {t * 1.05f, 0.1f * k, t * 0.7f}, at({0, -0.3f * k, 0}), l.skin);  // hand
+    parts::appendBox(m, {t, 0.26f * k, t}, at({0, -0.13f * k, 0}), l.tornClothes ? l.skin : shade(l.shirt, 0.95f));
+    parts::appendBox(m, {t * 1.05f, 0.1f * k, t * 0.7f}, at({0, -0.3f * k, 0}), l.skin);  // hand
     if (l.kind == FigureKind::Zombie)  // claws
         for (float x : {-0.025f, 0.0f, 0.025f})
-            engine::appendCone(m, 0.01f * k, 0, 0.05f * k, 4, at({x * k, -0.37f * k, 0}, Quat::euler(180, 0, 0)),
+            parts::appendCone(m, 0.01f * k, 0, 0.05f * k, 4, at({x * k, -0.37f * k, 0}, Quat::euler(180, 0, 0)),
                                shade(l.skin, 0.6f));
     return m;
 }
 
 Mesh thighMesh(const FigureLook& l, float k, float b) {
     Mesh m;
-    engine::appendBox(m, {0.15f * k * b, 0.44f * k, 0.16f * k * b}, at({0, -0.2f * k, 0}), l.trousers);
+    parts::appendBox(m, {0.15f * k * b, 0.44f * k, 0.16f * k * b}, at({0, -0.2f * k, 0}), l.trousers);
     return m;
 }
 
 Mesh shinMesh(const FigureLook& l, float k, float b) {
     Mesh m;
     const bool ragged = l.tornClothes;
-    engine::appendBox(m, {0.13f * k * b, 0.4f * k, 0.14f * k * b}, at({0, -0.2f * k, 0}),
+    parts::appendBox(m, {0.13f * k * b, 0.4f * k, 0.14f * k * b}, at({0, -0.2f * k, 0}),
                       ragged ? shade(l.trousers, 0.9f) : l.trousers);
     if (ragged)  // torn trouser leg showing skin
-        engine::appendBox(m, {0.12f * k * b, 0.1f * k, 0.13f * k * b}, at({0, -0.33f * k, 0}), l.skin);
-    engine::appendBox(m, {0.14f * k * b, 0.1f * k, 0.27f * k}, at({0, -0.42f * k, 0.045f * k}), l.boots);
+        parts::appendBox(m, {0.12f * k * b, 0.1f * k, 0.13f * k * b}, at({0, -0.33f * k, 0}), l.skin);
+    parts::appendBox(m, {0.14f * k * b, 0.1f * k, 0.27f * k}, at({0, -0.42f * k, 0.045f * k}), l.boots);
     return m;
 }
 
@@ -112,51 +112,51 @@ Mesh shinMesh(const FigureLook& l, float k, float b) {
 
 Mesh headMesh(const FigureLook& l, float k) {
     Mesh m;
-    engine::appendCylinder(m, 0.06f * k, 0.08f * k, 6, at({0, 0.03f * k, 0}), l.skin);  // neck
-    engine::appendBox(m, {0.22f * k, 0.25f * k, 0.24f * k}, at({0, 0.18f * k, 0}), l.skin);
-    engine::appendBox(m, {0.08f * k, 0.06f * k, 0.05f * k}, at({0, 0.15f * k, 0.13f * k}), shade(l.skin, 0.92f));  // nose
+    parts::appendCylinder(m, 0.06f * k, 0.08f * k, 6, at({0, 0.03f * k, 0}), l.skin);  // neck
+    parts::appendBox(m, {0.22f * k, 0.25f * k, 0.24f * k}, at({0, 0.18f * k, 0}), l.skin);
+    parts::appendBox(m, {0.08f * k, 0.06f * k, 0.05f * k}, at({0, 0.15f * k, 0.13f * k}), shade(l.skin, 0.92f));  // nose
     const bool zombie = l.kind == FigureKind::Zombie;
     const Color eye = zombie ? Color{0.95f, 0.9f, 0.35f} : Color{0.1f, 0.1f, 0.12f};
     const std::size_t eyesFrom = m.vertices.size();
     for (float x : {-0.055f, 0.055f})
-        engine::appendBox(m, {0.045f * k, 0.03f * k, 0.02f * k}, at({x * k, 0.21f * k, 0.121f * k}), eye);
-    if (zombie) engine::setEmissive(m, eyesFrom, 0.6f);  // eyes that glow in the dark
+        parts::appendBox(m, {0.045f * k, 0.03f * k, 0.02f * k}, at({x * k, 0.21f * k, 0.121f * k}), eye);
+    if (zombie) parts::setEmissive(m, eyesFrom, 0.6f);  // eyes that glow in the dark
     // Mouth: a gaping dark one for the dead, a line for the living.
-    engine::appendBox(m, {0.1f * k, zombie ? 0.05f * k : 0.015f * k, 0.02f * k}, at({0, 0.09f * k, 0.121f * k}),
+    parts::appendBox(m, {0.1f * k, zombie ? 0.05f * k : 0.015f * k, 0.02f * k}, at({0, 0.09f * k, 0.121f * k}),
                       zombie ? Color{0.25f, 0.05f, 0.05f} : shade(l.skin, 0.6f));
     if (zombie) {  // patches of hair and a wound on the scalp
-        engine::appendBox(m, {0.12f * k, 0.03f * k, 0.14f * k}, at({-0.03f * k, 0.31f * k, -0.02f * k}),
+        parts::appendBox(m, {0.12f * k, 0.03f * k, 0.14f * k}, at({-0.03f * k, 0.31f * k, -0.02f * k}),
                           Color{0.2f, 0.18f, 0.12f});
-        engine::appendBox(m, {0.06f * k, 0.02f * k, 0.06f * k}, at({0.06f * k, 0.305f * k, 0.05f * k}), l.accent);
+        parts::appendBox(m, {0.06f * k, 0.02f * k, 0.06f * k}, at({0.06f * k, 0.305f * k, 0.05f * k}), l.accent);
     } else if (l.headgear == Headgear::None || l.headgear == Headgear::Bandana) {
-        engine::appendBox(m, {0.23f * k, 0.05f * k, 0.25f * k}, at({0, 0.31f * k, -0.005f * k}), Color{0.22f, 0.15f, 0.08f});
+        parts::appendBox(m, {0.23f * k, 0.05f * k, 0.25f * k}, at({0, 0.31f * k, -0.005f * k}), Color{0.22f, 0.15f, 0.08f});
     }
     const Color g = l.headgearColor;
     switch (l.headgear) {
         case Headgear::Helmet:
-            engine::appendSphere(m, 0.155f * k, 10, at({0, 0.27f * k, 0}, Quat::identity(), {1, 0.7f, 1.05f}), g);
-            engine::appendCylinder(m, 0.165f * k, 0.02f * k, 10, at({0, 0.255f * k, 0}), shade(g, 0.85f));  // rim
+            parts::appendSphere(m, 0.155f * k, 10, at({0, 0.27f * k, 0}, Quat::identity(), {1, 0.7f, 1.05f}), g);
+            parts::appendCylinder(m, 0.165f * k, 0.02f * k, 10, at({0, 0.255f * k, 0}), shade(g, 0.85f));  // rim
             break;
         case Headgear::Cap:
-            engine::appendCylinder(m, 0.125f * k, 0.08f * k, 10, at({0, 0.33f * k, 0}), g);
-            engine::appendBox(m, {0.2f * k, 0.015f * k, 0.1f * k}, at({0, 0.3f * k, 0.15f * k}), shade(g, 0.8f));  // peak
-            engine::appendBox(m, {0.05f * k, 0.04f * k, 0.01f * k}, at({0, 0.34f * k, 0.126f * k}), l.accent);  // badge
+            parts::appendCylinder(m, 0.125f * k, 0.08f * k, 10, at({0, 0.33f * k, 0}), g);
+            parts::appendBox(m, {0.2f * k, 0.015f * k, 0.1f * k}, at({0, 0.3f * k, 0.15f * k}), shade(g, 0.8f));  // peak
+            parts::appendBox(m, {0.05f * k, 0.04f * k, 0.01f * k}, at({0, 0.34f * k, 0.126f * k}), l.accent);  // badge
             break;
         case Headgear::Beret:
-            engine::appendCylinder(m, 0.13f * k, 0.05f * k, 10,
+            parts::appendCylinder(m, 0.13f * k, 0.05f * k, 10,
                                    at({0.02f * k, 0.32f * k, 0}, Quat::euler(0, 0, -12), {1.05f, 1, 1}), g);
             break;
         case Headgear::Hood:
-            engine::appendBox(m, {0.27f * k, 0.3f * k, 0.28f * k}, at({0, 0.2f * k, -0.025f * k}), g);
-            engine::appendBox(m, {0.18f * k, 0.18f * k, 0.02f * k}, at({0, 0.18f * k, 0.125f * k}), shade(g, 0.5f));
+            parts::appendBox(m, {0.27f * k, 0.3f * k, 0.28f * k}, at({0, 0.2f * k, -0.025f * k}), g);
+            parts::appendBox(m, {0.18f * k, 0.18f * k, 0.02f * k}, at({0, 0.18f * k, 0.125f * k}), shade(g, 0.5f));
             // the face shows through the opening
-            engine::appendBox(m, {0.16f * k, 0.16f * k, 0.02f * k}, at({0, 0.18f * k, 0.133f * k}), l.skin);
+            parts::appendBox(m, {0.16f * k, 0.16f * k, 0.02f * k}, at({0, 0.18f * k, 0.133f * k}), l.skin);
             for (float x : {-0.04f, 0.04f})
-                engine::appendBox(m, {0.03f * k, 0.02f * k, 0.01f * k}, at({x * k, 0.21f * k, 0.145f * k}), eye);
+                parts::appendBox(m, {0.03f * k, 0.02f * k, 0.01f * k}, at({x * k, 0.21f * k, 0.145f * k}), eye);
             break;
         case Headgear::Bandana:
-            engine::appendBox(m, {0.235f * k, 0.06f * k, 0.255f * k}, at({0, 0.26f * k, 0}), g);
-            engine::appendBox(m, {0.04f * k, 0.1f * k, 0.03f * k}, at({0.02f * k, 0.22f * k, -0.13f * k}), g);  // knot
+            parts::appendBox(m, {0.235f * k, 0.06f * k, 0.255f * k}, at({0, 0.26f * k, 0}), g);
+            parts::appendBox(m, {0.04f * k, 0.1f * k, 0.03f * k}, at({0.02f * k, 0.22f * k, -0.13f * k}), g);  // knot
             break;
         case Headgear::None:
             break;

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/render/MeshShapes.h"
+#include "scenes/figures/PartShapes.h"
 
 namespace forgeon::scenes {
 
@@ -13,15 +13,15 @@ using engine::Color;
 using engine::Mesh;
 using engine::Quat;
 using engine::SharedMesh;
-using engine::ShapePlacement;
+using parts::Placement;
 using engine::Vec3;
 
 namespace {
 
 // ---- helpers -------------------------------------------------------------------------------------
 
-ShapePlacement at(Vec3 p, Quat r = Quat::identity(), Vec3 s = Vec3::one()) {
-    ShapePlacement t;
+Placement at(Vec3 p, Quat r = Quat::identity(), Vec3 s = Vec3::one()) {
+    Placement t;
     t.position = p;
     t.rotation = r;
     t.scale = s;
@@ -38,72 +38,72 @@ constexpr Color kOlive{0.3f, 0.36f, 0.2f};
 constexpr Color kBrass{0.78f, 0.6f, 0.22f};
 
 void barrel(Mesh& m, float radius, float length, float z, float y, Color c) {
-    engine::appendCylinder(m, radius, length, 8, at({0, y, z + length * 0.5f}, kAlongZ), c);
+    parts::appendCylinder(m, radius, length, 8, at({0, y, z + length * 0.5f}, kAlongZ), c);
 }
 
 void grip(Mesh& m, Vec3 p, float height, Color c) {
-    engine::appendBox(m, {0.032f, height, 0.045f}, at(p + Vec3{0, -height * 0.5f, 0}, Quat::euler(-15, 0, 0)), c);
+    parts::appendBox(m, {0.032f, height, 0.045f}, at(p + Vec3{0, -height * 0.5f, 0}, Quat::euler(-15, 0, 0)), c);
 }
 
 // ---- weapons (barrel along +Z, grip at the origin) ------------------------------------------------
 
 Mesh pistol() {
     Mesh m;
-    engine::appendBox(m, {0.034f, 0.038f, 0.19f}, at({0, 0.045f, 0.06f}), kGunMetal);  // slide
-    engine::appendBox(m, {0.03f, 0.025f, 0.15f}, at({0, 0.015f, 0.05f}), kBlack);      // frame
+    parts::appendBox(m, {0.034f, 0.038f, 0.19f}, at({0, 0.045f, 0.06f}), kGunMetal);  // slide
+    parts::appendBox(m, {0.03f, 0.025f, 0.15f}, at({0, 0.015f, 0.05f}), kBlack);      // frame
     grip(m, {0, 0.01f, -0.005f}, 0.11f, kBlack);
-    engine::appendBox(m, {0.008f, 0.03f, 0.045f}, at({0, -0.012f, 0.045f}), kBlack);  // trigger guard
-    engine::appendBox(m, {0.006f, 0.01f, 0.01f}, at({0, 0.068f, 0.14f}), kSteel);     // sight
+    parts::appendBox(m, {0.008f, 0.03f, 0.045f}, at({0, -0.012f, 0.045f}), kBlack);  // trigger guard
+    parts::appendBox(m, {0.006f, 0.01f, 0.01f}, at({0, 0.068f, 0.14f}), kSteel);     // sight
     return m;
 }
 
 Mesh assaultRifle() {
     Mesh m;
-    engine::appendBox(m, {0.055f, 0.085f, 0.34f}, at({0, 0.04f, 0.12f}), kBlack);      // receiver
-    engine::appendBox(m, {0.05f, 0.06f, 0.22f}, at({0, 0.035f, 0.38f}), kOlive);       // hand guard
+    parts::appendBox(m, {0.055f, 0.085f, 0.34f}, at({0, 0.04f, 0.12f}), kBlack);      // receiver
+    parts::appendBox(m, {0.05f, 0.06f, 0.22f}, at({0, 0.035f, 0.38f}), kOlive);       // hand guard
     barrel(m, 0.011f, 0.2f, 0.48f, 0.045f, kGunMetal);
-    engine::appendBox(m, {0.035f, 0.16f, 0.06f}, at({0, -0.06f, 0.17f}, Quat::euler(14, 0, 0)), kGunMetal);  // magazine
-    engine::appendBox(m, {0.045f, 0.09f, 0.24f}, at({0, 0.02f, -0.15f}), kOlive);      // stock
-    engine::appendBox(m, {0.02f, 0.05f, 0.03f}, at({0, 0.11f, 0.1f}), kBlack);         // carry handle / sight
-    engine::appendBox(m, {0.02f, 0.015f, 0.16f}, at({0, 0.135f, 0.1f}), kBlack);
+    parts::appendBox(m, {0.035f, 0.16f, 0.06f}, at({0, -0.06f, 0.17f}, Quat::euler(14, 0, 0)), kGunMetal);  // magazine
+    parts::appendBox(m, {0.045f, 0.09f, 0.24f}, at({0, 0.02f, -0.15f}), kOlive);      // stock
+    parts::appendBox(m, {0.02f, 0.05f, 0.03f}, at({0, 0.11f, 0.1f}), kBlack);         // carry handle / sight
+    parts::appendBox(m, {0.02f, 0.015f, 0.16f}, at({0, 0.135f, 0.1f}), kBlack);
     grip(m, {0, 0, 0}, 0.1f, kBlack);
     return m;
 }
 
 Mesh shotgun() {
     Mesh m;
-    engine::appendBox(m, {0.05f, 0.07f, 0.22f}, at({0, 0.035f, 0.05f}), kGunMetal);
+    parts::appendBox(m, {0.05f, 0.07f, 0.22f}, at({0, 0.035f, 0.05f}), kGunMetal);
     barrel(m, 0.016f, 0.5f, 0.16f, 0.055f, kGunMetal);
     barrel(m, 0.014f, 0.4f, 0.16f, 0.02f, kBlack);  // tube magazine
-    engine::appendBox(m, {0.05f, 0.05f, 0.14f}, at({0, 0.02f, 0.36f}), kWood);        // pump
-    engine::appendBox(m, {0.045f, 0.1f, 0.3f}, at({0, 0.0f, -0.2f}, Quat::euler(-6, 0, 0)), kWood);  // stock
+    parts::appendBox(m, {0.05f, 0.05f, 0.14f}, at({0, 0.02f, 0.36f}), kWood);        // pump
+    parts::appendBox(m, {0.045f, 0.1f, 0.3f}, at({0, 0.0f, -0.2f}, Quat::euler(-6, 0, 0)), kWood);  // stock
     grip(m, {0, 0, 0}, 0.09f, kWood);
     return m;
 }
 
 Mesh submachineGun() {
     Mesh m;
-    engine::appendBox(m, {0.05f, 0.075f, 0.24f}, at({0, 0.04f, 0.08f}), kBlack);
+    parts::appendBox(m, {0.05f, 0.075f, 0.24f}, at({0, 0.04f, 0.08f}), kBlack);
     barrel(m, 0.012f, 0.09f, 0.2f, 0.05f, kGunMetal);
-    engine::appendBox(m, {0.03f, 0.2f, 0.04f}, at({0, -0.08f, 0.1f}), kGunMetal);    // long straight magazine
-    engine::appendBox(m, {0.01f, 0.01f, 0.2f}, at({0.02f, 0.05f, -0.1f}), kSteel);   // wire stock
-    engine::appendBox(m, {0.01f, 0.01f, 0.2f}, at({-0.02f, 0.05f, -0.1f}), kSteel);
-    engine::appendBox(m, {0.05f, 0.06f, 0.012f}, at({0, 0.03f, -0.2f}), kSteel);
+    parts::appendBox(m, {0.03f, 0.2f, 0.04f}, at({0, -0.08f, 0.1f}), kGunMetal);    // long straight magazine
+    parts::appendBox(m, {0.01f, 0.01f, 0.2f}, at({0.02f, 0.05f, -0.1f}), kSteel);   // wire stock
+    parts::appendBox(m, {0.01f, 0.01f, 0.2f}, at({-0.02f, 0.05f, -0.1f}), kSteel);
+    parts::appendBox(m, {0.05f, 0.06f, 0.012f}, at({0, 0.03f, -0.2f}), kSteel);
     grip(m, {0, 0, 0}, 0.1f, kBlack);
     return m;
 }
 
 Mesh sniperRifle() {
     Mesh m;
-    engine::appendBox(m, {0.05f, 0.07f, 0.3f}, at({0, 0.035f, 0.1f}), kGunMetal);
+    parts::appendBox(m, {0.05f, 0.07f, 0.3f}, at({0, 0.035f, 0.1f}), kGunMetal);
     barrel(m, 0.012f, 0.62f, 0.25f, 0.045f, kGunMetal);
-    engine::appendBox(m, {0.05f, 0.055f, 0.32f}, at({0, 0.02f, 0.32f}), kOlive);     // fore-end
-    engine::appendBox(m, {0.05f, 0.11f, 0.32f}, at({0, 0.0f, -0.2f}), kOlive);       // stock
+    parts::appendBox(m, {0.05f, 0.055f, 0.32f}, at({0, 0.02f, 0.32f}), kOlive);     // fore-end
+    parts::appendBox(m, {0.05f, 0.11f, 0.32f}, at({0, 0.0f, -0.2f}), kOlive);       // stock
     barrel(m, 0.024f, 0.26f, 0.0f, 0.115f, kBlack);                                    // scope
-    engine::appendCylinder(m, 0.03f, 0.02f, 8, at({0, 0.115f, 0.27f}, kAlongZ), kBlack);
-    engine::appendBox(m, {0.012f, 0.05f, 0.012f}, at({0, 0.085f, 0.1f}), kBlack);    // scope mount
+    parts::appendCylinder(m, 0.03f, 0.02f, 8, at({0, 0.115f, 0.27f}, kAlongZ), kBlack);
+    parts::appendBox(m, {0.012f, 0.05f, 0.012f}, at({0, 0.085f, 0.1f}), kBlack);    // scope mount
     for (float side : {-1.0f, 1.0f})  // folded bipod
-        engine::appendBox(m, {0.008f, 0.008f, 0.18f}, at({side * 0.018f, -0.015f, 0.5f}), kSteel);
+        parts::appendBox(m, {0.008f, 0.008f, 0.18f}, at({side * 0.018f, -0.015f, 0.5f}), kSteel);
     grip(m, {0, 0, 0}, 0.09f, kOlive);
     return m;
 }
@@ -111,9 +111,9 @@ Mesh sniperRifle() {
 Mesh rocketLauncher() {
     Mesh m;
     barrel(m, 0.055f, 1.0f, -0.45f, 0.09f, {0.3f, 0.38f, 0.22f});
-    engine::appendCylinder(m, 0.065f, 0.05f, 8, at({0, 0.09f, -0.45f}, kAlongZ), kBlack);  // rear ring
-    engine::appendCone(m, 0.05f, 0.0f, 0.16f, 8, at({0, 0.09f, 0.63f}, kAlongZ), {0.45f, 0.42f, 0.3f});  // warhead
-    engine::appendBox(m, {0.03f, 0.06f, 0.05f}, at({-0.07f, 0.14f, 0.05f}), kBlack);  // sight
+    parts::appendCylinder(m, 0.065f, 0.05f, 8, at({0, 0.09f, -0.45f}, kAlongZ), kBlack);  // rear ring
+    parts::appendCone(m, 0.05f, 0.0f, 0.16f, 8, at({0, 0.09f, 0.63f}, kAlongZ), {0.45f, 0.42f, 0.3f});  // warhead
+    parts::appendBox(m, {0.03f, 0.06f, 0.05f}, at({-0.07f, 0.14f, 0.05f}), kBlack);  // sight
     grip(m, {0, 0.03f, 0}, 0.1f, kBlack);
     grip(m, {0, 0.03f, 0.25f}, 0.08f, kBlack);
     return m;
@@ -121,64 +121,64 @@ Mesh rocketLauncher() {
 
 Mesh combatKnife() {
     Mesh m;
-    engine::appendBox(m, {0.025f, 0.03f, 0.11f}, at({0, 0, 0}), kBlack);             // handle
-    engine::appendBox(m, {0.05f, 0.012f, 0.012f}, at({0, 0, 0.06f}), kSteel);        // guard
-    engine::appendBox(m, {0.005f, 0.03f, 0.15f}, at({0, 0.002f, 0.14f}), kSteel);    // blade
-    engine::appendCone(m, 0.015f, 0, 0.04f, 4, at({0, 0.002f, 0.235f}, kAlongZ, {0.33f, 1, 1}), kSteel);  // point
+    parts::appendBox(m, {0.025f, 0.03f, 0.11f}, at({0, 0, 0}), kBlack);             // handle
+    parts::appendBox(m, {0.05f, 0.012f, 0.012f}, at({0, 0, 0.06f}), kSteel);        // guard
+    parts::appendBox(m, {0.005f, 0.03f, 0.15f}, at({0, 0.002f, 0.14f}), kSteel);    // blade
+    parts::appendCone(m, 0.015f, 0, 0.04f, 4, at({0, 0.002f, 0.235f}, kAlongZ, {0.33f, 1, 1}), kSteel);  // point
     return m;
 }
 
 Mesh fireAxe() {
     Mesh m;
-    engine::appendCylinder(m, 0.016f, 0.7f, 8, at({0, 0, 0.25f}, kAlongZ), kWood);
-    engine::appendBox(m, {0.025f, 0.16f, 0.08f}, at({0, 0.06f, 0.56f}), {0.75f, 0.1f, 0.08f});  // head
-    engine::appendBox(m, {0.012f, 0.05f, 0.09f}, at({0, 0.15f, 0.56f}), kSteel);                  // edge
-    engine::appendCone(m, 0.02f, 0.0f, 0.08f, 4, at({0, -0.04f, 0.56f}, Quat::euler(180, 0, 0)), {0.75f, 0.1f, 0.08f});
+    parts::appendCylinder(m, 0.016f, 0.7f, 8, at({0, 0, 0.25f}, kAlongZ), kWood);
+    parts::appendBox(m, {0.025f, 0.16f, 0.08f}, at({0, 0.06f, 0.56f}), {0.75f, 0.1f, 0.08f});  // head
+    parts::appendBox(m, {0.012f, 0.05f, 0.09f}, at({0, 0.15f, 0.56f}), kSteel);                  // edge
+    parts::appendCone(m, 0.02f, 0.0f, 0.08f, 4, at({0, -0.04f, 0.56f}, Quat::euler(180, 0, 0)), {0.75f, 0.1f, 0.08f});
     return m;
 }
 
 Mesh huntingBow() {
     Mesh m;
     constexpr Color limb{0.38f, 0.22f, 0.1f};
-    engine::appendBox(m, {0.025f, 0.12f, 0.03f}, at({0, 0, 0}), kBlack);  // grip
+    parts::appendBox(m, {0.025f, 0.12f, 0.03f}, at({0, 0, 0}), kBlack);  // grip
     for (float side : {-1.0f, 1.0f}) {
-        engine::appendBox(m, {0.018f, 0.34f, 0.025f}, at({0, side * 0.22f, 0.05f}, Quat::euler(side * 18, 0, 0)), limb);
-        engine::appendBox(m, {0.015f, 0.12f, 0.02f}, at({0, side * 0.42f, 0.0f}, Quat::euler(side * -20, 0, 0)), limb);
+        parts::appendBox(m, {0.018f, 0.34f, 0.025f}, at({0, side * 0.22f, 0.05f}, Quat::euler(side * 18, 0, 0)), limb);
+        parts::appendBox(m, {0.015f, 0.12f, 0.02f}, at({0, side * 0.42f, 0.0f}, Quat::euler(side * -20, 0, 0)), limb);
     }
-    engine::appendBox(m, {0.003f, 0.95f, 0.003f}, at({0, 0, -0.06f}), {0.85f, 0.85f, 0.8f});  // string
-    engine::appendCylinder(m, 0.004f, 0.7f, 5, at({0.015f, 0, 0.25f}, kAlongZ), kWood);          // arrow
-    engine::appendCone(m, 0.01f, 0, 0.04f, 4, at({0.015f, 0, 0.62f}, kAlongZ), kSteel);
+    parts::appendBox(m, {0.003f, 0.95f, 0.003f}, at({0, 0, -0.06f}), {0.85f, 0.85f, 0.8f});  // string
+    parts::appendCylinder(m, 0.004f, 0.7f, 5, at({0.015f, 0, 0.25f}, kAlongZ), kWood);          // arrow
+    parts::appendCone(m, 0.01f, 0, 0.04f, 4, at({0.015f, 0, 0.62f}, kAlongZ), kSteel);
     return m;
 }
 
 Mesh medicalKit() {
     Mesh m;
-    engine::appendBox(m, {0.3f, 0.12f, 0.2f}, at({0, 0.06f, 0}), {0.92f, 0.92f, 0.9f});
-    engine::appendBox(m, {0.1f, 0.005f, 0.03f}, at({0, 0.122f, 0}), {0.85f, 0.08f, 0.08f});
-    engine::appendBox(m, {0.03f, 0.005f, 0.1f}, at({0, 0.122f, 0}), {0.85f, 0.08f, 0.08f});
-    engine::appendBox(m, {0.1f, 0.02f, 0.02f}, at({0, 0.13f, -0.06f}), kBlack);  // handle
+    parts::appendBox(m, {0.3f, 0.12f, 0.2f}, at({0, 0.06f, 0}), {0.92f, 0.92f, 0.9f});
+    parts::appendBox(m, {0.1f, 0.005f, 0.03f}, at({0, 0.122f, 0}), {0.85f, 0.08f, 0.08f});
+    parts::appendBox(m, {0.03f, 0.005f, 0.1f}, at({0, 0.122f, 0}), {0.85f, 0.08f, 0.08f});
+    parts::appendBox(m, {0.1f, 0.02f, 0.02f}, at({0, 0.13f, -0.06f}), kBlack);  // handle
     return m;
 }
 
 Mesh bodyArmour() {
     Mesh m;
     constexpr Color vest{0.28f, 0.3f, 0.24f};
-    engine::appendBox(m, {0.38f, 0.42f, 0.06f}, at({0, 0.21f, 0.07f}), vest);      // front plate
-    engine::appendBox(m, {0.38f, 0.42f, 0.06f}, at({0, 0.21f, -0.07f}), vest);     // back plate
+    parts::appendBox(m, {0.38f, 0.42f, 0.06f}, at({0, 0.21f, 0.07f}), vest);      // front plate
+    parts::appendBox(m, {0.38f, 0.42f, 0.06f}, at({0, 0.21f, -0.07f}), vest);     // back plate
     for (float side : {-1.0f, 1.0f})
-        engine::appendBox(m, {0.08f, 0.04f, 0.2f}, at({side * 0.14f, 0.43f, 0}), Color{0.24f, 0.26f, 0.2f});
+        parts::appendBox(m, {0.08f, 0.04f, 0.2f}, at({side * 0.14f, 0.43f, 0}), Color{0.24f, 0.26f, 0.2f});
     for (float x : {-0.1f, 0.0f, 0.1f})
-        engine::appendBox(m, {0.08f, 0.09f, 0.04f}, at({x, 0.12f, 0.115f}), {0.22f, 0.24f, 0.18f});
+        parts::appendBox(m, {0.08f, 0.09f, 0.04f}, at({x, 0.12f, 0.115f}), {0.22f, 0.24f, 0.18f});
     return m;
 }
 
 Mesh torch() {
     Mesh m;
-    engine::appendCylinder(m, 0.018f, 0.18f, 8, at({0, 0, 0.05f}, kAlongZ), kBlack);
-    engine::appendCone(m, 0.018f, 0.03f, 0.05f, 8, at({0, 0, 0.165f}, kAlongZ), kGunMetal);
+    parts::appendCylinder(m, 0.018f, 0.18f, 8, at({0, 0, 0.05f}, kAlongZ), kBlack);
+    parts::appendCone(m, 0.018f, 0.03f, 0.05f, 8, at({0, 0, 0.165f}, kAlongZ), kGunMetal);
     const std::size_t lens = m.vertices.size();
-    engine::appendDisc(m, 0.027f, 8, at({0, 0, 0.191f}, kAlongZ), {1.0f, 0.95f, 0.7f});
-    engine::setEmissive(m, lens, 1);
+    parts::appendDisc(m, 0.027f, 8, at({0, 0, 0.191f}, kAlongZ), {1.0f, 0.95f, 0.7f});
+    parts::setEmissive(m, lens, 1);
     return m;
 }
 
@@ -193,43 +193,43 @@ Mesh cartridges(int stuffCode) {
                                                 {8, {0.5f, 0.35f, 0.2f}}};
     const auto it = stripe.find(stuffCode);
     const Color band = it == stripe.end() ? Color{0.9f, 0.9f, 0.85f} : it->second;
-    engine::appendBox(m, {0.3f, 0.16f, 0.18f}, at({0, 0.08f, 0}), kOlive);
-    engine::appendBox(m, {0.31f, 0.04f, 0.185f}, at({0, 0.1f, 0}), band);
-    engine::appendBox(m, {0.08f, 0.02f, 0.03f}, at({0, 0.17f, 0}), kBlack);  // handle
+    parts::appendBox(m, {0.3f, 0.16f, 0.18f}, at({0, 0.08f, 0}), kOlive);
+    parts::appendBox(m, {0.31f, 0.04f, 0.185f}, at({0, 0.1f, 0}), band);
+    parts::appendBox(m, {0.08f, 0.02f, 0.03f}, at({0, 0.17f, 0}), kBlack);  // handle
     for (int i = 0; i < 4; ++i) {  // rounds lying on the lid
         const float x = -0.09f + 0.06f * static_cast<float>(i);
-        engine::appendCylinder(m, 0.008f, 0.045f, 6, at({x, 0.17f, 0.05f}, kAlongZ), kBrass);
+        parts::appendCylinder(m, 0.008f, 0.045f, 6, at({x, 0.17f, 0.05f}, kAlongZ), kBrass);
     }
     return m;
 }
 
 Mesh grenade() {
     Mesh m;
-    engine::appendSphere(m, 0.035f, 8, at({0, 0.044f, 0}, Quat::identity(), {1, 1.25f, 1}), kOlive);
-    engine::appendCylinder(m, 0.013f, 0.025f, 6, at({0, 0.095f, 0}), kGunMetal);  // fuse
-    engine::appendBox(m, {0.012f, 0.06f, 0.008f}, at({0.02f, 0.075f, 0}, Quat::euler(0, 0, -15)), kSteel);  // lever
-    engine::appendCylinder(m, 0.012f, 0.003f, 8, at({-0.018f, 0.1f, 0}, Quat::euler(0, 0, 90)), kSteel);  // pin ring
+    parts::appendSphere(m, 0.035f, 8, at({0, 0.044f, 0}, Quat::identity(), {1, 1.25f, 1}), kOlive);
+    parts::appendCylinder(m, 0.013f, 0.025f, 6, at({0, 0.095f, 0}), kGunMetal);  // fuse
+    parts::appendBox(m, {0.012f, 0.06f, 0.008f}, at({0.02f, 0.075f, 0}, Quat::euler(0, 0, -15)), kSteel);  // lever
+    parts::appendCylinder(m, 0.012f, 0.003f, 8, at({-0.018f, 0.1f, 0}, Quat::euler(0, 0, 90)), kSteel);  // pin ring
     return m;
 }
 
 Mesh mine() {
     Mesh m;
-    engine::appendCylinder(m, 0.15f, 0.05f, 10, at({0, 0.025f, 0}), kOlive);
-    engine::appendCylinder(m, 0.09f, 0.02f, 10, at({0, 0.06f, 0}), {0.4f, 0.42f, 0.38f});  // pressure plate
+    parts::appendCylinder(m, 0.15f, 0.05f, 10, at({0, 0.025f, 0}), kOlive);
+    parts::appendCylinder(m, 0.09f, 0.02f, 10, at({0, 0.06f, 0}), {0.4f, 0.42f, 0.38f});  // pressure plate
     const std::size_t lamp = m.vertices.size();
-    engine::appendSphere(m, 0.012f, 6, at({0.11f, 0.055f, 0}), {1, 0.1f, 0.05f});
-    engine::setEmissive(m, lamp, 1);
+    parts::appendSphere(m, 0.012f, 6, at({0.11f, 0.055f, 0}), {1, 0.1f, 0.05f});
+    parts::setEmissive(m, lamp, 1);
     return m;
 }
 
 Mesh explosiveBarrel() {
     Mesh m;
     constexpr Color red{0.7f, 0.12f, 0.08f};
-    engine::appendCylinder(m, 0.3f, 0.88f, 12, at({0, 0.44f, 0}), red);
+    parts::appendCylinder(m, 0.3f, 0.88f, 12, at({0, 0.44f, 0}), red);
     for (float y : {0.05f, 0.3f, 0.58f, 0.83f})  // rolling hoops
-        engine::appendCylinder(m, 0.31f, 0.03f, 12, at({0, y, 0}), {0.5f, 0.08f, 0.05f});
-    engine::appendCylinder(m, 0.305f, 0.1f, 12, at({0, 0.44f, 0}), {0.95f, 0.8f, 0.1f});  // hazard band
-    engine::appendCylinder(m, 0.04f, 0.02f, 6, at({0.15f, 0.89f, 0}), kGunMetal);           // bung
+        parts::appendCylinder(m, 0.31f, 0.03f, 12, at({0, y, 0}), {0.5f, 0.08f, 0.05f});
+    parts::appendCylinder(m, 0.305f, 0.1f, 12, at({0, 0.44f, 0}), {0.95f, 0.8f, 0.1f});  // hazard band
+    parts::appendCylinder(m, 0.04f, 0.02f, 6, at({0.15f, 0.89f, 0}), kGunMetal);           // bung
     return m;
 }
 
@@ -237,19 +237,19 @@ Mesh explosiveBarrel() {
 
 Mesh food() {
     Mesh m;
-    engine::appendBox(m, {0.22f, 0.08f, 0.14f}, at({0, 0.04f, 0}), {0.6f, 0.5f, 0.32f});        // ration pack
-    engine::appendBox(m, {0.225f, 0.025f, 0.145f}, at({0, 0.05f, 0}), {0.35f, 0.4f, 0.2f});
-    engine::appendCylinder(m, 0.04f, 0.09f, 8, at({0.17f, 0.045f, 0.02f}), {0.7f, 0.7f, 0.72f});  // tin
-    engine::appendCylinder(m, 0.041f, 0.05f, 8, at({0.17f, 0.045f, 0.02f}), {0.85f, 0.3f, 0.1f});  // label
+    parts::appendBox(m, {0.22f, 0.08f, 0.14f}, at({0, 0.04f, 0}), {0.6f, 0.5f, 0.32f});        // ration pack
+    parts::appendBox(m, {0.225f, 0.025f, 0.145f}, at({0, 0.05f, 0}), {0.35f, 0.4f, 0.2f});
+    parts::appendCylinder(m, 0.04f, 0.09f, 8, at({0.17f, 0.045f, 0.02f}), {0.7f, 0.7f, 0.72f});  // tin
+    parts::appendCylinder(m, 0.041f, 0.05f, 8, at({0.17f, 0.045f, 0.02f}), {0.85f, 0.3f, 0.1f});  // label
     return m;
 }
 
 Mesh water() {
     Mesh m;
-    engine::appendCylinder(m, 0.04f, 0.2f, 10, at({0, 0.1f, 0}), {0.35f, 0.6f, 0.9f});
-    engine::appendCone(m, 0.04f, 0.015f, 0.04f, 10, at({0, 0.22f, 0}), {0.35f, 0.6f, 0.9f});
-    engine::appendCylinder(m, 0.017f, 0.025f, 8, at({0, 0.25f, 0}), {0.1f, 0.3f, 0.75f});  // cap
-    engine::appendCylinder(m, 0.041f, 0.07f, 10, at({0, 0.1f, 0}), {0.95f, 0.95f, 0.95f});  // label
+    parts::appendCylinder(m, 0.04f, 0.2f, 10, at({0, 0.1f, 0}), {0.35f, 0.6f, 0.9f});
+    parts::appendCone(m, 0.04f, 0.015f, 0.04f, 10, at({0, 0.22f, 0}), {0.35f, 0.6f, 0.9f});
+    parts::appendCylinder(m, 0.017f, 0.025f, 8, at({0, 0.25f, 0}), {0.1f, 0.3f, 0.75f});  // cap
+    parts::appendCylinder(m, 0.041f, 0.07f, 10, at({0, 0.1f, 0}), {0.95f, 0.95f, 0.95f});  // label
     return m;
 }
 
@@ -257,23 +257,23 @@ Mesh water() {
 
 Mesh bullet() {
     Mesh m;
-    engine::appendCylinder(m, 0.006f, 0.03f, 6, at({0, 0, 0}, kAlongZ), kBrass);
-    engine::appendCone(m, 0.006f, 0.0f, 0.015f, 6, at({0, 0, 0.022f}, kAlongZ), {0.72f, 0.42f, 0.2f});
+    parts::appendCylinder(m, 0.006f, 0.03f, 6, at({0, 0, 0}, kAlongZ), kBrass);
+    parts::appendCone(m, 0.006f, 0.0f, 0.015f, 6, at({0, 0, 0.022f}, kAlongZ), {0.72f, 0.42f, 0.2f});
     // A faint tracer so a bullet in flight can be seen.
     const std::size_t trail = m.vertices.size();
-    engine::appendCylinder(m, 0.003f, 0.12f, 4, at({0, 0, -0.075f}, kAlongZ), {1, 0.85f, 0.4f});
-    engine::setEmissive(m, trail, 1);
+    parts::appendCylinder(m, 0.003f, 0.12f, 4, at({0, 0, -0.075f}, kAlongZ), {1, 0.85f, 0.4f});
+    parts::setEmissive(m, trail, 1);
     return m;
 }
 
 Mesh muzzleFlash() {
     Mesh m;
-    engine::appendCone(m, 0.035f, 0.0f, 0.16f, 6, at({0, 0, 0.08f}, kAlongZ), {1, 0.85f, 0.35f});
+    parts::appendCone(m, 0.035f, 0.0f, 0.16f, 6, at({0, 0, 0.08f}, kAlongZ), {1, 0.85f, 0.35f});
     for (int i = 0; i < 4; ++i)  // petals around the muzzle
-        engine::appendCone(m, 0.015f, 0.0f, 0.08f, 4,
+        parts::appendCone(m, 0.015f, 0.0f, 0.08f, 4,
                            at({0, 0, 0.02f}, Quat::euler(0, 0, 90.0f * static_cast<float>(i)) * Quat::euler(-60, 0, 0)),
                            {1, 0.6f, 0.15f});
-    engine::setEmissive(m, 0, 1);
+    parts::setEmissive(m, 0, 1);
     return m;
 }
 
@@ -285,9 +285,9 @@ Mesh puff(Color base, float size, int count, float emissive) {
     for (int i = 0; i < count && i < 8; ++i) {
         const float s = size * (1.0f - 0.08f * static_cast<float>(i));
         const float shade = 1.0f - 0.06f * static_cast<float>(i % 3);
-        engine::appendSphere(m, s, 6, at(offsets[i] * size), {base.r * shade, base.g * shade, base.b * shade});
+        parts::appendSphere(m, s, 6, at(offsets[i] * size), {base.r * shade, base.g * shade, base.b * shade});
     }
-    engine::setEmissive(m, 0, emissive);
+    parts::setEmissive(m, 0, emissive);
     return m;
 }
 
@@ -338,8 +338,8 @@ bool liesOnItsSide(int code) { return code >= 0 && code <= 8; }
 
 Mesh crate() {
     Mesh m;
-    engine::appendBox(m, {0.3f, 0.3f, 0.3f}, at({0, 0.15f, 0}), kWood);
-    engine::appendBox(m, {0.31f, 0.04f, 0.31f}, at({0, 0.15f, 0}), {0.35f, 0.22f, 0.1f});
+    parts::appendBox(m, {0.3f, 0.3f, 0.3f}, at({0, 0.15f, 0}), kWood);
+    parts::appendBox(m, {0.31f, 0.04f, 0.31f}, at({0, 0.15f, 0}), {0.35f, 0.22f, 0.1f});
     return m;
 }
 
@@ -357,8 +357,8 @@ SharedMesh weaponMesh(int stuffCode, WeaponView view) {
         Mesh m;
         engine::appendMesh(m, held(), at({0, 0.04f, 0}, Quat::euler(0, 0, 90)));
         const std::size_t ring = m.vertices.size();
-        engine::appendCylinder(m, 0.35f, 0.01f, 16, at({0, 0.005f, 0.1f}), {0.9f, 0.85f, 0.4f});
-        engine::setEmissive(m, ring, 0.5f);
+        parts::appendCylinder(m, 0.35f, 0.01f, 16, at({0, 0.005f, 0.1f}), {0.9f, 0.85f, 0.4f});
+        parts::setEmissive(m, ring, 0.5f);
         return m;
     });
 }

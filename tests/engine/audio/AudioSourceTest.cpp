@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "support/TestWorld.h"
 
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(AudioSourceTest, HeadlessRunsUseTheSilentDevice) {
-    EXPECT_EQ(world.runtime().audio().deviceKind(), AudioDeviceKind::Silent);
+    EXPECT_EQ(AudioSystem::of(world.runtime()).deviceKind(), AudioDeviceKind::Silent);
 }
 
 TEST_F(AudioSourceTest, ANonLoopingClipPlaysForItsLengthOverThePitchInGameTime) {
@@ -222,7 +223,7 @@ TEST_F(ListenerTest, TheFirstEnabledListenerIsUsedAndItsVolumeScalesEverything) 
     AudioSource& s = source(clipOf(10));
     s.play();
     world.frames(1);
-    EXPECT_EQ(world.runtime().audio().activeListener(), &first);
+    EXPECT_EQ(AudioSystem::of(world.runtime()).activeListener(), &first);
     EXPECT_FLOAT_EQ(s.heardGain(), 0.5f);
     first.setEnabled(false);  // the far one takes over; the sound is beyond its reach
     world.frames(1);
@@ -232,7 +233,7 @@ TEST_F(ListenerTest, TheFirstEnabledListenerIsUsedAndItsVolumeScalesEverything) 
 // The OpenAL device itself, on OpenAL Soft's output-less driver, so the real code path runs on any machine.
 TEST_F(ListenerTest, TheOpenAlDevicePlaysAndReleasesAVoicePerSound) {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    AudioSystem& audio = world.runtime().audio();
+    AudioSystem& audio = AudioSystem::of(world.runtime());
     if (audio.openDevice() != AudioDeviceKind::OpenAl) GTEST_SKIP() << "OpenAL Soft's null driver is not available";
     ear.addComponent<AudioListener>();
     AudioSource& s = source(clipOf(0.25));

@@ -1,7 +1,8 @@
 #pragma once
 // A real SMTP submission server on 127.0.0.1 (free port) with STARTTLS and AUTH PLAIN, using a
-// certificate made when the test starts. It records every command and the state of the
-// connection (plain or secured) when it arrived.
+// certificate made when the test starts (its caFile() is what a client must trust). It records
+// every command with the state of the connection (plain or secured) when it arrived, and what
+// each submission carried. The client's and the service's mail tests both use it.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -30,8 +31,19 @@ public:
     struct Options {
         bool offerStartTls = true;
         bool greet = true;  // false: accept and never say a word (a stalled server)
+        // The account AUTH PLAIN must name; MAIL and RCPT need it. An empty user takes any login, or none.
         std::string user = "sender@forgeon.test";
         std::string password = "s3cret-Pa55";
+    };
+
+    // What one connection carried.
+    struct Session {
+        bool tlsStarted = false;
+        std::string authPlain;  // decoded "\0user\0password"
+        std::string mailFrom;   // the MAIL FROM argument as sent
+        std::vector<std::string> recipients;
+        std::string data;  // the message, dot lines removed
+        bool sawCommandBeforeTls = false;  // MAIL, RCPT, AUTH or DATA sent in the clear
     };
 
     struct Command {
@@ -78,6 +90,10 @@ public:
         std::lock_guard lock(mutex_);
         return messages_;
     }
+    std::vector<Session> sessions() const {
+        std::lock_guard lock(mutex_);
+        return sessions_;
+    }
     int connections() const { return connections_; }
     bool authenticated() const { return authenticated_; }
 
@@ -96,7 +112,12 @@ private:
             c.fd = ::accept(listenFd_, nullptr, nullptr);
             if (c.fd < 0) continue;
             ++connections_;
-            session(c);
+            Session record;
+            session(c, record);
+            {
+                std::lock_guard lock(mutex_);
+                sessions_.push_back(std::move(record));
+            }
             if (c.ssl != nullptr) {
                 SSL_shutdown(c.ssl);
                 SSL_free(c.ssl);
@@ -150,7 +171,7 @@ private:
         return out;
     }
 
-    void session(Conn& c) {
+    void session(Conn& c, Session& s) {
         if (!options_.greet) {
             std::string ignored;
             while (!stop_ && readLine(c, ignored)) {
@@ -165,6 +186,10 @@ private:
             std::string upper = line;
             for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             record(upper.rfind("AUTH", 0) == 0 ? upper.substr(0, upper.find(' ', 5)) : line, secured);
+            const std::string verb = upper.substr(0, upper.find(' '));
+            if (!secured && (verb == "MAIL" || verb == "RCPT" || verb == "AUTH" || verb == "DATA")) {
+                s.sawCommandBeforeTls = true;
+            }
             if (upper.rfind("EHLO", 0) == 0) {
                 std::string reply = "250-test.local\r\n";
                 if (!secured && options_.offerStartTls) reply += "250-STARTTLS\r\n";
@@ -175,6 +200,7 @@ private:
                 c.ssl = SSL_new(ctx_);
                 SSL_set_fd(c.ssl, c.fd);
                 if (SSL_accept(c.ssl) != 1) return;
+                s.tlsStarted = true;
                 c.buffer.clear();
             } else if (upper.rfind("AUTH PLAIN", 0) == 0) {
                 std::string response = line.size() > 11 ? line.substr(11) : std::string();
@@ -183,17 +209,22 @@ private:
                     if (!readLine(c, response)) return;
                 }
                 const std::string decoded = decodeBase64(response);
+                s.authPlain = decoded;
                 const std::string expected = std::string(1, '\0') + options_.user + '\0' + options_.password;
-                const bool ok = decoded == expected ||
+                const bool ok = options_.user.empty() || decoded == expected ||
                                 decoded == options_.user + std::string(1, '\0') + options_.user + '\0' + options_.password;
                 authenticated_ = ok;
                 send(c, ok ? "235 2.7.0 accepted\r\n" : "535 5.7.8 bad credentials\r\n");
             } else if (upper.rfind("MAIL FROM:", 0) == 0 || upper.rfind("RCPT TO:", 0) == 0) {
-                send(c, authenticated_ ? "250 ok\r\n" : "530 authentication required\r\n");
+                const bool allowed = authenticated_ || options_.user.empty();
+                if (allowed && upper[0] == 'M') s.mailFrom = line.substr(10);
+                if (allowed && upper[0] == 'R') s.recipients.push_back(line.substr(8));
+                send(c, allowed ? "250 ok\r\n" : "530 authentication required\r\n");
             } else if (upper == "DATA") {
                 send(c, "354 go on\r\n");
                 std::string message;
                 while (readLine(c, line) && line != ".") message += line + "\r\n";
+                s.data = message;
                 {
                     std::lock_guard lock(mutex_);
                     messages_.push_back(message);
@@ -220,4 +251,5 @@ private:
     mutable std::mutex mutex_;
     std::vector<Command> commands_;
     std::vector<std::string> messages_;
+    std::vector<Session> sessions_;
 };
