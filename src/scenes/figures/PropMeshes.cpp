@@ -357,8 +357,8 @@ SharedMesh weaponMesh(int stuffCode, WeaponView view) {
         Mesh m;
         engine::appendMesh(m, held(), at({0, 0.04f, 0}, Quat::euler(0, 0, 90)));
         const std::size_t ring = m.vertices.size();
-        parts::appendCylinder(m, 0.35f, 0.01f, 16, at({0, 0.005f, 0.1f}), {0.9f, 0.85f, 0.4f});
-        parts::setEmissive(m, ring, 0.5f);
+        parts::appendCylinder(m, 0.28f, 0.01f, 16, at({0, 0.005f, 0.1f}), {0.8f, 0.75f, 0.45f});
+        parts::setEmissive(m, ring, 0.25f);
         return m;
     });
 }
