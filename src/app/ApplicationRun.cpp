@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
+#include "engine/platform/TemporarySweep.h"
 #include "engine/platform/Preferences.h"
 #include "net/Settings.h"
 #include "scenes/SceneRegistration.h"
@@ -64,6 +65,9 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
         err << "forgeon: " << s.error << "\n";
         return 2;
     }
+    // Temporaries of writes that a kill interrupted go before anything reads these folders.
+    engine::TemporarySweep::claimAndSweep(engine::Folders::dataFolder());
+    engine::TemporarySweep::claimAndSweep(engine::Folders::configFolder());
     engine::Preferences::resetShared();
     // Settings come before anything that talks to the network: addresses, accounts, pages.
     if (auto report = net::Settings::load(engine::Folders::configFolder()); !report.ok())

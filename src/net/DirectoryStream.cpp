@@ -2,16 +2,16 @@
 
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Folders.h"
+#include "engine/platform/StagedFiles.h"
 #include "net/SafePath.h"
 
 namespace net {
@@ -137,11 +137,15 @@ bool DirectoryStream::toUtf8(const std::u16string& utf16, std::string& out) {
 engine::Status DirectoryStream::writeEntry(const std::filesystem::path& dir, const std::string& relativePath,
                                            gzFile out) {
     const std::filesystem::path file = dir / relativePath;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return engine::Status::failure("cannot open " + file.string());
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return engine::Status::failure("cannot read " + file.string());
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return engine::Status::failure("cannot open " + file.string() + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return engine::Status::failure("cannot read " + file.string());
+    }
+    if (st.st_size > INT32_MAX) {
+        ::close(fd);
         return engine::Status::failure(file.string() + " is too large for the stream");
     }
     const std::u16string path = toUtf16(relativePath);
@@ -151,8 +155,28 @@ engine::Status DirectoryStream::writeEntry(const std::filesystem::path& dir, con
         head += static_cast<char>(unit & 0xFF);
         head += static_cast<char>(unit >> 8);
     }
-    encodeInt32(head, static_cast<std::int32_t>(bytes.size()));
-    if (!writeAll(out, head) || !writeAll(out, bytes)) return engine::Status::failure(gzMessage(out));
+    encodeInt32(head, static_cast<std::int32_t>(st.st_size));
+    if (!writeAll(out, head)) {
+        ::close(fd);
+        return engine::Status::failure(gzMessage(out));
+    }
+    // The content follows a block at a time; exactly the announced length, or the entry fails.
+    static thread_local char block[kChunk];
+    auto left = static_cast<std::uint64_t>(st.st_size);
+    while (left > 0) {
+        const ssize_t n = ::read(fd, block, static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return engine::Status::failure("cannot read " + file.string() + ": it changed while it was packed");
+        }
+        if (gzwrite(out, block, static_cast<unsigned>(n)) != static_cast<int>(n)) {
+            ::close(fd);
+            return engine::Status::failure(gzMessage(out));
+        }
+        left -= static_cast<std::uint64_t>(n);
+    }
+    ::close(fd);
     return engine::Status::success();
 }
 
@@ -197,8 +221,8 @@ engine::Status DirectoryStream::write(const std::filesystem::path& folder, const
     return status;
 }
 
-engine::Status DirectoryStream::readEntry(const std::filesystem::path& dir, gzFile in, const ProgressDelegate& progress,
-                                          bool& more) {
+engine::Status DirectoryStream::stageEntry(const std::filesystem::path& dir, gzFile in, const ProgressDelegate& progress,
+                                           bool& more, engine::StagedFiles& staged, UnpackBudget& budget) {
     more = false;
     unsigned char lengthBytes[4];
     const long got = readUpTo(in, reinterpret_cast<char*>(lengthBytes), 4);
@@ -230,50 +254,77 @@ engine::Status DirectoryStream::readEntry(const std::filesystem::path& dir, gzFi
     const std::int32_t length = decodeInt32(lengthBytes);
     if (length < 0) return engine::Status::failure("damaged stream: a content length of " + std::to_string(length));
 
-    // Grown as bytes arrive, never sized from the length alone.
-    std::string bytes;
-    std::size_t remaining = static_cast<std::size_t>(length);
-    char chunk[kChunk];
-    while (remaining > 0) {
-        const long n = readUpTo(in, chunk, std::min(remaining, kChunk));
-        if (n < 0) return engine::Status::failure(gzMessage(in));
-        if (n == 0) return engine::Status::failure("the stream ends inside the content of '" + relative + "'");
-        bytes.append(chunk, static_cast<std::size_t>(n));
-        remaining -= static_cast<std::size_t>(n);
+    if (std::string refusal = budget.admitEntry(relative, static_cast<std::uint64_t>(length)); !refusal.empty()) {
+        return engine::Status::failure(refusal);
     }
-
-    more = true;
     const auto target = decodable ? safeJoin(dir, relative) : std::nullopt;
     if (!target) {
         spdlog::warn("directory stream: entry '{}' would land outside {} and is dropped", relative, dir.string());
-        return engine::Status::success();
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(target->parent_path(), ec);
+        if (ec) return engine::Status::failure("cannot create " + target->parent_path().string() + ": " + ec.message());
+        if (auto begun = staged.begin(*target); !begun) return begun;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(target->parent_path(), ec);
-    if (ec) return engine::Status::failure("cannot create " + target->parent_path().string() + ": " + ec.message());
-    if (auto written = engine::AtomicFile::write(*target, bytes); !written) {
-        return engine::Status::failure(written.error());
+    // Streamed to disk as it arrives; a dropped entry's bytes are read and thrown away.
+    std::size_t remaining = static_cast<std::size_t>(length);
+    static thread_local char chunk[kChunk];
+    while (remaining > 0) {
+        const long n = readUpTo(in, chunk, std::min(remaining, kChunk));
+        if (n < 0 || n == 0) {
+            staged.dropEntry();
+            if (n < 0) return engine::Status::failure(gzMessage(in));
+            return engine::Status::failure("the stream ends inside the content of '" + relative + "'");
+        }
+        if (std::string refusal = budget.admitBytes(static_cast<std::uint64_t>(n)); !refusal.empty()) {
+            return engine::Status::failure(refusal);
+        }
+        if (target) {
+            if (auto appended = staged.append(std::string_view(chunk, static_cast<std::size_t>(n))); !appended) {
+                return appended;
+            }
+        }
+        remaining -= static_cast<std::size_t>(n);
     }
+    more = true;
+    if (target) return staged.finishEntry();
     return engine::Status::success();
 }
 
+engine::Status DirectoryStream::readEntry(const std::filesystem::path& dir, gzFile in, const ProgressDelegate& progress,
+                                          bool& more) {
+    engine::StagedFiles staged;
+    UnpackBudget budget(UnpackLimits{}, 0);
+    auto status = stageEntry(dir, in, progress, more, staged, budget);
+    if (!status) return status;
+    return staged.commit();
+}
+
 engine::Status DirectoryStream::read(const std::filesystem::path& streamFile, const std::filesystem::path& targetDir,
-                                     const ProgressDelegate& progress) {
+                                     const ProgressDelegate& progress, const UnpackLimits& limits) {
     const int fd = ::open(streamFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return engine::Status::failure("cannot open " + streamFile.string() + ": " + std::strerror(errno));
+    struct stat st {};
+    const std::uint64_t packedBytes = ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     gzFile in = gzdopen(fd, "rb");
     if (in == nullptr) {
         ::close(fd);
         return engine::Status::failure("cannot open a compressed stream on " + streamFile.string());
     }
+    gzbuffer(in, 256 * 1024);
     if (gzdirect(in) == 1) {
         gzclose(in);
         return engine::Status::failure(streamFile.string() + " is not a compressed stream");
     }
+    engine::StagedFiles staged;
+    UnpackBudget budget(limits, packedBytes);
     engine::Status status = engine::Status::success();
     bool more = true;
-    while (status && more) status = readEntry(targetDir, in, progress, more);
+    while (status && more) status = stageEntry(targetDir, in, progress, more, staged, budget);
     gzclose(in);
+    // A refused stream leaves nothing; a damaged one keeps the entries that were whole.
+    if (!status && status.error().rfind("refused:", 0) == 0) return status;
+    if (auto committed = staged.commit(); !committed) return committed;
     return status;
 }
 

@@ -5,13 +5,11 @@
 #include <zlib.h>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
-#include <list>
 #include <memory>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Folders.h"
+#include "engine/platform/StagedFiles.h"
 #include "net/SafePath.h"
 
 namespace net {
@@ -31,43 +29,49 @@ std::string zipOpenError(int code) {
     return text;
 }
 
-bool readWhole(const std::filesystem::path& file, std::string& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    return true;
-}
-
 struct ZipCloser {
     void operator()(zip_t* za) const {
         if (za != nullptr) zip_discard(za);
     }
 };
 
-// Reads one entry whole; "" on success.
-std::string readEntry(zip_t* za, zip_uint64_t index, std::string& out) {
+// Streams one entry into the open staged file, counting its bytes; "" on success.
+std::string streamEntry(zip_t* za, zip_uint64_t index, engine::StagedFiles& staged, UnpackBudget& budget) {
     zip_file_t* f = zip_fopen_index(za, index, 0);
     if (f == nullptr) return zipError(za);
-    char buffer[64 * 1024];
-    out.clear();
+    static thread_local char buffer[256 * 1024];
+    std::string err;
     for (;;) {
         const zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
         if (n < 0) {
-            std::string err = zip_file_strerror(f);
-            zip_fclose(f);
-            return err;
+            err = zip_file_strerror(f);
+            break;
         }
         if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
+        if (err = budget.admitBytes(static_cast<std::uint64_t>(n)); !err.empty()) break;
+        if (auto s = staged.append(std::string_view(buffer, static_cast<std::size_t>(n))); !s) {
+            err = s.error();
+            break;
+        }
     }
     zip_fclose(f);
+    return err;
+}
+
+bool isRefusal(const std::string& error) { return error.rfind("refused:", 0) == 0; }
+
+// Checks what the archive declares (entry count and sizes) before anything is written.
+std::string checkDeclarations(zip_t* za, zip_int64_t count, std::uint64_t packedBytes, const UnpackLimits& limits) {
+    UnpackBudget declared(limits, packedBytes);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0) return zipError(za);
+        const std::uint64_t size = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
+        const char* name = (st.valid & ZIP_STAT_NAME) != 0 ? st.name : "";
+        if (std::string e = declared.admitEntry(name, size); !e.empty()) return e;
+        if (std::string e = declared.admitBytes(size); !e.empty()) return e;
+    }
     return {};
 }
 
@@ -115,15 +119,10 @@ std::string ZipArchive::pack(const std::filesystem::path& folder, const std::str
     std::unique_ptr<zip_t, ZipCloser> za(zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError));
     if (!za) return "cannot create " + out.string() + ": " + zipOpenError(openError);
 
-    // Each file is read whole; the buffers must live until the archive is written at close.
-    std::list<std::string> contents;
+    // The codec reads each file while it writes the archive at close, a block at a time.
     for (const auto& file : files) {
-        std::string error;
-        contents.emplace_back();
-        if (!readWhole(file, contents.back(), error)) return error;
-        const std::string& bytes = contents.back();
-        zip_source_t* src = zip_source_buffer(za.get(), bytes.data(), bytes.size(), 0);
-        if (src == nullptr) return zipError(za.get());
+        zip_source_t* src = zip_source_file(za.get(), file.c_str(), 0, -1);
+        if (src == nullptr) return "cannot read " + file.string() + ": " + zipError(za.get());
         const zip_int64_t index = zip_file_add(za.get(), entryName(file).c_str(), src, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(src);
@@ -144,32 +143,38 @@ std::string ZipArchive::pack(const std::filesystem::path& folder, const std::str
     return {};
 }
 
-ZipArchive::UnpackResult ZipArchive::unpack(const std::filesystem::path& archive, const std::filesystem::path& target) {
+ZipArchive::UnpackResult ZipArchive::unpack(const std::filesystem::path& archive, const std::filesystem::path& target,
+                                            const UnpackLimits& limits) {
     UnpackResult result;
+    auto fail = [&](std::string error) {
+        result.error = std::move(error);
+        spdlog::warn("unpacking {}: {}", archive.string(), result.error);
+        return result;
+    };
     int openError = 0;
     std::unique_ptr<zip_t, ZipCloser> za(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
-    if (!za) {
-        result.error = "cannot open " + archive.string() + ": " + zipOpenError(openError);
-        spdlog::warn("unpacking: {}", result.error);
-        return result;
-    }
+    if (!za) return fail("cannot open " + archive.string() + ": " + zipOpenError(openError));
     std::error_code ec;
-    std::filesystem::create_directories(target, ec);
-    if (ec) {
-        result.error = "cannot create " + target.string() + ": " + ec.message();
-        spdlog::warn("unpacking: {}", result.error);
-        return result;
-    }
+    const std::uint64_t packedBytes = std::filesystem::file_size(archive, ec);
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
+    if (std::string refusal = checkDeclarations(za.get(), count, ec ? 0 : packedBytes, limits); !refusal.empty()) {
+        return fail(refusal);
+    }
+    std::filesystem::create_directories(target, ec);
+    if (ec) return fail("cannot create " + target.string() + ": " + ec.message());
+
+    engine::StagedFiles staged;
+    UnpackBudget budget(limits, packedBytes);
+    std::string damage;
+    for (zip_int64_t i = 0; i < count && damage.empty(); ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* rawName = zip_get_name(za.get(), index, 0);
-        if (rawName == nullptr) {
-            result.error = zipError(za.get());
-            spdlog::warn("unpacking {}: {}", archive.string(), result.error);
-            return result;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za.get(), index, 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0) {
+            damage = zipError(za.get());
+            break;
         }
-        const std::string name(rawName);
+        const std::string name(st.name);
         const auto destination = safeJoin(target, name);
         if (!destination) {
             spdlog::warn("unpacking {}: entry '{}' would land outside the target and is skipped", archive.string(), name);
@@ -179,23 +184,29 @@ ZipArchive::UnpackResult ZipArchive::unpack(const std::filesystem::path& archive
             std::filesystem::create_directories(*destination, ec);
             continue;
         }
-        std::string bytes;
-        if (std::string err = readEntry(za.get(), index, bytes); !err.empty()) {
-            result.error = "entry '" + name + "': " + err;
-            spdlog::warn("unpacking {}: {}", archive.string(), result.error);
-            return result;
-        }
         std::filesystem::create_directories(destination->parent_path(), ec);
         if (std::filesystem::is_directory(*destination, ec)) {
             spdlog::warn("unpacking {}: entry '{}' names a folder and is skipped", archive.string(), name);
             continue;
         }
-        if (auto written = engine::AtomicFile::write(*destination, bytes); !written) {
-            result.error = written.error();
-            spdlog::warn("unpacking {}: {}", archive.string(), result.error);
-            return result;
+        if (std::string e = budget.admitEntry(name, (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0); !e.empty()) {
+            return fail(e);
         }
+        if (auto begun = staged.begin(*destination); !begun) {
+            damage = begun.error();
+            break;
+        }
+        if (std::string err = streamEntry(za.get(), index, staged, budget); !err.empty()) {
+            // A bomb leaves nothing behind; damage keeps what was whole before it.
+            if (isRefusal(err)) return fail(err);
+            staged.dropEntry();
+            damage = "entry '" + name + "': " + err;
+            break;
+        }
+        if (auto done = staged.finishEntry(); !done) damage = done.error();
     }
+    if (auto committed = staged.commit(); !committed) return fail(committed.error());
+    if (!damage.empty()) return fail(damage);
 
     std::vector<std::filesystem::path> listed;
     for (auto it = std::filesystem::recursive_directory_iterator(target, ec);
@@ -206,6 +217,8 @@ ZipArchive::UnpackResult ZipArchive::unpack(const std::filesystem::path& archive
     for (const auto& path : listed) {
         const std::string text = path.string();
         if (text.find(".zip") != std::string::npos) continue;
+        // A temporary left by an interrupted write is never a game file, whatever its name says.
+        if (engine::AtomicFile::isTemporaryName(path.filename().string())) continue;
         if (text.find("GAME_COMPLETE") != std::string::npos) result.completeGame = true;
         bool belongs = false;
         for (const auto& fragment : gameFileFragments()) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "net/UnpackLimits.h"
+
 namespace net {
 
 class ZipArchive {
@@ -19,7 +21,9 @@ public:
 
     // Packs every file directly in `folder` (subfolders, the data folder's housekeeping files and
     // the archive itself excepted) into `folder`/`archiveName`, replacing it. Returns "" or the
-    // reason it failed; on failure an earlier archive of that name is left as it was.
+    // reason it failed; on failure an earlier archive of that name is left as it was. Files are
+    // read while the archive is written, a block at a time, so memory stays the same whatever
+    // the folder holds.
     static std::string pack(const std::filesystem::path& folder, const std::string& archiveName);
 
     struct UnpackResult {
@@ -27,8 +31,12 @@ public:
         std::string error;          // "" when the archive was read and every move succeeded
     };
     // Extracts below `target` (entries that would land outside it are skipped), then moves the
-    // game's files found anywhere below `target` directly into it.
-    static UnpackResult unpack(const std::filesystem::path& archive, const std::filesystem::path& target);
+    // game's files found anywhere below `target` directly into it. Entries stream to disk and
+    // replace their files only once all are whole. An archive beyond `limits` is refused before
+    // anything is written (or, when its declarations lied, as soon as the bytes show it), and
+    // nothing of it stays; a damaged one keeps the entries read before the damage.
+    static UnpackResult unpack(const std::filesystem::path& archive, const std::filesystem::path& target,
+                               const UnpackLimits& limits = {});
 };
 
 }  // namespace net

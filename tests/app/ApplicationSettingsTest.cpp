@@ -10,6 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/TemporarySweep.h"
 #include "net/Settings.h"
 
 namespace {
@@ -29,6 +30,7 @@ protected:
         engine::Preferences::resetShared();
         engine::Folders::resetForTests();
         engine::Device::resetForTests();
+        engine::TemporarySweep::releaseForTests();
         std::filesystem::remove_all(root);
     }
     int run() {
@@ -60,6 +62,26 @@ TEST_F(ApplicationSettings, AMissingFileIsCreatedAndAMalformedOneKeepsTheRunGoin
     EXPECT_EQ(net::Settings::shared().get("service.base_url"), "http://127.0.0.1:8787");
     std::ifstream kept(root / "config" / "settings.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{ not json");
+}
+
+// A kill between a write's temporary and its rename leaves the temporary; the next start
+// removes it from both folders before anything reads them, and keeps every real file.
+TEST_F(ApplicationSettings, StartRemovesTemporariesThatKilledWritesLeft) {
+    ASSERT_EQ(run(), 0) << err.str();
+    engine::TemporarySweep::releaseForTests();  // as if that run's process had ended
+    const std::filesystem::path left[] = {root / "data" / ".forgeon-tmp-uid_GAME_LEVELS_0_G.a1B2c3",
+                                          root / "data" / "sub" / ".forgeon-tmp-x.zip.Q9w8E7",
+                                          root / "config" / ".forgeon-tmp-preferences.json.zz11yy"};
+    for (const auto& p : left) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << "torn";
+    }
+    std::ofstream(root / "data" / "uid_GAME_LEVELS_0_G") << "SCENE_NAME_TYPE=FOREST\n";
+    ASSERT_EQ(run(), 0) << err.str();
+    for (const auto& p : left) EXPECT_FALSE(std::filesystem::exists(p)) << p;
+    EXPECT_TRUE(std::filesystem::exists(root / "data" / "uid_GAME_LEVELS_0_G"));
+    EXPECT_TRUE(std::filesystem::exists(root / "data" / ".forgeon-data"));
+    EXPECT_TRUE(std::filesystem::exists(root / "config" / "settings.json"));
 }
 
 }  // namespace

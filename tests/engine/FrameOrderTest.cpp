@@ -68,6 +68,54 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
     EXPECT_EQ(j, (Journal{"update", "task", "lateUpdate", "draw", "endOfFrame", "destroyed", "scene switch"}));
 }
 
+// Writes its slot's name each frame and the scene events it hears.
+class SlotProbe : public EngineSystem {
+public:
+    SlotProbe(FrameSlot slot, std::string name, Journal& j) : slot_(slot), name_(std::move(name)), j_(j) {}
+    FrameSlot slot() const override { return slot_; }
+    void frame(Runtime&) override { j_.push_back(name_); }
+    void sceneCleared(Runtime& rt) override {
+        if (slot_ == FrameSlot::Physics) j_.push_back("cleared with " + std::to_string(rt.rootCount()) + " roots");
+    }
+    void sceneBuilt(Runtime& rt) override {
+        if (slot_ == FrameSlot::Physics) j_.push_back("built with " + std::to_string(rt.rootCount()) + " roots");
+    }
+
+private:
+    FrameSlot slot_;
+    std::string name_;
+    Journal& j_;
+};
+
+TEST(FrameOrder, EngineSystemsRunInTheirSlots) {
+    Journal j;
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    // Added out of order on purpose: the slot decides, not the order of adding.
+    rt.addSystem(std::make_unique<SlotProbe>(FrameSlot::Audio, "audio", j));
+    rt.addSystem(std::make_unique<SlotProbe>(FrameSlot::Animation, "animation", j));
+    rt.addSystem(std::make_unique<SlotProbe>(FrameSlot::Navigation, "navigation", j));
+    rt.addSystem(std::make_unique<SlotProbe>(FrameSlot::Physics, "physics", j));
+    struct Stepper : Component {
+        Journal* j;
+        void update() override { j->push_back("update"); }
+        void lateUpdate() override { j->push_back("lateUpdate"); }
+    };
+    rt.createObject("S").addComponent<Stepper>().j = &j;
+    rt.setDrawHook([&](Runtime&) { j.push_back("draw"); });
+    world.frames(1);
+    EXPECT_EQ(j, (Journal{"physics", "navigation", "update", "animation", "lateUpdate", "audio", "draw"}));
+    EXPECT_NE(rt.system<SlotProbe>(), nullptr);
+
+    j.clear();
+    rt.scenes().registerScene("Two", 0, [&](Scene& s) {
+        s.createObject("A");
+        s.createObject("B");
+    });
+    rt.loadSceneNow("Two");
+    EXPECT_EQ(j, (Journal{"cleared with 0 roots", "built with 2 roots"}));
+}
+
 TEST(FrameOrder, InputDownHoldsForOneFrame) {
     testsupport::TestWorld world;
     Input& in = world.runtime().input();

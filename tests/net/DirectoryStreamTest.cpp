@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "NetTestFolder.h"
 #include "engine/platform/Folders.h"
 #include "net/NetCommon.h"
@@ -160,6 +162,99 @@ TEST_F(DirectoryStreamTest, DataThatIsNotGzipIsAnError) {
     NetTestFolder::write(data / "bad", gz);
     EXPECT_FALSE(NetCommon::DecompressToDirectory((data / "bad").string(), (out / "b").string()).ok());
     EXPECT_FALSE(NetCommon::DecompressToDirectory((data / "absent").string(), out.path().string()).ok());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> filesBelow(const std::filesystem::path& root) {
+    std::vector<std::string> found;
+    if (!std::filesystem::exists(root)) return found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (e.is_regular_file()) found.push_back(e.path().lexically_relative(root).string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string manyEmptyEntries(int count) {
+    std::string raw;
+    for (int i = 0; i < count; ++i) raw += entry("e" + std::to_string(i), "");
+    return raw;
+}
+
+struct BombCase {
+    const char* what;
+    std::string raw;         // decompressed content
+    std::string refusalPart;  // a piece of the refusal
+};
+
+class StreamBombTest : public DirectoryStreamTest, public ::testing::WithParamInterface<BombCase> {};
+
+// A small stream that would unpack to far more than a game is refused with a clear reason, and
+// none of it stays, not even the harmless entries before the bomb.
+TEST_P(StreamBombTest, IsRefusedAndLeavesNothing) {
+    const auto& c = GetParam();
+    writeGzip(data / "bomb", c.raw);
+    ASSERT_LT(std::filesystem::file_size(data / "bomb"), 200u * 1024) << c.what;
+    NetTestFolder::write(out / "t" / "a", "kept from before");
+    const auto status = NetCommon::DecompressToDirectory((data / "bomb").string(), (out / "t").string());
+    ASSERT_FALSE(status.ok()) << c.what;
+    EXPECT_EQ(status.error().rfind("refused: ", 0), 0u) << status.error();
+    EXPECT_NE(status.error().find(c.refusalPart), std::string::npos) << status.error();
+    EXPECT_EQ(filesBelow(out / "t"), std::vector<std::string>{"a"}) << c.what;
+    EXPECT_EQ(NetTestFolder::read(out / "t" / "a"), "kept from before") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bombs, StreamBombTest,
+    ::testing::Values(BombCase{"zeros a thousand to one", entry("a", "new") + entry("z", std::string(8 << 20, '\0')),
+                               "100 times its size"},
+                      BombCase{"one entry beyond the entry limit, announced",
+                               entry("a", "new") + int32le(1) + std::string("b\0", 2) + int32le(0x7fffffff) + "x",
+                               "more than 64 MiB"},
+                      BombCase{"more entries than a game has", manyEmptyEntries(5000), "more than 4096 entries"}));
+
+TEST_F(DirectoryStreamTest, LimitsBoundTheTotalAndEachEntryAsBytesArrive) {
+    struct Case {
+        const char* what;
+        net::UnpackLimits limits;
+        std::string raw;
+        bool ok;
+    };
+    net::UnpackLimits small;
+    small.maxTotalBytes = 1000;
+    small.maxEntryBytes = 600;
+    small.maxEntries = 3;
+    const std::string block(500, 'q');
+    const Case cases[] = {
+        {"within every limit", small, entry("a", block) + entry("b", std::string(400, 'r')), true},
+        {"the total passes its limit", small, entry("a", block) + entry("b", block) + entry("c", block), false},
+        {"one entry passes its limit", small, entry("a", std::string(601, 'q')), false},
+        {"a fourth entry", small, entry("a", "") + entry("b", "") + entry("c", "") + entry("d", ""), false},
+    };
+    for (const auto& c : cases) {
+        NetTestFolder target;
+        writeGzip(data / "in", c.raw);
+        const auto status = net::DirectoryStream::read(data / "in", target.path(), {}, c.limits);
+        EXPECT_EQ(status.ok(), c.ok) << c.what << ": " << status.error();
+        if (!c.ok) {
+            EXPECT_TRUE(filesBelow(target.path()).empty()) << c.what;
+        } else {
+            EXPECT_EQ(NetTestFolder::read(target / "a"), block) << c.what;
+        }
+    }
+}
+
+// Entries land under their own names only once all are whole: a reader never sees a temporary.
+TEST_F(DirectoryStreamTest, NoTemporaryIsLeftAfterReadingOrRefusing) {
+    writeGzip(data / "in", entry("a", "1") + entry("b", std::string(70000, 'x')));
+    ASSERT_TRUE(NetCommon::DecompressToDirectory((data / "in").string(), out.path().string()).ok());
+    EXPECT_EQ(filesBelow(out.path()), (std::vector<std::string>{"a", "b"}));
+    writeGzip(data / "bomb", entry("c", "1") + entry("z", std::string(8 << 20, '\0')));
+    EXPECT_FALSE(NetCommon::DecompressToDirectory((data / "bomb").string(), out.path().string()).ok());
+    EXPECT_EQ(filesBelow(out.path()), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

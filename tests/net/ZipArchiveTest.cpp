@@ -216,3 +216,88 @@ TEST_F(ZipUnpackTest, PackThenUnpackRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> filesBelow(const std::filesystem::path& root) {
+    std::vector<std::string> found;
+    if (!std::filesystem::exists(root)) return found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (e.is_regular_file()) found.push_back(e.path().lexically_relative(root).string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Offsets of every four-byte signature in an archive's bytes.
+std::vector<std::size_t> signatures(const std::string& bytes, const char* sig) {
+    std::vector<std::size_t> at;
+    for (auto pos = bytes.find(sig, 0, 4); pos != std::string::npos; pos = bytes.find(sig, pos + 1, 4)) at.push_back(pos);
+    return at;
+}
+
+void putLe32(std::string& bytes, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A small archive that would unpack to far more than a game is refused with a clear reason
+// before anything is written; the target keeps what it held.
+TEST_F(ZipUnpackTest, BombsAreRefusedAndLeaveNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> items;
+        net::UnpackLimits limits;
+        std::string refusalPart;
+    };
+    net::UnpackLimits small;
+    small.maxTotalBytes = 1000;
+    small.maxEntryBytes = 600;
+    small.maxEntries = 3;
+    const std::string block(500, 'q');
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 4100; ++i) many.emplace_back("d/e" + std::to_string(i), "");
+    const Case cases[] = {
+        {"zeros a thousand to one", {{"d/1_GAME_LEVELS_0_G", "lvl"}, {"d/1_GAME_COMPLETE_G", std::string(8 << 20, '\0')}},
+         {}, "100 times its size"},
+        {"more entries than a game has", many, {}, "more than 4096 entries"},
+        {"the total passes its limit", {{"a", block}, {"b", block}, {"c", block}}, small, "more than 1000 bytes"},
+        {"one entry passes its limit", {{"a", std::string(601, 'q')}}, small, "entry 'a' unpacks to more than 600"},
+        {"a fourth entry", {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}}, small, "more than 3 entries"},
+    };
+    for (const auto& c : cases) {
+        NetTestFolder box;
+        makeArchive(box / "bomb.zip", c.items);
+        ASSERT_LT(std::filesystem::file_size(box / "bomb.zip"), 400u * 1024) << c.what;
+        NetTestFolder::write(box / "t" / "mine", "kept");
+        const auto result = net::ZipArchive::unpack(box / "bomb.zip", box / "t", c.limits);
+        EXPECT_FALSE(result.completeGame) << c.what;
+        EXPECT_EQ(result.error.rfind("refused: ", 0), 0u) << c.what << ": " << result.error;
+        EXPECT_NE(result.error.find(c.refusalPart), std::string::npos) << c.what << ": " << result.error;
+        EXPECT_EQ(filesBelow(box / "t"), std::vector<std::string>{"mine"}) << c.what;
+    }
+}
+
+// Declarations can lie: an entry whose headers claim ten bytes but whose data inflates to a
+// megabyte is stopped by the bytes that arrive, and nothing of it is written.
+TEST_F(ZipUnpackTest, AnEntryThatLiesAboutItsSizeIsNeverWrittenWhole) {
+    makeArchive(work / "lie.zip", {{"d/big", std::string(1 << 20, 'a')}});
+    std::string bytes = NetTestFolder::read(work / "lie.zip");
+    for (std::size_t at : signatures(bytes, "PK\x03\x04")) putLe32(bytes, at + 22, 10);
+    for (std::size_t at : signatures(bytes, "PK\x01\x02")) putLe32(bytes, at + 24, 10);
+    NetTestFolder::write(work / "lie.zip", bytes);
+    net::UnpackLimits limits;
+    limits.maxEntryBytes = 1000;
+    const auto result = net::ZipArchive::unpack(work / "lie.zip", target, limits);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_TRUE(filesBelow(target).empty()) << filesBelow(target).front();
+}
+
+TEST_F(ZipUnpackTest, AStaleTemporaryIsNeverGatheredAsAGameFile) {
+    NetTestFolder::write(target / "d" / ".forgeon-tmp-1_GAME_COMPLETE_G.Ab12Cd", "torn");
+    makeArchive(work / "g.zip", {{"d/1_GAME_LEVELS_0_G", "lvl"}});
+    EXPECT_FALSE(NetCommon::DecompressZip((work / "g.zip").string(), target.string()));
+    EXPECT_FALSE(std::filesystem::exists(target / ".forgeon-tmp-1_GAME_COMPLETE_G.Ab12Cd"));
+    EXPECT_EQ(NetTestFolder::read(target / "1_GAME_LEVELS_0_G"), "lvl");
+}
+
+}  // namespace

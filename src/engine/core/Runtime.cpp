@@ -26,6 +26,7 @@ Runtime::Runtime(RuntimeOptions options)
     if (!options_.assetFolder.empty()) resources_.setAssetFolder(options_.assetFolder);
     platform_.setScreenSize(options_.screenWidth, options_.screenHeight);
     live_.reserve(1024);
+    addDefaultSystems(*this);
 }
 
 Runtime::~Runtime() {
@@ -35,6 +36,7 @@ Runtime::~Runtime() {
     destroyAllObjects();
     tasks_.stopAll();
     timers_.clear();
+    systems_.clear();
     g_current = (saved == this) ? nullptr : saved;
 }
 
@@ -211,17 +213,39 @@ void Runtime::step(double realDelta) {
     } frameEnd{inFrame_};
     input_.beginFrame();                                                                       // 1
     runStarts();
-    runUpdates();                                                                              // 2
-    timers_.fireDue(clock_.time());                                                            // 3
-    tasks_.resumeFramePhase(clock_.frameCount(), clock_.time(), clock_.realtimeSinceStartup());  // 4
-    runLateUpdates();                                                                          // 5
-    visibility_.update();                                                                      // 6
+    runSystems(FrameSlot::Physics);                                                            // 2
+    runSystems(FrameSlot::Navigation);                                                         // 3
+    runUpdates();                                                                              // 4
+    timers_.fireDue(clock_.time());                                                            // 5
+    tasks_.resumeFramePhase(clock_.frameCount(), clock_.time(), clock_.realtimeSinceStartup());  // 6
+    runSystems(FrameSlot::Animation);                                                          // 7
+    runLateUpdates();                                                                          // 8
+    runSystems(FrameSlot::Audio);                                                              // 9
+    visibility_.update();                                                                      // 10
     if (preDrawHook_) preDrawHook_(*this);
     if (drawHook_) drawHook_(*this);
-    tasks_.resumeEndOfFramePhase();                                                            // 7
-    runDestruction();                                                                          // 8
-    runSceneSwitch();                                                                          // 9
+    tasks_.resumeEndOfFramePhase();                                                            // 11
+    runDestruction();                                                                          // 12
+    runSceneSwitch();                                                                          // 13
     compactLive();
+}
+
+EngineSystem& Runtime::addSystem(std::unique_ptr<EngineSystem> system) {
+    if (!system) throw std::invalid_argument("addSystem: no system");
+    systems_.push_back(std::move(system));
+    return *systems_.back();
+}
+
+void Runtime::runSystems(FrameSlot slot) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        EngineSystem& s = *systems_[i];
+        if (s.slot() != slot) continue;
+        try {
+            s.frame(*this);
+        } catch (const std::exception& e) {
+            spdlog::error("engine system failed in its frame slot: {}", e.what());
+        }
+    }
 }
 
 void Runtime::runStarts() {
@@ -346,10 +370,14 @@ void Runtime::runSceneSwitch() {
 void Runtime::switchScene(const SceneRegistry::Entry& e) {
     destroyAllObjects();
     timers_.clear();
+    for (auto& s : systems_) s->sceneCleared(*this);
     scenes_.setActive(e);
-    BuildScope scope(*this);
-    Scene scene(*this, e.name, e.buildIndex);
-    e.builder(scene);
+    {
+        BuildScope scope(*this);
+        Scene scene(*this, e.name, e.buildIndex);
+        e.builder(scene);
+    }
+    for (auto& s : systems_) s->sceneBuilt(*this);
 }
 
 void Runtime::loadSceneNow(std::string_view name) {

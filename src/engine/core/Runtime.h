@@ -4,14 +4,18 @@
 //
 // One frame (step) runs, in this fixed order:
 //   1. input         the queued input events take effect; start() of components that have not started
-//   2. update        update() of every enabled component on an active object
-//   3. timers        operations by name whose timer is due
-//   4. tasks         tasks waiting for a next frame, for game or real time, for a condition or a task
-//   5. lateUpdate    lateUpdate() of every enabled component on an active object
-//   6. draw          visibility checks (onBecameInvisible), then the draw hook (window or headless capture)
-//   7. end of frame  tasks waiting for the end of the frame
-//   8. destruction   objects and components destroyed during the frame go away (onDisable, onDestroy)
-//   9. scene switch  a requested scene replaces every object
+//   2. physics       engine systems of FrameSlot::Physics (fixed steps, trigger entries after each)
+//   3. navigation    engine systems of FrameSlot::Navigation (agents moved)
+//   4. update        update() of every enabled component on an active object
+//   5. timers        operations by name whose timer is due
+//   6. tasks         tasks waiting for a next frame, for game or real time, for a condition or a task
+//   7. animation     engine systems of FrameSlot::Animation
+//   8. lateUpdate    lateUpdate() of every enabled component on an active object
+//   9. audio         engine systems of FrameSlot::Audio
+//  10. draw          visibility checks (onBecameInvisible), then the draw hook (window or headless capture)
+//  11. end of frame  tasks waiting for the end of the frame
+//  12. destruction   objects and components destroyed during the frame go away (onDisable, onDestroy)
+//  13. scene switch  a requested scene replaces every object
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
@@ -110,6 +115,16 @@ public:
     // Called once per frame just before the draw hook (render settings use it for visibility).
     void setPreDrawHook(std::function<void(Runtime&)> hook) { preDrawHook_ = std::move(hook); }
 
+    // Engine systems (physics, navigation, ...), run in their frame slot in the order added.
+    EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
+    // The first system of type T, or nullptr.
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
     // The object a pointer went down on and has not been released yet (pointer input keeps it).
     ObjectHandle& pointerPressed() { return pointerPressed_; }
 
@@ -128,6 +143,7 @@ private:
     void runUpdates();
     void runLateUpdates();
     void runDestruction();
+    void runSystems(FrameSlot slot);
     void runSceneSwitch();
     void switchScene(const SceneRegistry::Entry& e);
     void destroyAllObjects();
@@ -149,6 +165,8 @@ private:
     Visibility visibility_;
     Platform platform_;
     std::vector<std::unique_ptr<GameObject>> roots_;
+    // Declared after roots_ so they outlive nothing that refers to them; the destructor empties roots_ first.
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
 
     std::vector<Component*> live_;  // components that get frame steps; nullptr = hole until compaction
     std::size_t liveHoles_ = 0;

@@ -3,13 +3,16 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include <limits>
+#include <optional>
 
 #include "engine/platform/AtomicFile.h"
 
@@ -21,6 +24,33 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clam
 bool validSize(std::int64_t w, std::int64_t h) {
     return w >= 0 && h >= 0 && w <= Image::kMaxSide && h <= Image::kMaxSide && w * h <= Image::kMaxPixels;
 }
+enum class PictureFormat { Png, Jpeg, Other };
+
+PictureFormat formatOf(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() >= 8 && std::equal(kPng, kPng + 8, b.begin())) return PictureFormat::Png;
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return PictureFormat::Jpeg;
+    return PictureFormat::Other;
+}
+
+// Deflate turns at most about 1032 bytes into one (a run of 258-byte matches at two bits each).
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
+// Baseline JPEG spends at least two bits on each 8x8 block (256 pixels a byte); a margin above
+// that leaves room for progressive files, whose runs of empty blocks code tighter.
+constexpr std::uint64_t kJpegMaxPixelsPerByte = 1024;
+
+// The fewest bytes a file of this format and header could take; nothing when the header is unreadable.
+std::optional<std::uint64_t> smallestEncoding(PictureFormat format, std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    if (format == PictureFormat::Jpeg) return (w * h) / kJpegMaxPixelsPerByte;
+    // IHDR is the first chunk: length, "IHDR", width, height, bit depth, colour type.
+    if (b.size() < 26 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    const std::uint64_t depth = b[24];
+    const int colourType = b[25];
+    const std::uint64_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const std::uint64_t rowBytes = 1 + (w * channels * depth + 7) / 8;  // a filter byte per row
+    return (rowBytes * h) / kDeflateMaxRatio;
+}
+
 }  // namespace
 
 Color32 Color32::from(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
@@ -118,8 +148,17 @@ Result<Image> Image::decode(std::span<const std::uint8_t> bytes) {
     const int len = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &n))
         return Result<Image>::failure(std::string("not a readable picture: ") + stbi_failure_reason());
-    if (!validSize(w, h) || w == 0 || h == 0)
+    const PictureFormat format = formatOf(bytes);
+    if (format == PictureFormat::Other) return Result<Image>::failure("not a PNG or JPEG picture");
+    if (w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide ||
+        std::int64_t{w} * h > kMaxDecodedPixels || !validSize(w, h))
         return Result<Image>::failure("picture size " + std::to_string(w) + "x" + std::to_string(h) + " refused");
+    const auto smallest =
+        smallestEncoding(format, bytes, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h));
+    if (!smallest) return Result<Image>::failure("picture header damaged");
+    if (bytes.size() < *smallest)
+        return Result<Image>::failure("picture data (" + std::to_string(bytes.size()) + " bytes) is shorter than its " +
+                                      std::to_string(w) + "x" + std::to_string(h) + " size claims");
     unsigned char* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &n, 4);
     if (!data) return Result<Image>::failure(std::string("picture decoding failed: ") + stbi_failure_reason());
     Image img(w, h);
@@ -132,6 +171,10 @@ Result<Image> Image::decode(std::span<const std::uint8_t> bytes) {
 }
 
 Result<Image> Image::loadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxFileBytes)
+        return Result<Image>::failure(file.string() + ": a picture file of " + std::to_string(size) + " bytes refused");
     std::ifstream in(file, std::ios::binary);
     if (!in) return Result<Image>::failure("cannot open " + file.string());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

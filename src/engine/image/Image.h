@@ -21,9 +21,15 @@ struct Color32 {
 
 class Image {
 public:
-    // Largest side and pixel count accepted when decoding outside bytes.
+    // Largest side and pixel count of a picture held in memory.
     static constexpr int kMaxSide = 16384;
     static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
+    // Tighter bounds for pictures decoded from outside bytes (icons, imports, resources): a
+    // header is only a claim, and the decoder allocates by it.
+    static constexpr int kMaxDecodedSide = 8192;
+    static constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 25;
+    // Largest picture file read at all.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
     Image() = default;
     // Throws std::invalid_argument for negative or oversized dimensions.
@@ -50,7 +56,9 @@ public:
 
     Result<std::vector<std::uint8_t>> encodePng() const;
     Status savePng(const std::filesystem::path& file) const;
-    // PNG or JPEG (anything stb_image reads), converted to RGBA.
+    // PNG or JPEG, converted to RGBA. Refused before any pixel memory is taken: other formats,
+    // sides or pixel counts above the decoded bounds, and data shorter than the smallest
+    // encoding its header's size could have (so an 18-byte header cannot claim a poster).
     static Result<Image> decode(std::span<const std::uint8_t> bytes);
     static Result<Image> loadFile(const std::filesystem::path& file);
 
