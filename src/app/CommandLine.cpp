@@ -30,7 +30,11 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     framesOpt->excludes(secondsOpt);
     auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop");
     auto* windowOpt = cli.add_option("--window", "the window's size as WxH (default 1280x720)");
-    cli.footer("forgeon dict ...  is the game-package tool.");
+    bool version = false;
+    cli.add_flag("--version", version, "print the version and the commit, then exit");
+    cli.footer("Tool commands:\n"
+               "  forgeon dict dump FILE   print a game package's entries, one \"key<TAB>value\" line each\n"
+               "  forgeon dict write FILE  replace FILE with the entries read from standard input");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -38,6 +42,10 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
         return result;
     } catch (const CLI::ParseError& e) {
         result.error = e.what();
+        return result;
+    }
+    if (version) {
+        result.versionRequested = true;
         return result;
     }
     if (!std::isfinite(opts.step) || opts.step <= 0 || opts.step > 1) {
