@@ -9,6 +9,7 @@
 
 #include "editor/EditorTypes.h"
 #include "engine/core/Math.h"
+#include "storage/GameFileNames.h"
 
 namespace engine {
 class GameObject;
@@ -97,7 +98,7 @@ std::shared_ptr<engine::Image> builtInIcon(int index);
 // The general-settings text fields and the game-wide file each one writes.
 struct GameTextField {
     std::string_view fieldName;
-    std::string_view fileMiddle;
+    forgeon::storage::GameFileNames::GameWide file;
 };
 const std::vector<GameTextField>& gameTextFields();
 

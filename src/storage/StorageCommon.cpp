@@ -4,6 +4,7 @@
 #include "engine/platform/Folders.h"
 #include "storage/DictionaryCodec.h"
 #include "storage/GameFileNames.h"
+#include "storage/formats/NameFields.h"
 
 #include <spdlog/spdlog.h>
 
@@ -339,10 +340,7 @@ bool StorageCommon::isItemStringInStringListTypeFile(std::string_view _fileName,
 }
 
 std::string StorageCommon::getSplittedAfterFirstValueFromLine(std::string_view line, char separator) {
-    auto first = line.find(separator);
-    if (first == std::string_view::npos) return {};
-    auto rest = line.substr(first + 1);
-    return std::string(rest.substr(0, rest.find(separator)));
+    return NameFields::valueAfterFirst(line, separator);
 }
 
 // --- dictionaries ---------------------------------------------------------------------------
@@ -384,20 +382,9 @@ Result<OrderedDictionary> StorageCommon::ReadDictionaryFromFile(std::string_view
 // --- level files ----------------------------------------------------------------------------
 
 std::optional<int> StorageCommon::levelNumberOfFileName(std::string_view fileName) {
-    std::size_t pos = 0;
-    for (int field = 0; field < 3; ++field) {
-        pos = fileName.find('_', pos);
-        if (pos == std::string_view::npos) return std::nullopt;
-        ++pos;
-    }
-    auto end = fileName.find('_', pos);
-    std::string_view digits = fileName.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || value == INT_MAX) return std::nullopt;
-    return value;
+    auto parsed = GameFileNames::parseLevelFile(fileName);
+    if (!parsed) return std::nullopt;
+    return parsed->level;
 }
 
 std::vector<std::string> StorageCommon::getAllSavedGameLevelFiles() {

@@ -1,10 +1,11 @@
-#include "editor/EnemySpawnRecord.h"
+#include "storage/formats/EnemySpawnRecord.h"
+#include "storage/formats/NameFields.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using namespace forgeon::editor;
+using namespace forgeon::storage;
 
 TEST(EnemySpawnRecord, BuildsAllEightFieldsInOrder) {
   EnemySpawnValues v{3, 2, 5, 30, 10, 4, 1, 0};
@@ -54,13 +55,13 @@ TEST(EnemySpawnRecord, CartridgeTable) {
 }
 
 TEST(EnemySpawnRecord, SplitAndDecimal) {
-  EXPECT_EQ(splitField("Toggle_Player_Stuff_weapon_11", '_', 4), "11");
-  EXPECT_EQ(splitField("Toggle_Enemy_3", '_', 2), "3");
-  EXPECT_EQ(splitField("Toggle_Enemy", '_', 2), "");
+  EXPECT_EQ(NameFields::field("Toggle_Player_Stuff_weapon_11", '_', 4), "11");
+  EXPECT_EQ(NameFields::field("Toggle_Enemy_3", '_', 2), "3");
+  EXPECT_EQ(NameFields::field("Toggle_Enemy", '_', 2), "");
   int v = -1;
-  EXPECT_TRUE(parseDecimal(" 12\n", v));
+  EXPECT_TRUE(NameFields::wholeNumber(" 12\n", v));
   EXPECT_EQ(v, 12);
-  EXPECT_FALSE(parseDecimal("12a", v));
-  EXPECT_FALSE(parseDecimal("", v));
-  EXPECT_FALSE(parseDecimal("99999999999", v));
+  EXPECT_FALSE(NameFields::wholeNumber("12a", v));
+  EXPECT_FALSE(NameFields::wholeNumber("", v));
+  EXPECT_FALSE(NameFields::wholeNumber("99999999999", v));
 }

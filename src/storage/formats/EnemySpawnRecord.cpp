@@ -1,9 +1,10 @@
-#include "editor/EnemySpawnRecord.h"
+#include "storage/formats/EnemySpawnRecord.h"
 
 #include <array>
-#include <charconv>
 
-namespace forgeon::editor {
+#include "storage/formats/NameFields.h"
+
+namespace forgeon::storage {
 namespace {
 
 constexpr std::array<std::string_view, 8> kFieldNames = {
@@ -23,20 +24,6 @@ const std::vector<DropdownRow>& dropdownRows() {
       {"DropdownStartShootAtMeter", {2, 10, 20, 50, 100}},
   };
   return rows;
-}
-
-std::vector<std::string_view> splitAll(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
 }
 
 }  // namespace
@@ -69,16 +56,9 @@ std::vector<std::pair<std::string, std::string>> enemyRecordFields(std::string_v
   std::vector<std::pair<std::string, std::string>> fields;
   const std::size_t hash = record.find('#');
   if (hash == std::string_view::npos) return fields;
-  for (std::string_view piece : splitAll(record.substr(hash + 1), '@')) {
-    const std::size_t eq = piece.find('=');
-    if (eq == std::string_view::npos) {
-      fields.emplace_back(std::string(piece), std::string());
-      continue;
-    }
+  for (const std::string& piece : NameFields::split(record.substr(hash + 1), '@')) {
     // The value is the text between the first and a possible second "=".
-    std::string_view value = piece.substr(eq + 1);
-    value = value.substr(0, value.find('='));
-    fields.emplace_back(std::string(piece.substr(0, eq)), std::string(value));
+    fields.emplace_back(piece.substr(0, piece.find('=')), NameFields::valueAfterFirst(piece));
   }
   return fields;
 }
@@ -110,28 +90,4 @@ int cartridgeCountFromIndex(int index) {
   return index;
 }
 
-std::string splitField(std::string_view text, char separator, std::size_t index) {
-  const auto parts = splitAll(text, separator);
-  if (index >= parts.size()) return {};
-  return std::string(parts[index]);
-}
-
-bool parseDecimal(std::string_view text, int& out) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
-                           text.front() == '\n'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n'))
-    text.remove_suffix(1);
-  if (text.empty()) return false;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (*first == '+') ++first;
-  int value = 0;
-  const auto res = std::from_chars(first, last, value);
-  if (res.ec != std::errc() || res.ptr != last) return false;
-  out = value;
-  return true;
-}
-
-}  // namespace forgeon::editor
+}  // namespace forgeon::storage

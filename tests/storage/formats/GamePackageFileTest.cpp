@@ -1,13 +1,17 @@
-// The package's byte form: encoding, decoding in file order and refusal of damaged bytes.
-#include "editor/GamePackageFile.h"
+// The package file: written and read back through the dictionary codec, damaged files refused.
+#include "storage/formats/GamePackage.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "storage/TempFolder.h"
+#include "engine/platform/Folders.h"
 #include "storage/DictionaryCodec.h"
 
-using forgeon::editor::GamePackage;
-using forgeon::editor::GamePackageFile;
-using forgeon::editor::PackageEntries;
+using forgeon::storage::DictionaryCodec;
+using forgeon::storage::GamePackage;
+using forgeon::storage::PackageEntries;
 
 namespace {
 
@@ -19,37 +23,50 @@ std::string bytesOf(std::initializer_list<int> values) {
 
 }  // namespace
 
-TEST(GamePackageFile, EncodesLikeTheStorageDictionaryCodec) {
+class GamePackageFile : public forgeon::testing::StorageFixture {
+protected:
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream out(engine::Folders::dataFolder() / name, std::ios::binary);
+        out << bytes;
+    }
+    std::string fileBytes(const std::string& name) {
+        std::ifstream in(engine::Folders::dataFolder() / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(GamePackageFile, WrittenInTheDictionaryFormAndReadBack) {
     PackageEntries entries;
     entries.put("FOREST_LEVEL_DATA_0_0", "SCENE_NAME_TYPE=FOREST");
     entries.put("", "");
     entries.put(std::string(200, 'k'), std::string(300, 'v'));
-    const std::string bytes = GamePackageFile::encode(entries);
-    EXPECT_EQ(bytes, forgeon::storage::DictionaryCodec::encode(entries));
+    ASSERT_TRUE(GamePackage(entries).write("id_GAME_COMPLETE_G"));
+    const std::string bytes = fileBytes("id_GAME_COMPLETE_G");
+    EXPECT_EQ(bytes, DictionaryCodec::encode(entries));
     // The 200-byte key's length takes the two bytes 0xC8 0x01.
     const std::size_t at = bytes.find(std::string(200, 'k'));
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(bytes[at - 2]), 0xC8);
     EXPECT_EQ(static_cast<unsigned char>(bytes[at - 1]), 0x01);
 
-    auto back = GamePackage::decode(bytes);
+    auto back = GamePackage::readGame("id", "G");
     ASSERT_TRUE(back);
     ASSERT_EQ(back->size(), 3u);
-    EXPECT_EQ(back->entries()[0].first, "FOREST_LEVEL_DATA_0_0");
+    EXPECT_EQ(back->entries().entries()[0].first, "FOREST_LEVEL_DATA_0_0");
     EXPECT_EQ(*back->find(std::string(200, 'k')), std::string(300, 'v'));
 }
 
-TEST(GamePackageFile, RepeatedKeyKeepsFirstPlaceWithLastValue) {
+TEST_F(GamePackageFile, RepeatedKeyKeepsFirstPlaceWithLastValue) {
     // Three pairs: a=1, b=2, a=3.
-    const std::string bytes = bytesOf({3, 0, 0, 0, 1, 'a', 1, '1', 1, 'b', 1, '2', 1, 'a', 1, '3'});
-    auto p = GamePackage::decode(bytes);
+    put("p", bytesOf({3, 0, 0, 0, 1, 'a', 1, '1', 1, 'b', 1, '2', 1, 'a', 1, '3'}));
+    auto p = GamePackage::read("p");
     ASSERT_TRUE(p);
     ASSERT_EQ(p->size(), 2u);
-    EXPECT_EQ(p->entries()[0], (GamePackage::Entry{"a", "3"}));
-    EXPECT_EQ(p->entries()[1], (GamePackage::Entry{"b", "2"}));
+    EXPECT_EQ(p->entries().entries()[0], (PackageEntries::Entry{"a", "3"}));
+    EXPECT_EQ(p->entries().entries()[1], (PackageEntries::Entry{"b", "2"}));
 }
 
-TEST(GamePackageFile, DamagedBytesAreRefusedAndEmptyCountsReadEmpty) {
+TEST_F(GamePackageFile, DamagedBytesAreRefusedAndEmptyCountsReadEmpty) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -69,10 +86,13 @@ TEST(GamePackageFile, DamagedBytesAreRefusedAndEmptyCountsReadEmpty) {
         {"empty", std::string(), false, 0},
     };
     for (const Case& c : cases) {
-        auto p = GamePackage::decode(c.bytes);
+        put("p", c.bytes);
+        auto p = GamePackage::read("p");
         EXPECT_EQ(static_cast<bool>(p), c.ok) << c.what;
         if (p) {
             EXPECT_EQ(p->size(), c.size) << c.what;
         }
     }
+    EXPECT_FALSE(GamePackage::read("missing"));
+    EXPECT_FALSE(GamePackage::read("../p"));
 }

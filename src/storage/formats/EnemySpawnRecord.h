@@ -1,11 +1,11 @@
 #pragma once
-// The enemy record line of a level file and the editor's value tables.
+// The enemy record line of a level file and the tables of the values it may store.
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace forgeon::editor {
+namespace forgeon::storage {
 
 // The eight integer fields of one enemy record, in stored order.
 struct EnemySpawnValues {
@@ -42,10 +42,5 @@ int valueFromDropdownIndex(std::string_view dropdownName, int index);
 // Cartridge drop-down index to stored count (0 and 1 both give 1, 6 is unlimited).
 int cartridgeCountFromIndex(int index);
 
-// Field `index` of `text` split at `separator`; empty when there are fewer fields.
-std::string splitField(std::string_view text, char separator, std::size_t index);
 
-// Decimal integer parse of the whole text (leading/trailing blanks allowed); false when it is not one.
-bool parseDecimal(std::string_view text, int& out);
-
-}  // namespace forgeon::editor
+}  // namespace forgeon::storage
