@@ -17,6 +17,7 @@ bool Pickup::takeBy(FpsPlayer& player) {
         case PickupKind::Cartridge: ok = list && list->addAmmunition(weaponName, amount); break;
         case PickupKind::Food: player.eat(static_cast<float>(amount)); ok = true; break;
         case PickupKind::Water: player.drink(static_cast<float>(amount)); ok = true; break;
+        case PickupKind::Health: player.heal(static_cast<float>(amount)); ok = true; break;
         case PickupKind::Grenade:
             if (list) list->grenades += amount;
             ok = list != nullptr;
