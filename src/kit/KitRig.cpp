@@ -1,5 +1,6 @@
 #include "kit/KitRig.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -60,6 +61,7 @@ PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSpec>&
     camera.fieldOfView = 65;
     camera.nearClipPlane = 0.05f;
     parts.camera = &cam;
+    cam.addComponent<engine::AudioListener>();
 
     GameObject& gun = cam.createChild("Weapons");
     gun.setTag(names::kGunTag);
@@ -77,6 +79,7 @@ PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSpec>&
         w.pellets = s.pellets;
         w.range = s.range;
         w.owned = s.owned;
+        if (!s.shotSound.empty()) w.shotSound = s.shotSound;
         if (s.owned) {
             w.roundsInMagazine = std::min(s.magazineSize, s.ammunition);
             w.ammunition -= w.roundsInMagazine;
@@ -183,7 +186,10 @@ EnemyAI& KitRig::buildEnemy(GameObject& root, const EnemySpec& spec) {
     ai.runSpeed = spec.runSpeed;
     ai.meleeDamage = spec.damage;
     ai.shotDamage = spec.damage;
-    if (spec.attack == EnemyAttack::Shoot) ai.attackTrigger = "attackArmed_shoot";
+    if (spec.attack == EnemyAttack::Shoot) {
+        ai.attackTrigger = "attackArmed_shoot";
+        ai.attackSound = "shot_assault_rifle";
+    }
     return ai;
 }
 

@@ -109,6 +109,7 @@ void buildKitDemoScene(engine::Scene& scene) {
     kit::WeaponSpec pistol{"Pistol", 12, 24, 25, 4, 1.5f, 1.2f};
     pistol.owned = true;
     kit::WeaponSpec rifle{"Assault Rifle", 30, 0, 20, 10, 0.5f, 2.0f};
+    rifle.shotSound = "shot_assault_rifle";
     kit::PlayerParts player = kit::KitRig::buildPlayer(playerRoot, {pistol, rifle});
     kit::KitRig::link(player, hud);
     player.weapons->grenades = 2;
