@@ -1,9 +1,11 @@
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 
 #include <spdlog/spdlog.h>
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneRegistry.h"
+
+namespace forgeon::storage {
 
 bool SceneChange::loadThroughLoadingScene(std::string_view sceneName) {
     if (sceneName.empty()) {
@@ -16,3 +18,5 @@ bool SceneChange::loadThroughLoadingScene(std::string_view sceneName) {
 }
 
 bool SceneChange::reloadThroughLoadingScene() { return engine::loadScene(kLoadingScene); }
+
+}  // namespace forgeon::storage
