@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Runtime.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Device.h"
@@ -177,6 +178,10 @@ EnemyAI& KitRig::buildEnemy(GameObject& root, const EnemySpec& spec) {
     damage.hitPoints = spec.hitPoints;
     auto& agent = root.addComponent<KitAgent>();
     agent.speed = spec.runSpeed;
+    auto& mesh = root.addComponent<engine::NavMeshAgent>();
+    mesh.radius = agent.radius;
+    mesh.height = agent.height;
+    mesh.speed = spec.runSpeed;
     auto& ai = root.addComponent<EnemyAI>();
     ai.attack = spec.attack;
     ai.pursuitRange = spec.pursuitRange;
