@@ -181,3 +181,33 @@ TEST(EnemyAnimation, TheStateTriggerReachesTheFiguresAnimatorAndTheLastOneIsClea
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+TEST(EnemyNavigation, AHunterWalksAroundAWallOnTheNavigationMesh) {
+    // The wall is part of the scene, so the navigation mesh built at its start leaves it out.
+    KitArena arena([](engine::Scene& scene) {
+        engine::GameObject& wall = scene.createObject("Wall");
+        wall.transform.position = {0, 1.5f, 8};
+        auto& c = wall.addComponent<engine::Collider>();
+        c.size = {16, 3, 0.6f};
+        c.layer = engine::layers::Obstacle;
+    });
+    kit::EnemySpec s;
+    s.huntPlayer = true;
+    engine::GameObject& z = arena.enemy("Zombie", {0, 0, 16}, s);
+    arena.frames(2);
+    auto* agent = z.getComponent<kit::KitAgent>();
+    ASSERT_TRUE(agent->isOnNavMesh()) << "the arena's ground is walkable";
+    float widest = 0;
+    for (int i = 0; i < 20 * 60 && engine::Vec3::distance(z.worldPosition(), arena.playerParts.root->worldPosition()) > 2.3f; ++i) {
+        arena.frames(1);
+        widest = std::max(widest, std::fabs(z.worldPosition().x));
+    }
+    EXPECT_LT(engine::Vec3::distance(z.worldPosition(), arena.playerParts.root->worldPosition()), 2.3f);
+    EXPECT_GT(widest, 7.5f) << "it went round the end of the wall";
+}
+
+}  // namespace
+}  // namespace kittest
