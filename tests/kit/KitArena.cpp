@@ -7,7 +7,7 @@ namespace kittest {
 using engine::Vec3;
 
 KitArena::KitArena(std::function<void(engine::Scene&)> extra) {
-    kit::FpsInput::resetStatics();
+    kit::FpsInput::resetForTests();
     engine::Runtime& r = rt();
     r.scenes().registerScene("KitArena", 0, [this, extra](engine::Scene& scene) {
         engine::GameObject& ground = scene.createObject("Ground");
