@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "kit/FpsPlayer.h"
+#include "kit/KitSound.h"
 #include "kit/WeaponList.h"
 
 namespace kit {
@@ -28,6 +29,10 @@ bool Pickup::takeBy(FpsPlayer& player) {
         return false;
     }
     taken_ = true;
+    KitSound::play(player.body(), kind == PickupKind::Cartridge ? "pickup_ammo"
+                                  : kind == PickupKind::Food    ? "eat"
+                                  : kind == PickupKind::Water   ? "drink"
+                                                                : "pickup");
     spdlog::info("kit: the player took {}", gameObject().name());
     engine::destroy(gameObject());
     return true;
