@@ -2,7 +2,9 @@
 
 #include "ServiceResult.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -37,6 +39,17 @@ struct BuildRequestRecord {
     std::string builded;
     std::string email;
     std::int64_t createdAt = 0;  // seconds since the epoch, set when recorded
+    std::string requester;       // address the request came from; ties it to that address's upload
+    std::optional<std::int64_t> uploadId;  // the upload it follows, set when recorded
+};
+
+// One kept archive version and who sent it.
+struct ArchiveUploadRecord {
+    std::int64_t id = 0;
+    std::string name;        // the name the client announced
+    std::string version;     // the kept version's token in the archive store
+    std::int64_t bytes = 0;
+    std::string uploader;    // the sender's address
 };
 
 struct ForumMessageRecord {
@@ -65,7 +78,9 @@ struct OutboxRecord {
 enum class PlayerInsert { Inserted, NameTaken };
 
 // The service's SQLite store. Every statement is prepared with bound values; one connection,
-// serialised by a mutex, because the server answers on several threads.
+// serialised by a mutex, because the server answers on several threads. Writes that arrive together
+// share one transaction and one sync of the log (a group commit): each is acknowledged only after its
+// commit is on disk, and the disk is synced once per batch instead of once per write.
 class ServiceDatabase {
 public:
     ServiceDatabase() = default;
@@ -73,7 +88,7 @@ public:
     ServiceDatabase(const ServiceDatabase&) = delete;
     ServiceDatabase& operator=(const ServiceDatabase&) = delete;
 
-    // Opens (or creates) the file and its tables.
+    // Opens (or creates) the file and its tables; the file and its log are readable by the owner only.
     Status open(const std::filesystem::path& file);
 
     Result<PlayerInsert> insertPlayer(const PlayerRecord& player);
@@ -85,17 +100,36 @@ public:
     Result<std::optional<std::int64_t>> lastBuildRequestTime(const std::string& uniqueId);
 
     Status insertForumMessage(const ForumMessageRecord& message);
-    // Oldest first.
+    // Every message, oldest first.
     Result<std::vector<ForumMessageRecord>> forumMessages();
+    // The newest `limit` messages, oldest of them first.
+    Result<std::vector<ForumMessageRecord>> latestForumMessages(std::size_t limit);
+
+    // Records a kept upload; returns its id.
+    Result<std::int64_t> insertArchiveUpload(const ArchiveUploadRecord& upload);
+    Result<std::vector<ArchiveUploadRecord>> archiveUploads();
+    Result<std::optional<ArchiveUploadRecord>> archiveUpload(std::int64_t id);
 
     Result<std::int64_t> insertOutbox(const OutboxRecord& mail);
     Status setOutboxStatus(std::int64_t id, OutboxStatus status);
     Result<std::vector<OutboxRecord>> outbox();
 
 private:
+    struct PendingWrite;
+
     Status execute(const char* sql);
+    Status migrate();
+    // Runs `work` inside a transaction shared with the writes waiting beside it; returns once the
+    // transaction is durable (or failed). `work` runs with mutex_ held.
+    Status inBatch(const std::function<void()>& work);
+
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+
+    std::mutex batchMutex_;
+    std::condition_variable batchDone_;
+    std::vector<PendingWrite*> waiting_;
+    bool committing_ = false;
 };
 
 } // namespace forgeon::service

@@ -30,6 +30,7 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     framesOpt->excludes(secondsOpt);
     auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop");
     auto* windowOpt = cli.add_option("--window", "the window's size as WxH (default 1280x720)");
+    auto* sceneOpt = cli.add_option("--scene", "open this scene first instead of the first scene (tests and demos)");
     cli.footer("forgeon dict ...  is the game-package tool.");
     try {
         cli.parse(argc, argv);
@@ -75,9 +76,11 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     opts.configDir = text(configDir);
     opts.deviceId = text(deviceId);
     opts.script = text(scriptOpt);
+    opts.scene = text(sceneOpt);
     const std::pair<const char*, const std::optional<std::string>*> named[] = {
         {"--data-dir", &opts.dataDir}, {"--config-dir", &opts.configDir},
-        {"--device-id", &opts.deviceId}, {"--script", &opts.script}};
+        {"--device-id", &opts.deviceId}, {"--script", &opts.script},
+        {"--scene", &opts.scene}};
     for (const auto& [name, value] : named) {
         if (value->has_value() && (*value)->empty()) {
             result.error = std::string(name) + " needs a value that is not empty";

@@ -11,7 +11,7 @@
 #include "net/Settings.h"
 #include "shell/LanguageCodes.h"
 #include "shell/ProfileNameRules.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 #include "shell/ShellControls.h"
 #include "shell/TranslateYandexApisSimple.h"
 #include "storage/IdentityCommon.h"
@@ -21,7 +21,7 @@ namespace {
 
 using Keys = forgeon::storage::PreferenceKeys;
 using forgeon::storage::IdentityCommon;
-constexpr std::string_view kMainMenu = "MainMenuAnimated";
+constexpr std::string_view kMainMenu = forgeon::storage::SceneNames::MainMenu;
 constexpr std::size_t kShortestName = 5;
 
 bool longEnough(const std::string& name) {
@@ -45,7 +45,7 @@ void CheckAtStartController::awake() {
     for (const auto& label : toTranslateList) toTranslateSaved.push_back(ShellControls::text(label.get()));
     auto& prefs = engine::Preferences::shared();
     if (forceDeletePlayerPref) prefs.deleteAll();
-    if (prefs.hasKey(Keys::PLAYER_NICK)) SceneChange::loadThroughLoadingScene(kMainMenu);
+    if (prefs.hasKey(Keys::PLAYER_NICK)) forgeon::storage::SceneChange::loadThroughLoadingScene(kMainMenu);
 }
 
 void CheckAtStartController::buttonClickManagement(engine::GameObject* pressed) {
@@ -104,7 +104,7 @@ engine::Task CheckAtStartController::registration(Profile profile) {
     if (NetCommon::executedRequestResponce.find("*OK*") != std::string::npos) {
         storeProfile(profile);
         co_await engine::nextFrame();
-        SceneChange::loadThroughLoadingScene(kMainMenu);
+        forgeon::storage::SceneChange::loadThroughLoadingScene(kMainMenu);
         co_return;
     }
     spdlog::warn("registration refused or failed; the profile is not kept");

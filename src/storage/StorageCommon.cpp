@@ -4,10 +4,12 @@
 #include "engine/platform/Folders.h"
 #include "storage/DictionaryCodec.h"
 #include "storage/GameFileNames.h"
+#include "storage/formats/NameFields.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <optional>
 #include <charconv>
 #include <climits>
 #include <fstream>
@@ -339,10 +341,7 @@ bool StorageCommon::isItemStringInStringListTypeFile(std::string_view _fileName,
 }
 
 std::string StorageCommon::getSplittedAfterFirstValueFromLine(std::string_view line, char separator) {
-    auto first = line.find(separator);
-    if (first == std::string_view::npos) return {};
-    auto rest = line.substr(first + 1);
-    return std::string(rest.substr(0, rest.find(separator)));
+    return NameFields::valueAfterFirst(line, separator);
 }
 
 // --- dictionaries ---------------------------------------------------------------------------
@@ -384,33 +383,35 @@ Result<OrderedDictionary> StorageCommon::ReadDictionaryFromFile(std::string_view
 // --- level files ----------------------------------------------------------------------------
 
 std::optional<int> StorageCommon::levelNumberOfFileName(std::string_view fileName) {
-    std::size_t pos = 0;
-    for (int field = 0; field < 3; ++field) {
-        pos = fileName.find('_', pos);
-        if (pos == std::string_view::npos) return std::nullopt;
-        ++pos;
-    }
-    auto end = fileName.find('_', pos);
-    std::string_view digits = fileName.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || value == INT_MAX) return std::nullopt;
-    return value;
+    auto parsed = GameFileNames::parseLevelFile(fileName);
+    if (!parsed) return std::nullopt;
+    return parsed->level;
 }
 
 std::vector<std::string> StorageCommon::getAllSavedGameLevelFiles() {
     auto files = dataFiles([](const std::string& name) {
         return name.find(GameFileNames::kLevelsMiddle) != std::string::npos;
     });
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        auto na = levelNumberOfFileName(a.filename().string());
-        auto nb = levelNumberOfFileName(b.filename().string());
-        if (na.has_value() != nb.has_value()) return na.has_value();
-        if (na && *na != *nb) return *na < *nb;
-        return a.filename() < b.filename();
+    // Each name is parsed once, not at every comparison: folders can hold many levels.
+    struct Keyed {
+        std::optional<int> level;
+        std::string name;
+        fs::path path;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(files.size());
+    for (auto& f : files) {
+        std::string name = f.filename().string();
+        auto level = levelNumberOfFileName(name);
+        keyed.push_back({level, std::move(name), std::move(f)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.level.has_value() != b.level.has_value()) return a.level.has_value();
+        if (a.level && *a.level != *b.level) return *a.level < *b.level;
+        return a.name < b.name;
     });
+    files.clear();
+    for (auto& k : keyed) files.push_back(std::move(k.path));
     return asStrings(files);
 }
 

@@ -92,14 +92,15 @@ public:
 
     // --- level files ------------------------------------------------------------------------
     // Full paths of the data folder's files whose names contain "_GAME_LEVELS_", ordered by
-    // level number (field 3 of the name split at "_"), then by name; names without a number last.
+    // level number (levelNumberOfFileName), then by name; names without a number last.
     static std::vector<std::string> getAllSavedGameLevelFiles();
     // Full paths of the data folder's files whose names contain `filter`, ordered by name.
     static std::vector<std::string> getAllSavedGenericFiles(std::string_view filter);
     static int getSavedGamesLevelsNumber();
     // Highest level number among the level files + 1, or 0 when there is none.
     static int getFirtsFreeLevelToCreate();
-    // Field 3 of a level file name as a level number; none when it is not a plain decimal.
+    // The level number of a level file name (GameFileNames::parseLevelFile); none when the name
+    // does not parse.
     static std::optional<int> levelNumberOfFileName(std::string_view fileName);
 
     // --- text helpers -----------------------------------------------------------------------
