@@ -12,6 +12,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/navigation/NavMeshDiskCache.h"
+
 namespace engine {
 
 namespace {
@@ -174,8 +176,12 @@ NavMeshData NavMeshBuilder::build(const NavGeometry& g, const NavBuildSettings& 
                 return g_cache.front().second;
             }
     }
-    NavMeshData data = buildUncached(g, s);
-    if (!data) return nullptr;
+    NavMeshData data = NavMeshDiskCache::load(key);
+    if (!data) {
+        data = buildUncached(g, s);
+        if (!data) return nullptr;
+        NavMeshDiskCache::store(key, *data);
+    }
     std::lock_guard lock(g_cacheMutex);
     g_cache.emplace_front(key, data);
     if (g_cache.size() > kCacheEntries) g_cache.pop_back();
