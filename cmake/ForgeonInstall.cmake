@@ -109,7 +109,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME forgeon)
-set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+# Section misc, not games: Debian keeps games in /usr/games, and forgeon is also the editor of games.
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libgl1-mesa-dri, forgeon-service")
 set(CPACK_DEBIAN_GAME_DESCRIPTION "build, play and publish small first-person-shooter games
