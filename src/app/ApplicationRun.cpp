@@ -106,9 +106,13 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
         }
     }
 
-    const std::string first = runtime.scenes().nameOfBuildIndex(0);
+    const std::string first = options.scene.value_or(runtime.scenes().nameOfBuildIndex(0));
     if (first.empty()) {
         err << "forgeon: no scene has build index 0\n";
+        return 2;
+    }
+    if (!runtime.scenes().hasScene(first)) {
+        err << "forgeon: no scene named " << first << "\n";
         return 2;
     }
     runtime.loadSceneNow(first);

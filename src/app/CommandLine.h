@@ -17,6 +17,7 @@ struct RunOptions {
     std::optional<std::int64_t> frames;    // end the run after this many frames
     std::optional<double> seconds;         // end the run after this much frame time
     std::optional<std::string> script;     // automation script to run, then stop
+    std::optional<std::string> scene;      // --scene NAME: open this registered scene first (tests, demos)
     int windowWidth = 1280;                // --window WxH: the window's (and the screen's) size
     int windowHeight = 720;
 };

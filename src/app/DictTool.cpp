@@ -111,6 +111,10 @@ int runDictToolStreams(const std::vector<std::string>& args, std::istream& in, s
 
 int runDictTool(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
+    // The tool is a filter over large inputs: C++ streams without the C stdio lock step read and
+    // write in blocks instead of a character at a time.
+    std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     return runDictToolStreams(args, std::cin, std::cout, std::cerr);
 }
 

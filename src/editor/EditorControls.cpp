@@ -177,11 +177,6 @@ void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& 
 
 // ---------------------------------------------------------------- scene change
 
-void changeScene(const std::string& sceneName) {
-    if (sceneName.empty()) return;
-    engine::Preferences::shared().setString(PreferenceKeys::SCENE_TOLOAD, sceneName);
-    engine::loadScene("LoadingScene");
-}
 
 // ---------------------------------------------------------------- working state
 

@@ -68,9 +68,6 @@ enum class ModalMode { YesNo, Ok };
 void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& title,
                const std::string& message, ModalMode mode);
 
-// ---- scene change ----
-void changeScene(const std::string& sceneName);
-
 // ---- working state and preferences ----
 int workingLevelNumber();
 std::string workingGameName();

@@ -1,5 +1,7 @@
 #include "kit/Grenade.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "kit/Blast.h"
@@ -34,7 +36,16 @@ void Grenade::update() {
             velocity = {};
             resting_ = true;
         } else {
-            gameObject().setWorldPosition(from + step);
+            engine::Vec3 to = from + step;
+            // A short step can end just inside the ground, where a ray no longer sees it; a look
+            // down from above the step catches that.
+            auto ground = KitWorld::groundBelow(to, std::max(from.y, to.y) + 0.05f, &gameObject());
+            if (ground && to.y <= *ground) {
+                to.y = *ground + 0.05f;
+                velocity = {};
+                resting_ = true;
+            }
+            gameObject().setWorldPosition(to);
         }
     }
     if (engine::Time::timeAsDouble() + 1e-9 >= explodeAt_) {

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/core/Runtime.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/world/Terrain.h"
 
 namespace kit {
@@ -188,6 +190,16 @@ std::optional<RayHit> KitWorld::raycast(Vec3 origin, Vec3 direction, float maxDi
                                         const GameObject* ignore, QueryTriggers triggers) {
     const Vec3 d = direction.normalized();
     if (d.lengthSquared() < 0.5f || !(maxDistance > 0)) return std::nullopt;
+    if (engine::Runtime::current().system<engine::PhysicsWorld>()) {
+        engine::RaycastHit hit;
+        engine::QueryFilter filter(mask,
+                                   triggers == QueryTriggers::Collide ? engine::TriggerHits::Collide
+                                                                      : engine::TriggerHits::Ignore,
+                                   ignore);
+        if (!engine::Physics::raycast(origin, d, hit, maxDistance, filter)) return std::nullopt;
+        return RayHit{hit.gameObject, hit.collider, hit.point, hit.distance};
+    }
+    // A runtime without a physics world: the analytic shapes below.
     std::optional<RayHit> best;
     forEachCollider([&](Collider& c) {
         if ((c.layer & mask) == 0) return;

@@ -114,7 +114,11 @@ std::string ZipArchive::pack(const std::filesystem::path& folder, const std::str
         files.push_back(entry.path());
     }
 
-    const std::filesystem::path out = root / archiveName;
+    return packFiles(files, root / archiveName, true);
+}
+
+std::string ZipArchive::packFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& out,
+                                  bool fullPathNames) {
     int openError = 0;
     std::unique_ptr<zip_t, ZipCloser> za(zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError));
     if (!za) return "cannot create " + out.string() + ": " + zipOpenError(openError);
@@ -123,7 +127,8 @@ std::string ZipArchive::pack(const std::filesystem::path& folder, const std::str
     for (const auto& file : files) {
         zip_source_t* src = zip_source_file(za.get(), file.c_str(), 0, -1);
         if (src == nullptr) return "cannot read " + file.string() + ": " + zipError(za.get());
-        const zip_int64_t index = zip_file_add(za.get(), entryName(file).c_str(), src, ZIP_FL_ENC_UTF_8);
+        const std::string name = fullPathNames ? entryName(file) : file.filename().string();
+        const zip_int64_t index = zip_file_add(za.get(), name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(src);
             return zipError(za.get());

@@ -26,6 +26,11 @@ public:
     // the folder holds.
     static std::string pack(const std::filesystem::path& folder, const std::string& archiveName);
 
+    // Packs the given files (any folder) into `archive`, each entry named by the file's bare
+    // name, replacing `archive` only once it is complete. Returns "" or the reason it failed.
+    static std::string packFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& archive,
+                                 bool fullPathNames = false);
+
     struct UnpackResult {
         bool completeGame = false;  // a gathered path contains "GAME_COMPLETE"
         std::string error;          // "" when the archive was read and every move succeeded

@@ -1,6 +1,8 @@
 #include "shell/ForumData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace {
 
@@ -34,23 +36,47 @@ std::vector<std::string_view> splitAll(std::string_view s, char sep) {
 
 }  // namespace
 
+namespace {
+
+// One message from one line, or nothing when the line carries none.
+std::optional<ForumData> parseLine(std::string_view line) {
+  if (textUnits(line) <= kMinLineLength) return std::nullopt;
+  const auto f = splitAll(line, '#');
+  if (f.size() < kFieldCount) return std::nullopt;
+  ForumData d;
+  d.name = f[0];
+  d.country = f[1];
+  d.eMail = f[2];
+  d.avatar = f[3];
+  d.platform = f[4];
+  d.emoticon = f[5];
+  d.message = f[6];
+  return d;
+}
+
+}  // namespace
+
 std::vector<ForumData> ForumData::parseAnswer(std::string_view answer) {
   std::vector<ForumData> messages;
   for (const auto line : splitAll(answer, '\n')) {
-    if (textUnits(line) <= kMinLineLength) continue;
-    const auto f = splitAll(line, '#');
-    if (f.size() < kFieldCount) continue;
-    ForumData d;
-    d.name = f[0];
-    d.country = f[1];
-    d.eMail = f[2];
-    d.avatar = f[3];
-    d.platform = f[4];
-    d.emoticon = f[5];
-    d.message = f[6];
-    messages.push_back(std::move(d));
+    if (auto d = parseLine(line)) messages.push_back(std::move(*d));
   }
   return messages;
+}
+
+std::vector<ForumData> ForumData::parseLatest(std::string_view answer, std::size_t limit) {
+  // Walks the lines from the end, so a huge answer costs no more than the messages kept.
+  std::vector<ForumData> latest;
+  std::size_t end = answer.size();
+  while (latest.size() < limit) {
+    const auto nl = end == 0 ? std::string_view::npos : answer.rfind('\n', end - 1);
+    const std::size_t start = nl == std::string_view::npos ? 0 : nl + 1;
+    if (auto d = parseLine(answer.substr(start, end - start))) latest.push_back(std::move(*d));
+    if (nl == std::string_view::npos) break;
+    end = nl;
+  }
+  std::reverse(latest.begin(), latest.end());
+  return latest;
 }
 
 std::size_t ForumData::pictureIndex(std::string_view value, std::size_t listSize) {

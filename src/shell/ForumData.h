@@ -19,6 +19,8 @@ struct ForumData {
   // Shorter lines and lines with fewer than seven fields are skipped; text after a
   // further "#" is dropped.
   static std::vector<ForumData> parseAnswer(std::string_view answer);
+  // The last `limit` messages of the answer (the service lists the oldest first), in its order.
+  static std::vector<ForumData> parseLatest(std::string_view answer, std::size_t limit);
 
   // Index of a picture list for a decimal field value. Anything that is not a plain
   // decimal number inside [0, listSize) shows the first picture.

@@ -146,6 +146,7 @@ engine::Task KelForumController::insertMessage(ForumData fc) {
 
 void KelForumController::startRefresh() {
     if (refreshTask_.running()) stopCoroutine(refreshTask_);
+    buildingRows_ = false;
     refreshTask_ = startCoroutine(refreshMessages());
 }
 
@@ -173,18 +174,26 @@ engine::Task KelForumController::refreshMessages() {
     if (!list->error().empty()) {
         spdlog::warn("board: fetching the messages failed: {}", list->error());
     } else if (!list->text().empty()) {
-        auto parsed = ForumData::parseAnswer(list->text());
+        auto parsed = ForumData::parseLatest(list->text(), kMaxShownMessages);
         tempMessagesList.insert(tempMessagesList.end(), parsed.begin(), parsed.end());
     }
+    list.reset();
     gettingDataFromWeb = false;
-    buildRows();
+    co_await buildRows();
 }
 
-void KelForumController::buildRows() {
+engine::Task KelForumController::buildRows() {
     engine::GameObject* root = messagesItemsRoot.get();
-    if (root == nullptr || messageItemTemplate.empty()) return;
+    if (root == nullptr || messageItemTemplate.empty()) co_return;
     auto& rt = runtime();
-    for (const ForumData& m : tempMessagesList) {
+    buildingRows_ = true;
+    for (std::size_t i = 0; i < tempMessagesList.size(); ++i) {
+        if (i > 0 && i % kRowsPerFrame == 0) {
+            co_await engine::nextFrame();
+            root = messagesItemsRoot.get();  // the panel may have gone while this waited
+            if (root == nullptr || i >= tempMessagesList.size()) break;
+        }
+        const ForumData& m = tempMessagesList[i];
         engine::GameObject& row = rt.instantiate(messageItemTemplate, root);
         row.setAsLastSibling();
         ShellControls::setText(row.find("TextName"), m.name);
@@ -193,4 +202,5 @@ void KelForumController::buildRows() {
         ShellControls::setPicture(row.find("ImageEmoticon"), pictureAt(emoticonsList, m.emoticon));
         ShellControls::setPicture(row.find("ImagePlatform"), pictureAt(platformList, m.platform));
     }
+    buildingRows_ = false;
 }

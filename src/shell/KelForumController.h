@@ -49,13 +49,21 @@ public:
 
     // Seconds of game time a post may take.
     static constexpr double kPostTimeoutSeconds = 10.0;
+    // The board shows the latest messages only, and builds their rows a few per frame, so a
+    // service answering with a huge list can neither freeze the menu nor exhaust memory.
+    static constexpr std::size_t kMaxShownMessages = 100;
+    static constexpr std::size_t kRowsPerFrame = 20;
+
+    // True from the fetch's end until every row of it has been built.
+    bool buildingRows() const { return buildingRows_; }
 
 private:
     void sendTypedMessage();
     void removeRows();
-    void buildRows();
+    engine::Task buildRows();
     void startRefresh();
     engine::GameObject* messageField() const;
 
     engine::TaskHandle refreshTask_;
+    bool buildingRows_ = false;
 };

@@ -17,7 +17,7 @@
 #include "net/Settings.h"
 #include "shell/LanguageCodes.h"
 #include "shell/MainMenuTexts.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 #include "shell/ShellControls.h"
 #include "shell/TranslateUI.h"
 #include "storage/CatalogueLoader.h"
@@ -40,6 +40,7 @@ using forgeon::storage::GameFileNames;
 using forgeon::storage::IdentityCommon;
 using forgeon::storage::LevelControlName;
 using forgeon::storage::LevelFileKeys;
+using forgeon::storage::SceneNames;
 using forgeon::storage::PlayContext;
 using forgeon::storage::StorageCommon;
 using forgeon::storage::TranslateManualIDX;
@@ -247,12 +248,12 @@ void MainMenuController::ButtonsClickManagementCreateLevel(engine::GameObject* p
     const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
     // A number past the first free one would leave a gap, and the game package is written for
     // the levels 0 to count - 1 only: such a level would silently be left out.
-    if (const auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate())) {
+    const std::string code(env->code);
+    if (const auto problem = createProblem(number, code)) {
         ShellControls::setText(TextCreateLevelMessage.get(), *problem);
         return;
     }
     ShellControls::setText(TextCreateLevelMessage.get(), "");
-    const std::string code(env->code);
     std::string question;
     if (LanguageCodes::getIfWantTranslate()) {
         question = manual(TranslateManualIDX::YouAreCreatingANew) + " " + code + " " +
@@ -350,7 +351,7 @@ void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pre
             PlayContext::CurrentGameLevelCode = level;
             PlayContext::CurrentGameTypeCode = b.sceneType;
         }
-        if (env != nullptr) SceneChange::loadThroughLoadingScene(env->sceneName);
+        if (env != nullptr) forgeon::storage::SceneChange::loadThroughLoadingScene(env->sceneName);
     } else if (b.kind == "ButtonDeleteLevell") {
         std::string question;
         if (LanguageCodes::getIfWantTranslate()) {
@@ -379,9 +380,22 @@ void MainMenuController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
     }
 }
 
+std::optional<std::string> MainMenuController::createProblem(const std::string& number, std::string_view code) const {
+    if (auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate()))
+        return problem;
+    // The number is taken: re-making it is editing that level, which only its own scene may do.
+    const int level = *forgeon::storage::NameFields::wholeNumber(number);
+    const std::string existing = GameFileNames::levelFile(level);
+    if (!StorageCommon::fileExists(existing)) return std::nullopt;
+    const std::string existingCode = StorageCommon::getSplittedAfterFirstValueFromLine(
+        StorageCommon::getCompleteLineInStringListByFilter(std::string_view(existing), LevelFileKeys::SceneType), '=');
+    if (existingCode.empty() || existingCode == code) return std::nullopt;
+    return MainMenuTexts::levelExistsOnOtherSceneMessage(level, existingCode);
+}
+
 void MainMenuController::answerCreate() {
     const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
-    const auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate());
+    const auto problem = createProblem(number, tempCreatingSceneType);
     const auto* env = MainMenuTexts::environmentByCode(tempCreatingSceneType);
     if (problem || env == nullptr) {
         if (problem) ShellControls::setText(TextCreateLevelMessage.get(), *problem);
@@ -393,7 +407,7 @@ void MainMenuController::answerCreate() {
     GameData::PlayerName = prefs().getString(Keys::PLAYER_NICK);
     GameData::workingOnLevelNumber = *forgeon::storage::NameFields::wholeNumber(number);
     GameData::workingOnLevelSceneType = tempCreatingSceneType;
-    SceneChange::loadThroughLoadingScene(env->sceneName);
+    forgeon::storage::SceneChange::loadThroughLoadingScene(env->sceneName);
 }
 
 void MainMenuController::answerDelete() {
@@ -422,15 +436,18 @@ void MainMenuController::answerLogout() {
 
 void MainMenuController::gotJustViewLevel(engine::GameObject* pressed) {
     static const CaseTable<std::string> scenes = {
-        {"ButtonJustViewLevelFOREST", "ForestScene"},   {"ButtonJustViewLevelCAVE", "CaveScene"},
-        {"ButtonJustViewLevelMOUNTAIN", "MountainScene"}, {"ButtonJustViewLevelSWAMP", "SwampScene"},
-        {"ButtonJustViewLevelVILLAGE", "VillageScene"}, {"ButtonJustViewLevelVOLCANO", "VolcanoScene"},
+        {"ButtonJustViewLevelFOREST", std::string(SceneNames::Forest)},
+        {"ButtonJustViewLevelCAVE", std::string(SceneNames::Cave)},
+        {"ButtonJustViewLevelMOUNTAIN", std::string(SceneNames::Mountain)},
+        {"ButtonJustViewLevelSWAMP", std::string(SceneNames::Swamp)},
+        {"ButtonJustViewLevelVILLAGE", std::string(SceneNames::Village)},
+        {"ButtonJustViewLevelVOLCANO", std::string(SceneNames::Volcano)},
     };
     PlayContext::loadSceneJustForView = true;
     if (const std::string* scene = lookUp(scenes, pressed)) {
-        SceneChange::loadThroughLoadingScene(*scene);
+        forgeon::storage::SceneChange::loadThroughLoadingScene(*scene);
     } else {
-        SceneChange::reloadThroughLoadingScene();
+        forgeon::storage::SceneChange::reloadThroughLoadingScene();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "storage/ListOfGameScenesCode.h"
+#include "storage/flow/SceneNames.h"
 #include "storage/formats/NameFields.h"
 
 namespace MainMenuTexts {
@@ -10,14 +12,16 @@ const char* const kLogoutQuestionEnglish =
     "Logout From Current Name, All Data Will Be Deleted And You Can Not Reuse Same Name.  Do You Confirm ?";
 
 const std::vector<Environment>& environments() {
+  using Codes = forgeon::storage::ListOfGameScenesCode;
+  using Scenes = forgeon::storage::SceneNames;
   static const std::vector<Environment> list = {
-      {"DESERT", "DesertScene", "MapButtonItemSinglePlayerDesert", "Desert"},
-      {"FOREST", "ForestScene", "MapButtonItemSinglePlayerForest", "Forest"},
-      {"CAVE", "CaveScene", "MapButtonItemSinglePlayerCave", "Cave"},
-      {"VILLAGE", "VillageScene", "MapButtonItemSinglePlayerVillage", "Village"},
-      {"MOUNTAIN", "MountainScene", "MapButtonItemSinglePlayerMountain", "Mountain"},
-      {"SWAMP", "SwampScene", "MapButtonItemSinglePlayerSwamp", "Swamp"},
-      {"VOLCANO", "VolcanoScene", "MapButtonItemSinglePlayerVolcano", "Volcano"},
+      {Codes::desert, Scenes::Desert, "MapButtonItemSinglePlayerDesert", "Desert"},
+      {Codes::forest, Scenes::Forest, "MapButtonItemSinglePlayerForest", "Forest"},
+      {Codes::cave, Scenes::Cave, "MapButtonItemSinglePlayerCave", "Cave"},
+      {Codes::village, Scenes::Village, "MapButtonItemSinglePlayerVillage", "Village"},
+      {Codes::mountain, Scenes::Mountain, "MapButtonItemSinglePlayerMountain", "Mountain"},
+      {Codes::swamp, Scenes::Swamp, "MapButtonItemSinglePlayerSwamp", "Swamp"},
+      {Codes::volcano, Scenes::Volcano, "MapButtonItemSinglePlayerVolcano", "Volcano"},
   };
   return list;
 }
@@ -41,6 +45,12 @@ std::optional<std::string> newLevelNumberProblem(std::string_view text, int firs
     return "ERROR Level Number Must Be From 0 To " + std::to_string(firstFree) + " (No Gaps Between Levels)";
   }
   return std::nullopt;
+}
+
+std::string levelExistsOnOtherSceneMessage(int level, std::string_view existingCode) {
+  std::string m = "ERROR Level " + std::to_string(level);
+  m.append(" Already Exists On Scene ").append(existingCode).append(" (Open It From The Levels List)");
+  return m;
 }
 
 std::string createQuestionEnglish(std::string_view word, std::string_view number, std::string_view code) {

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <optional>
 #include <charconv>
 #include <climits>
 #include <fstream>
@@ -292,6 +293,24 @@ Status StorageCommon::insertItemInStringListAndSave(std::string_view itemVal, st
     return saveStringList(entries, _fileName);
 }
 
+Status StorageCommon::replaceEntries(std::string_view fileName, const EntryChange& change) {
+    auto list = readListForChange(fileName);
+    if (!list) return failLogged(list.error());
+    if (!list->has_value() && change.whenMissing == EntryChange::WhenMissing::Skip) return Status::success();
+    StringList entries = list->value_or(StringList{});
+    std::erase_if(entries, [&](const std::string& e) {
+        return std::any_of(change.removeEqual.begin(), change.removeEqual.end(),
+                           [&](const std::string& f) { return matches(e, f, true); }) ||
+               std::any_of(change.removeContaining.begin(), change.removeContaining.end(),
+                           [&](const std::string& f) { return matches(e, f, false); }) ||
+               std::find(change.add.begin(), change.add.end(), e) != change.add.end();
+    });
+    entries.insert(entries.end(), change.add.begin(), change.add.end());
+    // A change that adds nothing to a missing file leaves it missing.
+    if (!list->has_value() && entries.empty()) return Status::success();
+    return saveStringList(entries, fileName);
+}
+
 Status StorageCommon::deleteItemInStringListAndSave(std::string_view itemVal, std::string_view _fileName) {
     return deleteItemInStringListAndSave(itemVal, _fileName, true);
 }
@@ -391,13 +410,26 @@ std::vector<std::string> StorageCommon::getAllSavedGameLevelFiles() {
     auto files = dataFiles([](const std::string& name) {
         return name.find(GameFileNames::kLevelsMiddle) != std::string::npos;
     });
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        auto na = levelNumberOfFileName(a.filename().string());
-        auto nb = levelNumberOfFileName(b.filename().string());
-        if (na.has_value() != nb.has_value()) return na.has_value();
-        if (na && *na != *nb) return *na < *nb;
-        return a.filename() < b.filename();
+    // Each name is parsed once, not at every comparison: folders can hold many levels.
+    struct Keyed {
+        std::optional<int> level;
+        std::string name;
+        fs::path path;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(files.size());
+    for (auto& f : files) {
+        std::string name = f.filename().string();
+        auto level = levelNumberOfFileName(name);
+        keyed.push_back({level, std::move(name), std::move(f)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.level.has_value() != b.level.has_value()) return a.level.has_value();
+        if (a.level && *a.level != *b.level) return *a.level < *b.level;
+        return a.name < b.name;
     });
+    files.clear();
+    for (auto& k : keyed) files.push_back(std::move(k.path));
     return asStrings(files);
 }
 

@@ -100,3 +100,54 @@ TEST_F(TimerTest, RunsWhileObjectIsInactive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the order in which timers of many components fire in one frame.
+class OrderedTicker : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    OrderedTicker* victim = nullptr;  // cancelled by this one's "spoil"
+    void tick() { journal->push_back(gameObject().name()); }
+    void spoil() {
+        journal->push_back(gameObject().name() + " spoils");
+        if (victim != nullptr) victim->cancelInvoke("tick");
+    }
+    const OperationTable* operations() const override { return &operationTable(); }
+    static const OperationTable& operationTable() {
+        static const auto t =
+            OperationTable::of<OrderedTicker>({{"tick", &OrderedTicker::tick}, {"spoil", &OrderedTicker::spoil}});
+        return t;
+    }
+};
+
+// Many timers due in one frame: earliest first, ties in the order they were scheduled, a timer
+// cancelled by an earlier one in the same frame stays silent, and a repeating timer shorter
+// than the frame fires once for each interval that passed.
+TEST(TimerOrder, OneFrameOfManyTimers) {
+    testsupport::TestWorld world{testsupport::TestWorldOptions{1.0}};
+    Runtime& rt = world.runtime();
+    std::vector<std::string> journal;
+    auto make = [&](const char* name) -> OrderedTicker& {
+        auto& t = rt.createObject(name).addComponent<OrderedTicker>();
+        t.journal = &journal;
+        return t;
+    };
+    OrderedTicker& late = make("late");
+    OrderedTicker& tieA = make("tieA");
+    OrderedTicker& tieB = make("tieB");
+    OrderedTicker& spoiler = make("spoiler");
+    OrderedTicker& spoiled = make("spoiled");
+    OrderedTicker& fast = make("fast");
+    late.invoke("tick", 0.9f);
+    tieA.invoke("tick", 0.5f);
+    tieB.invoke("tick", 0.5f);
+    spoiler.invoke("spoil", 0.2f);
+    spoiler.victim = &spoiled;
+    spoiled.invoke("tick", 0.6f);
+    fast.invokeRepeating("tick", 0.3f, 0.3f);  // due at 0.3, 0.6, 0.9 within the first second
+    world.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"spoiler spoils", "fast", "tieA", "tieB", "fast", "late", "fast"}));
+}
+
+}  // namespace

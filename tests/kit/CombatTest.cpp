@@ -122,7 +122,8 @@ TEST_F(CombatTest, AGrenadeLandsAndItsBlastKillsWhatIsNear) {
     kit::Grenade* g = engine::findObjectOfType<kit::Grenade>();
     ASSERT_NE(g, nullptr);
     arena.seconds(1.5);
-    ASSERT_TRUE(g->resting()) << "it came down";
+    ASSERT_TRUE(g->resting()) << "it came down; it is at " << g->gameObject().worldPosition().x << " "
+                              << g->gameObject().worldPosition().y << " " << g->gameObject().worldPosition().z;
     const float landed = g->gameObject().worldPosition().z;
     EXPECT_GT(landed, 5.0f);
     EXPECT_LT(landed, 13.0f);

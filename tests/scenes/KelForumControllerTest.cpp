@@ -64,7 +64,7 @@ protected:
     void showBoard() {
         world->press("ButtonKelForum");
         ASSERT_TRUE(active("PanelKelForum"));
-        ASSERT_TRUE(until([&] { return !board().gettingDataFromWeb; }));
+        ASSERT_TRUE(until([&] { return !board().gettingDataFromWeb && !board().buildingRows(); }));
         world->frames(1);
     }
     std::vector<engine::GameObject*> rows() {
@@ -199,6 +199,33 @@ TEST_F(Board, APostAnsweredWithARedirectIsNotTakenAsSent) {
     net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(service.port()));
     showBoard();
     EXPECT_TRUE(rows().empty());
+}
+
+// A service answering with a huge list neither freezes the menu nor fills memory: the board
+// shows the latest messages (the list's end), a few rows a frame.
+TEST_F(Board, AHugeListShowsTheLatestMessagesBuiltAFewRowsAFrame) {
+    std::string answer;
+    for (int i = 0; i < 30000; ++i) answer += "player" + std::to_string(i) + "#IT#none#1#1#1#message number " + std::to_string(i) + "\n";
+    CannedBoard canned(answer);
+    net::Settings::shared().set("service.base_url", canned.baseUrl());
+    world->press("ButtonKelForum");
+    ASSERT_TRUE(until([&] { return !board().gettingDataFromWeb; }, 20000));
+    int frames = 0;
+    std::size_t mostInOneFrame = 0;
+    std::size_t before = rows().size();
+    while (board().buildingRows() && frames < 1000) {
+        world->frames(1);
+        ++frames;
+        mostInOneFrame = std::max(mostInOneFrame, rows().size() - before);
+        before = rows().size();
+    }
+    EXPECT_LE(mostInOneFrame, KelForumController::kRowsPerFrame);
+    auto r = rows();
+    ASSERT_EQ(r.size(), KelForumController::kMaxShownMessages);
+    EXPECT_EQ(board().tempMessagesList.size(), KelForumController::kMaxShownMessages);
+    EXPECT_EQ(ShellControls::text(r.front()->find("TextName")), "player29900");
+    EXPECT_EQ(ShellControls::text(r.back()->find("TextName")), "player29999");
+    EXPECT_EQ(ShellControls::text(r.back()->find("TextMessage")), "message number 29999");
 }
 
 TEST_F(Board, MalformedAnswersShowOnlyTheWellFormedLines) {

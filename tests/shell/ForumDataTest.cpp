@@ -24,6 +24,25 @@ TEST_P(ForumAnswer, KeepsOnlyWellFormedLinesInOrder) {
     EXPECT_EQ(parsed[i].name, c.names[i]) << c.label;
     EXPECT_EQ(parsed[i].message, c.messages[i]) << c.label;
   }
+  // Reading from the end keeps the same messages in the same order when all fit.
+  const auto latest = ForumData::parseLatest(c.answer, 1000);
+  ASSERT_EQ(latest.size(), parsed.size()) << c.label;
+  for (std::size_t i = 0; i < latest.size(); ++i) EXPECT_EQ(latest[i].message, parsed[i].message) << c.label;
+}
+
+TEST(ForumLatest, KeepsTheLastMessagesOfTheListInItsOrder) {
+  const std::string answer =
+      "a#X#none#0#0#0#first one\nnoise\nb#X#none#0#0#0#second one\nc#X#none#0#0#0#third one\n\n";
+  struct Case {
+    std::size_t limit;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : {Case{0, {}}, Case{1, {"c"}}, Case{2, {"b", "c"}}, Case{3, {"a", "b", "c"}},
+                        Case{9, {"a", "b", "c"}}}) {
+    std::vector<std::string> names;
+    for (const auto& m : ForumData::parseLatest(answer, c.limit)) names.push_back(m.name);
+    EXPECT_EQ(names, c.names) << c.limit;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <functional>
+#include <queue>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -61,25 +63,35 @@ void TimerQueue::fireDue(double now) {
     if (entries_.empty() || firing_) return;
     firing_ = true;
     const std::uint64_t seqLimit = nextSeq_;
-    for (;;) {
-        // Earliest due timer among those that existed when the phase began.
-        std::size_t best = entries_.size();
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
-            if (!e.alive || e.seq >= seqLimit || e.due > now + kTimeEpsilon) continue;
-            if (best == entries_.size() || e.due < entries_[best].due ||
-                (e.due == entries_[best].due && e.seq < entries_[best].seq))
-                best = i;
-        }
-        if (best == entries_.size()) break;
-        Entry& e = entries_[best];
+    // The due timers of this phase, earliest first (ties in scheduling order), gathered once so
+    // that firing k of n timers costs O(n + k log n), not a rescan of all n for each one.
+    struct Due {
+        double due;
+        std::uint64_t seq;
+        std::size_t index;
+        bool operator>(const Due& o) const { return due > o.due || (due == o.due && seq > o.seq); }
+    };
+    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> queue;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.alive && e.seq < seqLimit && e.due <= now + kTimeEpsilon) queue.push({e.due, e.seq, i});
+    }
+    while (!queue.empty()) {
+        const Due next = queue.top();
+        queue.pop();
+        Entry& e = entries_[next.index];  // indices stay valid: entries are only appended while firing
+        if (!e.alive || e.due != next.due) continue;  // cancelled by an earlier operation
         Component* target = e.target.get();
         if (!target) {
             e.alive = false;
             continue;
         }
-        if (e.interval > 0) e.due += e.interval;
-        else e.alive = false;
+        if (e.interval > 0) {
+            e.due += e.interval;
+            if (e.due <= now + kTimeEpsilon) queue.push({e.due, e.seq, next.index});
+        } else {
+            e.alive = false;
+        }
         std::string name = e.name;  // the entry may move while the operation runs
         target->invokeOperation(name);
     }

@@ -59,8 +59,9 @@ struct CapsuleSweep : btCollisionWorld::ClosestConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        // Surfaces we are leaving (touching, but facing along the motion) do not stop us.
-        if (n.dot(motion) > 0) return m_closestHitFraction;
+        // Surfaces we are leaving or sliding along (touching, facing along or across the motion)
+        // do not stop us.
+        if (n.dot(motion) >= -0.02f * motion.length()) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
@@ -110,7 +111,9 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 displace
     const std::uint32_t mask = cc.collisionMask;
     std::uint32_t flags = CollidedNone;
 
-    // Sweeps from `from` by `delta`; returns the fraction travelled (1 = free) and the surface normal.
+    // Sweeps from `from` by `delta`; returns the fraction travelled (1 = free), the surface normal
+    // and the point touched.
+    Vec3 lastPoint;
     auto sweep = [&](Vec3 from, Vec3 delta, Vec3& normal) -> float {
         if (delta.lengthSquared() < 1e-12f) return 1.0f;
         const btVector3 a = toBt(from), b = toBt(from + delta);
@@ -119,6 +122,7 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 displace
                                      btTransform(btQuaternion::getIdentity(), b), cb);
         if (!cb.hasHit()) return 1.0f;
         normal = fromBt(cb.m_hitNormalWorld).normalized();
+        lastPoint = fromBt(cb.m_hitPointWorld);
         return cb.m_closestHitFraction;
     };
     // Moves by delta up to the first surface, keeping the skin gap; returns the normal hit, if any.
@@ -134,6 +138,26 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 displace
         pos += delta * (travel / len);
         if (hitNormal) *hitNormal = n;
         return true;
+    };
+    // A steep contact under the capsule may be the edge of walkable ground (a step's nosing): the
+    // surface just past the edge, seen by a short ray down, decides.
+    const float startFeet = o.worldPosition().y + offset.y - (cylinder / 2 + r);
+    auto walkableEdge = [&](Vec3 point, Vec3 normal) -> bool {
+        // Only an edge it could have stepped onto: not higher than a step above where it stood.
+        if (point.y > startFeet + cc.stepOffset + 0.01f) return false;
+        Vec3 away{normal.x, 0, normal.z};
+        away = away.normalized();
+        if (away == Vec3{}) return false;
+        const Vec3 probe = point - away * 0.03f;
+        btVector3 from = toBt(probe + Vec3{0, 0.05f, 0}), to = toBt(probe - Vec3{0, 0.1f, 0});
+        btCollisionWorld::ClosestRayResultCallback ray(from, to);
+        ray.m_collisionFilterGroup = static_cast<int>(layers::All);
+        ray.m_collisionFilterMask = static_cast<int>(mask);
+        impl_->world.rayTest(from, to, ray);
+        if (!ray.hasHit()) return false;
+        const Proxy* p = physics_detail::proxyOf(ray.m_collisionObject);
+        if (!p || p->kind == ProxyKind::Trigger || physics_detail::isSelfOrBelow(p->object, &o)) return false;
+        return ray.m_hitNormalWorld.normalized().y() >= cosLimit;
     };
 
     const Vec3 start = o.worldPosition() + offset;
@@ -192,7 +216,8 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 displace
         Vec3 probe = p;
         Vec3 gn;
         if (down > 0 && advance(probe, Vec3{0, -down, 0}, &gn)) {
-            if (gn.y >= cosLimit) {
+            if (gn.y >= cosLimit || walkableEdge(lastPoint, gn)) {
+                if (gn.y < cosLimit) gn = Vec3::up();
                 onGround = true;
                 groundNormal = gn;
                 f |= CollidedBelow;

@@ -17,8 +17,18 @@ public:
     int depth = 0;                // higher draws later (on top)
     Color backgroundColor{0.2f, 0.3f, 0.5f, 1};
 
+    // The view volume as it is now, with its trigonometry worked out once, for testing many
+    // spheres in one pass.
+    struct Frustum {
+        Vec3 position, forward, right, up;
+        float nearPlane = 0, farPlane = 0;
+        float cosH = 1, sinH = 0, cosV = 1, sinV = 0;  // half angles, horizontal and vertical
+        bool seesSphere(Vec3 centre, float radius) const;
+    };
+    Frustum frustum() const;
+
     // Whether a sphere (world centre, radius) is at least partly inside this camera's view.
-    bool seesSphere(Vec3 centre, float radius) const;
+    bool seesSphere(Vec3 centre, float radius) const { return frustum().seesSphere(centre, radius); }
 
     // Subclasses that override these must call them.
     void onEnable() override;

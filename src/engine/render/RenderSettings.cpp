@@ -18,22 +18,33 @@ float Camera::viewAspect() const {
                : 16.0f / 9.0f;
 }
 
-bool Camera::seesSphere(Vec3 centre, float radius) const {
+Camera::Frustum Camera::frustum() const {
     const GameObject& o = gameObject();
-    Quat rot = o.worldRotation();
-    Vec3 d = centre - o.worldPosition();
-    float z = Vec3::dot(d, rot * Vec3::forward());
-    if (z < nearClipPlane - radius || z > farClipPlane + radius) return false;
-    float x = Vec3::dot(d, rot * Vec3::right());
-    float y = Vec3::dot(d, rot * Vec3::up());
-    float halfV = fieldOfView * 0.5f * kDegToRad;
-    float halfH = std::atan(std::tan(halfV) * viewAspect());
+    const Quat rot = o.worldRotation();
+    Frustum f;
+    f.position = o.worldPosition();
+    f.forward = rot * Vec3::forward();
+    f.right = rot * Vec3::right();
+    f.up = rot * Vec3::up();
+    f.nearPlane = nearClipPlane;
+    f.farPlane = farClipPlane;
+    const float halfV = fieldOfView * 0.5f * kDegToRad;
+    const float halfH = std::atan(std::tan(halfV) * viewAspect());
+    f.cosH = std::cos(halfH);
+    f.sinH = std::sin(halfH);
+    f.cosV = std::cos(halfV);
+    f.sinV = std::sin(halfV);
+    return f;
+}
+
+bool Camera::Frustum::seesSphere(Vec3 centre, float radius) const {
+    const Vec3 d = centre - position;
+    const float z = Vec3::dot(d, forward);
+    if (z < nearPlane - radius || z > farPlane + radius) return false;
+    const float x = Vec3::dot(d, right);
+    const float y = Vec3::dot(d, up);
     // Distance from the point to each side plane; the sphere is out when fully behind one.
-    auto inside = [&](float lateral, float half) {
-        float c = std::cos(half), s = std::sin(half);
-        return std::fabs(lateral) * c - z * s <= radius;
-    };
-    return inside(x, halfH) && inside(y, halfV);
+    return std::fabs(x) * cosH - z * sinH <= radius && std::fabs(y) * cosV - z * sinV <= radius;
 }
 
 namespace {
@@ -82,12 +93,47 @@ void MeshRenderer::onDisable() {
 void Camera::onEnable() { runtime().visibility().add(*this); }
 void Camera::onDisable() { runtime().visibility().remove(*this); }
 
+void Visibility::add(MeshRenderer& r) {
+    r.visibilitySlot_ = renderers_.size();
+    renderers_.push_back(&r);
+}
+
+void Visibility::remove(MeshRenderer& r) {
+    const std::size_t slot = r.visibilitySlot_;
+    if (slot >= renderers_.size() || renderers_[slot] != &r) return;
+    renderers_[slot] = nullptr;
+    ++holes_;
+}
+
+void Visibility::compact() const {
+    if (holes_ == 0) return;
+    std::size_t out = 0;
+    for (MeshRenderer* r : renderers_) {
+        if (r == nullptr) continue;
+        r->visibilitySlot_ = out;
+        renderers_[out++] = r;
+    }
+    renderers_.resize(out);
+    holes_ = 0;
+}
+
+const std::vector<MeshRenderer*>& Visibility::renderers() const {
+    compact();
+    return renderers_;
+}
+
 void Visibility::update() {
+    compact();
+    std::vector<Camera::Frustum> views;
+    views.reserve(cameras_.size());
+    for (const Camera* c : cameras_) views.push_back(c->frustum());
+    // Index loop, and emptied slots skipped: a notified component may disable renderers.
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
         MeshRenderer* r = renderers_[i];
+        if (r == nullptr) continue;
         Vec3 centre = r->gameObject().worldPosition();
         float radius = r->worldBoundsRadius();
-        bool seen = std::any_of(cameras_.begin(), cameras_.end(), [&](Camera* c) { return c->seesSphere(centre, radius); });
+        bool seen = std::any_of(views.begin(), views.end(), [&](const Camera::Frustum& f) { return f.seesSphere(centre, radius); });
         if (seen == r->visible_) continue;
         r->visible_ = seen;
         if (!seen) notifyInvisible(r->gameObject());  // may disable renderers: index loop

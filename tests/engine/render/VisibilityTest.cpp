@@ -55,6 +55,32 @@ TEST(Camera, FollowsTheScreenAspectUnlessGivenOne) {
     EXPECT_TRUE(cam.seesSphere(wideSide, 0.1f)) << "its own aspect wins";
 }
 
+// Removal is cheap (a slot is emptied, the list closed up later), yet the list still holds
+// exactly the enabled renderers in the order they were enabled, whatever came and went.
+TEST(Visibility, RenderersComeAndGoKeepingTheirOrder) {
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    rt.createObject("Cam").addComponent<Camera>();
+    std::vector<MeshRenderer*> meshes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = rt.createObject("M" + std::to_string(i));
+        o.transform.position = {0, 0, 10};
+        meshes.push_back(&o.addComponent<MeshRenderer>());
+    }
+    world.frames(1);
+    meshes[1]->setEnabled(false);
+    meshes[4]->setEnabled(false);
+    rt.destroy(meshes[2]->gameObject());
+    world.frames(1);
+    meshes[1]->setEnabled(true);  // back at the end
+    std::vector<std::string> names;
+    for (MeshRenderer* m : rt.visibility().renderers()) names.push_back(m->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"M0", "M3", "M5", "M1"}));
+    world.frames(1);
+    for (MeshRenderer* m : rt.visibility().renderers()) EXPECT_TRUE(m->isVisible()) << m->gameObject().name();
+    EXPECT_FALSE(meshes[4]->isVisible());
+}
+
 TEST(Visibility, LeavingEveryCameraViewCallsOnBecameInvisible) {
     Journal j;
     testsupport::TestWorld world;

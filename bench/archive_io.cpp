@@ -1,0 +1,158 @@
+// The archive forms against the tools a user would pick, on the same 200 files (8 MB) in one
+// run, medians of five rounds:
+//   packing (CompressZip's packer)    against `zip -q -6`, and its peak memory on a 64 MB folder
+//   unpacking (the distrustful reader) against `unzip -q -o`
+//   reading the directory stream      against `tar xzf` of the same files
+// Ours leave every file whole after a crash (one sync at the end, then each moved into place);
+// the peers do not sync at all.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchRow.h"
+#include "engine/platform/Folders.h"
+#include "net/DirectoryStream.h"
+#include "net/ZipArchive.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 200;
+constexpr std::size_t kTotalBytes = 8u * 1024 * 1024;
+constexpr int kRounds = 5;
+
+// Text-like content that deflate can shrink but not trivially: words drawn at random, and one
+// file in ten of noise, like the pictures of a game.
+void makeFolder(const fs::path& folder, int files, std::size_t total) {
+    fs::create_directories(folder);
+    std::mt19937 rng(42);
+    const std::vector<std::string> words = {"ENEMY_SPAWN_DATA#", "FOREST", "LEVEL", "=", "12", "TRUE", "\n",
+                                            "PLAYERS_STUFF_CODE", "0.25", "ambient", "#", "fog", "VOLCANO"};
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int i = 0; i < files; ++i) {
+        std::string content;
+        const std::size_t want = total / files;
+        while (content.size() < want) {
+            if (i % 10 == 0) content += static_cast<char>(byte(rng));
+            else content += words[pick(rng)];
+        }
+        content.resize(want);
+        std::ofstream(folder / ("file_" + std::to_string(i) + ".dat"), std::ios::binary) << content;
+    }
+}
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+bool sh(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Median seconds of `rounds` runs of each, interleaved so both see the same machine.
+std::pair<double, double> race(const std::function<bool()>& ours, const std::function<bool()>& theirs) {
+    std::vector<double> a, b;
+    for (int i = 0; i < kRounds; ++i) {
+        double t0 = now();
+        if (!ours()) std::exit(2);
+        a.push_back(now() - t0);
+        t0 = now();
+        if (!theirs()) std::exit(2);
+        b.push_back(now() - t0);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[kRounds / 2], b[kRounds / 2]};
+}
+
+long kibFromStatus(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + std::string(field).size(), nullptr, 10);
+    return 0;
+}
+
+// Peak memory added while packing `folder` (the kernel's high-water mark, reset first).
+double packPeakMiB(const fs::path& folder) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = kibFromStatus("VmRSS:");
+    if (!net::ZipArchive::pack(folder, "peak.zip").empty()) std::exit(2);
+    const long peak = kibFromStatus("VmHWM:");
+    fs::remove(folder / "peak.zip");
+    return static_cast<double>(peak - before) / 1024.0;
+}
+
+}  // namespace
+
+int main() {
+    const fs::path root = fs::temp_directory_path() / ("forgeon-bench-archive-" + std::to_string(::getpid()));
+    const fs::path data = root / "data";
+    makeFolder(data, kFiles, kTotalBytes);
+    engine::Folders::configure({root, root / "config"});
+    bool ok = true;
+
+    // Packing.
+    const auto [packOurs, packZip] = race(
+        [&] {
+            if (!net::ZipArchive::pack(data, "ours.zip").empty()) return false;
+            fs::rename(data / "ours.zip", root / "ours.zip");
+            return true;
+        },
+        [&] {
+            fs::remove(root / "zip.zip");
+            return sh("cd '" + data.string() + "' && zip -q -6 '" + (root / "zip.zip").string() + "' *");
+        });
+    ok &= bench::row("packing 200 files, 8 MB", bench::seconds(packOurs), "zip -q -6 " + bench::seconds(packZip),
+                     packOurs / packZip, 1.1);
+
+    const fs::path big = root / "big";
+    makeFolder(big, 64, 64u << 20);
+    const double small = packPeakMiB(data);
+    const double large = packPeakMiB(big);
+    char mem[96];
+    std::snprintf(mem, sizeof mem, "8 MB folder: %.1f MiB, 64 MB folder: %.1f MiB", small, large);
+    ok &= bench::row("packing memory (peak added, MiB)", mem, "bounded: 16 MiB", large / 16.0, 1.0);
+    fs::remove_all(big);
+
+    // Unpacking the same archive.
+    const auto [unpackOurs, unpackZip] = race(
+        [&] {
+            fs::remove_all(root / "ours-out");
+            return net::ZipArchive::unpack(root / "ours.zip", root / "ours-out").error.empty();
+        },
+        [&] {
+            fs::remove_all(root / "unzip-out");
+            return sh("unzip -q -o '" + (root / "ours.zip").string() + "' -d '" + (root / "unzip-out").string() + "'");
+        });
+    ok &= bench::row("unpacking 200 files, 8 MB", bench::seconds(unpackOurs), "unzip " + bench::seconds(unpackZip),
+                     unpackOurs / unpackZip, 1.5);
+
+    // The directory stream of the same files against a tar.gz of them.
+    if (!net::DirectoryStream::write(data, root / "stream.gz") ||
+        !sh("cd '" + data.string() + "' && tar czf '" + (root / "files.tar.gz").string() + "' *"))
+        return 2;
+    const auto [streamOurs, tarTime] = race(
+        [&] {
+            fs::remove_all(root / "stream-out");
+            return net::DirectoryStream::read(root / "stream.gz", root / "stream-out", {}).ok();
+        },
+        [&] {
+            fs::remove_all(root / "tar-out");
+            fs::create_directories(root / "tar-out");
+            return sh("tar xzf '" + (root / "files.tar.gz").string() + "' -C '" + (root / "tar-out").string() + "'");
+        });
+    ok &= bench::row("reading the directory stream, 200 files", bench::seconds(streamOurs),
+                     "tar xzf " + bench::seconds(tarTime), streamOurs / tarTime, 1.5);
+
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return ok ? 0 : 1;
+}

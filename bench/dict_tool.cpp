@@ -1,0 +1,75 @@
+// `forgeon dict write` and `forgeon dict dump` on the package of a 1,000-level game, run as a
+// user runs them (the real program in its own process), against `cp` and `cat` of the same
+// bytes, medians of five rounds in this one run. The write still replaces its file atomically
+// and durably; `cp` does neither.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchRow.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kLevels = 1000;
+constexpr int kEntriesPerLevel = 20;
+constexpr int kRounds = 5;
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+bool sh(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::pair<double, double> race(const std::string& ours, const std::string& theirs) {
+    std::vector<double> a, b;
+    for (int i = 0; i < kRounds; ++i) {
+        double t0 = now();
+        if (!sh(ours)) std::exit(2);
+        a.push_back(now() - t0);
+        t0 = now();
+        if (!sh(theirs)) std::exit(2);
+        b.push_back(now() - t0);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[kRounds / 2], b[kRounds / 2]};
+}
+
+}  // namespace
+
+int main() {
+    const fs::path root = fs::temp_directory_path() / ("forgeon-bench-dict-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    {
+        std::ofstream entries(root / "entries.txt", std::ios::binary);
+        for (int level = 0; level < kLevels; ++level)
+            for (int e = 0; e < kEntriesPerLevel; ++e)
+                entries << "FOREST_LEVEL_DATA_" << level << "_ENEMY_SPAWN_DATA#" << e << "\tENEMY_SPAWN_DATA#" << e
+                        << "#3#1#15#30#2#TRUE\n";
+    }
+    const std::string exe = FORGEON_EXE;
+    const std::string dir = "'" + root.string() + "'";
+    if (!sh("'" + exe + "' dict write " + dir + "/package < " + dir + "/entries.txt")) return 2;
+    const auto bytes = fs::file_size(root / "package");
+
+    bool ok = true;
+    const auto [writeOurs, cp] = race("'" + exe + "' dict write " + dir + "/package < " + dir + "/entries.txt",
+                                      "cp " + dir + "/entries.txt " + dir + "/copy");
+    ok &= bench::row("forgeon dict write, 1,000 levels (" + std::to_string(bytes / 1024) + " KiB)",
+                     bench::seconds(writeOurs), "cp " + bench::seconds(cp), writeOurs / cp, 3.0);
+    const auto [dumpOurs, cat] = race("'" + exe + "' dict dump " + dir + "/package > " + dir + "/dump.txt",
+                                      "cat " + dir + "/entries.txt > " + dir + "/cat.txt");
+    ok &= bench::row("forgeon dict dump, 1,000 levels", bench::seconds(dumpOurs), "cat " + bench::seconds(cat),
+                     dumpOurs / cat, 3.0);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return ok ? 0 : 1;
+}
