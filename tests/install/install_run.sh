@@ -116,5 +116,9 @@ for program in forgeon:man6/forgeon.6.gz forgeon-service:man8/forgeon-service.8.
     for option in $("$name" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
         printf '%s\n' "$page" | grep -qF -- "$option" || fail "the man page of $name does not describe $option"
     done
+    # Tool commands: the help's "  forgeon WORD ..." lines.
+    for command in $("$name" --help | sed -n "s/^  $name \([a-z][a-z]*\) .*/\1/p" | sort -u); do
+        printf '%s\n' "$page" | grep -qE "^\.BI? \"?$command " || fail "the man page of $name does not describe $command"
+    done
 done
 echo "installed programs run"
