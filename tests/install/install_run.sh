@@ -15,7 +15,11 @@ id=org.forgeon.Forgeon
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/forgeon-install-XXXXXX")
 cleanup() {
-    [ -n "${service_pid:-}" ] && kill "$service_pid" 2>/dev/null && wait "$service_pid" 2>/dev/null
+    if [ -n "${service_pid:-}" ]; then
+        kill "$service_pid" 2>/dev/null || true
+        wait "$service_pid" 2>/dev/null || true
+    fi
+    cd /
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -100,6 +104,7 @@ grep -qF "cannot open the catalogue $work/elsewhere/GameDataScriptableDefault.js
 mkdir -p "$work/service-files"
 . "$source/tests/e2e/service.sh"
 start_service forgeon-service "$work"
+trap cleanup EXIT INT TERM  # start_service set its own; ours stops the service too and removes the folder
 run first first.script
 no_errors first
 grep -q '"PLAYER_NICK"' "$work/first/config/preferences.json" || fail "the player's profile was not stored"
