@@ -53,6 +53,9 @@ done
 for size in 16 24 32 48 64 128 256; do
     icon=$root/share/icons/hicolor/${size}x$size/apps/$id.png
     [ -f "$icon" ] || fail "no $size pixel icon"
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    side=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
+    [ "$side" = "${size}x$size" ] || fail "the $size pixel icon is $side"
 done
 [ -n "$(find "$root/share/forgeon/pictures" -name '*.png')" ] || fail "no pictures installed"
 
