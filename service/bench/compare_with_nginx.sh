@@ -63,6 +63,8 @@ http {
 CONF
 nginx -c "$work/nginx.conf" -p "$work" &
 nginx_pid=$!
+for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$nginx_port/" && break; sleep 0.05; done
+curl -s -o /dev/null "http://127.0.0.1:$nginx_port/" || { echo "nginx did not start:" >&2; cat "$work/nginx.err" >&2; exit 2; }
 
 start_service
 curl -sf -F path=gamesDataFiles -F frameCount=0 -F "file=@$site/gamesDataFiles/big.zip;filename=big.zip" \
