@@ -1,5 +1,6 @@
 #include "ForgeonService.h"
 #include "ServiceSettings.h"
+#include "common/BuildInfo.h"
 
 #include <spdlog/async.h>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     ServiceSettings settings;
     const std::vector<std::string> args(argv, argv + argc);
     const auto outcome = parseCommandLine(args, settings);
+    if (outcome.verdict == CommandLineVerdict::ShowVersion) {
+        std::cout << common::versionLine("forgeon-service") << "\n";
+        return 0;
+    }
     if (outcome.verdict == CommandLineVerdict::ExitSuccess) {
         std::cout << outcome.message;
         return 0;

@@ -69,6 +69,10 @@ void deleteEntriesContaining(const std::string& name, const std::string& filter)
     logIfFailed(StorageCommon::deleteItemInStringListAndSave(filter, name, false), "removing entries from", name);
 }
 
+void replaceEntries(const std::string& name, const EntryChange& change) {
+    logIfFailed(StorageCommon::replaceEntries(name, change), "changing", name);
+}
+
 void saveText(const std::string& name, const std::string& text) {
     logIfFailed(StorageCommon::saveFile(name, text), "writing", name);
 }

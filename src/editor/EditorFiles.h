@@ -10,6 +10,7 @@
 
 #include "engine/core/Result.h"
 #include "storage/GameFileNames.h"
+#include "storage/StorageCommon.h"
 #include "storage/formats/GamePackage.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ std::string firstEntryContaining(const std::string& name, const std::string& fil
 void insertEntry(const std::string& name, const std::string& entry);             // one copy, at the end
 void deleteEntry(const std::string& name, const std::string& entry);             // whole entry
 void deleteEntriesContaining(const std::string& name, const std::string& filter);
+// One user action's change of a line list, in one atomic write (removals, then additions).
+using EntryChange = forgeon::storage::StorageCommon::EntryChange;
+void replaceEntries(const std::string& name, const EntryChange& change);
 void saveText(const std::string& name, const std::string& text);  // text + one terminator
 std::optional<std::string> readText(const std::string& name);     // whole file
 std::shared_ptr<engine::Image> readPicture(std::string_view name);

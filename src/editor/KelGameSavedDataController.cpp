@@ -196,7 +196,8 @@ void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* fie
     if (text.empty()) return;
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
     const std::string key = LevelFileKeys::introKey(workingLevelNumber());
-    const std::string existing = files::firstEntryContaining(introFile, key);
-    if (!existing.empty()) files::deleteEntry(introFile, existing);
-    files::insertEntry(introFile, key + text);
+    files::EntryChange change{.add = {key + text}};
+    if (std::string existing = files::firstEntryContaining(introFile, key); !existing.empty())
+        change.removeEqual.push_back(std::move(existing));
+    files::replaceEntries(introFile, change);
 }

@@ -442,9 +442,19 @@ void MainGameController::ToggleOnSetPlayerStuffChange(engine::GameObject* toggle
         files::insertEntry(levelFile, entry);
         setAmnoCartrige(code, true);
     } else {
-        files::deleteEntry(levelFile, entry);
+        // The weapon and its cartridges leave the file in one write.
+        files::EntryChange change{.removeEqual = {entry}};
+        if (std::string cartridges = cartridgeEntryToDrop(code); !cartridges.empty())
+            change.removeEqual.push_back(std::move(cartridges));
+        files::replaceEntries(levelFile, change);
         setAmnoCartrige(code, false);
     }
+}
+
+std::string MainGameController::cartridgeEntryToDrop(int code) const {
+    const auto* cat = catalogue();
+    if (!cat || !cat->weaponHasCartrige(code) || !activatePanleCartrige) return {};
+    return files::firstEntryContaining(files::currentLevelFileName(), LevelFileKeys::cartridgeKey(code));
 }
 
 void MainGameController::setAmnoCartrige(int code, bool isOnFlag) {
@@ -473,9 +483,11 @@ void MainGameController::ButtonBackFromSetCartrigeNumberAction(engine::GameObjec
         const int count = cartridgeCountFromIndex(dropdownValue(childNamed(panel, "DropdownCartrigeNumber")));
         const std::string levelFile = files::currentLevelFileName();
         const std::string key = LevelFileKeys::cartridgeKey(code);
-        const std::string existing = files::firstEntryContaining(levelFile, key);
-        if (!existing.empty()) files::deleteEntry(levelFile, existing);
-        if (flagOn) files::insertEntry(levelFile, key + std::to_string(count));
+        files::EntryChange change;
+        if (std::string existing = files::firstEntryContaining(levelFile, key); !existing.empty())
+            change.removeEqual.push_back(std::move(existing));
+        if (flagOn) change.add.push_back(key + std::to_string(count));
+        files::replaceEntries(levelFile, change);
     }
     hide(PanelAmnoLoaderChoice);
 }
@@ -554,8 +566,9 @@ void MainGameController::setColorsAtStart(bool resetDefault) {
 
     const auto* defaults = defaultColorsOfScene();
     if (!defaults) return;
-    files::insertEntry(levelFile, std::string(LevelFileKeys::LightColor) + defaults->defaultHexLight);
-    files::insertEntry(levelFile, std::string(LevelFileKeys::EnvironmentColor) + defaults->defaultHexEnvironment);
+    files::replaceEntries(levelFile, {.add = {std::string(LevelFileKeys::LightColor) + defaults->defaultHexLight,
+                                              std::string(LevelFileKeys::EnvironmentColor) +
+                                                  defaults->defaultHexEnvironment}});
 }
 
 void MainGameController::onButtonGetColorResetDafault() { setColorsAtStart(true); }
@@ -600,9 +613,8 @@ void MainGameController::saveColors(const std::string& type) {
     } else {
         return;
     }
-    const std::string levelFile = files::currentLevelFileName();
-    if (files::exists(levelFile)) files::deleteEntriesContaining(levelFile, key);
-    files::insertEntry(levelFile, key + colorToHexText(componentsOf(live)));
+    files::replaceEntries(files::currentLevelFileName(),
+                          {.removeContaining = {key}, .add = {key + colorToHexText(componentsOf(live))}});
 }
 
 std::vector<engine::Toggle*> MainGameController::skySwitches() const {
@@ -646,10 +658,10 @@ void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
             workingGameLevelData.skyBoxIdx = i;
         }
     }
-    const std::string levelFile = files::currentLevelFileName();
-    if (!files::exists(levelFile)) return;
-    files::deleteEntriesContaining(levelFile, std::string(LevelFileKeys::Sky));
-    files::insertEntry(levelFile, std::string(LevelFileKeys::Sky) + std::to_string(workingGameLevelData.skyBoxIdx));
+    files::replaceEntries(files::currentLevelFileName(),
+                          {.removeContaining = {std::string(LevelFileKeys::Sky)},
+                           .add = {LevelFileKeys::sky(workingGameLevelData.skyBoxIdx)},
+                           .whenMissing = files::EntryChange::WhenMissing::Skip});
 }
 
 void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {

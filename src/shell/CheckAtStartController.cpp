@@ -14,6 +14,7 @@
 #include "storage/flow/SceneChange.h"
 #include "shell/ShellControls.h"
 #include "shell/TranslateYandexApisSimple.h"
+#include "storage/GameFileNames.h"
 #include "storage/IdentityCommon.h"
 #include "storage/PreferenceKeys.h"
 
@@ -65,6 +66,12 @@ void CheckAtStartController::login() {
 
     if (ProfileNameRules::containsDecimalDigit(profile.gameName)) {
         showMessage(kNumbersMessage);
+        return;
+    }
+    // Every file and button name of the game joins its parts with the separator: a game name
+    // holding it could not be told apart from them.
+    if (profile.gameName.find(forgeon::storage::GameFileNames::kSeparator) != std::string::npos) {
+        showMessage(kSeparatorMessage);
         return;
     }
     // The game name becomes part of every file name, and the nickname travels with the game:

@@ -248,12 +248,12 @@ void MainMenuController::ButtonsClickManagementCreateLevel(engine::GameObject* p
     const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
     // A number past the first free one would leave a gap, and the game package is written for
     // the levels 0 to count - 1 only: such a level would silently be left out.
-    if (const auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate())) {
+    const std::string code(env->code);
+    if (const auto problem = createProblem(number, code)) {
         ShellControls::setText(TextCreateLevelMessage.get(), *problem);
         return;
     }
     ShellControls::setText(TextCreateLevelMessage.get(), "");
-    const std::string code(env->code);
     std::string question;
     if (LanguageCodes::getIfWantTranslate()) {
         question = manual(TranslateManualIDX::YouAreCreatingANew) + " " + code + " " +
@@ -380,9 +380,22 @@ void MainMenuController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
     }
 }
 
+std::optional<std::string> MainMenuController::createProblem(const std::string& number, std::string_view code) const {
+    if (auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate()))
+        return problem;
+    // The number is taken: re-making it is editing that level, which only its own scene may do.
+    const int level = *forgeon::storage::NameFields::wholeNumber(number);
+    const std::string existing = GameFileNames::levelFile(level);
+    if (!StorageCommon::fileExists(existing)) return std::nullopt;
+    const std::string existingCode = StorageCommon::getSplittedAfterFirstValueFromLine(
+        StorageCommon::getCompleteLineInStringListByFilter(std::string_view(existing), LevelFileKeys::SceneType), '=');
+    if (existingCode.empty() || existingCode == code) return std::nullopt;
+    return MainMenuTexts::levelExistsOnOtherSceneMessage(level, existingCode);
+}
+
 void MainMenuController::answerCreate() {
     const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
-    const auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate());
+    const auto problem = createProblem(number, tempCreatingSceneType);
     const auto* env = MainMenuTexts::environmentByCode(tempCreatingSceneType);
     if (problem || env == nullptr) {
         if (problem) ShellControls::setText(TextCreateLevelMessage.get(), *problem);

@@ -47,6 +47,12 @@ std::optional<std::string> newLevelNumberProblem(std::string_view text, int firs
   return std::nullopt;
 }
 
+std::string levelExistsOnOtherSceneMessage(int level, std::string_view existingCode) {
+  std::string m = "ERROR Level " + std::to_string(level);
+  m.append(" Already Exists On Scene ").append(existingCode).append(" (Open It From The Levels List)");
+  return m;
+}
+
 std::string createQuestionEnglish(std::string_view word, std::string_view number, std::string_view code) {
   std::string q = "You Are Creating A New ";
   q.append(word).append(" Game Level Code : ").append(number).append(" On Scene : ").append(code);

@@ -26,6 +26,9 @@ const Environment* environmentByTile(std::string_view tileName);
 // from 0 up to the first free number, so that the levels stay numbered without a gap.
 std::optional<std::string> newLevelNumberProblem(std::string_view text, int firstFree);
 
+// A level number that already holds a level of another scene type.
+std::string levelExistsOnOtherSceneMessage(int level, std::string_view existingCode);
+
 std::string createQuestionEnglish(std::string_view word, std::string_view number, std::string_view code);
 std::string deleteQuestionEnglish(std::string_view level, std::string_view code);
 extern const char* const kLogoutQuestionEnglish;

@@ -11,6 +11,8 @@ namespace forgeon::storage {
 class GameFileNames {
 public:
     static constexpr std::string_view kLevelsMiddle = "_GAME_LEVELS_";
+    // Joins the parts of every game file name, so a game name may not hold it.
+    static constexpr char kSeparator = '_';
     static constexpr std::string_view kPlayerIcon = "playerIcon.png";
     static constexpr std::string_view kRaceDoneList = "raceDoneList";
 

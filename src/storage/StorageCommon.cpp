@@ -293,6 +293,24 @@ Status StorageCommon::insertItemInStringListAndSave(std::string_view itemVal, st
     return saveStringList(entries, _fileName);
 }
 
+Status StorageCommon::replaceEntries(std::string_view fileName, const EntryChange& change) {
+    auto list = readListForChange(fileName);
+    if (!list) return failLogged(list.error());
+    if (!list->has_value() && change.whenMissing == EntryChange::WhenMissing::Skip) return Status::success();
+    StringList entries = list->value_or(StringList{});
+    std::erase_if(entries, [&](const std::string& e) {
+        return std::any_of(change.removeEqual.begin(), change.removeEqual.end(),
+                           [&](const std::string& f) { return matches(e, f, true); }) ||
+               std::any_of(change.removeContaining.begin(), change.removeContaining.end(),
+                           [&](const std::string& f) { return matches(e, f, false); }) ||
+               std::find(change.add.begin(), change.add.end(), e) != change.add.end();
+    });
+    entries.insert(entries.end(), change.add.begin(), change.add.end());
+    // A change that adds nothing to a missing file leaves it missing.
+    if (!list->has_value() && entries.empty()) return Status::success();
+    return saveStringList(entries, fileName);
+}
+
 Status StorageCommon::deleteItemInStringListAndSave(std::string_view itemVal, std::string_view _fileName) {
     return deleteItemInStringListAndSave(itemVal, _fileName, true);
 }

@@ -60,6 +60,18 @@ public:
     // Removes every entry equal to (`useEqual`) or containing `filter`; a missing file stays missing.
     static engine::Status deleteItemInStringListAndSave(std::string_view filter, std::string_view _fileName,
                                                         bool useEqual);
+    // One change of a line list, written in one atomic replacement: every entry equal to one of
+    // `removeEqual` or containing one of `removeContaining` goes, then each of `add` is placed
+    // once, as the last entries. A user action that changes a file is one such replacement, so
+    // a crash leaves the file before or after the action, never halfway.
+    struct EntryChange {
+        StringList removeEqual = {};
+        StringList removeContaining = {};
+        StringList add = {};
+        // What a missing file does: stay missing, or start empty.
+        enum class WhenMissing { Skip, Create } whenMissing = WhenMissing::Create;
+    };
+    static engine::Status replaceEntries(std::string_view fileName, const EntryChange& change);
     // A copy without the entries containing `filter`; none gives none.
     static std::optional<StringList> deleteLineInStringList(const std::optional<StringList>& _list,
                                                             std::string_view filter);
