@@ -283,7 +283,7 @@ private:
         if (connectionCount_.load() >= options_.maxConnections || !addresses_.acquire(peer)) {
             static constexpr std::string_view busy =
                 "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                "Content-Length: 32\r\nConnection: close\r\n\r\nrefused: too many connections\r\n\r\n";
+                "Content-Length: 29\r\nConnection: close\r\n\r\nrefused: too many connections";
             [[maybe_unused]] const auto sent = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
             return;
