@@ -1,6 +1,7 @@
 // Index: wake and start | dispatch and questions | enemy placement | player equipment |
 //        environment settings | general settings and save | package writing
 #include "editor/MainGameController.h"
+#include "engine/core/ClassWideState.h"
 
 #include <spdlog/spdlog.h>
 
@@ -814,3 +815,8 @@ void MainGameController::executeSaveGameDataToFile() {
     files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
     sceneToLoad(std::string(SceneNames::MainMenu));
 }
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add([] { MainGameController::messageTranslator = nullptr; });
+}  // namespace

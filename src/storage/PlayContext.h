@@ -8,20 +8,15 @@
 namespace forgeon::storage {
 
 struct PlayContext {
-    static inline std::string GameUniqueIdentifier;
-    static inline std::string GameName;
-    static inline int CurrentGameLevelCode = 0;  // level number, from 0
-    static inline std::string CurrentGameTypeCode;
+    static std::string GameUniqueIdentifier;
+    static std::string GameName;
+    static int CurrentGameLevelCode;  // level number, from 0
+    static std::string CurrentGameTypeCode;
     // The environment scene is opened only to be looked at, and returns by itself.
-    static inline bool loadSceneJustForView = false;
+    static bool loadSceneJustForView;
 
-    static void reset() {
-        GameUniqueIdentifier.clear();
-        GameName.clear();
-        CurrentGameLevelCode = 0;
-        CurrentGameTypeCode.clear();
-        loadSceneJustForView = false;
-    }
+    // Back to the values of a fresh start (defined with GameData's values).
+    static void reset();
 };
 
 }  // namespace forgeon::storage

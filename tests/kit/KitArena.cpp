@@ -7,7 +7,6 @@ namespace kittest {
 using engine::Vec3;
 
 KitArena::KitArena() {
-    kit::FpsInput::resetStatics();
     engine::Runtime& r = rt();
     r.scenes().registerScene("KitArena", 0, [this](engine::Scene& scene) {
         engine::GameObject& ground = scene.createObject("Ground");
