@@ -387,6 +387,7 @@ private:
                 HttpRequestHead head;
                 const auto parsed = parseRequestHead(c.in, options_.maxHeaderBytes, head);
                 if (parsed.status == HeadStatus::NeedMore) return true;
+                if (parsed.status != HeadStatus::Complete) c.logMethod = c.logPath = "-";
                 if (parsed.status == HeadStatus::TooLarge)
                     return refuse(c, 431, "refused: the request head is too large");
                 if (parsed.status == HeadStatus::Malformed) return refuse(c, 400, "refused: malformed request");
@@ -600,7 +601,6 @@ private:
     // Answers and closes without reading the rest of the request.
     bool refuse(Connection& c, int status, const std::string& text) {
         c.keepAlive = false;
-        if (c.logMethod.empty()) c.logMethod = "-";
         c.multipart.reset();
         closeFd(c.spool.fd);
         if (!c.spool.path.empty()) {
@@ -728,7 +728,7 @@ private:
             Connection& c = *it->second;
             const bool midRequest = (c.phase == Phase::ReadingHead && !c.in.empty()) || c.phase == Phase::ReadingBody;
             if (midRequest) {
-                c.logPath = c.logPath.empty() ? std::string("-") : c.logPath;
+                if (c.phase == Phase::ReadingHead) c.logMethod = c.logPath = "-";
                 refuse(c, 408, "refused: the request was not sent in time");
             } else {
                 closeConnection(c);  // idle, a lingering refusal, or an answer the client would not read

@@ -36,12 +36,23 @@ OutboxStatus statusFromName(std::string_view name) {
 }
 
 // One prepared statement; values are always bound, never spliced into the SQL.
+// Statements are prepared once per connection and kept (keyed by their text), since the same few
+// run thousands of times a second; each use starts from a reset statement with no bindings.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    Statement(sqlite3* db, StatementCache& cache, const char* sql) : db_(db) {
+        auto& kept = cache[sql];
+        if (!kept && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(kept);
+            kept = nullptr;
+        }
+        stmt_ = kept;
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() {
+        if (!stmt_) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -127,14 +138,61 @@ Status makePrivate(const std::filesystem::path& file) {
 
 } // namespace
 
+
 // A write waiting for its batch.
 struct ServiceDatabase::PendingWrite {
     const std::function<void()>* work;
-    bool done = false;
+    bool taken = false;  // in a batch that is committing
+    bool done = false;   // committed and synced, or failed
     Status outcome = succeeded();
 };
 
-ServiceDatabase::~ServiceDatabase() { sqlite3_close(db_); }
+ServiceDatabase::~ServiceDatabase() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        closing_ = true;
+    }
+    checkpointWanted_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+    if (logFd_ >= 0) ::close(logFd_);
+}
+
+int ServiceDatabase::onLogGrown(void* self, sqlite3*, const char*, int pages) {
+    constexpr int pagesBeforeCheckpoint = 1000;
+    if (pages >= pagesBeforeCheckpoint) {
+        auto* database = static_cast<ServiceDatabase*>(self);
+        {
+            std::lock_guard lock(database->checkpointMutex_);
+            database->checkpointDue_ = true;
+        }
+        database->checkpointWanted_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void ServiceDatabase::checkpointLoop(std::filesystem::path file) {
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(own);
+        return;  // commits then only grow the log; nothing is lost
+    }
+    sqlite3_busy_timeout(own, 1000);
+    std::unique_lock lock(checkpointMutex_);
+    while (!closing_) {
+        checkpointWanted_.wait_for(lock, std::chrono::seconds(5), [this] { return closing_ || checkpointDue_; });
+        if (closing_) break;
+        checkpointDue_ = false;
+        lock.unlock();
+        // Passive: copies what it can without holding up writers; the log restarts from its beginning
+        // at a later commit once everything in it is in the database file.
+        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(own);
+}
 
 Status ServiceDatabase::execute(const char* sql) {
     char* message = nullptr;
@@ -159,17 +217,28 @@ Status ServiceDatabase::open(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(db_, 5000);
     if (auto wal = execute("PRAGMA journal_mode=WAL;"); !wal) return failed("cannot set journal mode: " + wal.error());
-    // With a write-ahead log a full sync happens at every commit, so an acknowledged write survives a
-    // power cut; batching the commits is what keeps that affordable.
-    if (auto sync = execute("PRAGMA synchronous=FULL;"); !sync) return failed("cannot set syncing: " + sync.error());
+    // SQLite syncs the log before every checkpoint and the database file before the log starts over;
+    // the sync after each commit is ours (syncLog), made outside the write lock so that batches
+    // overlap, and no write is acknowledged before it.
+    if (auto sync = execute("PRAGMA synchronous=NORMAL;"); !sync) return failed("cannot set syncing: " + sync.error());
     if (auto made = execute(schema); !made) return failed("cannot create tables: " + made.error());
     if (auto migrated = migrate(); !migrated) return failed("cannot update tables: " + migrated.error());
+    // Checkpoints leave the commit path: a commit that also had to copy the log into the file would
+    // keep every write of its batch waiting.
+    if (auto manual = execute("PRAGMA wal_autocheckpoint=0;"); !manual)
+        return failed("cannot set checkpoints: " + manual.error());
+    sqlite3_wal_hook(db_, &ServiceDatabase::onLogGrown, this);
+    // The log file lives as long as this connection: SQLite starts it over in place, never replaces it.
+    const std::string log = file.string() + "-wal";
+    logFd_ = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    if (logFd_ < 0) return failed("cannot open the database log " + log + ": " + std::strerror(errno));
+    checkpointer_ = std::thread([this, file] { checkpointLoop(file); });
     return succeeded();
 }
 
 Status ServiceDatabase::migrate() {
     // Registers made before build requests were tied to uploads lack the column.
-    Statement columns(db_, "SELECT 1 FROM pragma_table_info('build_requests') WHERE name = 'upload_id'");
+    Statement columns(db_, statements_, "SELECT 1 FROM pragma_table_info('build_requests') WHERE name = 'upload_id'");
     if (!columns.prepared()) return failed(columns.error());
     if (columns.step() == SQLITE_ROW) return succeeded();
     return execute("ALTER TABLE build_requests ADD COLUMN upload_id INTEGER REFERENCES archive_uploads (id);");
@@ -179,7 +248,7 @@ Status ServiceDatabase::inBatch(const std::function<void()>& work) {
     PendingWrite mine{&work};
     std::unique_lock lock(batchMutex_);
     waiting_.push_back(&mine);
-    while (!mine.done) {
+    while (!mine.taken) {
         if (committing_) {
             batchDone_.wait(lock);
             continue;
@@ -188,6 +257,7 @@ Status ServiceDatabase::inBatch(const std::function<void()>& work) {
         committing_ = true;
         std::vector<PendingWrite*> batch;
         batch.swap(waiting_);
+        for (auto* write : batch) write->taken = true;
         lock.unlock();
         Status outcome = succeeded();
         {
@@ -200,22 +270,36 @@ Status ServiceDatabase::inBatch(const std::function<void()>& work) {
                 if (!outcome) execute("ROLLBACK;");
             }
         }
+        // The next batch may commit while this one waits for the disk: syncs of the log that overlap
+        // cost the disk little more than one.
+        lock.lock();
+        committing_ = false;
+        batchDone_.notify_all();
+        lock.unlock();
+        if (outcome) outcome = syncLog();
         lock.lock();
         for (auto* write : batch) {
             write->outcome = outcome;
             write->done = true;
         }
-        committing_ = false;
         batchDone_.notify_all();
     }
+    batchDone_.wait(lock, [&mine] { return mine.done; });
     return mine.outcome;
+}
+
+Status ServiceDatabase::syncLog() {
+    // Everything a commit wrote is in the log file by the time COMMIT returns; once the file is synced
+    // it survives a power cut, and only then is the write acknowledged.
+    if (::fdatasync(logFd_) != 0) return failed(std::string("cannot sync the database log: ") + std::strerror(errno));
+    return succeeded();
 }
 
 Result<PlayerInsert> ServiceDatabase::insertPlayer(const PlayerRecord& p) {
     using R = Result<PlayerInsert>;
     R result = R::failure("not run");
     const std::function<void()> work = [&] {
-        Statement st(db_, "INSERT INTO players (name, country, uniqueid, email, avatar, coins, platform, created_at) "
+        Statement st(db_, statements_, "INSERT INTO players (name, country, uniqueid, email, avatar, coins, platform, created_at) "
                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         if (!st.prepared()) return void(result = R::failure(st.error()));
         if (!st.bindTexts({p.name, p.country, p.uniqueId, p.email, p.avatar, p.coins, p.platform}) ||
@@ -235,7 +319,7 @@ Result<PlayerInsert> ServiceDatabase::insertPlayer(const PlayerRecord& p) {
 Result<std::vector<PlayerRecord>> ServiceDatabase::players() {
     using R = Result<std::vector<PlayerRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT name, country, uniqueid, email, avatar, coins, platform FROM players ORDER BY id");
+    Statement st(db_, statements_, "SELECT name, country, uniqueid, email, avatar, coins, platform FROM players ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<PlayerRecord> rows;
     int rc;
@@ -250,7 +334,7 @@ Status ServiceDatabase::insertBuildRequest(const BuildRequestRecord& r) {
     const std::function<void()> work = [&] {
         // The request follows the newest upload of its archive name from the same address that no other
         // request claimed yet: the archive the client has just sent, not one someone else sent later.
-        Statement st(db_,
+        Statement st(db_, statements_,
                      "INSERT INTO build_requests (name, data_file_name, game_type, country, description, scene_name, "
                      "unique_id, game_name, user_icon, jobdone, builded, email, created_at, upload_id) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?14, "
@@ -271,7 +355,7 @@ Status ServiceDatabase::insertBuildRequest(const BuildRequestRecord& r) {
 Result<std::vector<BuildRequestRecord>> ServiceDatabase::buildRequests() {
     using R = Result<std::vector<BuildRequestRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT name, data_file_name, game_type, country, description, scene_name, unique_id, "
+    Statement st(db_, statements_, "SELECT name, data_file_name, game_type, country, description, scene_name, unique_id, "
                       "game_name, user_icon, jobdone, builded, email, created_at, upload_id FROM build_requests ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<BuildRequestRecord> rows;
@@ -289,7 +373,7 @@ Result<std::vector<BuildRequestRecord>> ServiceDatabase::buildRequests() {
 Result<std::optional<std::int64_t>> ServiceDatabase::lastBuildRequestTime(const std::string& uniqueId) {
     using R = Result<std::optional<std::int64_t>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT MAX(created_at) FROM build_requests WHERE unique_id = ?1");
+    Statement st(db_, statements_, "SELECT MAX(created_at) FROM build_requests WHERE unique_id = ?1");
     if (!st.prepared()) return R::failure(st.error());
     if (!st.bindTexts({uniqueId})) return R::failure(st.error());
     if (st.step() != SQLITE_ROW) return R::failure(st.error());
@@ -300,7 +384,7 @@ Result<std::optional<std::int64_t>> ServiceDatabase::lastBuildRequestTime(const 
 Status ServiceDatabase::insertForumMessage(const ForumMessageRecord& m) {
     Status result = failed("not run");
     const std::function<void()> work = [&] {
-        Statement st(db_, "INSERT INTO forum_messages (name, country, email, avatar, platform, emoticon, message, "
+        Statement st(db_, statements_, "INSERT INTO forum_messages (name, country, email, avatar, platform, emoticon, message, "
                           "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         if (!st.prepared()) return void(result = failed(st.error()));
         if (!st.bindTexts({m.name, m.country, m.email, m.avatar, m.platform, m.emoticon, m.message}) ||
@@ -316,7 +400,7 @@ Status ServiceDatabase::insertForumMessage(const ForumMessageRecord& m) {
 Result<std::vector<ForumMessageRecord>> ServiceDatabase::latestForumMessages(std::size_t limit) {
     using R = Result<std::vector<ForumMessageRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT name, country, email, avatar, platform, emoticon, message FROM "
+    Statement st(db_, statements_, "SELECT name, country, email, avatar, platform, emoticon, message FROM "
                       "(SELECT * FROM forum_messages ORDER BY id DESC LIMIT ?1) ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     if (!st.bindInt(1, static_cast<std::int64_t>(limit))) return R::failure(st.error());
@@ -333,7 +417,7 @@ Result<std::int64_t> ServiceDatabase::insertArchiveUpload(const ArchiveUploadRec
     using R = Result<std::int64_t>;
     R result = R::failure("not run");
     const std::function<void()> work = [&] {
-        Statement st(db_, "INSERT INTO archive_uploads (name, version, bytes, uploader, created_at) "
+        Statement st(db_, statements_, "INSERT INTO archive_uploads (name, version, bytes, uploader, created_at) "
                           "VALUES (?1, ?2, ?3, ?4, ?5)");
         if (!st.prepared()) return void(result = R::failure(st.error()));
         if (!st.bindTexts({u.name, u.version}) || !st.bindInt(3, u.bytes) || !st.bindText(4, u.uploader) ||
@@ -349,7 +433,7 @@ Result<std::int64_t> ServiceDatabase::insertArchiveUpload(const ArchiveUploadRec
 Result<std::vector<ArchiveUploadRecord>> ServiceDatabase::archiveUploads() {
     using R = Result<std::vector<ArchiveUploadRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT id, name, version, bytes, uploader FROM archive_uploads ORDER BY id");
+    Statement st(db_, statements_, "SELECT id, name, version, bytes, uploader FROM archive_uploads ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<ArchiveUploadRecord> rows;
     int rc;
@@ -362,7 +446,7 @@ Result<std::vector<ArchiveUploadRecord>> ServiceDatabase::archiveUploads() {
 Result<std::optional<ArchiveUploadRecord>> ServiceDatabase::archiveUpload(std::int64_t id) {
     using R = Result<std::optional<ArchiveUploadRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT id, name, version, bytes, uploader FROM archive_uploads WHERE id = ?1");
+    Statement st(db_, statements_, "SELECT id, name, version, bytes, uploader FROM archive_uploads WHERE id = ?1");
     if (!st.prepared() || !st.bindInt(1, id)) return R::failure(st.error());
     const int rc = st.step();
     if (rc == SQLITE_DONE) return R::success(std::nullopt);
@@ -373,7 +457,7 @@ Result<std::optional<ArchiveUploadRecord>> ServiceDatabase::archiveUpload(std::i
 Result<std::vector<ForumMessageRecord>> ServiceDatabase::forumMessages() {
     using R = Result<std::vector<ForumMessageRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT name, country, email, avatar, platform, emoticon, message FROM forum_messages "
+    Statement st(db_, statements_, "SELECT name, country, email, avatar, platform, emoticon, message FROM forum_messages "
                       "ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<ForumMessageRecord> rows;
@@ -388,7 +472,7 @@ Result<std::int64_t> ServiceDatabase::insertOutbox(const OutboxRecord& m) {
     using R = Result<std::int64_t>;
     R result = R::failure("not run");
     const std::function<void()> work = [&] {
-        Statement st(db_, "INSERT INTO outbox (mail_from, mail_from_name, email_to, subject, body, image_below, "
+        Statement st(db_, statements_, "INSERT INTO outbox (mail_from, mail_from_name, email_to, subject, body, image_below, "
                           "status, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         if (!st.prepared()) return void(result = R::failure(st.error()));
         if (!st.bindTexts({m.mailFrom, m.mailFromName, m.emailTo, m.subject, m.body, m.imageBelow,
@@ -404,7 +488,7 @@ Result<std::int64_t> ServiceDatabase::insertOutbox(const OutboxRecord& m) {
 
 Status ServiceDatabase::setOutboxStatus(std::int64_t id, OutboxStatus status) {
     std::lock_guard lock(mutex_);
-    Statement st(db_, "UPDATE outbox SET status = ?1 WHERE id = ?2");
+    Statement st(db_, statements_, "UPDATE outbox SET status = ?1 WHERE id = ?2");
     if (!st.prepared()) return failed(st.error());
     if (!st.bindTexts({statusName(status)}) || !st.bindInt(2, id)) return failed(st.error());
     if (st.step() != SQLITE_DONE) return failed(st.error());
@@ -414,7 +498,7 @@ Status ServiceDatabase::setOutboxStatus(std::int64_t id, OutboxStatus status) {
 Result<std::vector<OutboxRecord>> ServiceDatabase::outbox() {
     using R = Result<std::vector<OutboxRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT mail_from, mail_from_name, email_to, subject, body, image_below, status FROM outbox "
+    Statement st(db_, statements_, "SELECT mail_from, mail_from_name, email_to, subject, body, image_below, status FROM outbox "
                       "ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<OutboxRecord> rows;

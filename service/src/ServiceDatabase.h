@@ -9,11 +9,16 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace forgeon::service {
+
+using StatementCache = std::unordered_map<const char*, sqlite3_stmt*>;
 
 struct PlayerRecord {
     std::string name;
@@ -80,7 +85,7 @@ enum class PlayerInsert { Inserted, NameTaken };
 // The service's SQLite store. Every statement is prepared with bound values; one connection,
 // serialised by a mutex, because the server answers on several threads. Writes that arrive together
 // share one transaction and one sync of the log (a group commit): each is acknowledged only after its
-// commit is on disk, and the disk is synced once per batch instead of once per write.
+// commit is on disk, and the next batch commits while the last one is still being synced.
 class ServiceDatabase {
 public:
     ServiceDatabase() = default;
@@ -122,9 +127,22 @@ private:
     // Runs `work` inside a transaction shared with the writes waiting beside it; returns once the
     // transaction is durable (or failed). `work` runs with mutex_ held.
     Status inBatch(const std::function<void()>& work);
+    Status syncLog();
+
+    // Copies the log into the database file on a thread of its own, so no commit waits for it.
+    void checkpointLoop(std::filesystem::path file);
+    static int onLogGrown(void* self, sqlite3*, const char*, int pages);
 
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
+    std::mutex mutex_;  // guards db_ and statements_
+    StatementCache statements_;
+
+    int logFd_ = -1;  // the write-ahead log, synced after each batch
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool checkpointDue_ = false;
+    bool closing_ = false;
 
     std::mutex batchMutex_;
     std::condition_variable batchDone_;

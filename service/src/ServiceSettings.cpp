@@ -165,6 +165,8 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
         ->envname("FORGEON_SERVICE_SMTP_SENDER_NAME")->capture_default_str();
     app.add_option("--smtp-ca-file", caFile, "CA bundle that signs a private mail server's certificate")
         ->envname("FORGEON_SERVICE_SMTP_CA_FILE");
+    bool version = false;
+    app.add_flag("--version", version, "print the version and the commit, then exit");
 
     std::vector<const char*> argv;
     for (const auto& arg : args) argv.push_back(arg.c_str());
@@ -186,6 +188,8 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
     } catch (const CLI::ParseError& e) {
         return {CommandLineVerdict::ExitFailure, std::string(e.what()) + "\nRun with --help for the flags."};
     }
+
+    if (version) return {CommandLineVerdict::ShowVersion, {}};
 
     auto address = parseListenAddress(listen);
     if (!address) return {CommandLineVerdict::ExitFailure, address.error()};

@@ -34,7 +34,7 @@ struct ServiceSettings {
 };
 
 // What main should do after reading its command line.
-enum class CommandLineVerdict { Run, ExitSuccess, ExitFailure };
+enum class CommandLineVerdict { Run, ExitSuccess, ExitFailure, ShowVersion };
 
 struct CommandLineOutcome {
     CommandLineVerdict verdict = CommandLineVerdict::Run;

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
+#include <set>
+#include <thread>
 #include <sstream>
 
 namespace forgeon::service::testing {
@@ -117,6 +120,41 @@ TEST_F(ServiceHardeningTest, BoardPostsAreLimitedPerAddress) {
     EXPECT_EQ(statusOf(exchange(port, "127.0.0.41", boardPost("Spam", "none", "hello"))), 429);
     EXPECT_EQ(statusOf(exchange(port, "127.0.0.42", boardPost("Other", "none", "hi there"))), 200);
     EXPECT_EQ(service().database().forumMessages().value().size(), 4u);
+}
+
+TEST_F(ServiceHardeningTest, RacingRegistrationsSharingCommitsKeepEveryAcknowledgedNameExactlyOnce) {
+    const int port = service().port();
+    std::atomic<int> acknowledged{0};
+    std::atomic<int> taken{0};
+    std::vector<std::thread> racers;
+    for (int t = 0; t < 8; ++t) {
+        racers.emplace_back([&, t] {
+            RawHttpClient client(port, "127.0.0." + std::to_string(50 + t));
+            // Every racer tries every name, each in its own order, so batches mix winners and losers.
+            for (int i = 0; i < 40; ++i) {
+                const int n = (i * 7 + t * 5) % 40;
+                if (!client.send(formPost(serviceFolder + "playersData.php",
+                                          "name=racer" + std::to_string(n) + "&password=password"))) return;
+                const auto body = bodyOf(client.readAnswer());
+                if (body == "***OK*** player registered") ++acknowledged;
+                else if (body == "false : the name is already taken") ++taken;
+            }
+        });
+    }
+    for (auto& racer : racers) racer.join();
+    EXPECT_EQ(acknowledged, 40);
+    EXPECT_EQ(taken, 8 * 40 - 40);
+    service().stop();
+
+    // What a fresh reader finds in the file is what was acknowledged.
+    ServiceDatabase reopened;
+    ASSERT_TRUE(reopened.open(settings_.dbFile));
+    const auto players = reopened.players();
+    ASSERT_TRUE(players);
+    std::set<std::string> names;
+    for (const auto& p : players.value()) names.insert(p.name);
+    EXPECT_EQ(players.value().size(), 40u);
+    EXPECT_EQ(names.size(), 40u);
 }
 
 TEST(PostRateLimiterTest, AnAddressMayPostAgainOnceItsWindowHasPassed) {

@@ -25,7 +25,8 @@ struct RunOptions {
 // What the command line asked for: a run, a help text to print (exit 0), or an error (exit 2).
 struct CommandLineResult {
     std::optional<RunOptions> options;
-    std::string helpText;  // set when --help was given
+    std::string helpText;          // set when --help was given
+    bool versionRequested = false;  // --version: print the version line, exit 0
     std::string error;     // set when the command line is bad
 
     bool isRun() const { return options.has_value(); }

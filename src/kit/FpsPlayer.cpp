@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
 #include "kit/DeathFade.h"
 #include "kit/KitNames.h"
 #include "kit/KitWorld.h"
@@ -124,7 +125,33 @@ void FpsPlayer::move(const FpsInputState& in, float dt) {
     const Quat heading = Quat::angleAxis(yaw_, Vec3::up());
     Vec3 wish = heading * Vec3::right() * in.move.x + heading * Vec3::forward() * in.move.y;
     if (wish.length() > 1) wish = wish.normalized();
-    Vec3 feet = root.worldPosition() + wish * ((in.run ? runSpeed : walkSpeed) * dt);
+    const float speed = in.run ? runSpeed : walkSpeed;
+    if (auto* cc = root.getComponent<engine::CharacterController>(); cc && cc->enabled()) {
+        // The engine's capsule slides along walls, climbs steps and stands on the ground.
+        if (grounded_ && in.jump) {
+            verticalSpeed_ = jumpSpeed;
+            grounded_ = false;
+        }
+        verticalSpeed_ -= gravity * dt;
+        if (verticalSpeed_ > 0) {
+            // Rising after a jump. The capsule's move walks and falls but gives back any rise (its
+            // last leg goes down by what it went up), so the kit lifts the player itself.
+            Vec3 feet = KitWorld::pushOutOfSolids(root.worldPosition() + wish * (speed * dt), radius, height, &root);
+            const float rise = verticalSpeed_ * dt;
+            if (KitWorld::raycast(feet + Vec3{0, height, 0}, Vec3::up(), rise + 0.05f, kSolidLayers, &root))
+                verticalSpeed_ = 0;  // head against a ceiling
+            else
+                feet.y += rise;
+            root.setWorldPosition(feet);
+            return;
+        }
+        cc->move(wish * (speed * dt) + Vec3{0, verticalSpeed_ * dt, 0});
+        grounded_ = cc->isGrounded();
+        if (grounded_) verticalSpeed_ = 0;
+        return;
+    }
+    // Without one: the kit's own capsule against the solid colliders.
+    Vec3 feet = root.worldPosition() + wish * (speed * dt);
     feet = KitWorld::pushOutOfSolids(feet, radius, height, &root);
 
     constexpr float kStepUp = 0.4f;

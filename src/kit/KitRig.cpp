@@ -1,6 +1,7 @@
 #include "kit/KitRig.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
@@ -45,7 +46,12 @@ PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSpec>&
     root.setTag(names::kPlayerTag);
     GameObject& fps = root.createChild(names::kFpsPlayer);
     parts.player = &fps.addComponent<FpsPlayer>();
-    addCapsule(root, parts.player->radius, parts.player->height, engine::layers::Character);
+    auto& capsule = root.addComponent<engine::CharacterController>();
+    capsule.radius = parts.player->radius;
+    capsule.height = parts.player->height;
+    capsule.center = {0, parts.player->height * 0.5f, 0};
+    capsule.blocksNavigation = false;
+    capsule.collisionMask = engine::layers::All & ~(engine::layers::Pickup | engine::layers::Projectile);
     fps.addComponent<PauseMenu>();
 
     GameObject& cam = fps.createChild(names::kFpsCamera);

@@ -146,8 +146,9 @@ TEST(MailText, DatesAreUtcAndMessageIdsFreshAndSafe) {
     const std::string a = common::newMessageId("sender@mail.example");
     EXPECT_NE(a, common::newMessageId("sender@mail.example"));
     EXPECT_EQ(a.substr(a.find('@')), "@mail.example");
-    const std::string odd = common::newMessageId("odd\r\n");
-    EXPECT_EQ(odd.substr(odd.find('@')), "@localhost");
+    const std::string noDomain = common::newMessageId("odd");
+    EXPECT_EQ(noDomain.substr(noDomain.find('@')), "@localhost");
+    EXPECT_EQ(common::newMessageId("a@b.example\r\nBcc: x").find_first_of("\r\n"), std::string::npos);
 }
 
 }  // namespace

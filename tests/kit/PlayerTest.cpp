@@ -45,7 +45,7 @@ TEST_F(PlayerTest, WalksRunsAndIsStoppedByWalls) {
     arena.wall({2, 1, 14}, {4, 2, 0.5f});
     walk(Key::W, 2.0);
     EXPECT_NEAR(where().z, 14.0f - 0.25f - arena.player().radius, 0.05f) << "stopped at the wall";
-    EXPECT_NEAR(where().y, 0.0f, 0.01f);
+    EXPECT_NEAR(where().y, 0.0f, 0.03f) << "on the ground, less the capsule's skin";
 }
 
 TEST_F(PlayerTest, JumpsAndLandsAgain) {
@@ -56,7 +56,7 @@ TEST_F(PlayerTest, JumpsAndLandsAgain) {
     EXPECT_GT(where().y, 0.8f);
     EXPECT_FALSE(arena.player().grounded());
     arena.seconds(1.0);
-    EXPECT_NEAR(where().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(where().y, 0.0f, 0.03f);
     EXPECT_TRUE(arena.player().grounded());
 }
 

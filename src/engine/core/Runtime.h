@@ -46,7 +46,8 @@ struct RuntimeOptions {
     std::filesystem::path assetFolder;     // built-in pictures and texts not registered in code
     std::string deviceId;                  // empty = let the platform decide
     std::uint64_t randomSeed = Random::kDefaultSeed;  // the scene generator starts here at every scene load
-    bool headless = true;                  // no window: URLs are recorded, not opened
+    bool headless = true;                  // no window: URLs are recorded, not opened, and sound is silent
+    bool sound = true;                     // open the sound device in a windowed run (false = silent)
     int screenWidth = 1280;
     int screenHeight = 720;
 };

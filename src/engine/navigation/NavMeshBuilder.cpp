@@ -69,8 +69,10 @@ NavMeshData NavMeshBuilder::buildUncached(const NavGeometry& g, const NavBuildSe
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
+    // The detail mesh only refines heights on the polygons; samples every few metres and half a
+    // metre of error keep agents on the ground while staying cheap on a large rolling terrain.
+    cfg.detailSampleDist = std::max(cfg.cs * 6, 4.0f);
+    cfg.detailSampleMaxError = std::max(cfg.ch * 2, 0.4f);
     const float bminA[3] = {bmin.x, bmin.y, bmin.z};
     const float bmaxA[3] = {bmax.x, bmax.y + s.agentHeight, bmax.z};
     rcVcopy(cfg.bmin, bminA);

@@ -201,7 +201,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
     p.height = std::max(a.height, 0.1f);
     p.maxAcceleration = std::max(a.acceleration, 0.01f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * 8;  // neighbours and walls this near steer it (dense crowds cost less)
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
@@ -439,7 +439,8 @@ void NavMeshAgent::onDisable() {
 bool NavMeshAgent::setDestination(Vec3 target) {
     NavigationWorld* w = navigationOf(*this);
     NavMeshHit hit;
-    if (!w || !w->samplePosition(target, 4.0f, hit)) return false;
+    // A close look first (chasers call this every frame, mostly with a target on the ground).
+    if (!w || (!w->samplePosition(target, 1.0f, hit) && !w->samplePosition(target, 4.0f, hit))) return false;
     destination_ = hit.position;
     hasDestination_ = true;
     destinationChanged_ = true;
