@@ -37,7 +37,7 @@ struct FpsInputState {
 class FpsInput {
 public:
     // The on-screen fire switch; starts off.
-    static inline bool canFire = false;
+    static bool canFire;
     // Resets the class-wide values (tests).
     static void resetForTests() { canFire = false; }
 
