@@ -1,22 +1,23 @@
-// Feeds arbitrary bytes to the game package reader: it must never crash or allocate beyond the
-// input, and it must accept and refuse exactly what the storage layer's dictionary decoder does,
-// with the same entries in the same order.
+// Feeds arbitrary bytes to the game package reader (the dictionary codec under the package's
+// level rules): it must never crash or allocate beyond the input, every level it lists must give
+// entries, and what it accepts must be written back to bytes that read the same.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "editor/GamePackageFile.h"
 #include "storage/DictionaryCodec.h"
+#include "storage/formats/GamePackage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using forgeon::storage::DictionaryCodec;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto package = forgeon::editor::GamePackage::decode(bytes);
-    auto dictionary = forgeon::storage::DictionaryCodec::decode(bytes);
-    if (static_cast<bool>(package) != static_cast<bool>(dictionary)) std::abort();
-    if (!package) return 0;
-    if (package->entries() != dictionary->entries()) std::abort();
-    // What was accepted is written back byte for byte the same way.
-    if (forgeon::editor::GamePackageFile::encode(*dictionary) != forgeon::storage::DictionaryCodec::encode(*dictionary))
-        std::abort();
+    auto dictionary = DictionaryCodec::decode(bytes);
+    if (!dictionary) return 0;
+    const forgeon::storage::GamePackage package(std::move(*dictionary));
+    for (const auto& level : package.levels())
+        if (package.levelEntries(level.sceneType, level.level).empty()) std::abort();
+    (void)package.totalLevels();
+    auto again = DictionaryCodec::decode(DictionaryCodec::encode(package.entries()));
+    if (!again || !(*again == package.entries())) std::abort();
     return 0;
 }

@@ -1,4 +1,4 @@
-// Index: helpers (form fields, escaping, log-safe paths) - start/stop - routes and server hooks -
+// Index: helpers (form fields, escaping) - start/stop - routes -
 // registration - build requests - uploads and downloads - message board - mailer - stand-ins.
 #include "ForgeonService.h"
 
@@ -13,7 +13,6 @@
 #include <chrono>
 #include <initializer_list>
 #include <optional>
-#include <sys/socket.h>
 
 namespace forgeon::service {
 
@@ -23,7 +22,6 @@ const std::string serviceFolder = "/_newapps/ForgeonNew/";
 const std::string mailFolder = "/_newapps/PHPMailer/";
 const std::string archiveFolderName = "gamesDataFiles";
 constexpr std::size_t multipartSlack = 64u * 1024u;  // room for part headers around the file
-constexpr std::size_t loggedPathLimit = 200;
 const char* const textType = "text/plain; charset=utf-8";
 
 void answer(httplib::Response& res, int status, const std::string& text) {
@@ -40,40 +38,6 @@ std::optional<std::string> field(const httplib::Request& req, const std::string&
 
 std::string fieldOrEmpty(const httplib::Request& req, const std::string& name) {
     return field(req, name).value_or(std::string());
-}
-
-// Route patterns are regular expressions; a literal path must not let "." match any character.
-std::string literalPattern(const std::string& path) {
-    std::string pattern;
-    for (char c : path) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
-
-// Keeps one request on one log line whatever bytes the path holds.
-std::string loggablePath(const std::string& path) {
-    std::string out;
-    for (char c : path.substr(0, loggedPathLimit)) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7f) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[b >> 4];
-            out += hex[b & 0x0f];
-        } else {
-            out += c;
-        }
-    }
-    if (path.size() > loggedPathLimit) out += "...";
-    return out;
-}
-
-std::size_t requestBytes(const httplib::Request& req) {
-    std::size_t total = req.body.size();
-    for (const auto& [name, part] : req.files) total += part.content.size();
-    return total;
 }
 
 // The board's wire format splits lines at "\n" and fields at "#".
@@ -125,112 +89,110 @@ std::optional<std::string> firstEmpty(const httplib::Request& req, std::initiali
 } // namespace
 
 ForgeonService::ForgeonService(ServiceSettings settings)
-    : settings_(std::move(settings)), archives_(settings_.filesDir) {}
+    : settings_(std::move(settings)), archives_(settings_.filesDir),
+      boardPosts_(settings_.boardPostsPerMinute, std::chrono::minutes(1)) {}
 
 ForgeonService::~ForgeonService() { stop(); }
 
 Result<int> ForgeonService::start() {
     using R = Result<int>;
-    if (listener_.joinable()) return R::failure("service already started");
+    if (server_) return R::failure("service already started");
     if (auto valid = validateSettings(settings_); !valid) return R::failure(valid.error());
     if (auto opened = database_.open(settings_.dbFile); !opened) return R::failure(opened.error());
     if (auto prepared = archives_.prepare(); !prepared) return R::failure(prepared.error());
 
     registerRoutes();
-    // The library's default also sets SO_REUSEPORT, which would let a second service share a port
-    // that is already in use instead of failing to start.
-    server_.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    const std::size_t bodyLimit = std::max(settings_.uploadLimit + multipartSlack, settings_.formLimit);
-    server_.set_payload_max_length(bodyLimit);
-    // A client that asks before sending a large body is told at once, instead of after the whole transfer.
-    server_.set_expect_100_continue_handler([bodyLimit](const httplib::Request& req, httplib::Response& res) {
-        const auto length = req.get_header_value<uint64_t>("Content-Length");
-        if (length <= bodyLimit) return 100;
-        answer(res, 413, "refused: the request is too large");
-        return 413;
-    });
+    HttpServerOptions options;
+    options.host = settings_.listenHost;
+    options.port = settings_.listenPort;
+    options.eventLoops = settings_.eventLoops;
+    options.headerTimeout = settings_.headerTimeout;
+    options.bodyTimeout = settings_.bodyTimeout;
+    options.connectionsPerAddress = settings_.connectionsPerAddress;
+    options.router = [this](std::string_view method, std::string_view path) { return findRoute(method, path); };
+    options.spool = [this]() -> Result<SpoolFile> {
+        auto incoming = archives_.createIncoming();
+        if (!incoming) return Result<SpoolFile>::failure(incoming.error());
+        return Result<SpoolFile>::success({incoming.value().first, incoming.value().second});
+    };
+    auto server = std::make_unique<HttpServer>(std::move(options));
     const std::string where = settings_.listenHost + ":" + std::to_string(settings_.listenPort);
-    if (settings_.listenPort == 0) {
-        port_ = server_.bind_to_any_port(settings_.listenHost);
-    } else {
-        port_ = server_.bind_to_port(settings_.listenHost, settings_.listenPort) ? settings_.listenPort : -1;
-    }
-    if (port_ < 0) return R::failure("cannot listen on " + where);
+    auto bound = server->bind();
+    if (!bound) return R::failure("cannot listen on " + where + ": " + bound.error());
+    port_ = bound.value();
     if (!isLoopbackHost(settings_.listenHost))
         spdlog::warn("listening on {}, which is reachable from other machines", settings_.listenHost);
-
-    started_ = true;
-    listener_ = std::thread([this] {
-        if (!server_.listen_after_bind()) spdlog::error("the service stopped listening unexpectedly");
-        listenReturned_ = true;
-    });
+    server->start();
+    server_ = std::move(server);
+    std::lock_guard lock(runningMutex_);
+    running_ = true;
     return R::success(port_);
 }
 
 void ForgeonService::stop() {
-    if (!listener_.joinable()) return;
-    // stop() does nothing until the listener runs, so wait for it to get there.
-    while (!server_.is_running() && !listenReturned_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    server_.stop();
-    listener_.join();
+    if (!server_) return;
+    server_->stop();
+    std::lock_guard lock(runningMutex_);
+    running_ = false;
+    runningChanged_.notify_all();
 }
 
 void ForgeonService::wait() {
-    if (!started_) return;
-    while (!listenReturned_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::unique_lock lock(runningMutex_);
+    runningChanged_.wait(lock, [this] { return !running_; });
+}
+
+Route ForgeonService::formRoute(Handler handler, Execution execution) {
+    Route route;
+    route.bodyLimit = settings_.formLimit;
+    route.textLimit = settings_.formLimit;
+    route.execution = execution;
+    if (handler)
+        route.handler = [this, handler](ServiceRequest& req, ServiceReply& reply) {
+            (this->*handler)(req, reply.response);
+        };
+    return route;
 }
 
 void ForgeonService::registerRoutes() {
-    using httplib::Request;
-    using httplib::Response;
-    auto route = [this](void (ForgeonService::*handler)(const Request&, Response&)) {
-        return [this, handler](const Request& req, Response& res) { (this->*handler)(req, res); };
+    postRoutes_.clear();
+    getRoutes_.clear();
+    postRoutes_[serviceFolder + "playersData.php"] = formRoute(&ForgeonService::handleRegistration, Execution::Worker);
+    postRoutes_[serviceFolder + "gameDataAccess.php"] = formRoute(&ForgeonService::handleGameData, Execution::Worker);
+    postRoutes_[serviceFolder + "kelForum.php"] = formRoute(&ForgeonService::handleForum, Execution::Worker);
+    postRoutes_[mailFolder + "KelMailer.php"] = formRoute(&ForgeonService::handleMailer, Execution::Mail);
+
+    // Archives are written to disk as they arrive; only their few text fields are held in memory.
+    Route upload = formRoute(&ForgeonService::handleUpload, Execution::Worker);
+    upload.bodyLimit = settings_.uploadLimit + multipartSlack;
+    upload.textLimit = std::min<std::size_t>(settings_.formLimit, multipartSlack);
+    upload.spoolFilePart = true;
+    postRoutes_[serviceFolder + "UploadBinaryFile.php"] = std::move(upload);
+
+    Route mailSwitch = formRoute(nullptr, Execution::Inline);
+    mailSwitch.handler = [this](ServiceRequest&, ServiceReply& reply) {
+        reply.response.set_content(settings_.mailSwitch, textType);
     };
+    getRoutes_[serviceFolder + "checkForSendMailToKel.txt"] = std::move(mailSwitch);
+    getRoutes_["/_dev/geolocation"] = formRoute(&ForgeonService::handleGeolocation, Execution::Inline);
+    getRoutes_["/_dev/ipecho"] = formRoute(&ForgeonService::handleIpEcho, Execution::Inline);
+    getRoutes_["/api/v1.5/tr/translate"] = formRoute(&ForgeonService::handleTranslate, Execution::Inline);
 
-    server_.Post(literalPattern(serviceFolder + "playersData.php"), route(&ForgeonService::handleRegistration));
-    server_.Post(literalPattern(serviceFolder + "gameDataAccess.php"), route(&ForgeonService::handleGameData));
-    server_.Post(literalPattern(serviceFolder + "UploadBinaryFile.php"), route(&ForgeonService::handleUpload));
-    server_.Get(literalPattern(serviceFolder + archiveFolderName + "/") + "(.*)",
-                route(&ForgeonService::handleArchiveDownload));
-    server_.Post(literalPattern(serviceFolder + "kelForum.php"), route(&ForgeonService::handleForum));
-    server_.Get(literalPattern(serviceFolder + "checkForSendMailToKel.txt"),
-                [this](const Request&, Response& res) { res.set_content(settings_.mailSwitch, textType); });
-    server_.Post(literalPattern(mailFolder + "KelMailer.php"), route(&ForgeonService::handleMailer));
-    server_.Get(literalPattern("/_dev/geolocation"), route(&ForgeonService::handleGeolocation));
-    server_.Get(literalPattern("/_dev/ipecho"), route(&ForgeonService::handleIpEcho));
-    server_.Get(literalPattern("/api/v1.5/tr/translate"), route(&ForgeonService::handleTranslate));
-
-    server_.set_error_handler([](const Request&, Response& res) {
-        if (!res.body.empty()) return;
-        if (res.status == 404) res.set_content("not found", textType);
-        else if (res.status == 413) res.set_content("refused: the request is too large", textType);
-        else res.set_content("error " + std::to_string(res.status), textType);
-    });
-    server_.set_exception_handler([](const Request& req, Response& res, std::exception_ptr failure) {
-        std::string what = "unknown failure";
-        try {
-            if (failure) std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        spdlog::error("{} {} failed: {}", req.method, loggablePath(req.path), what);
-        answer(res, 500, "error: the service failed to answer");
-    });
-    // Sizes only: bodies can hold the registration password or private mail.
-    server_.set_logger([](const Request& req, const Response& res) {
-        spdlog::info("{} {} {} in={}B out={}B", req.method, loggablePath(req.path), res.status, requestBytes(req),
-                     res.body.size());
-    });
+    archiveRoute_ = formRoute(nullptr, Execution::Inline);
+    archiveRoute_.handler = [this](ServiceRequest& req, ServiceReply& reply) { handleArchiveDownload(req, reply); };
 }
 
-bool ForgeonService::refuseOversizedForm(const httplib::Request& req, httplib::Response& res) const {
-    if (requestBytes(req) <= settings_.formLimit) return false;
-    answer(res, 413, "refused: the form is larger than " + std::to_string(settings_.formLimit) + " bytes");
-    return true;
+const Route* ForgeonService::findRoute(std::string_view method, std::string_view path) const {
+    if (method == "POST") {
+        const auto it = postRoutes_.find(path);
+        return it == postRoutes_.end() ? nullptr : &it->second;
+    }
+    if (method != "GET") return nullptr;
+    if (const auto it = getRoutes_.find(path); it != getRoutes_.end()) return &it->second;
+    const std::string archivePrefix = serviceFolder + archiveFolderName + "/";
+    if (path.size() > archivePrefix.size() && path.substr(0, archivePrefix.size()) == archivePrefix)
+        return &archiveRoute_;
+    return nullptr;
 }
 
 bool ForgeonService::registrationPasswordMatches(const std::string& offered) const {
@@ -240,8 +202,7 @@ bool ForgeonService::registrationPasswordMatches(const std::string& offered) con
     return CRYPTO_memcmp(expected.data(), given.data(), expected.size()) == 0;
 }
 
-void ForgeonService::handleRegistration(const httplib::Request& req, httplib::Response& res) {
-    if (refuseOversizedForm(req, res)) return;
+void ForgeonService::handleRegistration(const ServiceRequest& req, httplib::Response& res) {
     const auto password = field(req, "password");
     if (!password || !registrationPasswordMatches(*password)) {
         answer(res, 403, "refused: wrong registration password");
@@ -271,8 +232,7 @@ void ForgeonService::handleRegistration(const httplib::Request& req, httplib::Re
     else answer(res, 200, "***OK*** player registered");
 }
 
-void ForgeonService::handleGameData(const httplib::Request& req, httplib::Response& res) {
-    if (refuseOversizedForm(req, res)) return;
+void ForgeonService::handleGameData(const ServiceRequest& req, httplib::Response& res) {
     const auto action = field(req, "action");
     if (!action) {
         answer(res, 400, "refused: the field action is missing");
@@ -294,7 +254,9 @@ void ForgeonService::handleGameData(const httplib::Request& req, httplib::Respon
                                   fieldOrEmpty(req, "description"), fieldOrEmpty(req, "sceneName"),
                                   fieldOrEmpty(req, "uniqueId"),  fieldOrEmpty(req, "gameName"),
                                   fieldOrEmpty(req, "userIcon"),  fieldOrEmpty(req, "jobdone"),
-                                  fieldOrEmpty(req, "builded"),   fieldOrEmpty(req, "email")};
+                                  fieldOrEmpty(req, "builded"),   fieldOrEmpty(req, "email"),
+                                  0,                              req.remote_addr,
+                                  std::nullopt};
         if (auto stored = database_.insertBuildRequest(record); !stored) {
             spdlog::error("build request: {}", stored.error());
             answer(res, 500, "error: the build request could not be recorded");
@@ -321,13 +283,12 @@ void ForgeonService::handleGameData(const httplib::Request& req, httplib::Respon
     answer(res, 400, "refused: unknown action");
 }
 
-void ForgeonService::handleUpload(const httplib::Request& req, httplib::Response& res) {
+void ForgeonService::handleUpload(const ServiceRequest& req, httplib::Response& res) {
     if (!req.is_multipart_form_data()) {
         answer(res, 400, "refused: expected a multipart form with a file part");
         return;
     }
-    const auto part = req.files.find("file");
-    if (part == req.files.end()) {
+    if (!req.hasSpooledFile) {
         answer(res, 400, "refused: the file part is missing");
         return;
     }
@@ -335,45 +296,60 @@ void ForgeonService::handleUpload(const httplib::Request& req, httplib::Response
         answer(res, 400, "refused: archives are stored in " + archiveFolderName + " only");
         return;
     }
-    const auto& file = part->second;
-    if (!ArchiveStore::isAcceptableName(file.filename)) {
+    const std::string& name = req.spooledFileName;
+    if (!ArchiveStore::isAcceptableName(name)) {
         answer(res, 400, "refused: the file name must be a bare name without path separators or control characters");
         return;
     }
-    if (file.content.size() > settings_.uploadLimit) {
+    if (req.spooledBytes > settings_.uploadLimit) {
         answer(res, 413, "refused: the file is larger than " + std::to_string(settings_.uploadLimit) + " bytes");
         return;
     }
-    if (auto stored = archives_.store(file.filename, file.content); !stored) {
-        spdlog::error("upload: {}", stored.error());
+    const auto kept = archives_.keep(name, req.spooledFile);
+    if (!kept) {
+        spdlog::error("upload: {}", kept.error());
         answer(res, 500, "error: the file could not be stored");
         return;
     }
-    answer(res, 200, "*OK* stored " + file.filename + " (" + std::to_string(file.content.size()) + " bytes)");
+    const ArchiveUploadRecord record{0, name, kept.value().token, static_cast<std::int64_t>(kept.value().bytes),
+                                     req.remote_addr};
+    if (auto recorded = database_.insertArchiveUpload(record); !recorded) {
+        // The version is on disk and published; only its tie to a later build request is missing.
+        spdlog::error("upload record: {}", recorded.error());
+        answer(res, 500, "error: the file could not be recorded");
+        return;
+    }
+    answer(res, 200, "*OK* stored " + name + " (" + std::to_string(kept.value().bytes) + " bytes)");
 }
 
-void ForgeonService::handleArchiveDownload(const httplib::Request& req, httplib::Response& res) {
-    const std::string name = req.matches.size() > 1 ? req.matches[1].str() : std::string();
+void ForgeonService::handleArchiveDownload(const ServiceRequest& req, ServiceReply& reply) {
+    const std::string prefix = serviceFolder + archiveFolderName + "/";
+    const std::string name = req.path.substr(std::min(prefix.size(), req.path.size()));
     if (!ArchiveStore::isAcceptableName(name)) {
-        answer(res, 400, "refused: not a bare file name");
+        answer(reply.response, 400, "refused: not a bare file name");
         return;
     }
-    auto bytes = archives_.load(name);
-    if (!bytes) {
-        answer(res, 404, "not found");
+    auto archive = archives_.open(name);
+    if (!archive) {
+        answer(reply.response, 404, "not found");
         return;
     }
-    res.set_content(std::move(*bytes), archiveContentType(name));
+    reply.response.set_header("Content-Type", archiveContentType(name));
+    reply.fileFd = archive->fd;
+    reply.fileSize = archive->bytes;
 }
 
-void ForgeonService::handleForum(const httplib::Request& req, httplib::Response& res) {
-    if (refuseOversizedForm(req, res)) return;
+void ForgeonService::handleForum(const ServiceRequest& req, httplib::Response& res) {
     const auto action = field(req, "action");
     if (!action) {
         answer(res, 400, "refused: the field action is missing");
         return;
     }
     if (*action == "insert") {
+        if (!boardPosts_.allow(req.remote_addr)) {
+            answer(res, 429, "refused: too many messages from this address; wait a minute");
+            return;
+        }
         const ForumMessageRecord message{boardField(fieldOrEmpty(req, "name")),     boardField(fieldOrEmpty(req, "country")),
                                          boardField(fieldOrEmpty(req, "email")),    boardField(fieldOrEmpty(req, "avatar")),
                                          boardField(fieldOrEmpty(req, "platform")), boardField(fieldOrEmpty(req, "emoticon")),
@@ -391,25 +367,24 @@ void ForgeonService::handleForum(const httplib::Request& req, httplib::Response&
         return;
     }
     if (*action == "getData") {
-        const auto messages = database_.forumMessages();
+        const auto messages = database_.latestForumMessages(settings_.boardMessages);
         if (!messages) {
             spdlog::error("board: {}", messages.error());
             answer(res, 500, "error: the board is unavailable");
             return;
         }
         std::string lines;
-        for (const auto& m : messages.value()) {
-            lines += m.name + "#" + m.country + "#" + m.email + "#" + m.avatar + "#" + m.platform + "#" + m.emoticon +
-                     "#" + m.message + "\n";
-        }
+        // Posters' addresses stay private: the list carries "none", what the application itself sends.
+        for (const auto& m : messages.value())
+            lines += m.name + "#" + m.country + "#none#" + m.avatar + "#" + m.platform + "#" + m.emoticon + "#" +
+                     m.message + "\n";
         answer(res, 200, lines);
         return;
     }
     answer(res, 400, "refused: unknown action");
 }
 
-void ForgeonService::handleMailer(const httplib::Request& req, httplib::Response& res) {
-    if (refuseOversizedForm(req, res)) return;
+void ForgeonService::handleMailer(const ServiceRequest& req, httplib::Response& res) {
     OutboxRecord mail{fieldOrEmpty(req, "mailFrom"), fieldOrEmpty(req, "mailFromName"), fieldOrEmpty(req, "emailTo"),
                       fieldOrEmpty(req, "subject"),  fieldOrEmpty(req, "body"),         fieldOrEmpty(req, "imageBelow"),
                       OutboxStatus::Kept};
@@ -449,17 +424,17 @@ void ForgeonService::handleMailer(const httplib::Request& req, httplib::Response
     answer(res, 200, "*OK* mail sent");
 }
 
-void ForgeonService::handleGeolocation(const httplib::Request&, httplib::Response& res) {
+void ForgeonService::handleGeolocation(const ServiceRequest&, httplib::Response& res) {
     res.set_content("{\"country\": \"" + settings_.country + "\"}", "application/json");
 }
 
-void ForgeonService::handleIpEcho(const httplib::Request& req, httplib::Response& res) {
+void ForgeonService::handleIpEcho(const ServiceRequest& req, httplib::Response& res) {
     res.set_content("<html><head><title>Current IP Check</title></head><body>Current IP Address: " +
                         xmlEscaped(req.remote_addr) + "</body></html>",
                     "text/html; charset=utf-8");
 }
 
-void ForgeonService::handleTranslate(const httplib::Request& req, httplib::Response& res) {
+void ForgeonService::handleTranslate(const ServiceRequest& req, httplib::Response& res) {
     const char* xmlType = "text/xml; charset=utf-8";
     if (!req.has_param("text")) {
         res.status = 400;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ArchiveStore.h"
+#include "HttpServer.h"
+#include "PostRateLimiter.h"
 #include "ServiceDatabase.h"
 #include "ServiceResult.h"
 #include "ServiceSettings.h"
@@ -8,9 +10,11 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 
 namespace forgeon::service {
 
@@ -27,7 +31,7 @@ public:
     // Returns the bound port (useful when the settings ask for port 0).
     Result<int> start();
 
-    // Stops answering and waits for the background thread; safe to call more than once.
+    // Stops answering and waits for running handlers; safe to call more than once.
     void stop();
 
     // Blocks until the listener has ended (stop() from another thread, or a listen failure).
@@ -39,28 +43,34 @@ public:
     const ArchiveStore& archives() const { return archives_; }
 
 private:
-    void registerRoutes();
-    void handleRegistration(const httplib::Request& req, httplib::Response& res);
-    void handleGameData(const httplib::Request& req, httplib::Response& res);
-    void handleUpload(const httplib::Request& req, httplib::Response& res);
-    void handleArchiveDownload(const httplib::Request& req, httplib::Response& res);
-    void handleForum(const httplib::Request& req, httplib::Response& res);
-    void handleMailer(const httplib::Request& req, httplib::Response& res);
-    void handleGeolocation(const httplib::Request& req, httplib::Response& res);
-    void handleIpEcho(const httplib::Request& req, httplib::Response& res);
-    void handleTranslate(const httplib::Request& req, httplib::Response& res);
+    using Handler = void (ForgeonService::*)(const ServiceRequest&, httplib::Response&);
 
-    // Refuses a plain form body above the form limit; true when it did.
-    bool refuseOversizedForm(const httplib::Request& req, httplib::Response& res) const;
+    void registerRoutes();
+    const Route* findRoute(std::string_view method, std::string_view path) const;
+    Route formRoute(Handler handler, Execution execution);
+    void handleRegistration(const ServiceRequest& req, httplib::Response& res);
+    void handleGameData(const ServiceRequest& req, httplib::Response& res);
+    void handleUpload(const ServiceRequest& req, httplib::Response& res);
+    void handleArchiveDownload(const ServiceRequest& req, ServiceReply& reply);
+    void handleForum(const ServiceRequest& req, httplib::Response& res);
+    void handleMailer(const ServiceRequest& req, httplib::Response& res);
+    void handleGeolocation(const ServiceRequest& req, httplib::Response& res);
+    void handleIpEcho(const ServiceRequest& req, httplib::Response& res);
+    void handleTranslate(const ServiceRequest& req, httplib::Response& res);
+
     bool registrationPasswordMatches(const std::string& offered) const;
 
     ServiceSettings settings_;
     ServiceDatabase database_;
     ArchiveStore archives_;
-    httplib::Server server_;
-    std::thread listener_;
-    std::atomic<bool> started_{false};
-    std::atomic<bool> listenReturned_{false};
+    PostRateLimiter boardPosts_;
+    std::map<std::string, Route, std::less<>> postRoutes_;
+    std::map<std::string, Route, std::less<>> getRoutes_;
+    Route archiveRoute_;
+    std::unique_ptr<HttpServer> server_;
+    std::mutex runningMutex_;
+    std::condition_variable runningChanged_;
+    bool running_ = false;
     int port_ = -1;
 };
 

@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <initializer_list>
 #include <string_view>
 
@@ -31,12 +36,23 @@ OutboxStatus statusFromName(std::string_view name) {
 }
 
 // One prepared statement; values are always bound, never spliced into the SQL.
+// Statements are prepared once per connection and kept (keyed by their text), since the same few
+// run thousands of times a second; each use starts from a reset statement with no bindings.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    Statement(sqlite3* db, StatementCache& cache, const char* sql) : db_(db) {
+        auto& kept = cache[sql];
+        if (!kept && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(kept);
+            kept = nullptr;
+        }
+        stmt_ = kept;
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() {
+        if (!stmt_) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -54,6 +70,10 @@ public:
         return true;
     }
     bool bindInt(int index, std::int64_t value) { return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK; }
+    bool bindText(int index, std::string_view value) {
+        return sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    }
 
     int step() { return sqlite3_step(stmt_); }
 
@@ -62,6 +82,7 @@ public:
         return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
     }
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 private:
     sqlite3* db_;
@@ -87,6 +108,11 @@ CREATE TABLE IF NOT EXISTS forum_messages (
   name TEXT NOT NULL, country TEXT NOT NULL, email TEXT NOT NULL, avatar TEXT NOT NULL,
   platform TEXT NOT NULL, emoticon TEXT NOT NULL, message TEXT NOT NULL,
   created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS archive_uploads (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL, version TEXT NOT NULL UNIQUE, bytes INTEGER NOT NULL, uploader TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS archive_uploads_by_name ON archive_uploads (name, uploader);
 CREATE TABLE IF NOT EXISTS outbox (
   id INTEGER PRIMARY KEY,
   mail_from TEXT NOT NULL, mail_from_name TEXT NOT NULL, email_to TEXT NOT NULL, subject TEXT NOT NULL,
@@ -94,9 +120,79 @@ CREATE TABLE IF NOT EXISTS outbox (
   created_at INTEGER NOT NULL);
 )sql";
 
+// The file holds players' mail addresses and mail bodies: only the service's own user may read it.
+// SQLite gives its log files the mode of the database file.
+Status makePrivate(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return failed("cannot open database " + file.string() + ": " + std::strerror(errno));
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!ok) return failed("cannot make " + file.string() + " private: " + std::strerror(errno));
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string companion = file.string() + suffix;
+        if (::chmod(companion.c_str(), 0600) != 0 && errno != ENOENT)
+            return failed("cannot make " + companion + " private: " + std::strerror(errno));
+    }
+    return succeeded();
+}
+
 } // namespace
 
-ServiceDatabase::~ServiceDatabase() { sqlite3_close(db_); }
+
+// A write waiting for its batch.
+struct ServiceDatabase::PendingWrite {
+    const std::function<void()>* work;
+    bool taken = false;  // in a batch that is committing
+    bool done = false;   // committed and synced, or failed
+    Status outcome = succeeded();
+};
+
+ServiceDatabase::~ServiceDatabase() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        closing_ = true;
+    }
+    checkpointWanted_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+    if (logFd_ >= 0) ::close(logFd_);
+}
+
+int ServiceDatabase::onLogGrown(void* self, sqlite3*, const char*, int pages) {
+    constexpr int pagesBeforeCheckpoint = 1000;
+    if (pages >= pagesBeforeCheckpoint) {
+        auto* database = static_cast<ServiceDatabase*>(self);
+        {
+            std::lock_guard lock(database->checkpointMutex_);
+            database->checkpointDue_ = true;
+        }
+        database->checkpointWanted_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void ServiceDatabase::checkpointLoop(std::filesystem::path file) {
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(own);
+        return;  // commits then only grow the log; nothing is lost
+    }
+    sqlite3_busy_timeout(own, 1000);
+    std::unique_lock lock(checkpointMutex_);
+    while (!closing_) {
+        checkpointWanted_.wait_for(lock, std::chrono::seconds(5), [this] { return closing_ || checkpointDue_; });
+        if (closing_) break;
+        checkpointDue_ = false;
+        lock.unlock();
+        // Passive: copies what it can without holding up writers; the log restarts from its beginning
+        // at a later commit once everything in it is in the database file.
+        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(own);
+}
 
 Status ServiceDatabase::execute(const char* sql) {
     char* message = nullptr;
@@ -111,6 +207,7 @@ Status ServiceDatabase::execute(const char* sql) {
 Status ServiceDatabase::open(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     if (db_) return failed("database already open");
+    if (auto privately = makePrivate(file); !privately) return privately;
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -120,31 +217,109 @@ Status ServiceDatabase::open(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(db_, 5000);
     if (auto wal = execute("PRAGMA journal_mode=WAL;"); !wal) return failed("cannot set journal mode: " + wal.error());
+    // SQLite syncs the log before every checkpoint and the database file before the log starts over;
+    // the sync after each commit is ours (syncLog), made outside the write lock so that batches
+    // overlap, and no write is acknowledged before it.
+    if (auto sync = execute("PRAGMA synchronous=NORMAL;"); !sync) return failed("cannot set syncing: " + sync.error());
     if (auto made = execute(schema); !made) return failed("cannot create tables: " + made.error());
+    if (auto migrated = migrate(); !migrated) return failed("cannot update tables: " + migrated.error());
+    // Checkpoints leave the commit path: a commit that also had to copy the log into the file would
+    // keep every write of its batch waiting.
+    if (auto manual = execute("PRAGMA wal_autocheckpoint=0;"); !manual)
+        return failed("cannot set checkpoints: " + manual.error());
+    sqlite3_wal_hook(db_, &ServiceDatabase::onLogGrown, this);
+    // The log file lives as long as this connection: SQLite starts it over in place, never replaces it.
+    const std::string log = file.string() + "-wal";
+    logFd_ = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    if (logFd_ < 0) return failed("cannot open the database log " + log + ": " + std::strerror(errno));
+    checkpointer_ = std::thread([this, file] { checkpointLoop(file); });
+    return succeeded();
+}
+
+Status ServiceDatabase::migrate() {
+    // Registers made before build requests were tied to uploads lack the column.
+    Statement columns(db_, statements_, "SELECT 1 FROM pragma_table_info('build_requests') WHERE name = 'upload_id'");
+    if (!columns.prepared()) return failed(columns.error());
+    if (columns.step() == SQLITE_ROW) return succeeded();
+    return execute("ALTER TABLE build_requests ADD COLUMN upload_id INTEGER REFERENCES archive_uploads (id);");
+}
+
+Status ServiceDatabase::inBatch(const std::function<void()>& work) {
+    PendingWrite mine{&work};
+    std::unique_lock lock(batchMutex_);
+    waiting_.push_back(&mine);
+    while (!mine.taken) {
+        if (committing_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        // Lead: take every write that is waiting now, including this one, and commit them together.
+        committing_ = true;
+        std::vector<PendingWrite*> batch;
+        batch.swap(waiting_);
+        for (auto* write : batch) write->taken = true;
+        lock.unlock();
+        Status outcome = succeeded();
+        {
+            std::lock_guard db(mutex_);
+            outcome = execute("BEGIN IMMEDIATE;");
+            if (outcome) {
+                // A failing statement undoes only itself; its write reports that through its own result.
+                for (auto* write : batch) (*write->work)();
+                outcome = execute("COMMIT;");
+                if (!outcome) execute("ROLLBACK;");
+            }
+        }
+        // The next batch may commit while this one waits for the disk: syncs of the log that overlap
+        // cost the disk little more than one.
+        lock.lock();
+        committing_ = false;
+        batchDone_.notify_all();
+        lock.unlock();
+        if (outcome) outcome = syncLog();
+        lock.lock();
+        for (auto* write : batch) {
+            write->outcome = outcome;
+            write->done = true;
+        }
+        batchDone_.notify_all();
+    }
+    batchDone_.wait(lock, [&mine] { return mine.done; });
+    return mine.outcome;
+}
+
+Status ServiceDatabase::syncLog() {
+    // Everything a commit wrote is in the log file by the time COMMIT returns; once the file is synced
+    // it survives a power cut, and only then is the write acknowledged.
+    if (::fdatasync(logFd_) != 0) return failed(std::string("cannot sync the database log: ") + std::strerror(errno));
     return succeeded();
 }
 
 Result<PlayerInsert> ServiceDatabase::insertPlayer(const PlayerRecord& p) {
     using R = Result<PlayerInsert>;
-    std::lock_guard lock(mutex_);
-    Statement st(db_, "INSERT INTO players (name, country, uniqueid, email, avatar, coins, platform, created_at) "
-                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    if (!st.prepared()) return R::failure(st.error());
-    if (!st.bindTexts({p.name, p.country, p.uniqueId, p.email, p.avatar, p.coins, p.platform}) ||
-        !st.bindInt(8, nowSeconds()))
-        return R::failure(st.error());
-    const int rc = st.step();
-    if (rc == SQLITE_DONE) return R::success(PlayerInsert::Inserted);
-    // The unique index decides, so two simultaneous registrations of one name cannot both win.
-    if (rc == SQLITE_CONSTRAINT && sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE)
-        return R::success(PlayerInsert::NameTaken);
-    return R::failure(st.error());
+    R result = R::failure("not run");
+    const std::function<void()> work = [&] {
+        Statement st(db_, statements_, "INSERT INTO players (name, country, uniqueid, email, avatar, coins, platform, created_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        if (!st.prepared()) return void(result = R::failure(st.error()));
+        if (!st.bindTexts({p.name, p.country, p.uniqueId, p.email, p.avatar, p.coins, p.platform}) ||
+            !st.bindInt(8, nowSeconds()))
+            return void(result = R::failure(st.error()));
+        const int rc = st.step();
+        if (rc == SQLITE_DONE) return void(result = R::success(PlayerInsert::Inserted));
+        // The unique index decides, so two simultaneous registrations of one name cannot both win.
+        if (rc == SQLITE_CONSTRAINT && sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE)
+            return void(result = R::success(PlayerInsert::NameTaken));
+        result = R::failure(st.error());
+    };
+    if (auto committed = inBatch(work); !committed) return R::failure(committed.error());
+    return result;
 }
 
 Result<std::vector<PlayerRecord>> ServiceDatabase::players() {
     using R = Result<std::vector<PlayerRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT name, country, uniqueid, email, avatar, coins, platform FROM players ORDER BY id");
+    Statement st(db_, statements_, "SELECT name, country, uniqueid, email, avatar, coins, platform FROM players ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<PlayerRecord> rows;
     int rc;
@@ -155,30 +330,41 @@ Result<std::vector<PlayerRecord>> ServiceDatabase::players() {
 }
 
 Status ServiceDatabase::insertBuildRequest(const BuildRequestRecord& r) {
-    std::lock_guard lock(mutex_);
-    Statement st(db_, "INSERT INTO build_requests (name, data_file_name, game_type, country, description, scene_name, "
-                      "unique_id, game_name, user_icon, jobdone, builded, email, created_at) "
-                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-    if (!st.prepared()) return failed(st.error());
-    if (!st.bindTexts({r.name, r.dataFileName, r.gameType, r.country, r.description, r.sceneName, r.uniqueId,
-                       r.gameName, r.userIcon, r.jobdone, r.builded, r.email}) ||
-        !st.bindInt(13, nowSeconds()))
-        return failed(st.error());
-    if (st.step() != SQLITE_DONE) return failed(st.error());
-    return succeeded();
+    Status result = failed("not run");
+    const std::function<void()> work = [&] {
+        // The request follows the newest upload of its archive name from the same address that no other
+        // request claimed yet: the archive the client has just sent, not one someone else sent later.
+        Statement st(db_, statements_,
+                     "INSERT INTO build_requests (name, data_file_name, game_type, country, description, scene_name, "
+                     "unique_id, game_name, user_icon, jobdone, builded, email, created_at, upload_id) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?14, "
+                     "(SELECT u.id FROM archive_uploads u WHERE u.name = ?2 AND u.uploader = ?13 AND NOT EXISTS "
+                     "(SELECT 1 FROM build_requests b WHERE b.upload_id = u.id) ORDER BY u.id DESC LIMIT 1))");
+        if (!st.prepared()) return void(result = failed(st.error()));
+        if (!st.bindTexts({r.name, r.dataFileName, r.gameType, r.country, r.description, r.sceneName, r.uniqueId,
+                           r.gameName, r.userIcon, r.jobdone, r.builded, r.email, r.requester}) ||
+            !st.bindInt(14, nowSeconds()))
+            return void(result = failed(st.error()));
+        if (st.step() != SQLITE_DONE) return void(result = failed(st.error()));
+        result = succeeded();
+    };
+    if (auto committed = inBatch(work); !committed) return committed;
+    return result;
 }
 
 Result<std::vector<BuildRequestRecord>> ServiceDatabase::buildRequests() {
     using R = Result<std::vector<BuildRequestRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT name, data_file_name, game_type, country, description, scene_name, unique_id, "
-                      "game_name, user_icon, jobdone, builded, email, created_at FROM build_requests ORDER BY id");
+    Statement st(db_, statements_, "SELECT name, data_file_name, game_type, country, description, scene_name, unique_id, "
+                      "game_name, user_icon, jobdone, builded, email, created_at, upload_id FROM build_requests ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<BuildRequestRecord> rows;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
-        rows.push_back({st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6),
-                        st.text(7), st.text(8), st.text(9), st.text(10), st.text(11), st.integer(12)});
+        BuildRequestRecord row{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6),
+                               st.text(7), st.text(8), st.text(9), st.text(10), st.text(11), st.integer(12), {}, {}};
+        if (!st.isNull(13)) row.uploadId = st.integer(13);
+        rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) return R::failure(st.error());
     return R::success(std::move(rows));
@@ -187,7 +373,7 @@ Result<std::vector<BuildRequestRecord>> ServiceDatabase::buildRequests() {
 Result<std::optional<std::int64_t>> ServiceDatabase::lastBuildRequestTime(const std::string& uniqueId) {
     using R = Result<std::optional<std::int64_t>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT MAX(created_at) FROM build_requests WHERE unique_id = ?1");
+    Statement st(db_, statements_, "SELECT MAX(created_at) FROM build_requests WHERE unique_id = ?1");
     if (!st.prepared()) return R::failure(st.error());
     if (!st.bindTexts({uniqueId})) return R::failure(st.error());
     if (st.step() != SQLITE_ROW) return R::failure(st.error());
@@ -196,21 +382,82 @@ Result<std::optional<std::int64_t>> ServiceDatabase::lastBuildRequestTime(const 
 }
 
 Status ServiceDatabase::insertForumMessage(const ForumMessageRecord& m) {
+    Status result = failed("not run");
+    const std::function<void()> work = [&] {
+        Statement st(db_, statements_, "INSERT INTO forum_messages (name, country, email, avatar, platform, emoticon, message, "
+                          "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        if (!st.prepared()) return void(result = failed(st.error()));
+        if (!st.bindTexts({m.name, m.country, m.email, m.avatar, m.platform, m.emoticon, m.message}) ||
+            !st.bindInt(8, nowSeconds()))
+            return void(result = failed(st.error()));
+        if (st.step() != SQLITE_DONE) return void(result = failed(st.error()));
+        result = succeeded();
+    };
+    if (auto committed = inBatch(work); !committed) return committed;
+    return result;
+}
+
+Result<std::vector<ForumMessageRecord>> ServiceDatabase::latestForumMessages(std::size_t limit) {
+    using R = Result<std::vector<ForumMessageRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "INSERT INTO forum_messages (name, country, email, avatar, platform, emoticon, message, "
-                      "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    if (!st.prepared()) return failed(st.error());
-    if (!st.bindTexts({m.name, m.country, m.email, m.avatar, m.platform, m.emoticon, m.message}) ||
-        !st.bindInt(8, nowSeconds()))
-        return failed(st.error());
-    if (st.step() != SQLITE_DONE) return failed(st.error());
-    return succeeded();
+    Statement st(db_, statements_, "SELECT name, country, email, avatar, platform, emoticon, message FROM "
+                      "(SELECT * FROM forum_messages ORDER BY id DESC LIMIT ?1) ORDER BY id");
+    if (!st.prepared()) return R::failure(st.error());
+    if (!st.bindInt(1, static_cast<std::int64_t>(limit))) return R::failure(st.error());
+    std::vector<ForumMessageRecord> rows;
+    rows.reserve(limit);
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        rows.push_back({st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6)});
+    if (rc != SQLITE_DONE) return R::failure(st.error());
+    return R::success(std::move(rows));
+}
+
+Result<std::int64_t> ServiceDatabase::insertArchiveUpload(const ArchiveUploadRecord& u) {
+    using R = Result<std::int64_t>;
+    R result = R::failure("not run");
+    const std::function<void()> work = [&] {
+        Statement st(db_, statements_, "INSERT INTO archive_uploads (name, version, bytes, uploader, created_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5)");
+        if (!st.prepared()) return void(result = R::failure(st.error()));
+        if (!st.bindTexts({u.name, u.version}) || !st.bindInt(3, u.bytes) || !st.bindText(4, u.uploader) ||
+            !st.bindInt(5, nowSeconds()))
+            return void(result = R::failure(st.error()));
+        if (st.step() != SQLITE_DONE) return void(result = R::failure(st.error()));
+        result = R::success(sqlite3_last_insert_rowid(db_));
+    };
+    if (auto committed = inBatch(work); !committed) return R::failure(committed.error());
+    return result;
+}
+
+Result<std::vector<ArchiveUploadRecord>> ServiceDatabase::archiveUploads() {
+    using R = Result<std::vector<ArchiveUploadRecord>>;
+    std::lock_guard lock(mutex_);
+    Statement st(db_, statements_, "SELECT id, name, version, bytes, uploader FROM archive_uploads ORDER BY id");
+    if (!st.prepared()) return R::failure(st.error());
+    std::vector<ArchiveUploadRecord> rows;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        rows.push_back({st.integer(0), st.text(1), st.text(2), st.integer(3), st.text(4)});
+    if (rc != SQLITE_DONE) return R::failure(st.error());
+    return R::success(std::move(rows));
+}
+
+Result<std::optional<ArchiveUploadRecord>> ServiceDatabase::archiveUpload(std::int64_t id) {
+    using R = Result<std::optional<ArchiveUploadRecord>>;
+    std::lock_guard lock(mutex_);
+    Statement st(db_, statements_, "SELECT id, name, version, bytes, uploader FROM archive_uploads WHERE id = ?1");
+    if (!st.prepared() || !st.bindInt(1, id)) return R::failure(st.error());
+    const int rc = st.step();
+    if (rc == SQLITE_DONE) return R::success(std::nullopt);
+    if (rc != SQLITE_ROW) return R::failure(st.error());
+    return R::success(ArchiveUploadRecord{st.integer(0), st.text(1), st.text(2), st.integer(3), st.text(4)});
 }
 
 Result<std::vector<ForumMessageRecord>> ServiceDatabase::forumMessages() {
     using R = Result<std::vector<ForumMessageRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT name, country, email, avatar, platform, emoticon, message FROM forum_messages "
+    Statement st(db_, statements_, "SELECT name, country, email, avatar, platform, emoticon, message FROM forum_messages "
                       "ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<ForumMessageRecord> rows;
@@ -223,20 +470,25 @@ Result<std::vector<ForumMessageRecord>> ServiceDatabase::forumMessages() {
 
 Result<std::int64_t> ServiceDatabase::insertOutbox(const OutboxRecord& m) {
     using R = Result<std::int64_t>;
-    std::lock_guard lock(mutex_);
-    Statement st(db_, "INSERT INTO outbox (mail_from, mail_from_name, email_to, subject, body, image_below, status, "
-                      "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    if (!st.prepared()) return R::failure(st.error());
-    if (!st.bindTexts({m.mailFrom, m.mailFromName, m.emailTo, m.subject, m.body, m.imageBelow, statusName(m.status)}) ||
-        !st.bindInt(8, nowSeconds()))
-        return R::failure(st.error());
-    if (st.step() != SQLITE_DONE) return R::failure(st.error());
-    return R::success(sqlite3_last_insert_rowid(db_));
+    R result = R::failure("not run");
+    const std::function<void()> work = [&] {
+        Statement st(db_, statements_, "INSERT INTO outbox (mail_from, mail_from_name, email_to, subject, body, image_below, "
+                          "status, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        if (!st.prepared()) return void(result = R::failure(st.error()));
+        if (!st.bindTexts({m.mailFrom, m.mailFromName, m.emailTo, m.subject, m.body, m.imageBelow,
+                           statusName(m.status)}) ||
+            !st.bindInt(8, nowSeconds()))
+            return void(result = R::failure(st.error()));
+        if (st.step() != SQLITE_DONE) return void(result = R::failure(st.error()));
+        result = R::success(sqlite3_last_insert_rowid(db_));
+    };
+    if (auto committed = inBatch(work); !committed) return R::failure(committed.error());
+    return result;
 }
 
 Status ServiceDatabase::setOutboxStatus(std::int64_t id, OutboxStatus status) {
     std::lock_guard lock(mutex_);
-    Statement st(db_, "UPDATE outbox SET status = ?1 WHERE id = ?2");
+    Statement st(db_, statements_, "UPDATE outbox SET status = ?1 WHERE id = ?2");
     if (!st.prepared()) return failed(st.error());
     if (!st.bindTexts({statusName(status)}) || !st.bindInt(2, id)) return failed(st.error());
     if (st.step() != SQLITE_DONE) return failed(st.error());
@@ -246,7 +498,7 @@ Status ServiceDatabase::setOutboxStatus(std::int64_t id, OutboxStatus status) {
 Result<std::vector<OutboxRecord>> ServiceDatabase::outbox() {
     using R = Result<std::vector<OutboxRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT mail_from, mail_from_name, email_to, subject, body, image_below, status FROM outbox "
+    Statement st(db_, statements_, "SELECT mail_from, mail_from_name, email_to, subject, body, image_below, status FROM outbox "
                       "ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<OutboxRecord> rows;

@@ -2,16 +2,23 @@
 
 #include "ServiceResult.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace forgeon::service {
+
+using StatementCache = std::unordered_map<const char*, sqlite3_stmt*>;
 
 struct PlayerRecord {
     std::string name;
@@ -37,6 +44,17 @@ struct BuildRequestRecord {
     std::string builded;
     std::string email;
     std::int64_t createdAt = 0;  // seconds since the epoch, set when recorded
+    std::string requester;       // address the request came from; ties it to that address's upload
+    std::optional<std::int64_t> uploadId;  // the upload it follows, set when recorded
+};
+
+// One kept archive version and who sent it.
+struct ArchiveUploadRecord {
+    std::int64_t id = 0;
+    std::string name;        // the name the client announced
+    std::string version;     // the kept version's token in the archive store
+    std::int64_t bytes = 0;
+    std::string uploader;    // the sender's address
 };
 
 struct ForumMessageRecord {
@@ -65,7 +83,9 @@ struct OutboxRecord {
 enum class PlayerInsert { Inserted, NameTaken };
 
 // The service's SQLite store. Every statement is prepared with bound values; one connection,
-// serialised by a mutex, because the server answers on several threads.
+// serialised by a mutex, because the server answers on several threads. Writes that arrive together
+// share one transaction and one sync of the log (a group commit): each is acknowledged only after its
+// commit is on disk, and the next batch commits while the last one is still being synced.
 class ServiceDatabase {
 public:
     ServiceDatabase() = default;
@@ -73,7 +93,7 @@ public:
     ServiceDatabase(const ServiceDatabase&) = delete;
     ServiceDatabase& operator=(const ServiceDatabase&) = delete;
 
-    // Opens (or creates) the file and its tables.
+    // Opens (or creates) the file and its tables; the file and its log are readable by the owner only.
     Status open(const std::filesystem::path& file);
 
     Result<PlayerInsert> insertPlayer(const PlayerRecord& player);
@@ -85,17 +105,49 @@ public:
     Result<std::optional<std::int64_t>> lastBuildRequestTime(const std::string& uniqueId);
 
     Status insertForumMessage(const ForumMessageRecord& message);
-    // Oldest first.
+    // Every message, oldest first.
     Result<std::vector<ForumMessageRecord>> forumMessages();
+    // The newest `limit` messages, oldest of them first.
+    Result<std::vector<ForumMessageRecord>> latestForumMessages(std::size_t limit);
+
+    // Records a kept upload; returns its id.
+    Result<std::int64_t> insertArchiveUpload(const ArchiveUploadRecord& upload);
+    Result<std::vector<ArchiveUploadRecord>> archiveUploads();
+    Result<std::optional<ArchiveUploadRecord>> archiveUpload(std::int64_t id);
 
     Result<std::int64_t> insertOutbox(const OutboxRecord& mail);
     Status setOutboxStatus(std::int64_t id, OutboxStatus status);
     Result<std::vector<OutboxRecord>> outbox();
 
 private:
+    struct PendingWrite;
+
     Status execute(const char* sql);
+    Status migrate();
+    // Runs `work` inside a transaction shared with the writes waiting beside it; returns once the
+    // transaction is durable (or failed). `work` runs with mutex_ held.
+    Status inBatch(const std::function<void()>& work);
+    Status syncLog();
+
+    // Copies the log into the database file on a thread of its own, so no commit waits for it.
+    void checkpointLoop(std::filesystem::path file);
+    static int onLogGrown(void* self, sqlite3*, const char*, int pages);
+
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
+    std::mutex mutex_;  // guards db_ and statements_
+    StatementCache statements_;
+
+    int logFd_ = -1;  // the write-ahead log, synced after each batch
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool checkpointDue_ = false;
+    bool closing_ = false;
+
+    std::mutex batchMutex_;
+    std::condition_variable batchDone_;
+    std::vector<PendingWrite*> waiting_;
+    bool committing_ = false;
 };
 
 } // namespace forgeon::service

@@ -81,12 +81,18 @@ Status validateSettings(const ServiceSettings& settings) {
     if (settings.country.size() != 2 || !std::isalpha(static_cast<unsigned char>(settings.country[0])) ||
         !std::isalpha(static_cast<unsigned char>(settings.country[1])))
         return failed("--country must be two letters, got \"" + settings.country + "\"");
-    // Bodies are held in memory while a request is answered.
+    // Form bodies are held in memory while a request is answered; archives go to disk as they arrive.
     constexpr std::size_t largestBody = std::size_t{2} * 1024u * 1024u * 1024u;
     if (settings.uploadLimit == 0 || settings.uploadLimit > largestBody)
         return failed("--upload-limit must be above 0 and at most 2GB");
     if (settings.formLimit == 0 || settings.formLimit > largestBody)
         return failed("--form-limit must be above 0 and at most 2GB");
+    if (settings.headerTimeout.count() <= 0) return failed("--header-timeout must be above 0");
+    if (settings.bodyTimeout.count() <= 0) return failed("--body-timeout must be above 0");
+    if (settings.connectionsPerAddress == 0) return failed("--connections-per-address must be above 0");
+    if (settings.eventLoops == 0 || settings.eventLoops > 256) return failed("--event-loops must be 1 to 256");
+    if (settings.boardMessages == 0) return failed("--board-messages must be above 0");
+    if (settings.boardPostsPerMinute == 0) return failed("--board-posts-per-minute must be above 0");
     if (settings.smtp.configured()) {
         if (settings.smtp.port <= 0 || settings.smtp.port > 65535) return failed("--smtp-port out of range");
         if (settings.smtp.senderAddress().empty()) return failed("--smtp-sender or --smtp-user is needed with --smtp-host");
@@ -129,6 +135,22 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
         ->envname("FORGEON_SERVICE_UPLOAD_LIMIT")->transform(CLI::AsSizeValue(false))->capture_default_str();
     app.add_option("--form-limit", settings.formLimit, "largest plain form body accepted (bytes, or with KB/MB)")
         ->envname("FORGEON_SERVICE_FORM_LIMIT")->transform(CLI::AsSizeValue(false))->capture_default_str();
+    double headerSeconds = static_cast<double>(settings.headerTimeout.count()) / 1000.0;
+    double bodySeconds = static_cast<double>(settings.bodyTimeout.count()) / 1000.0;
+    app.add_option("--header-timeout", headerSeconds, "seconds a client has for a whole request head")
+        ->envname("FORGEON_SERVICE_HEADER_TIMEOUT")->capture_default_str();
+    app.add_option("--body-timeout", bodySeconds, "seconds a client has for a whole body (and to read an answer)")
+        ->envname("FORGEON_SERVICE_BODY_TIMEOUT")->capture_default_str();
+    app.add_option("--connections-per-address", settings.connectionsPerAddress,
+                   "open connections one client address may hold")
+        ->envname("FORGEON_SERVICE_CONNECTIONS_PER_ADDRESS")->capture_default_str();
+    app.add_option("--event-loops", settings.eventLoops, "threads that read and write connections")
+        ->envname("FORGEON_SERVICE_EVENT_LOOPS")->capture_default_str();
+    app.add_option("--board-messages", settings.boardMessages, "newest messages the board lists")
+        ->envname("FORGEON_SERVICE_BOARD_MESSAGES")->capture_default_str();
+    app.add_option("--board-posts-per-minute", settings.boardPostsPerMinute,
+                   "board posts one client address may make in a minute")
+        ->envname("FORGEON_SERVICE_BOARD_POSTS_PER_MINUTE")->capture_default_str();
     app.add_option("--smtp-host", settings.smtp.host, "mail server; without it mail is kept in the outbox table")
         ->envname("FORGEON_SERVICE_SMTP_HOST");
     app.add_option("--smtp-port", settings.smtp.port, "mail server port (STARTTLS is required; 465 means TLS from the start)")
@@ -143,6 +165,8 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
         ->envname("FORGEON_SERVICE_SMTP_SENDER_NAME")->capture_default_str();
     app.add_option("--smtp-ca-file", caFile, "CA bundle that signs a private mail server's certificate")
         ->envname("FORGEON_SERVICE_SMTP_CA_FILE");
+    bool version = false;
+    app.add_flag("--version", version, "print the version and the commit, then exit");
 
     std::vector<const char*> argv;
     for (const auto& arg : args) argv.push_back(arg.c_str());
@@ -165,6 +189,8 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
         return {CommandLineVerdict::ExitFailure, std::string(e.what()) + "\nRun with --help for the flags."};
     }
 
+    if (version) return {CommandLineVerdict::ShowVersion, {}};
+
     auto address = parseListenAddress(listen);
     if (!address) return {CommandLineVerdict::ExitFailure, address.error()};
     settings.listenHost = address.value().first;
@@ -172,6 +198,8 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
     settings.dbFile = dbFile;
     settings.filesDir = filesDir;
     settings.smtp.caFile = caFile;
+    settings.headerTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(headerSeconds * 1000.0));
+    settings.bodyTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(bodySeconds * 1000.0));
 
     auto registration = loadSecret(registrationPasswordFile, registrationPasswordEnv, "registration password",
                                    settings.registrationPassword);

@@ -24,11 +24,17 @@ struct ServiceSettings {
     std::string country = "XX";                     // what the geolocation stand-in reports
     std::size_t uploadLimit = 64u * 1024u * 1024u;  // largest archive accepted, in bytes
     std::size_t formLimit = 1024u * 1024u;          // largest plain form body, in bytes
+    std::chrono::milliseconds headerTimeout{10000}; // a whole request head, idle time before it included
+    std::chrono::milliseconds bodyTimeout{120000};  // a whole body, and sending a whole answer
+    std::size_t connectionsPerAddress = 64;         // open connections one address may hold
+    std::size_t eventLoops = 4;                     // threads reading and writing connections
+    std::size_t boardMessages = 100;                // newest messages the board lists
+    std::size_t boardPostsPerMinute = 6;            // posts one address may make in a minute
     SmtpSettings smtp;
 };
 
 // What main should do after reading its command line.
-enum class CommandLineVerdict { Run, ExitSuccess, ExitFailure };
+enum class CommandLineVerdict { Run, ExitSuccess, ExitFailure, ShowVersion };
 
 struct CommandLineOutcome {
     CommandLineVerdict verdict = CommandLineVerdict::Run;

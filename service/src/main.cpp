@@ -1,6 +1,8 @@
 #include "ForgeonService.h"
 #include "ServiceSettings.h"
+#include "common/BuildInfo.h"
 
+#include <spdlog/async.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
     ServiceSettings settings;
     const std::vector<std::string> args(argv, argv + argc);
     const auto outcome = parseCommandLine(args, settings);
+    if (outcome.verdict == CommandLineVerdict::ShowVersion) {
+        std::cout << common::versionLine("forgeon-service") << "\n";
+        return 0;
+    }
     if (outcome.verdict == CommandLineVerdict::ExitSuccess) {
         std::cout << outcome.message;
         return 0;
@@ -25,15 +31,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Log to stderr so stdout carries only the listening line that scripts read.
-    spdlog::set_default_logger(spdlog::stderr_logger_mt("forgeon-service"));
-
     // Block the stop signals in every thread; one thread waits for them and stops the server cleanly.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    // Log to stderr so stdout carries only the listening line that scripts read. One line per request,
+    // written by a thread of its own (started after the signals are blocked, like
+    // every thread): the event loops never wait for the terminal, and a full queue makes them wait
+    // rather than drop a line.
+    spdlog::init_thread_pool(64 * 1024, 1);
+    spdlog::set_default_logger(spdlog::stderr_logger_mt<spdlog::async_factory>("forgeon-service"));
 
     ForgeonService service(settings);
     const auto started = service.start();
@@ -59,5 +69,6 @@ int main(int argc, char** argv) {
     // A listener that ended by itself leaves the waiter blocked; wake it.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
+    spdlog::shutdown();  // writes out the queued log lines
     return 0;
 }

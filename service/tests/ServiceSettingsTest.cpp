@@ -131,9 +131,17 @@ TEST(ServiceSettingsTest, HelpListsEveryFlag) {
     for (const char* flag : {"--listen", "--db", "--files", "--registration-password-file", "--mail-switch",
                              "--country", "--upload-limit", "--form-limit", "--smtp-host", "--smtp-port", "--smtp-user",
                              "--smtp-password-file", "--smtp-sender", "--smtp-sender-name", "--smtp-ca-file",
-                             "FORGEON_SERVICE_REGISTRATION_PASSWORD", "FORGEON_SERVICE_SMTP_PASSWORD"}) {
+                             "--version", "FORGEON_SERVICE_REGISTRATION_PASSWORD", "FORGEON_SERVICE_SMTP_PASSWORD"}) {
         EXPECT_NE(outcome.message.find(flag), std::string::npos) << flag;
     }
+}
+
+TEST(ServiceSettingsTest, VersionNeedsNoOtherSetting) {
+    ServiceSettings settings;
+    EXPECT_EQ(parseCommandLine({"forgeon-service", "--version"}, settings).verdict, CommandLineVerdict::ShowVersion);
+    // A bad flag beside it is still an error, not a version line.
+    EXPECT_EQ(parseCommandLine({"forgeon-service", "--version", "--bogus"}, settings).verdict,
+              CommandLineVerdict::ExitFailure);
 }
 
 } // namespace

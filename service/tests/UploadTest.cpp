@@ -25,10 +25,11 @@ protected:
         return result.value();
     }
     std::filesystem::path archiveFolder() const { return settings_.filesDir / "gamesDataFiles"; }
+    // Published archives and half-written uploads; kept versions are counted apart.
     std::size_t storedFiles() const {
         std::size_t count = 0;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(settings_.filesDir))
-            if (entry.is_regular_file()) ++count;
+            if (entry.is_regular_file() && entry.path().parent_path().filename() != "archiveVersions") ++count;
         return count;
     }
     static std::string everyByte() {
@@ -54,11 +55,26 @@ TEST_F(UploadTest, StoredArchiveIsServedBackByteForByte) {
     EXPECT_EQ(fetched.get_header_value("Content-Type"), "application/zip");
 }
 
-TEST_F(UploadTest, SecondUploadReplacesTheArchiveAndLeavesNoTemporaryFile) {
+TEST_F(UploadTest, SecondUploadIsServedAndTheFirstIsKeptAsItsOwnVersion) {
     ASSERT_EQ(upload("game.zip", "first version").status, 200);
     ASSERT_EQ(upload("game.zip", "second").status, 200);
     EXPECT_EQ(get(serviceFolder + "gamesDataFiles/game.zip").body, "second");
-    EXPECT_EQ(storedFiles(), 1u);
+
+    const auto uploads = service().database().archiveUploads();
+    ASSERT_TRUE(uploads);
+    ASSERT_EQ(uploads.value().size(), 2u);
+    std::vector<std::string> kept;
+    for (const auto& record : uploads.value()) {
+        EXPECT_EQ(record.name, "game.zip");
+        auto version = service().archives().openVersion(record.version);
+        ASSERT_TRUE(version);
+        std::string bytes(version->bytes, '\0');
+        EXPECT_EQ(::pread(version->fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        ::close(version->fd);
+        kept.push_back(bytes);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"first version", "second"}));
+    EXPECT_TRUE(std::filesystem::is_empty(settings_.filesDir / ".incoming"));
 }
 
 TEST_F(UploadTest, NamesThatAreNotBareAreRefusedAndNothingIsWritten) {

@@ -18,14 +18,10 @@
 #include "engine/platform/Preferences.h"
 #include "net/Settings.h"
 #include "scenes/SceneRegistration.h"
+#include "storage/CatalogueLoader.h"
 
 namespace app {
 namespace {
-
-std::filesystem::path assetFolder() {
-    if (const char* env = std::getenv("FORGEON_ASSET_DIR"); env && *env) return env;
-    return FORGEON_DEFAULT_ASSET_DIR;
-}
 
 // Reads the whole script; false with a message when it cannot be read.
 bool readScript(const std::string& file, std::string& text, std::ostream& err) {
@@ -44,10 +40,14 @@ bool readScript(const std::string& file, std::string& text, std::ostream& err) {
 
 }  // namespace
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, std::string_view versionLine) {
     CommandLineResult cl = CommandLine::parse(argc, argv);
     if (!cl.helpText.empty()) {
         std::cout << cl.helpText;
+        return 0;
+    }
+    if (cl.versionRequested) {
+        std::cout << versionLine << "\n";
         return 0;
     }
     if (!cl.isRun()) {
@@ -83,7 +83,7 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     ro.fixedStep = options.step;
     ro.dataFolder = engine::Folders::dataFolder();
     ro.configFolder = engine::Folders::configFolder();
-    ro.assetFolder = assetFolder();
+    ro.assetFolder = forgeon::storage::assetFolder();
     ro.deviceId = options.deviceId.value_or("");
     ro.headless = options.headless;
     engine::Runtime runtime(ro);
@@ -106,9 +106,13 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
         }
     }
 
-    const std::string first = runtime.scenes().nameOfBuildIndex(0);
+    const std::string first = options.scene.value_or(runtime.scenes().nameOfBuildIndex(0));
     if (first.empty()) {
         err << "forgeon: no scene has build index 0\n";
+        return 2;
+    }
+    if (!runtime.scenes().hasScene(first)) {
+        err << "forgeon: no scene named " << first << "\n";
         return 2;
     }
     runtime.loadSceneNow(first);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 namespace app {
 
 struct RunOptions;
 
 // Parses the command line and runs Forgeon (windowed or headless); returns the exit status.
-int runApplication(int argc, char** argv);
+// `versionLine` is what --version prints.
+int runApplication(int argc, char** argv, std::string_view versionLine);
 
 // Runs with parsed options; messages go to `out` (dumps) and `err` (failures). Exit status:
 // 0 success, 1 a failed script command, 2 a bad invocation or a refused folder.

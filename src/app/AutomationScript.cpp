@@ -231,6 +231,41 @@ std::optional<ScriptCommand> AutomationScript::parseLine(std::string_view line, 
     };
 
     cursor.next();
+    if (first == kEndCommand || first == kRepeatCommand) {
+        ScriptCommand block;
+        block.line = lineNumber;
+        block.name = std::string(first);
+        block.source = std::string(line);
+        if (first == kEndCommand) {
+            std::string_view extra = cursor.next();
+            if (!extra.empty() && extra.front() != '#') return fail("unexpected '" + std::string(extra) + "' after end");
+            return block;
+        }
+        std::string_view count = cursor.next();
+        auto n = parseCount(count);
+        if (!n) return fail("expected a whole number >= 0 for N, found '" + std::string(count) + "' (usage: repeat N [until CONDITION])");
+        block.args.emplace_back(*n);
+        std::string_view word = cursor.next();
+        if (word.empty() || word.front() == '#') return block;
+        if (word != "until") return fail("expected until or the end of the line, found '" + std::string(word) + "'");
+        std::string_view condition = cursor.rest();
+        WordCursor peek(condition);
+        std::string_view conditionFirst = peek.next();
+        if (conditionFirst.empty()) return fail("missing CONDITION after until (an expect form without the word expect)");
+        if (conditionFirst == "expect") return fail("write the condition without the word expect");
+        std::string check = "expect ";
+        check += condition;
+        std::optional<ScriptError> inner;
+        auto parsed = parseLine(check, lineNumber, lookup, inner);
+        if (inner) {
+            error = ScriptError{lineNumber, "in the until condition: " + inner->message, {}};
+            return std::nullopt;
+        }
+        if (!parsed) return fail("missing CONDITION after until");
+        parsed->source = check;
+        block.condition.push_back(std::move(*parsed));
+        return block;
+    }
     // Two-word commands ("expect text") win over one-word ones.
     const CommandSyntax* syntax = nullptr;
     std::string second(cursor.peek());
@@ -281,6 +316,7 @@ std::optional<ScriptCommand> AutomationScript::parseLine(std::string_view line, 
 
 ParsedScript AutomationScript::parse(std::string_view text, const SyntaxLookup& lookup) {
     ParsedScript out;
+    std::vector<std::size_t> open;  // the repeat lines waiting for their end
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -294,9 +330,28 @@ ParsedScript AutomationScript::parse(std::string_view text, const SyntaxLookup& 
             out.error = std::move(error);
             return out;
         }
-        if (cmd) out.commands.push_back(std::move(*cmd));
+        if (cmd) {
+            const std::size_t index = out.commands.size();
+            if (cmd->name == kRepeatCommand) open.push_back(index);
+            if (cmd->name == kEndCommand) {
+                if (open.empty()) {
+                    out.commands.clear();
+                    out.error = ScriptError{lineNumber, "end without a repeat", {}};
+                    return out;
+                }
+                cmd->partner = open.back();
+                out.commands[open.back()].partner = index;
+                open.pop_back();
+            }
+            out.commands.push_back(std::move(*cmd));
+        }
         if (end == std::string_view::npos) break;
         start = end + 1;
+    }
+    if (!open.empty()) {
+        int line = out.commands[open.back()].line;
+        out.commands.clear();
+        out.error = ScriptError{line, "repeat without an end", {}};
     }
     return out;
 }

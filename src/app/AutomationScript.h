@@ -60,11 +60,20 @@ struct CommandSyntax {
 // A parsed argument; monostate stands for an absent optional argument.
 using ScriptArg = std::variant<std::monostate, std::string, std::int64_t, double, ObjectRef, ColorSpec>;
 
+// The two block lines, which the parser and the runner handle themselves (not table commands):
+// "repeat N [until CONDITION]" ... "end". CONDITION is any "expect" form without the word expect.
+inline constexpr const char* kRepeatCommand = "repeat";
+inline constexpr const char* kEndCommand = "end";
+
 struct ScriptCommand {
     int line = 0;            // 1-based line of the script
-    std::string name;        // the command's table name ("press", "expect text")
+    std::string name;        // the command's table name ("press", "expect text"), or repeat / end
     std::vector<ScriptArg> args;
     std::string source;      // the line as written, for messages
+    // repeat: the "until" check, parsed as its expect command (empty without until).
+    std::vector<ScriptCommand> condition;
+    // repeat: index of its end; end: index of its repeat (in the parsed command list).
+    std::size_t partner = 0;
 
     // Typed access; the parser guarantees the kind matches the command's syntax.
     const std::string& text(std::size_t i) const { return std::get<std::string>(args.at(i)); }

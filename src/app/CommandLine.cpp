@@ -30,7 +30,15 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     framesOpt->excludes(secondsOpt);
     auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop");
     auto* windowOpt = cli.add_option("--window", "the window's size as WxH (default 1280x720)");
-    cli.footer("forgeon dict ...  is the game-package tool.");
+    auto* sceneOpt = cli.add_option("--scene", "open this scene first instead of the first scene (tests and demos)");
+    bool version = false;
+    cli.add_flag("--version", version, "print the version and the commit, then exit");
+    cli.footer("Tool commands:\n"
+               "  forgeon dict dump FILE   print a game package's entries, one \"key<TAB>value\" line each\n"
+               "  forgeon dict write FILE  replace FILE with the entries read from standard input\n"
+               "  forgeon export ARCHIVE   pack the player's game into one zip archive\n"
+               "  forgeon import ARCHIVE   bring a game back from such an archive\n"
+               "  forgeon restore BACKUP   bring back the data folder from a dated backup");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -38,6 +46,10 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
         return result;
     } catch (const CLI::ParseError& e) {
         result.error = e.what();
+        return result;
+    }
+    if (version) {
+        result.versionRequested = true;
         return result;
     }
     if (!std::isfinite(opts.step) || opts.step <= 0 || opts.step > 1) {
@@ -75,9 +87,11 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     opts.configDir = text(configDir);
     opts.deviceId = text(deviceId);
     opts.script = text(scriptOpt);
+    opts.scene = text(sceneOpt);
     const std::pair<const char*, const std::optional<std::string>*> named[] = {
         {"--data-dir", &opts.dataDir}, {"--config-dir", &opts.configDir},
-        {"--device-id", &opts.deviceId}, {"--script", &opts.script}};
+        {"--device-id", &opts.deviceId}, {"--script", &opts.script},
+        {"--scene", &opts.scene}};
     for (const auto& [name, value] : named) {
         if (value->has_value() && (*value)->empty()) {
             result.error = std::string(name) + " needs a value that is not empty";

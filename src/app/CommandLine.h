@@ -17,6 +17,7 @@ struct RunOptions {
     std::optional<std::int64_t> frames;    // end the run after this many frames
     std::optional<double> seconds;         // end the run after this much frame time
     std::optional<std::string> script;     // automation script to run, then stop
+    std::optional<std::string> scene;      // --scene NAME: open this registered scene first (tests, demos)
     int windowWidth = 1280;                // --window WxH: the window's (and the screen's) size
     int windowHeight = 720;
 };
@@ -24,7 +25,8 @@ struct RunOptions {
 // What the command line asked for: a run, a help text to print (exit 0), or an error (exit 2).
 struct CommandLineResult {
     std::optional<RunOptions> options;
-    std::string helpText;  // set when --help was given
+    std::string helpText;          // set when --help was given
+    bool versionRequested = false;  // --version: print the version line, exit 0
     std::string error;     // set when the command line is bad
 
     bool isRun() const { return options.has_value(); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/KitCommands.h"
 #include "app/PickCommand.h"
 #include "app/ScriptControls.h"
 #include "app/ScriptObjects.h"
@@ -261,6 +262,7 @@ void ScriptCommands::install(ScriptRunner& runner, ScriptHost& host) {
     // Each handler holds the shared Builtins, so it lives as long as the runner's table.
     std::make_shared<Builtins>(host)->install(runner);
     PickCommand::install(runner);
+    KitCommands::install(runner, *host.runtime);
 }
 
 

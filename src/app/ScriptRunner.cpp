@@ -19,6 +19,7 @@ bool ScriptRunner::load(std::string_view scriptText) {
     ParsedScript parsed = AutomationScript::parse(scriptText, [this](std::string_view n) { return syntax(n); });
     commands_ = std::move(parsed.commands);
     next_ = 0;
+    loops_.clear();
     waiting_ = nullptr;
     error_ = std::move(parsed.error);
     state_ = error_ ? State::Failed : State::Running;
@@ -29,6 +30,10 @@ ScriptRunner::State ScriptRunner::beforeFrame() {
     if (state_ != State::Running || waiting_) return state_;
     while (next_ < commands_.size()) {
         const ScriptCommand& cmd = commands_[next_];
+        if (cmd.name == kRepeatCommand || cmd.name == kEndCommand) {
+            if (!runBlockLine(cmd)) return state_;
+            continue;
+        }
         auto it = table_.find(cmd.name);
         CommandStep step;
         try {
@@ -50,6 +55,65 @@ ScriptRunner::State ScriptRunner::beforeFrame() {
     }
     state_ = State::Succeeded;
     return state_;
+}
+
+std::optional<std::string> ScriptRunner::checkCondition(const ScriptCommand& condition) {
+    auto it = table_.find(condition.name);
+    if (it == table_.end()) return "unknown check '" + condition.name + "'";
+    CommandStep step;
+    try {
+        step = it->second.handler(condition);
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+    if (step.kind == CommandStep::Kind::Failed) return step.message;
+    if (step.kind == CommandStep::Kind::Frames) return std::string("a condition cannot wait for frames");
+    return std::nullopt;
+}
+
+bool ScriptRunner::runBlockLine(const ScriptCommand& cmd) {
+    auto failAt = [&](const ScriptCommand& where, std::string message) {
+        error_ = ScriptError{where.line, std::move(message), where.source};
+        state_ = State::Failed;
+        return false;
+    };
+    if (cmd.name == kRepeatCommand) {
+        const std::int64_t passes = std::get<std::int64_t>(cmd.args.at(0));
+        if (passes == 0) {
+            // No pass runs; a condition must hold already.
+            if (!cmd.condition.empty())
+                if (auto why = checkCondition(cmd.condition.front()))
+                    return failAt(cmd, "the condition does not hold and no pass may run: " + *why);
+            next_ = cmd.partner + 1;
+            return true;
+        }
+        loops_.push_back(Loop{next_, passes - 1});
+        ++next_;
+        return true;
+    }
+    // The end of a pass.
+    const ScriptCommand& repeat = commands_.at(cmd.partner);
+    Loop& loop = loops_.back();
+    if (!repeat.condition.empty()) {
+        auto why = checkCondition(repeat.condition.front());
+        if (!why) {
+            loops_.pop_back();
+            ++next_;
+            return true;
+        }
+        if (loop.passesLeft == 0) {
+            const std::int64_t passes = std::get<std::int64_t>(repeat.args.at(0));
+            loops_.pop_back();
+            return failAt(repeat, "the condition never held in " + std::to_string(passes) + " passes: " + *why);
+        }
+    } else if (loop.passesLeft == 0) {
+        loops_.pop_back();
+        ++next_;
+        return true;
+    }
+    --loop.passesLeft;
+    next_ = loop.repeat + 1;
+    return true;
 }
 
 void ScriptRunner::afterFrame(double frameSeconds) {

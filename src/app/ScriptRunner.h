@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AutomationScript.h"
 
@@ -58,6 +59,16 @@ public:
     std::string currentSource() const;
 
 private:
+    // A repeat block being run: passes left after the current one.
+    struct Loop {
+        std::size_t repeat = 0;  // index of the repeat line
+        std::int64_t passesLeft = 0;
+    };
+    // Runs a block line; false when the script failed there.
+    bool runBlockLine(const ScriptCommand& cmd);
+    // Runs an until condition (an expect command, which needs no frames); nullopt when it holds.
+    std::optional<std::string> checkCondition(const ScriptCommand& condition);
+
     struct Entry {
         CommandSyntax syntax;
         Handler handler;
@@ -65,6 +76,7 @@ private:
     std::map<std::string, Entry, std::less<>> table_;
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
+    std::vector<Loop> loops_;
     std::function<bool(double)> waiting_;  // the command that waits for frames, if any
     State state_ = State::Idle;
     std::optional<ScriptError> error_;

@@ -9,10 +9,11 @@
 #include "app/ApplicationRun.h"
 #include "app/DictTool.h"
 #include "app/GameTransferTool.h"
+#include "common/BuildInfo.h"
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "dict") == 0) return app::runDictTool(argc - 2, argv + 2);
   if (argc >= 2 && app::isGameTransferCommand(argv[1]))
     return app::runGameTransferTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
-  return app::runApplication(argc, argv);
+  return app::runApplication(argc, argv, common::versionLine("forgeon"));
 }

@@ -177,11 +177,6 @@ void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& 
 
 // ---------------------------------------------------------------- scene change
 
-void changeScene(const std::string& sceneName) {
-    if (sceneName.empty()) return;
-    engine::Preferences::shared().setString(PreferenceKeys::SCENE_TOLOAD, sceneName);
-    engine::loadScene("LoadingScene");
-}
 
 // ---------------------------------------------------------------- working state
 
@@ -225,10 +220,11 @@ std::shared_ptr<engine::Image> builtInIcon(int index) {
 }
 
 const std::vector<GameTextField>& gameTextFields() {
+    using GameWide = forgeon::storage::GameFileNames::GameWide;
     static const std::vector<GameTextField> fields = {
-        {"InputFieldGameDescription", "_gameDescription_"}, {"InputFieldGameSite", "_gameWebUrl_"},
-        {"InputFieldSupportEmail", "_gameSupportMail_"},    {"InputFieldFacebookSite", "_gameFacebookPage_"},
-        {"InputFieldTwitterPage", "_gameTwitterPage_"},
+        {"InputFieldGameDescription", GameWide::Description}, {"InputFieldGameSite", GameWide::WebUrl},
+        {"InputFieldSupportEmail", GameWide::SupportMail},    {"InputFieldFacebookSite", GameWide::FacebookPage},
+        {"InputFieldTwitterPage", GameWide::TwitterPage},
     };
     return fields;
 }

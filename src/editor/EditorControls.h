@@ -9,6 +9,7 @@
 
 #include "editor/EditorTypes.h"
 #include "engine/core/Math.h"
+#include "storage/GameFileNames.h"
 
 namespace engine {
 class GameObject;
@@ -67,9 +68,6 @@ enum class ModalMode { YesNo, Ok };
 void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& title,
                const std::string& message, ModalMode mode);
 
-// ---- scene change ----
-void changeScene(const std::string& sceneName);
-
 // ---- working state and preferences ----
 int workingLevelNumber();
 std::string workingGameName();
@@ -97,7 +95,7 @@ std::shared_ptr<engine::Image> builtInIcon(int index);
 // The general-settings text fields and the game-wide file each one writes.
 struct GameTextField {
     std::string_view fieldName;
-    std::string_view fileMiddle;
+    forgeon::storage::GameFileNames::GameWide file;
 };
 const std::vector<GameTextField>& gameTextFields();
 

@@ -26,13 +26,7 @@ std::string levelFileName(int level) { return GameFileNames::levelFile(level); }
 
 std::string currentLevelFileName() { return levelFileName(workingLevelNumber()); }
 
-std::string gameFileName(std::string_view middle) {
-    using Kind = GameFileNames::GameWide;
-    for (Kind kind : {Kind::Description, Kind::WebUrl, Kind::SupportMail, Kind::FacebookPage, Kind::TwitterPage,
-                      Kind::IconCode, Kind::LevelsIntro, Kind::Package})
-        if (GameFileNames::middlePart(kind) == middle) return GameFileNames::gameWideFile(kind);
-    return {};
-}
+std::string gameFileName(GameWide kind) { return GameFileNames::gameWideFile(kind); }
 
 std::string packageFileName() { return GameFileNames::gamePackageFile(); }
 
@@ -75,6 +69,10 @@ void deleteEntriesContaining(const std::string& name, const std::string& filter)
     logIfFailed(StorageCommon::deleteItemInStringListAndSave(filter, name, false), "removing entries from", name);
 }
 
+void replaceEntries(const std::string& name, const EntryChange& change) {
+    logIfFailed(StorageCommon::replaceEntries(name, change), "changing", name);
+}
+
 void saveText(const std::string& name, const std::string& text) {
     logIfFailed(StorageCommon::saveFile(name, text), "writing", name);
 }
@@ -108,31 +106,30 @@ std::vector<int> levelNumbers() {
     return out;
 }
 
-PackageEntries collectGamePackage(int totalLevels) {
-    GamePackageSources sources;
+GamePackage collectGamePackage(int totalLevels) {
+    forgeon::storage::GamePackageSources sources;
     sources.totalLevels = totalLevels;
     sources.levelEntries = [](int level) -> std::optional<std::vector<std::string>> {
         const std::string name = levelFileName(level);
         if (!exists(name)) return std::nullopt;
         return lines(name);
     };
-    const std::array<std::string_view, 5> middles = {kDescriptionMiddle, kWebUrlMiddle, kSupportMailMiddle,
-                                                     kFacebookMiddle, kTwitterMiddle};
-    for (std::size_t i = 0; i < middles.size(); ++i) {
-        const std::string name = gameFileName(middles[i]);
+    // In the package's text order.
+    const std::array<GameWide, 5> texts = {GameWide::Description, GameWide::WebUrl, GameWide::SupportMail,
+                                           GameWide::FacebookPage, GameWide::TwitterPage};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string name = gameFileName(texts[i]);
         if (exists(name)) sources.texts[i] = readText(name);
     }
-    const std::string intro = gameFileName(kIntroMiddle);
+    const std::string intro = gameFileName(GameWide::LevelsIntro);
     if (exists(intro)) sources.introEntries = lines(intro);
-    return buildGamePackage(sources);
+    return GamePackage::build(sources);
 }
 
-void writePackage(const std::string& name, const PackageEntries& entries) {
-    (void)GamePackageFile::write(name, entries);
-}
+engine::Status writePackage(const std::string& name, const GamePackage& package) { return package.write(name); }
 
 std::optional<GamePackage> readPackage(const std::string& name) {
-    auto result = GamePackageFile::read(name);
+    auto result = GamePackage::read(name);
     if (!result) {
         spdlog::error("editor: reading package {} failed: {}", name, result.error());
         return std::nullopt;

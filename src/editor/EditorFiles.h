@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/GamePackageFile.h"
-#include "editor/GamePackageLayout.h"
+#include "engine/core/Result.h"
+#include "storage/GameFileNames.h"
+#include "storage/StorageCommon.h"
+#include "storage/formats/GamePackage.h"
 
 namespace engine {
 class Image;
@@ -17,19 +19,13 @@ class Image;
 
 namespace forgeon::editor::files {
 
-inline constexpr std::string_view kDescriptionMiddle = "_gameDescription_";
-inline constexpr std::string_view kWebUrlMiddle = "_gameWebUrl_";
-inline constexpr std::string_view kSupportMailMiddle = "_gameSupportMail_";
-inline constexpr std::string_view kFacebookMiddle = "_gameFacebookPage_";
-inline constexpr std::string_view kTwitterMiddle = "_gameTwitterPage_";
-inline constexpr std::string_view kIconMiddle = "_gameIconCode_";
-inline constexpr std::string_view kIntroMiddle = "_gameLevelsIntro_";
-inline constexpr std::string_view kPackageMiddle = "_GAME_COMPLETE_";
-inline constexpr std::string_view kCustomIconFile = "playerIcon.png";
+using GameWide = forgeon::storage::GameFileNames::GameWide;
+using forgeon::storage::GamePackage;
+inline constexpr std::string_view kCustomIconFile = forgeon::storage::GameFileNames::kPlayerIcon;
 
 std::string levelFileName(int level);
 std::string currentLevelFileName();  // level of the working state
-std::string gameFileName(std::string_view middle);
+std::string gameFileName(GameWide kind);
 std::string packageFileName();
 
 bool exists(std::string_view name);
@@ -41,6 +37,9 @@ std::string firstEntryContaining(const std::string& name, const std::string& fil
 void insertEntry(const std::string& name, const std::string& entry);             // one copy, at the end
 void deleteEntry(const std::string& name, const std::string& entry);             // whole entry
 void deleteEntriesContaining(const std::string& name, const std::string& filter);
+// One user action's change of a line list, in one atomic write (removals, then additions).
+using EntryChange = forgeon::storage::StorageCommon::EntryChange;
+void replaceEntries(const std::string& name, const EntryChange& change);
 void saveText(const std::string& name, const std::string& text);  // text + one terminator
 std::optional<std::string> readText(const std::string& name);     // whole file
 std::shared_ptr<engine::Image> readPicture(std::string_view name);
@@ -50,9 +49,9 @@ int levelFileCount();
 std::vector<int> levelNumbers();
 
 // The package's sources read from the data folder: levels 0..totalLevels-1, texts, introductions.
-PackageEntries collectGamePackage(int totalLevels);
-// Writes the package file; a failure is logged (the editor goes on either way).
-void writePackage(const std::string& name, const PackageEntries& entries);
+GamePackage collectGamePackage(int totalLevels);
+// Writes the package file; a failure is logged and returned.
+engine::Status writePackage(const std::string& name, const GamePackage& package);
 std::optional<GamePackage> readPackage(const std::string& name);
 
 }  // namespace forgeon::editor::files

@@ -5,11 +5,13 @@
 #include "editor/EditorControls.h"
 #include "engine/ui/Toggle.h"
 #include "editor/EditorFiles.h"
-#include "editor/GamePackageLayout.h"
 #include "editor/MainGameController.h"
 #include "editor/SpawnMarkerLabels.h"
+#include "storage/formats/LevelFileKeys.h"
+#include "storage/formats/NameFields.h"
 
 using namespace forgeon::editor;
+using namespace forgeon::storage;
 namespace files = forgeon::editor::files;
 
 namespace {
@@ -56,7 +58,7 @@ void KelGameSavedDataController::setToggleEnemiesPositionValues(const std::vecto
     auto lines = files::lines(levelFile);
     if (!lines) return;
     for (engine::Toggle* sw : switches) {
-        const std::string position = splitField(objectName(&sw->gameObject()), '_', 2);
+        const std::string position = NameFields::field(objectName(&sw->gameObject()), '_', 2);
         const std::string filter = enemyRecordFilter(position);
         bool stored = false;
         for (const std::string& line : *lines)
@@ -70,7 +72,7 @@ void KelGameSavedDataController::setToggleEnemiesPositionValues(const std::vecto
 
 bool KelGameSavedDataController::isToggleEnemiesPositionValuesSetted(engine::Toggle* sw, int level) {
     if (!sw) return false;
-    const std::string position = splitField(objectName(&sw->gameObject()), '_', 2);
+    const std::string position = NameFields::field(objectName(&sw->gameObject()), '_', 2);
     return files::hasEntryContaining(files::levelFileName(level), enemyRecordFilter(position));
 }
 
@@ -114,9 +116,9 @@ void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameO
     MainGameController* main = editor();
     if (!main) return;
     const std::string& name = objectName(pressed);
-    const std::string position = splitField(name, '_', 1);
+    const std::string position = NameFields::field(name, '_', 1);
     int number = 0;
-    if (!parseDecimal(position, number)) return;
+    if (!NameFields::wholeNumber(position, number)) return;
     if (name.find("ButtonInfo_") != std::string::npos) {
         const std::string record =
             files::firstEntryContaining(files::currentLevelFileName(), enemyRecordFilter(position));
@@ -138,9 +140,9 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
     bool sawBarrelWeapon = false;
     for (engine::Toggle* sw : switches) {
         int code = -1;
-        if (!parseDecimal(splitField(objectName(&sw->gameObject()), '_', 4), code)) continue;
+        if (!NameFields::wholeNumber(NameFields::field(objectName(&sw->gameObject()), '_', 4), code)) continue;
         setUsable(&sw->gameObject(), true);
-        if (files::hasEntry(levelFile, "PLAYERS_STUFF_CODE_TO_USE_IN_LEVEL=" + std::to_string(code))) setOn(sw, true);
+        if (files::hasEntry(levelFile, LevelFileKeys::playerStuff(code))) setOn(sw, true);
         if (code == 11) sawMinesWeapon = true;
         if (code == 12) sawBarrelWeapon = true;
     }
@@ -149,52 +151,53 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
     const bool fileExists = files::exists(levelFile);
     const std::pair<const char*, bool> gated[] = {{"Toggle_Game_Add_Mines", sawMinesWeapon},
                                                   {"Toggle_Game_Add_Explosive_barrels", sawBarrelWeapon}};
-    const char* entries[] = {"LEVEL_EXTRA_STUFF_TO_USE=USE_MINES", "LEVEL_EXTRA_STUFF_TO_USE=EXPLOSIVE_BARREL"};
+    const std::string_view entries[] = {LevelFileKeys::ExtraMines, LevelFileKeys::ExtraBarrels};
     for (int i = 0; i < 2; ++i) {
         engine::GameObject* obj = childNamed(panel, gated[i].first);
         engine::Toggle* sw = toggleOf(obj);
         if (!sw) continue;
         setUsable(obj, gated[i].second);
-        if (gated[i].second && fileExists) setOn(sw, files::hasEntry(levelFile, entries[i]));
+        if (gated[i].second && fileExists) setOn(sw, files::hasEntry(levelFile, std::string(entries[i])));
     }
     if (engine::Toggle* survivor = toggleOf(childNamed(panel, "Toggle_Game_ModeSurviver"))) {
-        if (fileExists && files::hasEntry(levelFile, "LEVEL_EXTRA_STUFF_TO_USE=USE_SURVIVOR_MODE"))
+        if (fileExists && files::hasEntry(levelFile, std::string(LevelFileKeys::ExtraSurvivor)))
             setOn(survivor, true);
     }
 }
 
 // ---------------------------------------------------------------- game texts
 
-void KelGameSavedDataController::saveGameText(engine::GameObject* field, std::string_view fileMiddle) {
+void KelGameSavedDataController::saveGameText(engine::GameObject* field, forgeon::storage::GameFileNames::GameWide file) {
     if (!field) return;
     const std::string text = withoutTrailingTerminators(textOf(field));
     if (text.empty()) return;  // an emptied field keeps the stored text
-    files::saveText(files::gameFileName(fileMiddle), text);
+    files::saveText(files::gameFileName(file), text);
 }
 
 void KelGameSavedDataController::onGameDescriptionEndEdit(engine::GameObject* field) {
-    saveGameText(field, files::kDescriptionMiddle);
+    saveGameText(field, files::GameWide::Description);
 }
 void KelGameSavedDataController::onGameGameWebSiteEndEdit(engine::GameObject* field) {
-    saveGameText(field, files::kWebUrlMiddle);
+    saveGameText(field, files::GameWide::WebUrl);
 }
 void KelGameSavedDataController::onGameSupportEMailEndEdit(engine::GameObject* field) {
-    saveGameText(field, files::kSupportMailMiddle);
+    saveGameText(field, files::GameWide::SupportMail);
 }
 void KelGameSavedDataController::onGameFacebookPageEndEdit(engine::GameObject* field) {
-    saveGameText(field, files::kFacebookMiddle);
+    saveGameText(field, files::GameWide::FacebookPage);
 }
 void KelGameSavedDataController::onGameTwitterPageEndEdit(engine::GameObject* field) {
-    saveGameText(field, files::kTwitterMiddle);
+    saveGameText(field, files::GameWide::TwitterPage);
 }
 
 void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* field) {
     if (!field) return;
     const std::string text = asOneLine(textOf(field));
     if (text.empty()) return;
-    const std::string introFile = files::gameFileName(files::kIntroMiddle);
-    const std::string key = std::string(kIntroEntryPrefix) + std::to_string(workingLevelNumber()) + "=";
-    const std::string existing = files::firstEntryContaining(introFile, key);
-    if (!existing.empty()) files::deleteEntry(introFile, existing);
-    files::insertEntry(introFile, key + text);
+    const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
+    const std::string key = LevelFileKeys::introKey(workingLevelNumber());
+    files::EntryChange change{.add = {key + text}};
+    if (std::string existing = files::firstEntryContaining(introFile, key); !existing.empty())
+        change.removeEqual.push_back(std::move(existing));
+    files::replaceEntries(introFile, change);
 }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/EnemySpawnRecord.h"
+#include "storage/GameFileNames.h"
+#include "storage/formats/EnemySpawnRecord.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ public:
     // ---- enemy placement ----
     void setToggleEnemiesPositionValues(const std::vector<engine::Toggle*>& switches, int level);
     bool isToggleEnemiesPositionValuesSetted(engine::Toggle* sw, int level);
-    void saveEnemyGameItem(const std::string& identifier, const forgeon::editor::EnemySpawnValues& values);
+    void saveEnemyGameItem(const std::string& identifier, const forgeon::storage::EnemySpawnValues& values);
     void deleteEnemyPositionSettings();
     int getValueFromDropdownIdx(engine::GameObject* dropdown);
     void ButtonsClickShowEnemyPositionInfo(engine::GameObject* pressed);
@@ -42,5 +43,5 @@ public:
 
 private:
     MainGameController* editor();
-    void saveGameText(engine::GameObject* field, std::string_view fileMiddle);
+    void saveGameText(engine::GameObject* field, forgeon::storage::GameFileNames::GameWide file);
 };

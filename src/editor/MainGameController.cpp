@@ -15,13 +15,17 @@
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorFiles.h"
-#include "editor/EnemySpawnRecord.h"
+#include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
-#include "editor/GamePackageLayout.h"
 #include "editor/KelGameSavedDataController.h"
 #include "editor/SpawnMarkerLabels.h"
+#include "storage/flow/SceneChange.h"
+#include "storage/formats/GamePackage.h"
+#include "storage/formats/LevelFileKeys.h"
+#include "storage/formats/NameFields.h"
 
 using namespace forgeon::editor;
+using namespace forgeon::storage;
 namespace files = forgeon::editor::files;
 
 std::function<std::string(std::string_view, std::string_view, std::string_view)>
@@ -30,14 +34,6 @@ std::function<std::string(std::string_view, std::string_view, std::string_view)>
 namespace {
 
 constexpr std::string_view kWeaponSwitchPrefix = "Toggle_Player_Stuff_weapon";
-constexpr std::string_view kStuffEntry = "PLAYERS_STUFF_CODE_TO_USE_IN_LEVEL=";
-constexpr std::string_view kCartridgeEntry = "PLAYERS_STUFF_CARTRIGE_NUMB_FOR_CODE_";
-constexpr std::string_view kLightKey = "LEVEL_LIGHT_COLOR=";
-constexpr std::string_view kEnvironmentKey = "LEVEL_ENVIRONMENT_COLOR=";
-constexpr std::string_view kSkyKey = "USE_SKY_FOR_LEVEL=";
-constexpr std::string_view kFogEntry = "USE_FOG_ON_SCENE=TRUE";
-constexpr std::string_view kIconEntryMarker = "GAME_ICON_MAIN_IDX";
-constexpr std::string_view kIconEntry = "GAME_ICON_MAIN_IDX=0";
 constexpr std::string_view kNotSaved = "NOT SAVED";
 constexpr std::string_view kNoLevelRow = "*** Game General Settings NOT SAVED ***";
 constexpr std::string_view kNoEnemyRow = "*** Not Enemies Found NOT SAVED ***";
@@ -52,9 +48,9 @@ constexpr std::array<std::string_view, 7> kSkyMaterialNames = {
 bool isStuffCode(int code) { return (code >= 0 && code <= 13) || (code >= 1000 && code <= 1002); }
 
 std::string extraEntryFor(std::string_view switchName) {
-    if (switchName == "Toggle_Game_Add_Mines") return "LEVEL_EXTRA_STUFF_TO_USE=USE_MINES";
-    if (switchName == "Toggle_Game_Add_Explosive_barrels") return "LEVEL_EXTRA_STUFF_TO_USE=EXPLOSIVE_BARREL";
-    if (switchName == "Toggle_Game_ModeSurviver") return "LEVEL_EXTRA_STUFF_TO_USE=USE_SURVIVOR_MODE";
+    if (switchName == "Toggle_Game_Add_Mines") return std::string(LevelFileKeys::ExtraMines);
+    if (switchName == "Toggle_Game_Add_Explosive_barrels") return std::string(LevelFileKeys::ExtraBarrels);
+    if (switchName == "Toggle_Game_ModeSurviver") return std::string(LevelFileKeys::ExtraSurvivor);
     return {};
 }
 
@@ -147,8 +143,8 @@ void MainGameController::start() {
 
     const std::string levelFile = files::currentLevelFileName();
     if (files::exists(levelFile) &&
-        !files::hasEntryContaining(levelFile, std::string(kSceneTypeEntryKey)))
-        files::insertEntry(levelFile, std::string(kSceneTypeEntryKey) + workingSceneType());
+        !files::hasEntryContaining(levelFile, std::string(LevelFileKeys::SceneType)))
+        files::insertEntry(levelFile, std::string(LevelFileKeys::SceneType) + workingSceneType());
 
     SpawnMarkerLabels::refreshFromLevelFile(levelFile);
     setColorOf(findActive("ImageIsSceneSavedOnTopViewPanel"),
@@ -162,10 +158,13 @@ void MainGameController::onDisable() {
 
 engine::Task MainGameController::returnAfterViewOnly() {
     co_await engine::waitSeconds(kViewOnlySeconds);
-    sceneToLoad("MainMenuAnimated");
+    sceneToLoad(std::string(SceneNames::MainMenu));
 }
 
-void MainGameController::sceneToLoad(const std::string& sceneName) { changeScene(sceneName); }
+void MainGameController::sceneToLoad(const std::string& sceneName) {
+    // An empty name is refused there (logged), as a press that names no scene should be.
+    SceneChange::loadThroughLoadingScene(sceneName);
+}
 
 // ===================================================================== dispatch and questions
 
@@ -226,7 +225,7 @@ void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
     if (response != ModalPanelShowModeMessage::Yes && response != ModalPanelShowModeMessage::Ok) return;
     switch (asked) {
         case WaitingForMessageType::WaitingForSaveBeforeExit:
-            sceneToLoad("MainMenuAnimated");
+            sceneToLoad(std::string(SceneNames::MainMenu));
             break;
         case WaitingForMessageType::WaitingForDeleteEnemyPosition:
             if (auto* saved = savedData()) saved->deleteEnemyPositionSettings();
@@ -329,7 +328,7 @@ std::vector<engine::Toggle*> MainGameController::positionSwitches() const {
 void MainGameController::ToggleOnSetEnemyPositionChange(engine::GameObject* toggleObject) {
     engine::Toggle* sw = toggleOf(toggleObject);
     if (!sw) return;
-    const std::string position = splitField(objectName(toggleObject), '_', 2);
+    const std::string position = NameFields::field(objectName(toggleObject), '_', 2);
     const std::string levelFile = files::currentLevelFileName();
     const bool hasRecord = !position.empty() && files::hasEntryContaining(levelFile, enemyRecordFilter(position));
     if (isOn(sw) && !hasRecord) {
@@ -372,8 +371,8 @@ void MainGameController::saveEnemySettings() {
     if (!sw) return;
     EnemySpawnValues v;
     int enemyCode = 0;
-    if (!parseDecimal(splitField(objectName(sw), '_', 2), v.position) ||
-        !parseDecimal(workingGameLevelData.currentSelectedEnemyCode, enemyCode)) {
+    if (!NameFields::wholeNumber(NameFields::field(objectName(sw), '_', 2), v.position) ||
+        !NameFields::wholeNumber(workingGameLevelData.currentSelectedEnemyCode, enemyCode)) {
         // A record with a non-numeric field could never be played; refuse it visibly.
         showNotice("Error!", "Before Set Enemy You Must Select One", NoticeIcon::Error);
         return;
@@ -436,16 +435,26 @@ void MainGameController::ToggleOnSetPlayerStuffChange(engine::GameObject* toggle
     engine::Toggle* sw = toggleOf(toggleObject);
     if (!sw) return;
     int code = -1;
-    if (!parseDecimal(splitField(objectName(toggleObject), '_', 4), code) || !isStuffCode(code)) return;
+    if (!NameFields::wholeNumber(NameFields::field(objectName(toggleObject), '_', 4), code) || !isStuffCode(code)) return;
     const std::string levelFile = files::currentLevelFileName();
-    const std::string entry = std::string(kStuffEntry) + std::to_string(code);
+    const std::string entry = LevelFileKeys::playerStuff(code);
     if (isOn(sw)) {
         files::insertEntry(levelFile, entry);
         setAmnoCartrige(code, true);
     } else {
-        files::deleteEntry(levelFile, entry);
+        // The weapon and its cartridges leave the file in one write.
+        files::EntryChange change{.removeEqual = {entry}};
+        if (std::string cartridges = cartridgeEntryToDrop(code); !cartridges.empty())
+            change.removeEqual.push_back(std::move(cartridges));
+        files::replaceEntries(levelFile, change);
         setAmnoCartrige(code, false);
     }
+}
+
+std::string MainGameController::cartridgeEntryToDrop(int code) const {
+    const auto* cat = catalogue();
+    if (!cat || !cat->weaponHasCartrige(code) || !activatePanleCartrige) return {};
+    return files::firstEntryContaining(files::currentLevelFileName(), LevelFileKeys::cartridgeKey(code));
 }
 
 void MainGameController::setAmnoCartrige(int code, bool isOnFlag) {
@@ -458,7 +467,7 @@ void MainGameController::setAmnoCartrige(int code, bool isOnFlag) {
         show(PanelAmnoLoaderChoice);
     } else {
         const std::string line = files::firstEntryContaining(
-            levelFile, std::string(kCartridgeEntry) + std::to_string(code) + "=");
+            levelFile, LevelFileKeys::cartridgeKey(code));
         if (!line.empty()) files::deleteEntry(levelFile, line);
     }
     engine::GameObject* panel = PanelAmnoLoaderChoice.get();
@@ -470,13 +479,15 @@ void MainGameController::ButtonBackFromSetCartrigeNumberAction(engine::GameObjec
     engine::GameObject* panel = PanelAmnoLoaderChoice.get();
     const bool flagOn = textOf(childNamed(panel, "TextCurrentAmnoCodeIsOn")) == "True";
     int code = -1;
-    if (parseDecimal(textOf(childNamed(panel, "TextCurrentAmnoCode")), code) && isStuffCode(code)) {
+    if (NameFields::wholeNumber(textOf(childNamed(panel, "TextCurrentAmnoCode")), code) && isStuffCode(code)) {
         const int count = cartridgeCountFromIndex(dropdownValue(childNamed(panel, "DropdownCartrigeNumber")));
         const std::string levelFile = files::currentLevelFileName();
-        const std::string key = std::string(kCartridgeEntry) + std::to_string(code) + "=";
-        const std::string existing = files::firstEntryContaining(levelFile, key);
-        if (!existing.empty()) files::deleteEntry(levelFile, existing);
-        if (flagOn) files::insertEntry(levelFile, key + std::to_string(count));
+        const std::string key = LevelFileKeys::cartridgeKey(code);
+        files::EntryChange change;
+        if (std::string existing = files::firstEntryContaining(levelFile, key); !existing.empty())
+            change.removeEqual.push_back(std::move(existing));
+        if (flagOn) change.add.push_back(key + std::to_string(count));
+        files::replaceEntries(levelFile, change);
     }
     hide(PanelAmnoLoaderChoice);
 }
@@ -536,27 +547,28 @@ void MainGameController::setColorsAtStart(bool resetDefault) {
 
     if (files::exists(levelFile)) {
         const std::string lightValue =
-            valueBetweenFirstSeparators(files::firstEntryContaining(levelFile, std::string(kLightKey)));
+            NameFields::valueAfterFirst(files::firstEntryContaining(levelFile, std::string(LevelFileKeys::LightColor)));
         if (auto c = parseHtmlColor("#" + lightValue)) {
             workingGameLevelData.currentLightColor = colorOf(*c);
             workingGameLevelData.s_currentLightColor = lightValue;
             setLightColor(mainLight.get(), colorOf(*c));
         }
         const std::string envValue =
-            valueBetweenFirstSeparators(files::firstEntryContaining(levelFile, std::string(kEnvironmentKey)));
+            NameFields::valueAfterFirst(files::firstEntryContaining(levelFile, std::string(LevelFileKeys::EnvironmentColor)));
         if (auto c = parseHtmlColor("#" + envValue)) {
             workingGameLevelData.currentEnvironmentColor = colorOf(*c);
             workingGameLevelData.s_currentEnvironmentColor = envValue;
             setAmbientColor(colorOf(*c));
         }
-        if (engine::Toggle* fog = ToggleWantFog.get()) setOn(fog, files::hasEntry(levelFile, std::string(kFogEntry)));
+        if (engine::Toggle* fog = ToggleWantFog.get()) setOn(fog, files::hasEntry(levelFile, std::string(LevelFileKeys::FogOn)));
         return;
     }
 
     const auto* defaults = defaultColorsOfScene();
     if (!defaults) return;
-    files::insertEntry(levelFile, std::string(kLightKey) + defaults->defaultHexLight);
-    files::insertEntry(levelFile, std::string(kEnvironmentKey) + defaults->defaultHexEnvironment);
+    files::replaceEntries(levelFile, {.add = {std::string(LevelFileKeys::LightColor) + defaults->defaultHexLight,
+                                              std::string(LevelFileKeys::EnvironmentColor) +
+                                                  defaults->defaultHexEnvironment}});
 }
 
 void MainGameController::onButtonGetColorResetDafault() { setColorsAtStart(true); }
@@ -593,17 +605,16 @@ void MainGameController::saveColors(const std::string& type) {
     std::string key;
     engine::Color live;
     if (type == "LIGHT") {
-        key = kLightKey;
+        key = LevelFileKeys::LightColor;
         live = lightColor(mainLight.get());
     } else if (type == "ENVIRONMENT") {
-        key = kEnvironmentKey;
+        key = LevelFileKeys::EnvironmentColor;
         live = ambientColor();
     } else {
         return;
     }
-    const std::string levelFile = files::currentLevelFileName();
-    if (files::exists(levelFile)) files::deleteEntriesContaining(levelFile, key);
-    files::insertEntry(levelFile, key + colorToHexText(componentsOf(live)));
+    files::replaceEntries(files::currentLevelFileName(),
+                          {.removeContaining = {key}, .add = {key + colorToHexText(componentsOf(live))}});
 }
 
 std::vector<engine::Toggle*> MainGameController::skySwitches() const {
@@ -617,9 +628,9 @@ void MainGameController::applySky(int index) {
 
 void MainGameController::executePanelSetSkyBox() {
     const std::string levelFile = files::currentLevelFileName();
-    const std::string skyLine = files::firstEntryContaining(levelFile, std::string(kSkyKey));
+    const std::string skyLine = files::firstEntryContaining(levelFile, std::string(LevelFileKeys::Sky));
     int index = 0;
-    if (!skyLine.empty() && parseDecimal(valueBetweenFirstSeparators(skyLine), index)) {
+    if (!skyLine.empty() && NameFields::wholeNumber(NameFields::valueAfterFirst(skyLine), index)) {
         applySky(index);
         const std::string marker = "_" + std::to_string(index);
         for (engine::Toggle* t : skySwitches())
@@ -647,10 +658,10 @@ void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
             workingGameLevelData.skyBoxIdx = i;
         }
     }
-    const std::string levelFile = files::currentLevelFileName();
-    if (!files::exists(levelFile)) return;
-    files::deleteEntriesContaining(levelFile, std::string(kSkyKey));
-    files::insertEntry(levelFile, std::string(kSkyKey) + std::to_string(workingGameLevelData.skyBoxIdx));
+    files::replaceEntries(files::currentLevelFileName(),
+                          {.removeContaining = {std::string(LevelFileKeys::Sky)},
+                           .add = {LevelFileKeys::sky(workingGameLevelData.skyBoxIdx)},
+                           .whenMissing = files::EntryChange::WhenMissing::Skip});
 }
 
 void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {
@@ -661,15 +672,15 @@ void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {
     setFog(on);
     workingGameLevelData.wantUseFog = on;
     if (on)
-        files::insertEntry(levelFile, std::string(kFogEntry));
+        files::insertEntry(levelFile, std::string(LevelFileKeys::FogOn));
     else
-        files::deleteEntry(levelFile, std::string(kFogEntry));
+        files::deleteEntry(levelFile, std::string(LevelFileKeys::FogOn));
 }
 
 // ===================================================================== general settings and save
 
 void MainGameController::setToggleGameIcon() {
-    const std::string iconFile = files::gameFileName(files::kIconMiddle);
+    const std::string iconFile = files::gameFileName(files::GameWide::IconCode);
     if (files::exists(iconFile)) {
         const std::string code = trimmed(files::readText(iconFile).value_or(""));
         for (engine::Toggle* t : togglesBelow(PanelGeneralSettingsIconContainerRoot.get())) {
@@ -686,25 +697,25 @@ void MainGameController::setToggleGameIcon() {
 
     engine::GameObject* panel = PanelGeneralSettings.get();
     for (const GameTextField& field : gameTextFields()) {
-        const std::string fileName = files::gameFileName(field.fileMiddle);
+        const std::string fileName = files::gameFileName(field.file);
         if (files::exists(fileName)) setTextOf(childNamed(panel, field.fieldName), files::readText(fileName).value_or(""));
     }
-    const std::string introFile = files::gameFileName(files::kIntroMiddle);
+    const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
     if (files::exists(introFile)) {
         const std::string line = files::firstEntryContaining(
-            introFile, std::string(kIntroEntryPrefix) + std::to_string(workingLevelNumber()) + "=");
-        setTextOf(childNamed(panel, "InputFieldLevelDescription"), valueBetweenFirstSeparators(line));
+            introFile, LevelFileKeys::introKey(workingLevelNumber()));
+        setTextOf(childNamed(panel, "InputFieldLevelDescription"), NameFields::valueAfterFirst(line));
     }
 }
 
 void MainGameController::onToggleGameIconChange(engine::GameObject* toggleObject) {
     engine::Toggle* sw = toggleOf(toggleObject);
     if (!sw) return;
-    const std::string code = splitField(objectName(toggleObject), '_', 1);
+    const std::string code = NameFields::field(objectName(toggleObject), '_', 1);
     int value = 0;
-    if (!parseDecimal(code, value)) return;
+    if (!NameFields::wholeNumber(code, value)) return;
     setWorkingGameIconIdx(value);
-    if (isOn(sw)) files::saveText(files::gameFileName(files::kIconMiddle), code);
+    if (isOn(sw)) files::saveText(files::gameFileName(files::GameWide::IconCode), code);
 }
 
 void MainGameController::saveScene(bool thenExit) {
@@ -722,7 +733,7 @@ void MainGameController::saveScene(bool thenExit) {
     setTotalLevelNumber(levels);
     setTextOf(childNamed(panel, "TextLevelsNumberValue"), std::to_string(levels));
 
-    const std::string iconFile = files::gameFileName(files::kIconMiddle);
+    const std::string iconFile = files::gameFileName(files::GameWide::IconCode);
     engine::GameObject* iconImage = childNamed(panel, "TextGameIcon/RawImageGameIcon");
     std::string code = "0";
     if (files::exists(iconFile))
@@ -733,13 +744,13 @@ void MainGameController::saveScene(bool thenExit) {
         setPicture(iconImage, files::readPicture(files::kCustomIconFile));
     } else {
         int index = 0;
-        if (parseDecimal(code, index)) setPicture(iconImage, builtInIcon(index));
+        if (NameFields::wholeNumber(code, index)) setPicture(iconImage, builtInIcon(index));
     }
 
-    const std::pair<const char*, std::string_view> shown[] = {
-        {"TextGameDescription", files::kDescriptionMiddle},
-        {"TextGameWebSite", files::kWebUrlMiddle},
-        {"TextGameSupportURL", files::kSupportMailMiddle},
+    const std::pair<const char*, files::GameWide> shown[] = {
+        {"TextGameDescription", files::GameWide::Description},
+        {"TextGameWebSite", files::GameWide::WebUrl},
+        {"TextGameSupportURL", files::GameWide::SupportMail},
     };
     for (const auto& [label, middle] : shown) {
         const std::string fileName = files::gameFileName(middle);
@@ -765,9 +776,9 @@ void MainGameController::popolateGameSaveScrollView() {
         rows.emplace_back(kNoLevelRow);
         savable = false;
     }
-    rows.push_back(std::string("CUSTOM_GAME_ICON_EXISTS=") + (files::exists(files::kCustomIconFile) ? "True" : "False"));
-    if (!files::hasEntryContaining(levelFile, std::string(kIconEntryMarker)))
-        files::insertEntry(levelFile, std::string(kIconEntry));
+    rows.push_back(std::string(LevelFileKeys::CustomIconSummary) + (files::exists(files::kCustomIconFile) ? "True" : "False"));
+    if (!files::hasEntryContaining(levelFile, std::string(LevelFileKeys::IconMarker)))
+        files::insertEntry(levelFile, std::string(LevelFileKeys::IconDefault));
     if (!files::hasEntryContaining(levelFile, std::string(kEnemyRecordMarker))) {
         rows.emplace_back(kNoEnemyRow);
         savable = false;
@@ -801,5 +812,5 @@ void MainGameController::executeSaveGameDataToFile() {
     if (!canSaveTheGame()) return;
     if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
     files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
-    sceneToLoad("MainMenuAnimated");
+    sceneToLoad(std::string(SceneNames::MainMenu));
 }

@@ -146,6 +146,8 @@ private:
     void onButtonExitgeneralsettings();
     void onButtonSaveGameLevelPanelSaveGame();
 
+    // The cartridge entry that switching weapon `code` off removes, or the empty text.
+    std::string cartridgeEntryToDrop(int code) const;
     std::vector<engine::Toggle*> positionSwitches() const;
     std::vector<engine::Toggle*> weaponSwitches() const;
     std::vector<engine::Toggle*> skySwitches() const;

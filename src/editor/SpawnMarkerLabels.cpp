@@ -1,9 +1,10 @@
 #include "editor/SpawnMarkerLabels.h"
 
 #include "editor/EditorFiles.h"
-#include "editor/EnemySpawnRecord.h"
+#include "storage/formats/EnemySpawnRecord.h"
 
 namespace forgeon::editor {
+using namespace forgeon::storage;
 
 std::optional<SpawnMarkerText> SpawnMarkerLabels::labelFor(int group, int slot) {
     if (!editing_ || group < 0) return std::nullopt;

@@ -4,26 +4,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "engine/render/RenderSettings.h"
-
-#include <charconv>
-#include <string_view>
+#include "engine/world/SpawnPoint.h"
+#include "engine/world/Terrain.h"
+#include "engine/world/Water.h"
 
 namespace frontend {
-
-namespace {
-
-// "enemyGroup_12" with prefix "enemyGroup_" -> 12.
-std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {
-    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
-    std::string_view digits = name.substr(prefix.size());
-    int v = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || v < 0) return std::nullopt;
-    return v;
-}
-
-}  // namespace
 
 V3 toRenderSpace(const engine::Vec3& v) { return {v.x, v.y, -v.z}; }
 
@@ -35,6 +22,9 @@ Mat4 toRenderSpace(const engine::Vec3& p, const engine::Quat& q, const engine::V
 }
 
 namespace {
+
+// Static geometry is checked against the scene this often (frames), besides at every scene change.
+constexpr int kRescanFrames = 30;
 
 Rgb toRgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 
@@ -53,8 +43,7 @@ std::optional<MeshShape> shapeFor(engine::MeshKind kind, Mat4& fit) {
     case engine::MeshKind::Quad:  // one unit square facing the camera axis
         fit = Mat4::scale({1, 1, 0.02f});
         return MeshShape::Box;
-    case engine::MeshKind::Custom:  // not drawn yet: authored meshes reach the renderer with the world move
-        return std::nullopt;
+    case engine::MeshKind::Custom: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -75,11 +64,108 @@ void readCamera(engine::Runtime& rt, SceneFrame& out) {
     out.background = toRgb(best->backgroundColor);
 }
 
+engine::MeshPlacement worldPlacement(const engine::GameObject& o) {
+    return {o.worldPosition(), o.worldRotation(), o.worldScale()};
+}
+
+// A terrain without an authored look is drawn as its bare grid.
+engine::Mesh gridOf(const engine::Terrain& t) {
+    engine::Mesh m;
+    const int n = t.samplesPerSide;
+    const float cell = t.cellSize();
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float h = t.heights[static_cast<std::size_t>(j) * n + i];
+            m.vertices.push_back({{-t.size / 2 + cell * static_cast<float>(i), h, -t.size / 2 + cell * static_cast<float>(j)},
+                                  {0, 1, 0}, {0.45f, 0.47f, 0.42f, 1}, 0});
+        }
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const auto a = static_cast<std::uint32_t>(j * n + i), b = a + static_cast<std::uint32_t>(n);
+            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    return m;
+}
+
+void addTerrain(MeshData& into, const engine::Terrain& t) {
+    // A terrain stands at its object's position, neither turned nor scaled.
+    const engine::MeshPlacement at{t.gameObject().worldPosition(), {}, {1, 1, 1}};
+    if (t.look) appendEngineMesh(into, *t.look, at, {1, 1, 1});
+    else if (t.valid()) appendEngineMesh(into, gridOf(t), at, {1, 1, 1});
+}
+
+void addWater(MeshData& into, const engine::Water& w) {
+    static const engine::Mesh slab = engine::meshshapes::box();
+    const engine::GameObject& o = w.gameObject();
+    // A thin slab, so the surface also shows from a low angle.
+    const engine::MeshPlacement at{o.worldPosition(), o.worldRotation(), {2 * w.halfSizeX, 0.02f, 2 * w.halfSizeZ}};
+    appendEngineMesh(into, slab, at, toRgb(w.color), w.glow);
+}
+
+bool isStaticCustom(const engine::MeshRenderer& m) {
+    return m.isStatic && m.mesh == engine::MeshKind::Custom && m.customMesh;
+}
+
 }  // namespace
+
+bool EngineScene::needsScan(engine::Runtime& rt) {
+    if (scannedScene_ != rt.scenes().activeSceneName() || ++framesSinceScan_ >= kRescanFrames) return true;
+    engine::Light* light = mainLight_.get();
+    if (!light || !light->isActiveAndEnabled()) return true;
+    // A scene loaded again under the same name holds new objects.
+    return !staticSources_.empty() && !staticSources_.front().object.get();
+}
+
+void EngineScene::scan(engine::Runtime& rt) {
+    scannedScene_ = rt.scenes().activeSceneName();
+    framesSinceScan_ = 0;
+    spawnPoints_.clear();
+    mainLight_ = {};
+    showsWorld_ = false;
+    std::vector<StaticSource> sources;
+    rt.forEachObject(
+        [&](engine::GameObject& o) {
+            if (auto* p = o.getComponent<engine::SpawnPoint>()) spawnPoints_.push_back(p);
+            if (!o.activeInHierarchy()) return true;
+            if (!mainLight_)
+                if (auto* l = o.getComponent<engine::Light>(); l && l->enabled() && l->kind == engine::LightKind::Directional)
+                    mainLight_ = l;  // the first directional light is the scene's main light
+            if (auto* t = o.getComponent<engine::Terrain>(); t && t->enabled()) {
+                showsWorld_ = true;
+                sources.push_back({o.handle(), t->look ? static_cast<const void*>(t->look.get()) : t});
+            }
+            if (auto* w = o.getComponent<engine::Water>(); w && w->enabled()) sources.push_back({o.handle(), w});
+            if (auto* m = o.getComponent<engine::MeshRenderer>(); m && m->enabled() && isStaticCustom(*m))
+                sources.push_back({o.handle(), m->customMesh.get()});
+            return true;
+        },
+        engine::IncludeInactive::Yes);
+    if (sources != staticSources_ || !staticGeometry_) {
+        staticSources_ = std::move(sources);
+        rebuildStaticGeometry();
+    }
+}
+
+void EngineScene::rebuildStaticGeometry() {
+    auto geometry = std::make_shared<StaticGeometry>();
+    // Ground first, then props and water in scene order, so the merged mesh draws as authored.
+    for (const StaticSource& s : staticSources_) {
+        engine::GameObject* o = s.object.get();
+        if (!o) continue;
+        if (auto* t = o->getComponent<engine::Terrain>()) addTerrain(geometry->mesh, *t);
+    }
+    for (const StaticSource& s : staticSources_) {
+        engine::GameObject* o = s.object.get();
+        if (!o) continue;
+        if (auto* m = o->getComponent<engine::MeshRenderer>(); m && isStaticCustom(*m))
+            appendEngineMesh(geometry->mesh, *m->customMesh, worldPlacement(*o), toRgb(m->color));
+        if (auto* w = o->getComponent<engine::Water>()) addWater(geometry->mesh, *w);
+    }
+    staticGeometry_ = std::move(geometry);
+}
 
 void EngineScene::build(engine::Runtime& rt, SceneFrame& out) {
     out = SceneFrame{};
-    out.environment = rt.scenes().activeSceneName();
     const engine::RenderSettings& settings = rt.renderSettings();
     out.skyMaterial = settings.skyMaterial;
     out.ambient = toRgb(settings.ambientColor);
@@ -90,55 +176,36 @@ void EngineScene::build(engine::Runtime& rt, SceneFrame& out) {
     out.camera.position = {0, 6, 22};
     out.camera.forward = normalize(V3{0, -0.25f, -1});
     readCamera(rt, out);
-    // The whole scene is searched only now and then: the spawn points and main light rarely change.
-    engine::Light* light = mainLight_.get();
-    if (scannedScene_ != out.environment || ++framesSinceScan_ >= 30 || !light || !light->isActiveAndEnabled()) {
-        scannedScene_ = out.environment;
-        framesSinceScan_ = 0;
-        spawnRoot_ = {};
-        mainLight_ = {};
-        rt.forEachObject(
-            [&](engine::GameObject& o) {
-                if (!spawnRoot_ && o.name() == "_EnemiesSpawnPositions") spawnRoot_ = o.handle();
-                if (!mainLight_ && o.activeInHierarchy())
-                    if (auto* l = o.getComponent<engine::Light>(); l && l->enabled() && l->kind == engine::LightKind::Directional)
-                        mainLight_ = l;  // the first directional light is the scene's main light
-                return true;
-            },
-            engine::IncludeInactive::Yes);
-        light = mainLight_.get();
-    }
-    if (light) {
+    // The whole scene is searched only now and then: its world, spawn points and main light rarely change.
+    if (needsScan(rt)) scan(rt);
+    out.showsWorld = showsWorld_;
+    out.staticGeometry = staticGeometry_;
+    if (engine::Light* light = mainLight_.get()) {
         out.lightColour = toRgb(light->color);
         out.lightIntensity = light->intensity;
         out.lightDirection = normalize(toRenderSpace(light->gameObject().worldRotation() * engine::Vec3::forward()));
     }
-    engine::GameObject* spawnRoot = spawnRoot_.get();
     for (engine::MeshRenderer* m : rt.visibility().renderers()) {
-        if (!m || !m->isActiveAndEnabled()) continue;
-        Mat4 fit;
-        auto shape = shapeFor(m->mesh, fit);
-        if (!shape) continue;
+        if (!m || !m->isActiveAndEnabled() || isStaticCustom(*m)) continue;
         engine::GameObject& o = m->gameObject();
-        out.meshes.push_back(
-            {*shape, toRenderSpace(o.worldPosition(), o.worldRotation(), o.worldScale()) * fit, toRgb(m->color), 0});
+        Mat4 model = toRenderSpace(o.worldPosition(), o.worldRotation(), o.worldScale());
+        if (m->mesh == engine::MeshKind::Custom) {
+            if (m->customMesh) out.customMeshes.push_back({m->customMesh, model, toRgb(m->color)});
+            continue;
+        }
+        Mat4 fit;
+        if (auto shape = shapeFor(m->mesh, fit)) out.meshes.push_back({*shape, model * fit, toRgb(m->color), 0});
     }
-    if (spawnRoot && labeler_) addMarkers(*spawnRoot, out);
+    if (labeler_) addMarkers(out);
 }
 
-void EngineScene::addMarkers(engine::GameObject& root, SceneFrame& out) const {
-    for (std::size_t g = 0; g < root.childCount(); ++g) {
-        engine::GameObject& group = root.child(g);
-        auto k = numberAfter(group.name(), "enemyGroup_");
-        if (!k) continue;
-        for (std::size_t s = 0; s < group.childCount(); ++s) {
-            engine::GameObject& slot = group.child(s);
-            auto i = numberAfter(slot.name(), "instatiatePos_");
-            if (!i) continue;
-            auto label = labeler_(*k, *i);
-            if (!label) continue;
-            out.markers.push_back({toRenderSpace(slot.worldPosition()), *k, *i, label->text, label->used});
-        }
+void EngineScene::addMarkers(SceneFrame& out) const {
+    for (const auto& handle : spawnPoints_) {
+        const engine::SpawnPoint* p = handle.get();
+        if (!p) continue;  // hidden spawn points are edited too: their markers stay
+        auto label = labeler_(p->number, p->slot);
+        if (!label) continue;
+        out.markers.push_back({toRenderSpace(p->gameObject().worldPosition()), p->number, p->slot, label->text, label->used});
     }
 }
 

@@ -1,18 +1,21 @@
 #pragma once
-// Reads the running scene out of the engine into a SceneFrame: the environment
-// by scene name, render settings, the main camera and light, object shapes and
+// Reads the running scene out of the engine into a SceneFrame: render settings, the main camera
+// and light, the static world (ground, static props, water) merged once, the other meshes, and
 // the spawn-point markers.
 #include "frontend/SceneFrame.h"
 #include "frontend/SpawnMarkerHook.h"
 
 #include "engine/core/Handle.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
 class GameObject;
 class Light;
+class SpawnPoint;
 struct Vec3;
 struct Quat;
 }  // namespace engine
@@ -30,10 +33,23 @@ public:
     void build(engine::Runtime& runtime, SceneFrame& out);
 
 private:
-    void addMarkers(engine::GameObject& spawnRoot, SceneFrame& out) const;
+    // One object whose drawing goes into the static geometry, and what it draws.
+    struct StaticSource {
+        engine::ObjectHandle object;
+        const void* what = nullptr;
+        bool operator==(const StaticSource&) const = default;
+    };
+    bool needsScan(engine::Runtime& runtime);
+    void scan(engine::Runtime& runtime);
+    void rebuildStaticGeometry();
+    void addMarkers(SceneFrame& out) const;
+
     SpawnMarkerLabeler labeler_;
-    engine::ObjectHandle spawnRoot_;
+    std::vector<engine::Handle<engine::SpawnPoint>> spawnPoints_;
     engine::Handle<engine::Light> mainLight_;
+    std::vector<StaticSource> staticSources_;
+    std::shared_ptr<const StaticGeometry> staticGeometry_;
+    bool showsWorld_ = false;
     std::string scannedScene_;
     int framesSinceScan_ = 0;
 };

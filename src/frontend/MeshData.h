@@ -1,7 +1,10 @@
 #pragma once
-// CPU-side triangle meshes: the procedural environments and the simple object
-// shapes are built here, then uploaded once.
+// CPU-side triangle meshes in the renderer's space: engine meshes are turned into these (z
+// mirrored), merged where they stand still, then uploaded once.
 #include "frontend/Mat4.h"
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshShapes.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,14 +37,12 @@ struct MeshData {
 // triangle going to the piece holding its centre, so unseen pieces can be skipped.
 std::vector<MeshData> splitIntoChunks(const MeshData& mesh, int n, float halfSize);
 
-// Unit shapes centred at the origin (height along +y), white, with outward normals.
-namespace shapes {
-MeshData box();                        // 1 x 1 x 1
-MeshData cone(int segments);           // base radius 0.5 at y=0, apex at y=1
-MeshData cylinder(int segments);       // radius 0.5, y from 0 to 1
-MeshData sphere(int rings, int segments);  // radius 0.5
-MeshData capsule(int rings, int segments); // radius 0.5, total height 2, centred
-MeshData disc(int segments);           // radius 0.5, flat at y = 0, facing up
-}  // namespace shapes
+// An engine mesh in the renderer's space: z mirrored, with each triangle's corners swapped so its
+// faces keep pointing out.
+MeshData toRenderMesh(const engine::Mesh& mesh);
+
+// Appends an engine mesh placed in the engine's world by `place` (a world transform), tinted.
+void appendEngineMesh(MeshData& into, const engine::Mesh& mesh, const engine::MeshPlacement& place, Rgb tint,
+                      float emissive = 0.0f);
 
 }  // namespace frontend

@@ -5,6 +5,7 @@
 #include "frontend/Mat4.h"
 #include "frontend/MeshData.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,19 @@ struct MeshInstance {
     Mat4 model = Mat4::identity();
     Rgb colour;
     float emissive = 0.0f;
+};
+
+// An authored mesh drawn at an object's place (uploaded once per mesh, drawn per instance).
+struct CustomMeshInstance {
+    engine::SharedMesh mesh;
+    Mat4 model = Mat4::identity();
+    Rgb colour;
+};
+
+// Everything of a scene that stands still (ground, static props, water), merged in the
+// renderer's space when the scene starts; the renderer cuts it into pieces it can skip unseen.
+struct StaticGeometry {
+    MeshData mesh;
 };
 
 // A spawn point shown in the editor; group k's label comes from the marker hook.
@@ -39,7 +53,7 @@ struct CameraView {
 };
 
 struct SceneFrame {
-    std::string environment;  // scene name, e.g. "DesertScene"; other scenes (menus) show no world
+    bool showsWorld = false;  // the scene has ground: sky and fog around it; else (menus) the background
     Rgb background{0.10f, 0.11f, 0.14f};  // behind scenes that have no world (a camera's background colour)
     std::string skyMaterial;  // sky material name, e.g. "MEP_Sky_01"
     Rgb ambient{0.4f, 0.4f, 0.45f};
@@ -51,6 +65,9 @@ struct SceneFrame {
     float fogDensity = 0.02f;
     CameraView camera;
     std::vector<MeshInstance> meshes;
+    std::vector<CustomMeshInstance> customMeshes;
+    // Shared with the reader, which rebuilds it only when the scene's static parts change.
+    std::shared_ptr<const StaticGeometry> staticGeometry;
     std::vector<SpawnMarker> markers;
 };
 

@@ -4,6 +4,7 @@
 #include "frontend/SkyLook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 
@@ -23,18 +24,18 @@ void setVec3(GLint loc, V3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 
 MeshData shapeData(MeshShape shape) {
     switch (shape) {
-    case MeshShape::Box: return shapes::box();
-    case MeshShape::Sphere: return shapes::sphere(8, 12);
-    case MeshShape::Capsule: return shapes::capsule(8, 12);
-    case MeshShape::Cylinder: return shapes::cylinder(12);
-    case MeshShape::Cone: return shapes::cone(12);
+    case MeshShape::Box: return toRenderMesh(engine::meshshapes::box());
+    case MeshShape::Sphere: return toRenderMesh(engine::meshshapes::sphere(8, 12));
+    case MeshShape::Capsule: return toRenderMesh(engine::meshshapes::capsule(8, 12));
+    case MeshShape::Cylinder: return toRenderMesh(engine::meshshapes::cylinder(12));
+    case MeshShape::Cone: return toRenderMesh(engine::meshshapes::cone(12));
     }
-    return shapes::box();
+    return toRenderMesh(engine::meshshapes::box());
 }
 
 Rgb scaled(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 
-constexpr int kEnvironmentChunks = 5;  // per side
+constexpr int kStaticChunksPerSide = 5;
 
 }  // namespace
 
@@ -110,19 +111,55 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
 
-std::vector<SceneRenderer::Chunk>& SceneRenderer::environmentChunks(EnvironmentKind kind) {
-    auto it = environments_.find(kind);
-    if (it == environments_.end()) {
-        std::vector<Chunk> chunks;
-        for (MeshData& piece : splitIntoChunks(buildEnvironment(kind), kEnvironmentChunks, kWorldHalfSize)) {
-            Chunk c;
-            piece.bounds(c.min, c.max);
-            c.mesh = std::make_unique<GpuMesh>(piece);
-            chunks.push_back(std::move(c));
+void SceneRenderer::drawStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry) {
+    if (geometry != chunkedGeometry_) {
+        // Cut once per change of the scene's static parts, over the square that holds them all.
+        staticChunks_.clear();
+        chunkedGeometry_ = geometry;
+        if (geometry && !geometry->mesh.indices.empty()) {
+            V3 mn, mx;
+            geometry->mesh.bounds(mn, mx);
+            float half = std::max({std::fabs(mn.x), std::fabs(mx.x), std::fabs(mn.z), std::fabs(mx.z), 1.0f});
+            for (MeshData& piece : splitIntoChunks(geometry->mesh, kStaticChunksPerSide, half)) {
+                Chunk c;
+                piece.bounds(c.min, c.max);
+                c.mesh = std::make_unique<GpuMesh>(piece);
+                staticChunks_.push_back(std::move(c));
+            }
         }
-        it = environments_.emplace(kind, std::move(chunks)).first;
     }
-    return it->second;
+    if (staticChunks_.empty()) return;
+    std::vector<float> one;
+    pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
+    for (Chunk& c : staticChunks_) {
+        if (!boxInView(viewProj_, c.min, c.max)) continue;
+        c.mesh->draw(one);
+        ++drawCalls_;
+    }
+}
+
+void SceneRenderer::drawCustomMeshes(const std::vector<CustomMeshInstance>& instances) {
+    for (auto& [key, entry] : uploaded_) entry.instances.clear();
+    for (const CustomMeshInstance& c : instances) {
+        auto it = uploaded_.find(c.mesh.get());
+        // The same address may hold a new mesh once the old one is gone.
+        if (it == uploaded_.end() || it->second.source.expired()) {
+            UploadedMesh entry{c.mesh, std::make_unique<GpuMesh>(toRenderMesh(*c.mesh)), {}};
+            it = uploaded_.insert_or_assign(c.mesh.get(), std::move(entry)).first;
+        }
+        pushInstance(it->second.instances, c.model, c.colour, 0);
+    }
+    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+        if (it->second.source.expired()) {
+            it = uploaded_.erase(it);
+            continue;
+        }
+        if (!it->second.instances.empty()) {
+            it->second.gpu->draw(it->second.instances);
+            ++drawCalls_;
+        }
+        ++it;
+    }
 }
 
 bool boxInView(const Mat4& m, const V3& mn, const V3& mx) {
@@ -151,15 +188,14 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
     Mat4 proj = projectionMatrixFor(frame.camera, width, height);
     viewProj_ = proj * view;
     if (!valid()) return;
-    EnvironmentKind kind = environmentKindFor(frame.environment);
-    if (kind == EnvironmentKind::Plain) {
-        // Menus and loading screens: their objects over the camera's background, no sky or ground.
+    if (!frame.showsWorld) {
+        // Menus and loading screens: their objects over the camera's background, no sky.
         glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        drawObjects(frame, false);
+        drawObjects(frame);
         return;
     }
-    drawObjects(frame, true);
+    drawObjects(frame);
     drawSky(frame, width, height);
 }
 
@@ -196,7 +232,7 @@ void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
     glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::drawObjects(const SceneFrame& frame, bool withEnvironment) {
+void SceneRenderer::drawObjects(const SceneFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     lit_.use();
@@ -210,15 +246,8 @@ void SceneRenderer::drawObjects(const SceneFrame& frame, bool withEnvironment) {
     setVec3(lit_.uniform("uFogColour"), frame.fogColour);
     glUniform1f(lit_.uniform("uFogDensity"), std::max(frame.fogDensity, 0.0f));
 
-    if (withEnvironment) {
-        std::vector<float> one;
-        pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
-        for (Chunk& c : environmentChunks(environmentKindFor(frame.environment))) {
-            if (!boxInView(viewProj_, c.min, c.max)) continue;
-            c.mesh->draw(one);
-            ++drawCalls_;
-        }
-    }
+    drawStaticGeometry(frame.staticGeometry);
+    drawCustomMeshes(frame.customMeshes);
 
     for (auto& list : shapeInstances_) list.clear();
     for (const MeshInstance& m : frame.meshes)
@@ -251,7 +280,9 @@ void SceneRenderer::drawMarkers(const std::vector<SpawnMarker>& markers) {
     // since a software renderer pays for every instance of an instanced draw.
     std::uint64_t key = markerKey(markers);
     if (!markerMesh_ || key != markerKey_) {
-        static const MeshData post = shapes::cylinder(5), cap = shapes::sphere(3, 5), disc = shapes::disc(8);
+        static const MeshData post = toRenderMesh(engine::meshshapes::cylinder(5)),
+                              cap = toRenderMesh(engine::meshshapes::sphere(3, 5)),
+                              disc = toRenderMesh(engine::meshshapes::disc(8));
         MeshData merged;
         for (const SpawnMarker& mk : markers) {
             // The group's first slot carries a post with a glowing cap; its other slots a small disc.

@@ -1,13 +1,12 @@
 #pragma once
-// Draws a SceneFrame into the bound framebuffer: the sky, the environment as one
-// merged mesh, then every object shape and spawn marker as instanced draws.
-#include "frontend/EnvironmentBuilder.h"
+// Draws a SceneFrame into the bound framebuffer: the sky, the static geometry in pieces culled
+// out of view, authored meshes and object shapes as instanced draws, then the spawn markers.
 #include "frontend/GlProgram.h"
 #include "frontend/SceneFrame.h"
 
 #include <array>
 #include <memory>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace frontend {
@@ -47,17 +46,26 @@ public:
 
 private:
     void drawSky(const SceneFrame& frame, int width, int height);
-    void drawObjects(const SceneFrame& frame, bool withEnvironment);
+    void drawObjects(const SceneFrame& frame);
+    void drawStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry);
+    void drawCustomMeshes(const std::vector<CustomMeshInstance>& instances);
     struct Chunk {
         std::unique_ptr<GpuMesh> mesh;
         V3 min, max;
     };
-    std::vector<Chunk>& environmentChunks(EnvironmentKind kind);
+    // An authored mesh uploaded once; `source` tells when the engine let it go.
+    struct UploadedMesh {
+        std::weak_ptr<const engine::Mesh> source;
+        std::unique_ptr<GpuMesh> gpu;
+        std::vector<float> instances;
+    };
 
     GlProgram lit_;
     GlProgram sky_;
     GLuint emptyVao_ = 0;
-    std::map<EnvironmentKind, std::vector<Chunk>> environments_;
+    std::shared_ptr<const StaticGeometry> chunkedGeometry_;
+    std::vector<Chunk> staticChunks_;
+    std::unordered_map<const engine::Mesh*, UploadedMesh> uploaded_;
     void drawMarkers(const std::vector<SpawnMarker>& markers);
     static std::uint64_t markerKey(const std::vector<SpawnMarker>& markers);
 

@@ -16,12 +16,15 @@
 #include "editor/MainGameController.h"
 #include "engine/core/GameObject.h"
 #include "storage/GameDataScriptable.h"
+#include "storage/flow/SceneNames.h"
 #include "scenes/environment/EnvironmentUiKit.h"
 #include "shell/TranslateYandexApisSimple.h"
 #include "ui/image/KelGetScreenShoot.h"
 #include "scenes/environment/EnvironmentWorld.h"
 
 namespace forgeon::scenes {
+using storage::SceneNames;
+
 namespace {
 
 using engine::Color;
@@ -34,19 +37,19 @@ constexpr std::array<std::string_view, 7> kSkyNames = {
 // ===================================================================== looks
 const std::array<EnvironmentLook, 7>& looks() {
     static const std::array<EnvironmentLook, 7> table = {{
-        {"DESERT", "DesertScene", 12, "MEP_Sky_01", {1.0f, 0.93f, 0.78f, 1}, {0.78f, 0.70f, 0.55f, 1},
+        {"DESERT", SceneNames::Desert, 12, "MEP_Sky_01", {1.0f, 0.93f, 0.78f, 1}, {0.78f, 0.70f, 0.55f, 1},
          {0.90f, 0.82f, 0.65f, 1}},
-        {"FOREST", "ForestScene", 20, "MEP_Sky_02", {0.92f, 0.96f, 0.85f, 1}, {0.42f, 0.52f, 0.40f, 1},
+        {"FOREST", SceneNames::Forest, 20, "MEP_Sky_02", {0.92f, 0.96f, 0.85f, 1}, {0.42f, 0.52f, 0.40f, 1},
          {0.55f, 0.62f, 0.55f, 1}},
-        {"CAVE", "CaveScene", 8, "MEP_MoonShine", {0.70f, 0.72f, 0.80f, 1}, {0.18f, 0.18f, 0.22f, 1},
+        {"CAVE", SceneNames::Cave, 8, "MEP_MoonShine", {0.70f, 0.72f, 0.80f, 1}, {0.18f, 0.18f, 0.22f, 1},
          {0.12f, 0.12f, 0.14f, 1}},
-        {"VILLAGE", "VillageScene", 30, "MEP_Sky_03", {1.0f, 0.96f, 0.90f, 1}, {0.55f, 0.55f, 0.52f, 1},
+        {"VILLAGE", SceneNames::Village, 30, "MEP_Sky_03", {1.0f, 0.96f, 0.90f, 1}, {0.55f, 0.55f, 0.52f, 1},
          {0.70f, 0.70f, 0.72f, 1}},
-        {"MOUNTAIN", "MountainScene", 50, "AEP_Skybox_01", {0.95f, 0.97f, 1.0f, 1}, {0.60f, 0.65f, 0.72f, 1},
+        {"MOUNTAIN", SceneNames::Mountain, 50, "AEP_Skybox_01", {0.95f, 0.97f, 1.0f, 1}, {0.60f, 0.65f, 0.72f, 1},
          {0.80f, 0.84f, 0.90f, 1}},
-        {"SWAMP", "SwampScene", 16, "AEP_Skybox_02", {0.80f, 0.88f, 0.70f, 1}, {0.35f, 0.42f, 0.32f, 1},
+        {"SWAMP", SceneNames::Swamp, 16, "AEP_Skybox_02", {0.80f, 0.88f, 0.70f, 1}, {0.35f, 0.42f, 0.32f, 1},
          {0.42f, 0.50f, 0.40f, 1}},
-        {"VOLCANO", "VolcanoScene", 100, "MEP_MS", {1.0f, 0.70f, 0.50f, 1}, {0.45f, 0.22f, 0.15f, 1},
+        {"VOLCANO", SceneNames::Volcano, 100, "MEP_MS", {1.0f, 0.70f, 0.50f, 1}, {0.45f, 0.22f, 0.15f, 1},
          {0.40f, 0.25f, 0.20f, 1}},
     }};
     return table;

@@ -24,7 +24,7 @@ struct EnvironmentLook {
     engine::Color ambient;        // the scene's own ambient colour
     engine::Color fog;            // fog colour when fog is on
 };
-// The ground and props of each environment are drawn by the renderer from the scene's name.
+// The ground, props and water of each environment are authored in scenes/environment.
 
 class EnvironmentSceneBuilder {
 public:

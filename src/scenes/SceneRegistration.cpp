@@ -10,6 +10,7 @@
 #include "engine/image/Image.h"
 #include "scenes/ImagePickerPanelTemplate.h"
 #include "scenes/ModalPanelTemplate.h"
+#include "scenes/demo/KitDemoScene.h"
 #include "storage/CatalogueLoader.h"
 
 namespace forgeon::scenes {
@@ -22,6 +23,8 @@ void registerScenes(engine::Runtime& runtime) {
     static_assert(std::size(builders) == std::size(kSceneNames));
     for (std::size_t i = 0; i < std::size(kSceneNames); ++i)
         runtime.scenes().registerScene(std::string(kSceneNames[i]), static_cast<int>(i), builders[i]);
+    // Outside the build list: opened only by name (--scene), for scripted runs and trying the kit.
+    runtime.scenes().registerScene(kKitDemoSceneName, -1, buildKitDemoScene);
 }
 
 namespace {

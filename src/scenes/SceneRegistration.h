@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "storage/flow/SceneNames.h"
+
 namespace engine {
 class Runtime;
 class Scene;
@@ -11,11 +13,9 @@ class Scene;
 
 namespace forgeon::scenes {
 
-// The scenes in build order: index 0 "StartScene", then "LoadingScene", "MainMenuAnimated",
-// "RealGameMainmenu" and the seven environment scenes.
-inline constexpr std::string_view kSceneNames[] = {
-    "StartScene",   "LoadingScene", "MainMenuAnimated", "RealGameMainmenu", "DesertScene", "ForestScene",
-    "CaveScene",    "VillageScene", "MountainScene",    "SwampScene",       "VolcanoScene"};
+// The scenes in build order: the first-run form (index 0), the loading scene, the main menu,
+// the released game's menu and the seven environment scenes.
+inline constexpr auto kSceneNames = forgeon::storage::SceneNames::BuildOrder;
 
 // One builder per scene, each in its own file.
 void buildStartScene(engine::Scene& scene);

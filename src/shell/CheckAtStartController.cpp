@@ -11,9 +11,10 @@
 #include "net/Settings.h"
 #include "shell/LanguageCodes.h"
 #include "shell/ProfileNameRules.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 #include "shell/ShellControls.h"
 #include "shell/TranslateYandexApisSimple.h"
+#include "storage/GameFileNames.h"
 #include "storage/IdentityCommon.h"
 #include "storage/PreferenceKeys.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 using Keys = forgeon::storage::PreferenceKeys;
 using forgeon::storage::IdentityCommon;
-constexpr std::string_view kMainMenu = "MainMenuAnimated";
+constexpr std::string_view kMainMenu = forgeon::storage::SceneNames::MainMenu;
 constexpr std::size_t kShortestName = 5;
 
 bool longEnough(const std::string& name) {
@@ -45,7 +46,7 @@ void CheckAtStartController::awake() {
     for (const auto& label : toTranslateList) toTranslateSaved.push_back(ShellControls::text(label.get()));
     auto& prefs = engine::Preferences::shared();
     if (forceDeletePlayerPref) prefs.deleteAll();
-    if (prefs.hasKey(Keys::PLAYER_NICK)) SceneChange::loadThroughLoadingScene(kMainMenu);
+    if (prefs.hasKey(Keys::PLAYER_NICK)) forgeon::storage::SceneChange::loadThroughLoadingScene(kMainMenu);
 }
 
 void CheckAtStartController::buttonClickManagement(engine::GameObject* pressed) {
@@ -65,6 +66,12 @@ void CheckAtStartController::login() {
 
     if (ProfileNameRules::containsDecimalDigit(profile.gameName)) {
         showMessage(kNumbersMessage);
+        return;
+    }
+    // Every file and button name of the game joins its parts with the separator: a game name
+    // holding it could not be told apart from them.
+    if (profile.gameName.find(forgeon::storage::GameFileNames::kSeparator) != std::string::npos) {
+        showMessage(kSeparatorMessage);
         return;
     }
     // The game name becomes part of every file name, and the nickname travels with the game:
@@ -104,7 +111,7 @@ engine::Task CheckAtStartController::registration(Profile profile) {
     if (NetCommon::executedRequestResponce.find("*OK*") != std::string::npos) {
         storeProfile(profile);
         co_await engine::nextFrame();
-        SceneChange::loadThroughLoadingScene(kMainMenu);
+        forgeon::storage::SceneChange::loadThroughLoadingScene(kMainMenu);
         co_return;
     }
     spdlog::warn("registration refused or failed; the profile is not kept");

@@ -27,6 +27,7 @@ public:
 
     // Messages of the form.
     static constexpr const char* kNumbersMessage = "ERROR Game Name Can Not Contain Numbers";
+    static constexpr const char* kSeparatorMessage = "ERROR Game Name Can Not Contain The Character _";
     static constexpr const char* kLengthMessage = "ERROR Name At The Least 5 Characters...";
     static constexpr const char* kUnsafeNameMessage =
         "ERROR Names Can Not Contain Path Separators Or Control Characters";

@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 
 void KelLoading::start() { startCoroutine(loadStoredScene()); }
 
@@ -13,7 +13,7 @@ engine::Task KelLoading::loadStoredScene() {
     engine::Platform& platform = runtime().platform();
     if (!platform.contentCacheReady()) co_await engine::waitUntil([&platform] { return platform.contentCacheReady(); });
     engine::SceneRegistry& scenes = runtime().scenes();
-    requested_ = engine::Preferences::shared().getString(SceneChange::kSceneToLoadKey);
+    requested_ = engine::Preferences::shared().getString(forgeon::storage::SceneChange::kSceneToLoadKey);
     if (requested_.empty() || !scenes.hasScene(requested_)) {
         // Nothing to open would leave the loading picture up for good: go back to the first scene.
         spdlog::error("loading scene: no scene named \"{}\" to open; opening the first scene", requested_);

@@ -17,7 +17,7 @@
 #include "net/Settings.h"
 #include "shell/LanguageCodes.h"
 #include "shell/MainMenuTexts.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 #include "shell/ShellControls.h"
 #include "shell/TranslateUI.h"
 #include "storage/CatalogueLoader.h"
@@ -27,6 +27,9 @@
 #include "storage/PlayContext.h"
 #include "storage/PreferenceKeys.h"
 #include "storage/StorageCommon.h"
+#include "storage/formats/LevelControlName.h"
+#include "storage/formats/LevelFileKeys.h"
+#include "storage/formats/NameFields.h"
 #include "ui/ModalPanelController.h"
 
 namespace {
@@ -35,6 +38,9 @@ using Keys = forgeon::storage::PreferenceKeys;
 using forgeon::storage::GameData;
 using forgeon::storage::GameFileNames;
 using forgeon::storage::IdentityCommon;
+using forgeon::storage::LevelControlName;
+using forgeon::storage::LevelFileKeys;
+using forgeon::storage::SceneNames;
 using forgeon::storage::PlayContext;
 using forgeon::storage::StorageCommon;
 using forgeon::storage::TranslateManualIDX;
@@ -44,20 +50,6 @@ constexpr engine::Color kGreen{0, 1, 0, 1};
 constexpr engine::Color kRed{1, 0, 0, 1};
 
 engine::Preferences& prefs() { return engine::Preferences::shared(); }
-
-// The fields of a file name split at "_" (a missing field reads as empty).
-std::vector<std::string> nameFields(const std::string& fileName) {
-    std::vector<std::string> f;
-    std::size_t start = 0;
-    while (true) {
-        const auto pos = fileName.find('_', start);
-        f.push_back(fileName.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
-        if (pos == std::string::npos) break;
-        start = pos + 1;
-    }
-    f.resize(std::max<std::size_t>(f.size(), 5));
-    return f;
-}
 
 // First object called `name` at or below `root`, hidden ones included.
 engine::GameObject* descendant(engine::GameObject* root, std::string_view name) {
@@ -256,12 +248,12 @@ void MainMenuController::ButtonsClickManagementCreateLevel(engine::GameObject* p
     const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
     // A number past the first free one would leave a gap, and the game package is written for
     // the levels 0 to count - 1 only: such a level would silently be left out.
-    if (const auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate())) {
+    const std::string code(env->code);
+    if (const auto problem = createProblem(number, code)) {
         ShellControls::setText(TextCreateLevelMessage.get(), *problem);
         return;
     }
     ShellControls::setText(TextCreateLevelMessage.get(), "");
-    const std::string code(env->code);
     std::string question;
     if (LanguageCodes::getIfWantTranslate()) {
         question = manual(TranslateManualIDX::YouAreCreatingANew) + " " + code + " " +
@@ -302,13 +294,16 @@ void MainMenuController::popolateGameLevelsView() {
     }
     for (const std::string& path : files) {
         const std::string fileName = std::filesystem::path(path).filename().string();
-        const auto f = nameFields(fileName);
-        const std::string& level = f[3];
-        const std::string& game = f[4];
+        const auto parsed = GameFileNames::parseLevelFile(fileName);
+        if (!parsed) {
+            // Its buttons could not say which level they act on.
+            spdlog::warn("main menu: {} is no level file name; not listed", fileName);
+            continue;
+        }
         std::string code;
         if (auto lines = StorageCommon::getStringList(path, false); lines && lines->has_value()) {
             code = StorageCommon::getSplittedAfterFirstValueFromLine(
-                StorageCommon::getCompleteLineInStringListByFilter(**lines, "SCENE_NAME_TYPE"), '=');
+                StorageCommon::getCompleteLineInStringListByFilter(**lines, LevelFileKeys::SceneType), '=');
         } else if (!lines) {
             spdlog::warn("main menu: level file {} cannot be read: {}", fileName, lines.error());
         }
@@ -319,12 +314,12 @@ void MainMenuController::popolateGameLevelsView() {
             if (const auto* env = gameDataScriptable->findLevelsData(code)) picture = env->levelImage;
         }
         ShellControls::setPicture(descendant(&item, "ImageLevel"), picture);
-        ShellControls::setText(descendant(&item, "TextLevelCode"), level);
+        ShellControls::setText(descendant(&item, "TextLevelCode"), std::to_string(parsed->level));
         ShellControls::setText(descendant(&item, "TextLevelTypeName"), code);
-        ShellControls::setText(descendant(&item, "TextGameName"), game);
+        ShellControls::setText(descendant(&item, "TextGameName"), parsed->gameName);
         for (const char* button : {"ButtonDeleteLevell", "ButtonOpenLevel", "ButtonPlayLeve"}) {
             if (engine::GameObject* b = descendant(&item, button))
-                b->setName(MainMenuTexts::levelButtonName(button, code, level, game));
+                b->setName(LevelControlName{button, code, parsed->level, parsed->gameName}.build());
         }
     }
     ShellControls::setText(levelPanelPart("TextLoadind"), "");
@@ -334,35 +329,40 @@ void MainMenuController::popolateGameLevelsView() {
 
 void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pressed) {
     if (pressed == nullptr) return;
-    const auto b = MainMenuTexts::splitLevelButton(pressed->name());
-    const auto* env = MainMenuTexts::environmentByCode(b.code);
-    const int level = MainMenuTexts::parseWholeNumber(b.level).value_or(0);
+    const auto parsed = LevelControlName::parse(pressed->name());
+    if (!parsed) {
+        spdlog::warn("main menu: {} names no level; ignored", pressed->name());
+        return;
+    }
+    const LevelControlName& b = *parsed;
+    const auto* env = MainMenuTexts::environmentByCode(b.sceneType);
+    const int level = b.level;
     if (b.kind == "ButtonOpenLevel" || b.kind == "ButtonPlayLeve") {
         const bool play = b.kind == "ButtonPlayLeve";
         if (!play && env == nullptr) return;
         GameData::isGameInPlayMode = play;
-        GameData::gameName = b.game;
+        GameData::gameName = b.gameName;
         GameData::workingOnLevelNumber = level;
-        GameData::workingOnLevelSceneType = b.code;
+        GameData::workingOnLevelSceneType = b.sceneType;
         GameData::PlayerName = prefs().getString(Keys::PLAYER_NICK);
         if (play) {
-            PlayContext::GameName = b.game;
+            PlayContext::GameName = b.gameName;
             PlayContext::GameUniqueIdentifier = IdentityCommon::getSetRandUniqueIdentifier();
             PlayContext::CurrentGameLevelCode = level;
-            PlayContext::CurrentGameTypeCode = b.code;
+            PlayContext::CurrentGameTypeCode = b.sceneType;
         }
-        if (env != nullptr) SceneChange::loadThroughLoadingScene(env->sceneName);
+        if (env != nullptr) forgeon::storage::SceneChange::loadThroughLoadingScene(env->sceneName);
     } else if (b.kind == "ButtonDeleteLevell") {
         std::string question;
         if (LanguageCodes::getIfWantTranslate()) {
-            question = manual(TranslateManualIDX::YouAreDeletingGameLevel) + b.level +
-                       manual(TranslateManualIDX::ANDFOLLOWINGStartingType) + b.code + " " +
+            question = manual(TranslateManualIDX::YouAreDeletingGameLevel) + std::to_string(b.level) +
+                       manual(TranslateManualIDX::ANDFOLLOWINGStartingType) + b.sceneType + " " +
                        manual(TranslateManualIDX::DoYouConfirm);
         } else {
-            question = MainMenuTexts::deleteQuestionEnglish(b.level, b.code);
+            question = MainMenuTexts::deleteQuestionEnglish(std::to_string(b.level), b.sceneType);
         }
         askQuestion(question);
-        GameData::gameName = b.game;
+        GameData::gameName = b.gameName;
         GameData::workingOnLevelNumber = level;
         waitingForMessageType = WaitingForMessageType::WaitingForDeletelevel;
     }
@@ -380,9 +380,22 @@ void MainMenuController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
     }
 }
 
+std::optional<std::string> MainMenuController::createProblem(const std::string& number, std::string_view code) const {
+    if (auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate()))
+        return problem;
+    // The number is taken: re-making it is editing that level, which only its own scene may do.
+    const int level = *forgeon::storage::NameFields::wholeNumber(number);
+    const std::string existing = GameFileNames::levelFile(level);
+    if (!StorageCommon::fileExists(existing)) return std::nullopt;
+    const std::string existingCode = StorageCommon::getSplittedAfterFirstValueFromLine(
+        StorageCommon::getCompleteLineInStringListByFilter(std::string_view(existing), LevelFileKeys::SceneType), '=');
+    if (existingCode.empty() || existingCode == code) return std::nullopt;
+    return MainMenuTexts::levelExistsOnOtherSceneMessage(level, existingCode);
+}
+
 void MainMenuController::answerCreate() {
     const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
-    const auto problem = MainMenuTexts::newLevelNumberProblem(number, StorageCommon::getFirtsFreeLevelToCreate());
+    const auto problem = createProblem(number, tempCreatingSceneType);
     const auto* env = MainMenuTexts::environmentByCode(tempCreatingSceneType);
     if (problem || env == nullptr) {
         if (problem) ShellControls::setText(TextCreateLevelMessage.get(), *problem);
@@ -392,9 +405,9 @@ void MainMenuController::answerCreate() {
     GameData::isGameInPlayMode = false;
     GameData::gameName = prefs().getString(Keys::GAME_NAME);
     GameData::PlayerName = prefs().getString(Keys::PLAYER_NICK);
-    GameData::workingOnLevelNumber = *MainMenuTexts::parseWholeNumber(number);
+    GameData::workingOnLevelNumber = *forgeon::storage::NameFields::wholeNumber(number);
     GameData::workingOnLevelSceneType = tempCreatingSceneType;
-    SceneChange::loadThroughLoadingScene(env->sceneName);
+    forgeon::storage::SceneChange::loadThroughLoadingScene(env->sceneName);
 }
 
 void MainMenuController::answerDelete() {
@@ -423,15 +436,18 @@ void MainMenuController::answerLogout() {
 
 void MainMenuController::gotJustViewLevel(engine::GameObject* pressed) {
     static const CaseTable<std::string> scenes = {
-        {"ButtonJustViewLevelFOREST", "ForestScene"},   {"ButtonJustViewLevelCAVE", "CaveScene"},
-        {"ButtonJustViewLevelMOUNTAIN", "MountainScene"}, {"ButtonJustViewLevelSWAMP", "SwampScene"},
-        {"ButtonJustViewLevelVILLAGE", "VillageScene"}, {"ButtonJustViewLevelVOLCANO", "VolcanoScene"},
+        {"ButtonJustViewLevelFOREST", std::string(SceneNames::Forest)},
+        {"ButtonJustViewLevelCAVE", std::string(SceneNames::Cave)},
+        {"ButtonJustViewLevelMOUNTAIN", std::string(SceneNames::Mountain)},
+        {"ButtonJustViewLevelSWAMP", std::string(SceneNames::Swamp)},
+        {"ButtonJustViewLevelVILLAGE", std::string(SceneNames::Village)},
+        {"ButtonJustViewLevelVOLCANO", std::string(SceneNames::Volcano)},
     };
     PlayContext::loadSceneJustForView = true;
     if (const std::string* scene = lookUp(scenes, pressed)) {
-        SceneChange::loadThroughLoadingScene(*scene);
+        forgeon::storage::SceneChange::loadThroughLoadingScene(*scene);
     } else {
-        SceneChange::reloadThroughLoadingScene();
+        forgeon::storage::SceneChange::reloadThroughLoadingScene();
     }
 }
 

@@ -4,6 +4,8 @@
 // the message board and the maker's pages. Every scene change goes through the loading scene.
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,8 @@ private:
     void openSettingsPanel();
     void askLogout();
     void answerCreate();
+    // Why level `number` cannot be created on scene type `code`, or nothing.
+    std::optional<std::string> createProblem(const std::string& number, std::string_view code) const;
     void answerDelete();
     void answerLogout();
     void askQuestion(const std::string& question);

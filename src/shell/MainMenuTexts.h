@@ -22,23 +22,12 @@ const std::vector<Environment>& environments();
 const Environment* environmentByCode(std::string_view code);
 const Environment* environmentByTile(std::string_view tileName);
 
-// Fields of a level-list button name "<kind>_<code>_<level>_<game>".
-struct LevelButton {
-  std::string kind;
-  std::string code;
-  std::string level;
-  std::string game;
-};
-LevelButton splitLevelButton(std::string_view pressedName);
-std::string levelButtonName(std::string_view kind, std::string_view code, std::string_view level,
-                            std::string_view game);
-
-// `text` as a whole number (surrounding blanks and a sign allowed), or nothing.
-std::optional<int> parseWholeNumber(std::string_view text);
-
 // Why a new level number is refused, or nothing when it is acceptable: it must be a whole number
 // from 0 up to the first free number, so that the levels stay numbered without a gap.
 std::optional<std::string> newLevelNumberProblem(std::string_view text, int firstFree);
+
+// A level number that already holds a level of another scene type.
+std::string levelExistsOnOtherSceneMessage(int level, std::string_view existingCode);
 
 std::string createQuestionEnglish(std::string_view word, std::string_view number, std::string_view code);
 std::string deleteQuestionEnglish(std::string_view level, std::string_view code);

@@ -1,5 +1,7 @@
 #include "storage/CatalogueLoader.h"
 
+#include "engine/platform/InstallLayout.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -182,6 +184,7 @@ GameDataScriptable read(const json& doc) {
 std::filesystem::path assetFolder() {
     const char* env = std::getenv("FORGEON_ASSET_DIR");
     if (env && *env) return env;
+    if (auto installed = engine::installedDataFolder("forgeon")) return *installed;
     return FORGEON_DEFAULT_ASSET_DIR;
 }
 

@@ -16,7 +16,8 @@ inline constexpr std::string_view kCatalogueResourceName = "GameDataScriptableDe
 // File name of the shipped catalogue inside the asset folder.
 inline constexpr std::string_view kCatalogueFileName = "GameDataScriptableDefault.json";
 
-// The asset folder: $FORGEON_ASSET_DIR when set and not empty, else the build's default.
+// The asset folder: $FORGEON_ASSET_DIR when set and not empty; else <prefix>/share/forgeon for a
+// program installed as <prefix>/bin/forgeon; else the folder the build was configured with.
 std::filesystem::path assetFolder();
 // assetFolder() / kCatalogueFileName.
 std::filesystem::path defaultCataloguePath();

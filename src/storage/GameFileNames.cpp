@@ -3,6 +3,7 @@
 #include "engine/platform/Preferences.h"
 #include "storage/IdentityCommon.h"
 #include "storage/PreferenceKeys.h"
+#include "storage/formats/NameFields.h"
 
 namespace forgeon::storage {
 
@@ -27,6 +28,19 @@ std::string GameFileNames::levelFile(std::string_view identifier, int level, std
     name += '_';
     name += gameName;
     return name;
+}
+
+std::optional<GameFileNames::LevelFileName> GameFileNames::parseLevelFile(std::string_view fileName) {
+    const std::size_t middle = fileName.find(kLevelsMiddle);
+    if (middle == 0 || middle == std::string_view::npos) return std::nullopt;
+    const std::string_view identifier = fileName.substr(0, middle);
+    if (identifier.find('_') != std::string_view::npos) return std::nullopt;
+    const std::string_view rest = fileName.substr(middle + kLevelsMiddle.size());
+    const std::size_t cut = rest.find('_');
+    if (cut == std::string_view::npos) return std::nullopt;
+    const auto level = NameFields::plainNumber(rest.substr(0, cut));
+    if (!level) return std::nullopt;
+    return LevelFileName{std::string(identifier), *level, std::string(rest.substr(cut + 1))};
 }
 
 std::string GameFileNames::gameWideFile(GameWide kind, std::string_view identifier, std::string_view gameName) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "storage/flow/SceneNames.h"
+
 namespace forgeon::storage {
 
 struct ListOfGameScenesCode {
@@ -20,13 +22,13 @@ struct ListOfGameScenesCode {
         std::string_view code;
         std::string_view sceneName;
     };
-    static constexpr std::array<SceneOfCode, 7> all = {{{desert, "DesertScene"},
-                                                        {forest, "ForestScene"},
-                                                        {cave, "CaveScene"},
-                                                        {village, "VillageScene"},
-                                                        {mountain, "MountainScene"},
-                                                        {swamp, "SwampScene"},
-                                                        {volcano, "VolcanoScene"}}};
+    static constexpr std::array<SceneOfCode, 7> all = {{{desert, SceneNames::Desert},
+                                                        {forest, SceneNames::Forest},
+                                                        {cave, SceneNames::Cave},
+                                                        {village, SceneNames::Village},
+                                                        {mountain, SceneNames::Mountain},
+                                                        {swamp, SceneNames::Swamp},
+                                                        {volcano, SceneNames::Volcano}}};
 
     // The environment scene of a code (exact match), or none for an unknown code.
     static constexpr std::optional<std::string_view> sceneNameOf(std::string_view code) {

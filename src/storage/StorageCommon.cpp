@@ -4,6 +4,7 @@
 #include "engine/platform/Folders.h"
 #include "storage/DictionaryCodec.h"
 #include "storage/GameFileNames.h"
+#include "storage/formats/NameFields.h"
 
 #include <spdlog/spdlog.h>
 
@@ -292,6 +293,24 @@ Status StorageCommon::insertItemInStringListAndSave(std::string_view itemVal, st
     return saveStringList(entries, _fileName);
 }
 
+Status StorageCommon::replaceEntries(std::string_view fileName, const EntryChange& change) {
+    auto list = readListForChange(fileName);
+    if (!list) return failLogged(list.error());
+    if (!list->has_value() && change.whenMissing == EntryChange::WhenMissing::Skip) return Status::success();
+    StringList entries = list->value_or(StringList{});
+    std::erase_if(entries, [&](const std::string& e) {
+        return std::any_of(change.removeEqual.begin(), change.removeEqual.end(),
+                           [&](const std::string& f) { return matches(e, f, true); }) ||
+               std::any_of(change.removeContaining.begin(), change.removeContaining.end(),
+                           [&](const std::string& f) { return matches(e, f, false); }) ||
+               std::find(change.add.begin(), change.add.end(), e) != change.add.end();
+    });
+    entries.insert(entries.end(), change.add.begin(), change.add.end());
+    // A change that adds nothing to a missing file leaves it missing.
+    if (!list->has_value() && entries.empty()) return Status::success();
+    return saveStringList(entries, fileName);
+}
+
 Status StorageCommon::deleteItemInStringListAndSave(std::string_view itemVal, std::string_view _fileName) {
     return deleteItemInStringListAndSave(itemVal, _fileName, true);
 }
@@ -340,10 +359,7 @@ bool StorageCommon::isItemStringInStringListTypeFile(std::string_view _fileName,
 }
 
 std::string StorageCommon::getSplittedAfterFirstValueFromLine(std::string_view line, char separator) {
-    auto first = line.find(separator);
-    if (first == std::string_view::npos) return {};
-    auto rest = line.substr(first + 1);
-    return std::string(rest.substr(0, rest.find(separator)));
+    return NameFields::valueAfterFirst(line, separator);
 }
 
 // --- dictionaries ---------------------------------------------------------------------------
@@ -385,20 +401,9 @@ Result<OrderedDictionary> StorageCommon::ReadDictionaryFromFile(std::string_view
 // --- level files ----------------------------------------------------------------------------
 
 std::optional<int> StorageCommon::levelNumberOfFileName(std::string_view fileName) {
-    std::size_t pos = 0;
-    for (int field = 0; field < 3; ++field) {
-        pos = fileName.find('_', pos);
-        if (pos == std::string_view::npos) return std::nullopt;
-        ++pos;
-    }
-    auto end = fileName.find('_', pos);
-    std::string_view digits = fileName.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || value == INT_MAX) return std::nullopt;
-    return value;
+    auto parsed = GameFileNames::parseLevelFile(fileName);
+    if (!parsed) return std::nullopt;
+    return parsed->level;
 }
 
 std::vector<std::string> StorageCommon::getAllSavedGameLevelFiles() {

@@ -60,6 +60,18 @@ public:
     // Removes every entry equal to (`useEqual`) or containing `filter`; a missing file stays missing.
     static engine::Status deleteItemInStringListAndSave(std::string_view filter, std::string_view _fileName,
                                                         bool useEqual);
+    // One change of a line list, written in one atomic replacement: every entry equal to one of
+    // `removeEqual` or containing one of `removeContaining` goes, then each of `add` is placed
+    // once, as the last entries. A user action that changes a file is one such replacement, so
+    // a crash leaves the file before or after the action, never halfway.
+    struct EntryChange {
+        StringList removeEqual = {};
+        StringList removeContaining = {};
+        StringList add = {};
+        // What a missing file does: stay missing, or start empty.
+        enum class WhenMissing { Skip, Create } whenMissing = WhenMissing::Create;
+    };
+    static engine::Status replaceEntries(std::string_view fileName, const EntryChange& change);
     // A copy without the entries containing `filter`; none gives none.
     static std::optional<StringList> deleteLineInStringList(const std::optional<StringList>& _list,
                                                             std::string_view filter);
@@ -92,14 +104,15 @@ public:
 
     // --- level files ------------------------------------------------------------------------
     // Full paths of the data folder's files whose names contain "_GAME_LEVELS_", ordered by
-    // level number (field 3 of the name split at "_"), then by name; names without a number last.
+    // level number (levelNumberOfFileName), then by name; names without a number last.
     static std::vector<std::string> getAllSavedGameLevelFiles();
     // Full paths of the data folder's files whose names contain `filter`, ordered by name.
     static std::vector<std::string> getAllSavedGenericFiles(std::string_view filter);
     static int getSavedGamesLevelsNumber();
     // Highest level number among the level files + 1, or 0 when there is none.
     static int getFirtsFreeLevelToCreate();
-    // Field 3 of a level file name as a level number; none when it is not a plain decimal.
+    // The level number of a level file name (GameFileNames::parseLevelFile); none when the name
+    // does not parse.
     static std::optional<int> levelNumberOfFileName(std::string_view fileName);
 
     // --- text helpers -----------------------------------------------------------------------

@@ -1,18 +1,11 @@
 #include "ui/UiCommon.h"
 
 #include "engine/core/Runtime.h"
+#include "storage/formats/NameFields.h"
 #include "ui/ModalPanelController.h"
 
 std::vector<std::string> UiCommon::splitControlName(std::string_view name) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t cut = name.find('_', start);
-        fields.emplace_back(name.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
-        if (cut == std::string_view::npos) break;
-        start = cut + 1;
-    }
-    return fields;
+    return forgeon::storage::NameFields::split(name, '_');
 }
 
 ButtonMessageForUI& UiCommon::addRouter(engine::GameObject& control, engine::GameObject* target,

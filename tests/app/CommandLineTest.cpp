@@ -42,11 +42,23 @@ TEST(CommandLine, EveryOptionReachesTheRun) {
     EXPECT_EQ(s.options->windowHeight, 900);
 }
 
-TEST(CommandLine, HelpIsNotARunAndNotAnError) {
+TEST(CommandLine, HelpListsEveryOptionAndToolCommand) {
     CommandLineResult r = parseWords({"--help"});
     EXPECT_FALSE(r.isRun());
     EXPECT_TRUE(r.error.empty());
-    EXPECT_NE(r.helpText.find("--headless"), std::string::npos);
+    for (const char* entry : {"--headless", "--step", "--data-dir", "--config-dir", "--device-id", "--frames",
+                              "--seconds", "--script", "--window", "--version", "--help", "forgeon dict dump FILE",
+                              "forgeon dict write FILE"}) {
+        EXPECT_NE(r.helpText.find(entry), std::string::npos) << entry;
+    }
+}
+
+TEST(CommandLine, VersionIsNotARunAndNotAnError) {
+    CommandLineResult r = parseWords({"--headless", "--version"});
+    EXPECT_FALSE(r.isRun());
+    EXPECT_TRUE(r.error.empty());
+    EXPECT_TRUE(r.versionRequested);
+    EXPECT_FALSE(parseWords({"--headless"}).versionRequested);
 }
 
 TEST(CommandLine, BadInvocationsAreRefusedWithAReason) {

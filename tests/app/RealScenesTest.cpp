@@ -12,7 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "scenes/SceneRegistration.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 #include "storage/CatalogueLoader.h"
 #include "ui/ModalPanel.h"
 #include "ui/ModalPanelController.h"
@@ -84,7 +84,7 @@ TEST_F(RealScenes, TheCatalogueAndThePicturesAreResources) {
 
 TEST_F(RealScenes, AHeadlessRunPassesFromTheFirstSceneThroughLoadingToAnother) {
     rt().loadSceneNow(rt().scenes().nameOfBuildIndex(0));
-    ASSERT_TRUE(SceneChange::loadThroughLoadingScene("ForestScene"));
+    ASSERT_TRUE(forgeon::storage::SceneChange::loadThroughLoadingScene("ForestScene"));
     apptest::ScriptOutcome r = h.run(R"(expect scene LoadingScene
 frames 1
 expect active downloadSlider no

@@ -8,7 +8,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "scenes/SceneRegistration.h"
 #include "scenes/SceneScaffold.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 #include "ui/ButtonMessageForUI.h"
 #include "ui/ModalPanelController.h"
 
@@ -79,7 +79,7 @@ private:
     void pick(GameObject& item) { pickedLabel->setText("item " + std::to_string(item.siblingIndex() + 1)); }
     void save(GameObject&) { std::ofstream(engine::Folders::dataFolder() / "saved.txt") << "saved\n"; }
     void pause(GameObject&) { engine::Time::setTimeScale(0.0f); }
-    void other(GameObject&) { SceneChange::loadThroughLoadingScene("OtherScene"); }
+    void other(GameObject&) { forgeon::storage::SceneChange::loadThroughLoadingScene("OtherScene"); }
     void padDown(GameObject&) { padLabel->setText("down"); }
     void padUp(GameObject&) { padLabel->setText("up"); }
     void fogRouted(GameObject&) { routedLabel->setText("routed " + std::to_string(++routed)); }

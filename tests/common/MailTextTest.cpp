@@ -146,7 +146,9 @@ TEST(MailText, DatesAreUtcAndMessageIdsFreshAndSafe) {
     const std::string a = common::newMessageId("sender@mail.example");
     EXPECT_NE(a, common::newMessageId("sender@mail.example"));
     EXPECT_EQ(a.substr(a.find('@')), "@mail.example");
-    EXPECT_EQ(common::newMessageId("odd\r\n").substr(common::newMessageId("odd\r\n").find('@')), "@localhost");
+    const std::string noDomain = common::newMessageId("odd");
+    EXPECT_EQ(noDomain.substr(noDomain.find('@')), "@localhost");
+    EXPECT_EQ(common::newMessageId("a@b.example\r\nBcc: x").find_first_of("\r\n"), std::string::npos);
 }
 
 }  // namespace

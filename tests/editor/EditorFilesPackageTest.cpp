@@ -65,7 +65,7 @@ TEST_F(PackageFiles, ForestGameWithTwoLevelsHasTheExactEntriesInOrder) {
         {"EXT_DATA_INFO_LEVEL_INTRO_CODE_1", "Run"},
         {"EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "2"},
     };
-    EXPECT_EQ(read->entries(), expected);
+    EXPECT_EQ(read->entries().entries(), expected);
 }
 
 TEST_F(PackageFiles, WritingTwiceGivesTheSameBytes) {

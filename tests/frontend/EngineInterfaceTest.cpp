@@ -39,8 +39,10 @@ class HeadlessSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("DISPLAY");
-        rt_.scenes().registerScene("VillageScene", 0, [](engine::Scene&) {});
-        rt_.loadSceneNow("VillageScene");
+        rt_.scenes().registerScene("GrassScene", 0, [](engine::Scene& s) {
+            testing::addFlatGround(s, {0.38f, 0.55f, 0.25f, 1});
+        });
+        rt_.loadSceneNow("GrassScene");
         headless_ = std::make_unique<HeadlessRenderer>(rt_);
         if (!headless_->hasGl()) GTEST_SKIP() << "no surfaceless EGL on this machine";
         rt_.renderSettings().skyMaterial = "MEP_Sky_01";

@@ -10,13 +10,21 @@ namespace {
 using testing::meanDifference;
 using testing::regionStats;
 
+// A flat square of ground in one colour, as a scene's static geometry.
+std::shared_ptr<const StaticGeometry> flatGround(Rgb colour) {
+    auto g = std::make_shared<StaticGeometry>();
+    appendEngineMesh(g->mesh, testing::flatGroundMesh(240, {1, 1, 1, 1}), {}, colour);
+    return g;
+}
+
 class FrameRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testing::offscreenContext()) GTEST_SKIP() << "no surfaceless EGL on this machine";
         renderer_ = std::make_unique<FrameRenderer>();
         ASSERT_TRUE(renderer_->valid());
-        scene_.environment = "ForestScene";
+        scene_.showsWorld = true;
+        scene_.staticGeometry = flatGround({0.24f, 0.45f, 0.18f});
         scene_.skyMaterial = "MEP_Sky_01";
         scene_.camera.position = {0, 3, 25};
         scene_.camera.forward = normalize(V3{0, -0.05f, -1});
@@ -85,21 +93,40 @@ TEST_F(FrameRendererTest, LightAndAmbientColoursTintTheGround) {
     EXPECT_LT(dark.r + dark.g + dark.b, 10) << "no light at all leaves the ground black";
 }
 
-TEST_F(FrameRendererTest, SevenEnvironmentsAreDistinct) {
-    const char* scenes[] = {"DesertScene", "ForestScene",   "CaveScene",   "VillageScene",
-                            "MountainScene", "SwampScene", "VolcanoScene"};
-    std::vector<Pixels> pictures;
-    for (const char* s : scenes) {
-        scene_.environment = s;
-        pictures.push_back(draw());
-    }
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        for (std::size_t j = i + 1; j < pictures.size(); ++j)
-            EXPECT_GT(meanDifference(pictures[i], pictures[j]), 3.0) << scenes[i] << " vs " << scenes[j];
+TEST_F(FrameRendererTest, NewStaticGeometryReplacesTheOld) {
+    Pixels green = draw();
+    scene_.staticGeometry = flatGround({0.8f, 0.2f, 0.1f});
+    auto ground = regionStats(draw(), 0, 660, 1280, 720);
+    EXPECT_GT(ground.r, ground.g + 40) << "the red ground is drawn, not the green one kept from before";
+    scene_.staticGeometry = nullptr;
+    auto bare = regionStats(draw(), 0, 660, 1280, 720);
+    EXPECT_LT(bare.r, ground.r - 40) << "without ground, the red one is gone too";
+    EXPECT_GT(meanDifference(green, draw()), 5.0);
+}
+
+TEST_F(FrameRendererTest, AuthoredMeshesDrawAtTheirPlaceInTheirOwnColours) {
+    // A red cube straight ahead and a blue one to the right: one shared mesh, tinted per instance.
+    auto cube = std::make_shared<const engine::Mesh>(engine::meshshapes::box());
+    scene_.lightColour = {0, 0, 0};
+    scene_.ambient = {1, 1, 1};
+    scene_.customMeshes.push_back({cube, Mat4::translation({0, 3, 15}) * Mat4::scale({3, 3, 3}), {1, 0, 0}});
+    draw();
+    const int callsForOne = renderer_->lastDrawCalls();
+    scene_.customMeshes.push_back({cube, Mat4::translation({6, 3, 15}) * Mat4::scale({3, 3, 3}), {0, 0, 1}});
+    Pixels p = draw();
+    EXPECT_EQ(renderer_->lastDrawCalls(), callsForOne) << "instances of one mesh share one draw";
+    auto centre = regionStats(p, 630, 350, 650, 370);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.b, 30);
+    EXPECT_EQ(centre.distinctColours, 1) << "one flat face fills the middle";
+    auto right = regionStats(p, 1000, 350, 1020, 370);
+    EXPECT_GT(right.b, 120);
+    EXPECT_LT(right.r, 30);
 }
 
 TEST_F(FrameRendererTest, ScenesWithoutAWorldShowTheirBackground) {
-    scene_.environment = "MainMenuAnimated";
+    scene_.showsWorld = false;
+    scene_.staticGeometry = nullptr;
     scene_.background = {0.2f, 0.4f, 0.6f};
     auto whole = regionStats(draw(), 0, 0, 1280, 720);
     EXPECT_EQ(whole.distinctColours, 1);

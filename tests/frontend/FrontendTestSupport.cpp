@@ -1,5 +1,11 @@
 #include "FrontendTestSupport.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/scene/Scene.h"
+#include "engine/world/Terrain.h"
+
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +26,30 @@ extern "C" const char* __lsan_default_options() {
 }
 
 namespace frontend::testing {
+
+engine::Mesh flatGroundMesh(float halfSize, engine::Color colour) {
+    engine::Mesh m;
+    const int tiles = 20;
+    const float tile = 2 * halfSize / tiles;
+    const engine::Mesh box = engine::meshshapes::box();
+    for (int j = 0; j < tiles; ++j)
+        for (int i = 0; i < tiles; ++i) {
+            const engine::Vec3 centre{-halfSize + tile * (static_cast<float>(i) + 0.5f), -0.01f,
+                                      -halfSize + tile * (static_cast<float>(j) + 0.5f)};
+            engine::appendMesh(m, box, {centre, {}, {tile, 0.02f, tile}}, colour);
+        }
+    return m;
+}
+
+engine::Terrain& addFlatGround(engine::Scene& scene, engine::Color colour) {
+    auto& terrain = scene.createObject("Ground").addComponent<engine::Terrain>();
+    terrain.samplesPerSide = 3;
+    terrain.size = 480;
+    terrain.heights.assign(9, 0.0f);
+    terrain.look = std::make_shared<const engine::Mesh>(flatGroundMesh(240, colour));
+    return terrain;
+}
+
 
 namespace {
 

@@ -9,6 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+class Scene;
+class Terrain;
+}  // namespace engine
+
 namespace frontend::testing {
 
 // An Xvfb server on a display number it picks itself; DISPLAY points at it while it lives.
@@ -27,6 +35,11 @@ private:
 
 // The process-wide surfaceless EGL context, made current; nullptr where EGL is missing.
 EglOffscreenContext* offscreenContext();
+
+// A level square of ground in one colour, cut into tiles as an authored ground is.
+engine::Mesh flatGroundMesh(float halfSize, engine::Color colour);
+// Adds a level Terrain drawn by such a mesh to a scene being built: the scene then shows a world.
+engine::Terrain& addFlatGround(engine::Scene& scene, engine::Color colour);
 
 // Colour statistics of a picture region.
 struct RegionStats {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/SpawnPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,15 @@ protected:
         if (!xvfb_) GTEST_SKIP() << "Xvfb is not available";
         runtime_ = std::make_unique<engine::Runtime>(windowedOptions());
         runtime_->scenes().registerScene("ForestScene", 0, [](engine::Scene& s) {
-            auto& spawn = s.createObject("_EnemiesSpawnPositions");
-            auto& group = s.createObject("enemyGroup_0", &spawn);
-            auto& slot = s.createObject("instatiatePos_0", &group);
+            testing::addFlatGround(s, {0.24f, 0.45f, 0.18f, 1});
+            // Markers come from SpawnPoint components, whatever the objects are called.
+            auto& group = s.createObject("Spawns");
+            auto& slot = s.createObject("Point", &group);
             slot.transform.position = {2, 0, -5};
+            auto& point = slot.addComponent<engine::SpawnPoint>();
+            point.number = 3;
+            point.slot = 2;
+            s.createObject("instatiatePos_0", &group);  // a name alone makes no spawn point
         });
         runtime_->loadSceneNow("ForestScene");
         options_.vsync = false;
@@ -135,8 +141,8 @@ TEST_F(WindowTest, SpawnMarkersFollowTheLabelHook) {
     FrontendHooks hooks;
     hooks.markerLabels = [&](int group, int slot) {
         ++labelled;
-        EXPECT_EQ(group, 0);
-        EXPECT_EQ(slot, 0);
+        EXPECT_EQ(group, 3);
+        EXPECT_EQ(slot, 2);
         return std::optional<SpawnMarkerLabel>(SpawnMarkerLabel{"4", true});
     };
     int frame = 0;
@@ -163,8 +169,10 @@ TEST(WindowOpenTest, NoDisplayIsAClearFailure) {
 TEST(HeadlessRendererTest, CapturesRealPicturesWithoutAnyDisplay) {
     unsetenv("DISPLAY");
     engine::Runtime rt;
-    rt.scenes().registerScene("DesertScene", 0, [](engine::Scene&) {});
-    rt.loadSceneNow("DesertScene");
+    rt.scenes().registerScene("SandScene", 0, [](engine::Scene& s) {
+        testing::addFlatGround(s, {0.86f, 0.72f, 0.46f, 1});
+    });
+    rt.loadSceneNow("SandScene");
     HeadlessRenderer headless(rt);
     if (!headless.hasGl()) GTEST_SKIP() << "no surfaceless EGL on this machine";
     rt.step();

@@ -71,6 +71,9 @@ TEST_F(FirstRun, RefusedNamesShowTheirMessageAndSendNothing) {
         {"Hunter", "Zom\\bies", CheckAtStartController::kUnsafeNameMessage},
         {"Hun\tter", "Zombies", CheckAtStartController::kUnsafeNameMessage},
         {"Hunter/x", "Zombies", CheckAtStartController::kUnsafeNameMessage},
+        // Every file and button name of the game is joined with "_".
+        {"Hunter", "My_Game", CheckAtStartController::kSeparatorMessage},
+        {"Hunt", "_Zombies", CheckAtStartController::kSeparatorMessage},
     };
     for (const auto& c : cases) {
         fillForm(c.nick, c.game);

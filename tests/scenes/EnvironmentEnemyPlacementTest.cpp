@@ -1,10 +1,10 @@
 // Enemy placement: the position switches, the enemy choice, the drop-downs, records, info and delete.
 #include "EnvironmentEditorFixture.h"
-#include "editor/EnemySpawnRecord.h"
+#include "storage/formats/EnemySpawnRecord.h"
 #include "editor/SpawnMarkerLabels.h"
 
 using namespace envtest;
-using forgeon::editor::buildEnemyRecord;
+using forgeon::storage::buildEnemyRecord;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "EnvironmentEditorFixture.h"
 #include "editor/EditorFiles.h"
-#include "editor/EnemySpawnRecord.h"
+#include "storage/formats/EnemySpawnRecord.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/RawImage.h"
@@ -13,7 +13,7 @@
 #include "engine/image/Image.h"
 
 using namespace envtest;
-using forgeon::editor::buildEnemyRecord;
+using forgeon::storage::buildEnemyRecord;
 using forgeon::storage::GameFileNames;
 using Kind = forgeon::storage::GameFileNames::GameWide;
 
@@ -190,7 +190,7 @@ TEST_F(EnvironmentEditor, SessionOfEditsGivesTheExactLevelFileAndPackage) {
     EXPECT_EQ(engine::Preferences::shared().getString("SCENE_TOLOAD"), "MainMenuAnimated");
     auto package = forgeon::editor::files::readPackage(GameFileNames::gamePackageFile());
     ASSERT_TRUE(package);
-    std::vector<forgeon::editor::GamePackage::Entry> expected;
+    std::vector<forgeon::storage::PackageEntries::Entry> expected;
     for (std::size_t j = 0; j < level.size(); ++j) expected.emplace_back("FOREST_LEVEL_DATA_0_" + std::to_string(j), level[j]);
     expected.emplace_back("EXT_DATA_INFO_gameDescription", "Zombies in the woods\n");
     for (const char* key : {"EXT_DATA_INFO_gameWebUrl", "EXT_DATA_INFO_gameSupportMail",
@@ -198,7 +198,7 @@ TEST_F(EnvironmentEditor, SessionOfEditsGivesTheExactLevelFileAndPackage) {
         expected.emplace_back(key, "false");
     expected.emplace_back("EXT_DATA_INFO_LEVEL_INTRO_CODE_0", "Find the exit");
     expected.emplace_back("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
-    EXPECT_EQ(package->entries(), expected);
+    EXPECT_EQ(package->entries().entries(), expected);
     EXPECT_EQ(engine::activeSceneName(), "LoadingScene");
 }
 

@@ -197,9 +197,9 @@ TEST_F(MainMenu, ALevelNumberThatLeavesAGapIsRefusedInTheCreatePanel) {
         EXPECT_FALSE(active("ModalPanel")) << number;
         EXPECT_EQ(text("TextCreateLevelMessage").rfind("ERROR", 0), 0u) << number;
     }
-    // Re-making an existing number or the next free one is no gap.
+    // Re-making an existing number (on its own scene) or the next free one is no gap.
     world->type("InputFieldCreateLevelNumber", "1");
-    world->press("MapButtonItemSinglePlayerDesert");
+    world->press("MapButtonItemSinglePlayerCave");
     EXPECT_TRUE(active("ModalPanel"));
     EXPECT_EQ(text("TextCreateLevelMessage"), "");
     // A number edited into a gap while the question is open is still refused by the answer.
@@ -208,6 +208,50 @@ TEST_F(MainMenu, ALevelNumberThatLeavesAGapIsRefusedInTheCreatePanel) {
     world->frames(2);
     EXPECT_EQ(scene(), "MainMenuAnimated");
     EXPECT_FALSE(prefs().hasKey("SCENE_TOLOAD"));
+}
+
+TEST_F(MainMenu, ALevelNumberTakenOnAnotherSceneIsRefused) {
+    writeLevel(0, "FOREST");
+    writeLevel(1, "CAVE");
+    openMenu();
+    world->press("ButtonStartCreateGame");
+    world->type("InputFieldCreateLevelNumber", "1");
+    world->press("MapButtonItemSinglePlayerDesert");
+    EXPECT_FALSE(active("ModalPanel"));
+    EXPECT_EQ(text("TextCreateLevelMessage"), "ERROR Level 1 Already Exists On Scene CAVE (Open It From The Levels List)");
+    // The same number on its own scene, and the next free one anywhere, are asked.
+    const std::pair<const char*, const char*> accepted[] = {{"MapButtonItemSinglePlayerCave", "1"},
+                                                            {"MapButtonItemSinglePlayerDesert", "2"}};
+    for (const auto& [tile, number] : accepted) {
+        world->type("InputFieldCreateLevelNumber", number);
+        world->press(tile);
+        EXPECT_TRUE(active("ModalPanel")) << tile;
+        EXPECT_EQ(text("TextCreateLevelMessage"), "") << tile;
+        answerNo();
+    }
+    // A question asked for the cave, answered after the number moved onto the forest's level 0.
+    world->type("InputFieldCreateLevelNumber", "1");
+    world->press("MapButtonItemSinglePlayerCave");
+    world->type("InputFieldCreateLevelNumber", "0");
+    answerYes();
+    world->frames(2);
+    EXPECT_EQ(scene(), "MainMenuAnimated");
+    EXPECT_FALSE(prefs().hasKey("SCENE_TOLOAD"));
+    EXPECT_EQ(text("TextCreateLevelMessage"), "ERROR Level 0 Already Exists On Scene FOREST (Open It From The Levels List)");
+}
+
+TEST_F(MainMenu, AFileOrButtonNameWithoutALevelNumberIsNeverActedOn) {
+    for (int level = 0; level < 3; ++level) writeLevel(level, "SWAMP");
+    ASSERT_TRUE(forgeon::storage::StorageCommon::saveStringList(std::vector<std::string>{"SCENE_NAME_TYPE=SWAMP"},
+                                                                std::string(kUid) + "_GAME_LEVELS_x_" + kGame));
+    openMenu();
+    showList();
+    EXPECT_EQ(liveRows(), 3);  // the file whose name does not parse is not listed
+    // A button whose name lost its number (read as level 0 before) deletes nothing.
+    obj("ButtonDeleteLevell_SWAMP_2_Zombies").setName("ButtonDeleteLevell_SWAMP_x_Zombies");
+    world->press("ButtonDeleteLevell_SWAMP_x_Zombies");
+    EXPECT_FALSE(active("ModalPanel"));
+    for (int level = 0; level < 3; ++level) EXPECT_TRUE(exists(levelFile(level))) << level;
 }
 
 TEST_F(MainMenu, DeletingAMiddleLevelRemovesItAndTheLaterLevelsAndThePackage) {

@@ -6,7 +6,7 @@
 
 #include "ShellWorld.h"
 #include "engine/core/Runtime.h"
-#include "shell/SceneChange.h"
+#include "storage/flow/SceneChange.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(LoadingFixture, StoredSceneOpensThroughTheLoadingScene) {
-    ASSERT_TRUE(SceneChange::loadThroughLoadingScene("ForestScene"));
+    ASSERT_TRUE(forgeon::storage::SceneChange::loadThroughLoadingScene("ForestScene"));
     EXPECT_EQ(world.prefs().getString("SCENE_TOLOAD"), "ForestScene");
     world.frames(1);
     ASSERT_EQ(active(), "LoadingScene");
@@ -60,10 +60,10 @@ TEST_F(LoadingFixture, StoredSceneOpensThroughTheLoadingScene) {
 }
 
 TEST_F(LoadingFixture, SwitchingAgainWithoutANewNameLoadsTheSameSceneAgain) {
-    ASSERT_TRUE(SceneChange::loadThroughLoadingScene("ForestScene"));
+    ASSERT_TRUE(forgeon::storage::SceneChange::loadThroughLoadingScene("ForestScene"));
     run(10);
     ASSERT_EQ(active(), "ForestScene");
-    ASSERT_TRUE(SceneChange::reloadThroughLoadingScene());
+    ASSERT_TRUE(forgeon::storage::SceneChange::reloadThroughLoadingScene());
     EXPECT_EQ(run(10), (std::vector<std::string>{"ForestScene", "LoadingScene", "ForestScene"}));
     EXPECT_EQ(builds["Forest"], 2);
     EXPECT_EQ(builds["Loading"], 2);
@@ -71,7 +71,7 @@ TEST_F(LoadingFixture, SwitchingAgainWithoutANewNameLoadsTheSameSceneAgain) {
 
 TEST_F(LoadingFixture, LoadingWaitsForTheContentCache) {
     world.runtime().platform().setContentCacheReady(false);
-    ASSERT_TRUE(SceneChange::loadThroughLoadingScene("ForestScene"));
+    ASSERT_TRUE(forgeon::storage::SceneChange::loadThroughLoadingScene("ForestScene"));
     run(30);
     EXPECT_EQ(active(), "LoadingScene");
     world.runtime().platform().setContentCacheReady(true);
@@ -82,14 +82,14 @@ TEST_F(LoadingFixture, LoadingWaitsForTheContentCache) {
 TEST_F(LoadingFixture, AnEmptyOrUnknownStoredNameFallsBackToTheFirstScene) {
     for (const char* stored : {"", "NoSuchScene"}) {
         ASSERT_TRUE(world.prefs().setString("SCENE_TOLOAD", stored).ok());
-        ASSERT_TRUE(SceneChange::reloadThroughLoadingScene());
+        ASSERT_TRUE(forgeon::storage::SceneChange::reloadThroughLoadingScene());
         EXPECT_EQ(run(10), (std::vector<std::string>{"StartScene", "LoadingScene", "StartScene"})) << stored;
     }
 }
 
 TEST_F(LoadingFixture, AnEmptyTargetIsRefusedAndNothingIsStored) {
     ASSERT_TRUE(world.prefs().setString("SCENE_TOLOAD", "ForestScene").ok());
-    EXPECT_FALSE(SceneChange::loadThroughLoadingScene(""));
+    EXPECT_FALSE(forgeon::storage::SceneChange::loadThroughLoadingScene(""));
     EXPECT_EQ(world.prefs().getString("SCENE_TOLOAD"), "ForestScene");
     EXPECT_EQ(run(5), std::vector<std::string>{"StartScene"});
 }

@@ -4,30 +4,6 @@
 
 namespace {
 
-TEST(MainMenuTextsLevelButton, SplitsTheNameTheListGivesItsButtons) {
-  struct Case {
-    const char* name;
-    const char* kind;
-    const char* code;
-    const char* level;
-    const char* game;
-  } cases[] = {
-      {"ButtonOpenLevel_FOREST_2_Zombies", "ButtonOpenLevel", "FOREST", "2", "Zombies"},
-      {"ButtonPlayLeve_CAVE_10_Dark Night", "ButtonPlayLeve", "CAVE", "10", "Dark Night"},
-      {"ButtonDeleteLevell__3_", "ButtonDeleteLevell", "", "3", ""},
-      {"ButtonOpenLevel", "ButtonOpenLevel", "", "", ""},
-      {"ButtonOpenLevel_DESERT_1_My_Game", "ButtonOpenLevel", "DESERT", "1", "My"},
-  };
-  for (const auto& c : cases) {
-    const auto b = MainMenuTexts::splitLevelButton(c.name);
-    EXPECT_EQ(b.kind, c.kind) << c.name;
-    EXPECT_EQ(b.code, c.code) << c.name;
-    EXPECT_EQ(b.level, c.level) << c.name;
-    EXPECT_EQ(b.game, c.game) << c.name;
-  }
-  EXPECT_EQ(MainMenuTexts::levelButtonName("ButtonOpenLevel", "FOREST", "2", "Zombies"), "ButtonOpenLevel_FOREST_2_Zombies");
-}
-
 TEST(MainMenuTextsNewLevel, RefusesNumbersThatLeaveAGap) {
   struct Case {
     const char* text;

@@ -145,6 +145,51 @@ TEST_F(StorageCommonTest, InsertIntoMissingFileCreatesIt) {
     EXPECT_EQ(readBytes(data() / "lvl"), "USE_FOG_ON_SCENE=TRUE\n");
 }
 
+TEST_F(StorageCommonTest, ReplaceEntriesRemovesThenAddsInOneWrite) {
+    using Change = StorageCommon::EntryChange;
+    using When = Change::WhenMissing;
+    struct Case {
+        const char* what;
+        std::optional<StringList> before;
+        Change change;
+        std::optional<StringList> after;
+    } cases[] = {
+        {"sky replaced", StringList{"A", "USE_SKY_FOR_LEVEL=1", "B"},
+         Change{.removeContaining = {"USE_SKY_FOR_LEVEL="}, .add = {"USE_SKY_FOR_LEVEL=4"}},
+         StringList{"A", "B", "USE_SKY_FOR_LEVEL=4"}},
+        {"equal only", StringList{"K=1", "K=10", "K=1"}, Change{.removeEqual = {"K=1"}, .add = {"K=2"}},
+         StringList{"K=10", "K=2"}},
+        {"added entry is not doubled", StringList{"X", "Y"}, Change{.add = {"X"}}, StringList{"Y", "X"}},
+        {"two additions keep their order", std::nullopt, Change{.add = {"L=1", "E=2"}}, StringList{"L=1", "E=2"}},
+        {"missing file skipped", std::nullopt, Change{.add = {"S=1"}, .whenMissing = When::Skip}, std::nullopt},
+        {"nothing to add leaves a missing file missing", std::nullopt, Change{.removeEqual = {"A"}}, std::nullopt},
+        {"everything removed leaves an empty list", StringList{"A"}, Change{.removeEqual = {"A"}}, StringList{}},
+    };
+    for (const Case& c : cases) {
+        StorageCommon::deleteFile("lvl");
+        if (c.before) {
+            ASSERT_TRUE(StorageCommon::saveStringList(*c.before, "lvl").ok()) << c.what;
+        }
+        ASSERT_TRUE(StorageCommon::replaceEntries("lvl", c.change).ok()) << c.what;
+        auto now = StorageCommon::getStringList("lvl", true);
+        ASSERT_TRUE(now.ok()) << c.what;
+        EXPECT_EQ(*now, c.after) << c.what;
+    }
+}
+
+TEST_F(StorageCommonTest, FailedReplaceKeepsTheWholeOldList) {
+    StorageCommon::saveStringList(StringList{"A", "USE_SKY_FOR_LEVEL=1"}, "lvl");
+    engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::Rename);
+    const auto st = StorageCommon::replaceEntries(
+        "lvl", {.removeContaining = {"USE_SKY_FOR_LEVEL="}, .add = {"USE_SKY_FOR_LEVEL=2"}});
+    engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::None);
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(listOf("lvl"), (StringList{"A", "USE_SKY_FOR_LEVEL=1"}));
+    // An entry with a line break is refused before anything is written.
+    EXPECT_FALSE(StorageCommon::replaceEntries("lvl", {.add = {"two\nlines"}}).ok());
+    EXPECT_EQ(listOf("lvl"), (StringList{"A", "USE_SKY_FOR_LEVEL=1"}));
+}
+
 TEST_F(StorageCommonTest, DeleteFromMissingFileLeavesNoFile) {
     ASSERT_TRUE(StorageCommon::deleteItemInStringListAndSave("USE_FOG_ON_SCENE=TRUE", "lvl").ok());
     ASSERT_TRUE(StorageCommon::deleteItemInStringListAndSave("X", "lvl", false).ok());

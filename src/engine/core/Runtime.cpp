@@ -21,6 +21,7 @@ Runtime* g_current = nullptr;
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), platform_(options_.headless ? UrlOpening::Record : UrlOpening::Launch) {
     if (!(options_.fixedStep > 0)) throw std::invalid_argument("runtime: fixed step must be positive");
+    random_.reseed(options_.randomSeed);
     configurePlatform();
     g_current = this;
     scenes_.setFrameSource([this] { return clock_.frameCount(); });
@@ -394,6 +395,7 @@ void Runtime::switchScene(const SceneRegistry::Entry& e) {
     timers_.clear();
     for (auto& s : systems_) s->sceneCleared(*this);
     scenes_.setActive(e);
+    random_.reseed(options_.randomSeed);
     {
         BuildScope scope(*this);
         Scene scene(*this, e.name, e.buildIndex);

@@ -26,6 +26,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimerQueue.h"
@@ -44,7 +45,9 @@ struct RuntimeOptions {
     std::filesystem::path configFolder;    // preferences and settings
     std::filesystem::path assetFolder;     // built-in pictures and texts not registered in code
     std::string deviceId;                  // empty = let the platform decide
-    bool headless = true;                  // no window: URLs are recorded, not opened
+    std::uint64_t randomSeed = Random::kDefaultSeed;  // the scene generator starts here at every scene load
+    bool headless = true;                  // no window: URLs are recorded, not opened, and sound is silent
+    bool sound = true;                     // open the sound device in a windowed run (false = silent)
     int screenWidth = 1280;
     int screenHeight = 720;
 };
@@ -109,6 +112,8 @@ public:
     RenderSettings& renderSettings() { return renderSettings_; }
     Visibility& visibility() { return visibility_; }
     Platform& platform() { return platform_; }
+    // The scene's one seeded generator (reseeded from options().randomSeed at every scene load).
+    Random& random() { return random_; }
 
     // Called once per frame in the draw slot (after visibility checks).
     void setDrawHook(std::function<void(Runtime&)> hook) { drawHook_ = std::move(hook); }
@@ -164,6 +169,7 @@ private:
     RenderSettings renderSettings_;
     Visibility visibility_;
     Platform platform_;
+    Random random_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     // Declared after roots_ so they outlive nothing that refers to them; the destructor empties roots_ first.
     std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -3,6 +3,11 @@
 // props); with one it moves with the body. A trigger reports entries (Component::onTriggerEnter on
 // every component of both objects) instead of blocking. Shapes are in the object's space, scaled by
 // its scale.
+//
+// The physics world reads the fields when the collider enters it (at the next physics step or
+// query after it was enabled), so builders may set them after addComponent. Call refresh() after
+// changing the shape of a collider already in the world. Objects moved by code carry their static
+// and kinematic colliders along; deactivated or destroyed ones leave the world.
 
 #include <cstdint>
 
@@ -11,6 +16,12 @@
 #include "engine/render/Mesh.h"
 
 namespace engine {
+
+class Rigidbody;
+namespace physics_detail {
+struct Proxy;
+struct Access;
+}
 
 enum class ColliderShape {
     Box,           // `size` (full extents) around `center`
@@ -43,6 +54,22 @@ public:
     std::uint32_t layer = layers::Default;
     // Static colliders that navigation treats as blocking (walls, rocks); ground is walkable.
     bool blocksNavigation = true;
+
+    // The body this collider moves with (a Rigidbody on the same object), or nullptr.
+    Rigidbody* attachedRigidbody() const;
+    // Rebuilds the collider in the physics world from its current fields.
+    void refresh();
+    // True while the collider is part of the physics world.
+    bool inWorld() const { return proxy_ != nullptr; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    friend struct physics_detail::Access;
+    physics_detail::Proxy* proxy_ = nullptr;  // owned by the physics world
+    bool wantsWorld_ = false;                 // between onEnable and onDisable
 };
 
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     SharedMesh customMesh;         // used when mesh == Custom
     // Radius of the bounding sphere at scale 1; negative = the kind's own.
     float boundsRadius = -1;
+    // A Custom mesh that never moves, changes or goes away while its scene runs (ground props):
+    // the frontend may merge it with the scene's other static geometry when the scene starts.
+    bool isStatic = false;
 
     float worldBoundsRadius() const;
     bool isVisible() const { return visible_; }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/image/Image.h"
 
 namespace engine {
@@ -56,6 +57,28 @@ std::shared_ptr<Image> Resources::picture(std::string_view name) const {
         return shared;
     }
     return nullptr;
+}
+
+void Resources::addSound(std::string name, std::shared_ptr<const AudioClip> sound) {
+    sounds_[std::move(name)] = std::move(sound);
+}
+
+std::shared_ptr<const AudioClip> Resources::sound(std::string_view name) const {
+    if (auto it = sounds_.find(name); it != sounds_.end()) return it->second;
+    if (assetFolder_.empty() || !safeName(name)) return nullptr;
+    std::shared_ptr<const AudioClip> found;
+    const std::filesystem::path p = assetFolder_ / "sounds" / (std::string(name) + ".wav");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) {
+        std::ifstream in(p, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto clip = AudioClip::fromWav(bytes, std::string(name));
+        if (clip) found = std::make_shared<const AudioClip>(std::move(*clip));
+        else spdlog::error("resources: cannot read sound {}: {}", p.string(), clip.error());
+    }
+    // Missing sounds are remembered too, so a sound played every shot never goes to the disk again.
+    sounds_.emplace(std::string(name), found);
+    return found;
 }
 
 void Resources::addText(std::string name, std::string text) { texts_[std::move(name)] = std::move(text); }

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Image;
+struct AudioClip;
 
 class Resources {
 public:
@@ -30,6 +31,11 @@ public:
     void addText(std::string name, std::string text);
     // The text, or nothing. Unregistered names are looked up as <asset folder>/<name>[.txt|.json].
     std::optional<std::string> text(std::string_view name) const;
+
+    void addSound(std::string name, std::shared_ptr<const AudioClip> sound);
+    // The sound, or nullptr. Unregistered names are read from <asset folder>/sounds/<name>.wav once
+    // (a file that cannot be read is logged and stays missing).
+    std::shared_ptr<const AudioClip> sound(std::string_view name) const;
 
     template <class T>
     void addAsset(std::string name, std::shared_ptr<T> asset) {
@@ -64,6 +70,7 @@ private:
     Map<Template> templates_;
     mutable Map<std::shared_ptr<Image>> pictures_;  // also caches pictures loaded from the folder
     Map<std::string> texts_;
+    mutable Map<std::shared_ptr<const AudioClip>> sounds_;  // also caches sounds read from the folder
     Map<std::any> assets_;
     std::filesystem::path assetFolder_;
 };

@@ -8,7 +8,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/world/SpawnPoint.h"
 #include "scenes/EnvironmentSceneBuilder.h"
+#include "scenes/environment/EnvironmentGround.h"
+#include "scenes/environment/EnvironmentProps.h"
 
 namespace forgeon::scenes {
 namespace {
@@ -55,12 +58,24 @@ EnvironmentWorld buildEnvironmentWorld(const EnvironmentLook& look, const std::a
     camera.transform.rotation = engine::Quat::euler(16, 180, 0);
     camera.addComponent<engine::Camera>().farClipPlane = 500.0f;
 
+    if (auto kind = worldKindFor(look.sceneType)) {
+        engine::GameObject& environment = rt.createObject("Environment");
+        buildGround(environment, *kind);
+        buildProps(environment, *kind);
+    }
+
+    // Group k is spawn position k; each of its slots is marked with the group's number.
     engine::GameObject& spawns = rt.createObject("_EnemiesSpawnPositions");
     for (int k = 0; k < look.positions; ++k) {
         engine::GameObject& group = spawns.createChild("enemyGroup_" + std::to_string(k));
         group.transform.position = groupPosition(k, look.positions);
-        for (std::size_t i = 0; i < kSlotOffsets.size(); ++i)
-            group.createChild("instatiatePos_" + std::to_string(i)).transform.position = kSlotOffsets[i];
+        for (std::size_t i = 0; i < kSlotOffsets.size(); ++i) {
+            engine::GameObject& slot = group.createChild("instatiatePos_" + std::to_string(i));
+            slot.transform.position = kSlotOffsets[i];
+            auto& point = slot.addComponent<engine::SpawnPoint>();
+            point.number = k;
+            point.slot = static_cast<int>(i);
+        }
     }
     return world;
 }

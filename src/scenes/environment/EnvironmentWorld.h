@@ -1,6 +1,6 @@
 #pragma once
-// The 3D part of an environment scene: main light, render settings, camera and the enemy spawn
-// points. The ground and props are drawn by the renderer from the scene's name.
+// The 3D part of an environment scene: main light, render settings, camera, the world (ground,
+// props, obstacles, water) and the enemy spawn points, all as engine components.
 #include <array>
 #include <string_view>
 

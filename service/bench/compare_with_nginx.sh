@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# forgeon-service beside nginx on the same files, under the same wrk load, in one run:
+#   the switch file, a 3.9 MB stored archive, and registrations (with a check that no acknowledged
+#   registration is missing after the service is killed on the spot).
+# Prints one table of ratios; exits 1 when a goal is missed.
+#   compare_with_nginx.sh path/to/forgeon-service [seconds per run]
+set -euo pipefail
+service_bin="$1"
+seconds="${2:-5}"
+here="$(cd "$(dirname "$0")" && pwd)"
+for tool in wrk nginx sqlite3 curl; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/install-bench-deps.sh)" >&2; exit 2; }
+done
+
+work="$(mktemp -d /tmp/forgeon-peer-XXXXXX)"
+chmod 755 "$work"
+service_pid=""; nginx_pid=""
+cleanup() {
+  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+start_service() {
+  "$service_bin" --listen 127.0.0.1:0 --db "$work/service.db" --files "$work/files" --mail-switch 1 \
+    >"$work/service.out" 2>/dev/null &
+  service_pid=$!
+  for _ in $(seq 100); do grep -q listening "$work/service.out" 2>/dev/null && break; sleep 0.05; done
+  service_port="$(sed -n 's/.*:\([0-9]*\)$/\1/p' "$work/service.out" | head -1)"
+}
+
+# The same files for nginx, laid out under the same paths.
+site="$work/site/_newapps/ForgeonNew"
+mkdir -p "$site/gamesDataFiles"
+printf '1' >"$site/checkForSendMailToKel.txt"
+head -c 4089446 /dev/urandom >"$site/gamesDataFiles/big.zip"   # 3.9 MB
+chmod -R a+rX "$work/site"
+nginx_port="$(free_port)"
+cat >"$work/nginx.conf" <<CONF
+worker_processes 4;
+daemon off;
+pid $work/nginx.pid;
+error_log $work/nginx.err;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  tcp_nodelay on;
+  keepalive_requests 1000000;
+  default_type text/plain;
+  client_body_temp_path $work/nginx-body;
+  server { listen 127.0.0.1:$nginx_port; root $work/site; }
+}
+CONF
+nginx -c "$work/nginx.conf" -p "$work" &
+nginx_pid=$!
+
+start_service
+curl -sf -F path=gamesDataFiles -F frameCount=0 -F "file=@$site/gamesDataFiles/big.zip;filename=big.zip" \
+  "http://127.0.0.1:$service_port/_newapps/ForgeonNew/UploadBinaryFile.php" >/dev/null
+sleep 0.3
+
+# wrk prints "Requests/sec: N" and, with --latency, "99% 1.23ms".
+run_wrk() {  # url [script]
+  local out
+  out="$(wrk -t4 -c50 -d"${seconds}s" --latency ${2:+-s "$2"} "$1")"
+  rps="$(awk '/Requests\/sec/ {print $2}' <<<"$out")"
+  p99="$(awk '$1=="99%" {v=$2; u=v; gsub(/[0-9.]/,"",u); gsub(/[a-z]/,"",v);
+          if (u=="us") v/=1000; else if (u=="s") v*=1000; else if (u=="m") v*=60000; print v}' <<<"$out")"
+  acks="$(awk '/^ACKS/ {print $2}' <<<"$out")"
+}
+
+rows=()
+verdict=0
+met() { if awk "BEGIN {exit !($1)}"; then echo yes; else verdict=1; echo no; fi; }
+
+path="/_newapps/ForgeonNew/checkForSendMailToKel.txt"
+run_wrk "http://127.0.0.1:$nginx_port$path"; n_rps=$rps; n_p99=$p99
+run_wrk "http://127.0.0.1:$service_port$path"; s_rps=$rps; s_p99=$p99
+ratio="$(awk "BEGIN {printf \"%.2f\", $s_rps / $n_rps}")"
+rows+=("| GET checkForSendMailToKel.txt, wrk -t4 -c50 | $s_rps req/s, p99 $s_p99 ms | nginx $n_rps req/s, p99 $n_p99 ms | $ratio | >= 0.5, p99 < 10 ms | $(met "$ratio >= 0.5 && $s_p99 < 10") |")
+
+path="/_newapps/ForgeonNew/gamesDataFiles/big.zip"
+run_wrk "http://127.0.0.1:$nginx_port$path"; n_rps=$rps; n_p99=$p99
+run_wrk "http://127.0.0.1:$service_port$path"; s_rps=$rps; s_p99=$p99
+ratio="$(awk "BEGIN {printf \"%.2f\", $s_rps / $n_rps}")"
+rows+=("| GET of a 3.9 MB stored archive | $s_rps req/s, p99 $s_p99 ms | nginx $n_rps req/s, p99 $n_p99 ms | $ratio | >= 0.8 | $(met "$ratio >= 0.8") |")
+
+run_wrk "http://127.0.0.1:$service_port" "$here/register.lua"
+# Killed on the spot: every acknowledged registration must already be in the file.
+kill -9 "$service_pid"; wait "$service_pid" 2>/dev/null || true; service_pid=""
+stored="$(sqlite3 "$work/service.db" 'SELECT COUNT(*) FROM players;')"
+lost="$(awk "BEGIN {d = $acks - $stored; print (d > 0 ? d : 0)}")"
+rows+=("| POST registration, wrk -t4 -c50 | $rps req/s, p99 $p99 ms | - | - | >= 5000 req/s, p99 < 20 ms | $(met "$rps >= 5000 && $p99 < 20") |")
+rows+=("| registrations acknowledged, then found after kill -9 | $acks acknowledged, $stored stored, $lost lost | - | - | 0 lost | $(met "$lost == 0") |")
+
+echo "| what | forgeon-service | peer | ratio | goal | met |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
+exit $verdict

@@ -1,0 +1,23 @@
+#pragma once
+// An explosion: everything that can take damage within `radius` takes `damage`, less with distance
+// (full at the centre, none at the rim): characters, the player, and other explosives, which go
+// off in turn. Enemies that can hear it are told, as for a shot.
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace kit {
+
+class Blast {
+public:
+    // `source` (the grenade, mine or barrel going off) is not hurt by its own blast. Returns how
+    // many things took damage.
+    static int explode(engine::Vec3 centre, float radius, float damage, const engine::GameObject* source);
+    // The damage at `distance` from the centre.
+    static float damageAt(float distance, float radius, float damage);
+};
+
+}  // namespace kit

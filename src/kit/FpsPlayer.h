@@ -1,0 +1,96 @@
+#pragma once
+// The first-person player. It sits on the object "FPS Player", a child of the player's root (the
+// object tagged "Player", which it moves and turns); the camera "FPS Camera" below it looks up and
+// down, and the weapon list (the object tagged "gun") hangs below the camera.
+//
+// Life: hit points, an invulnerable switch, and two needs (hunger and thirst) that fall over time
+// while their switch is on and are restored by the survivor supplies; a need at 0 costs hit points.
+// Moving: walk (W A S D or the move pad), run (Shift), jump (Space), look (mouse or the look pad).
+// The pointer is locked while playing and freed when the player dies, pauses or goes away.
+// At death the controls stop and the death fade starts.
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "kit/FpsInput.h"
+
+namespace kit {
+
+class WeaponList;
+class Pickup;
+
+class FpsPlayer : public engine::Component {
+public:
+    // ---- life ----
+    float hitPoints = 100;
+    float maxHitPoints = 100;
+    bool invulnerable = false;
+    bool useHunger = false;  // the hunger switch
+    bool useThirst = false;  // the thirst switch
+    float hunger = 100;      // 100 = fed, 0 = starving
+    float thirst = 100;
+    float hungerFallPerSecond = 0.5f;
+    float thirstFallPerSecond = 0.8f;
+    float starvingDamagePerSecond = 2;
+
+    // ---- moving ----
+    float walkSpeed = 4;
+    float runSpeed = 7;
+    float jumpSpeed = 5;
+    float gravity = 9.81f;
+    float radius = 0.4f;
+    float height = 1.8f;
+    float eyeHeight = 1.6f;
+    float takeReach = 5;   // metres at which the get-weapon control reaches a pickup
+    FpsInput input;
+
+    // The player component belonging to `o`: on it, an ancestor, or below the player root it is part of.
+    static FpsPlayer* of(const engine::GameObject& o);
+    // The player of the scene (below the object tagged "Player").
+    static FpsPlayer* find();
+
+    void applyDamage(float damage);
+    void eat(float amount);
+    void drink(float amount);
+    void heal(float amount);
+    bool isDead() const { return dead_; }
+
+    // Turns the view so that it looks at a point (yaw on the root, pitch on the camera).
+    void lookAt(engine::Vec3 worldPoint);
+    float yaw() const { return yaw_; }
+    float pitch() const { return pitch_; }
+    engine::Vec3 eyePosition() const;
+    engine::Vec3 aimDirection() const;
+    // The moving root (tagged "Player"), or this object when it has no such ancestor.
+    engine::GameObject& body() const;
+    engine::GameObject* cameraObject() const { return camera_.get(); }
+    WeaponList* weapons() const;
+    bool grounded() const { return grounded_; }
+    const FpsInputState& lastInput() const { return last_; }
+
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+    const engine::OperationTable* operations() const override { return &operationTable(); }
+    static const engine::OperationTable& operationTable();
+
+private:
+    void move(const FpsInputState& in, float dt);
+    void turn(const FpsInputState& in);
+    void live(float dt);
+    void tryTake();
+    void die();
+    void applyView();
+    void setPlaying(bool playing);
+
+    engine::ObjectHandle camera_;
+    float yaw_ = 0;
+    float pitch_ = 0;
+    float verticalSpeed_ = 0;
+    bool grounded_ = true;
+    bool dead_ = false;
+    FpsInputState last_;
+};
+
+}  // namespace kit

@@ -1,0 +1,54 @@
+#include "kit/HitScan.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "kit/CharacterDamage.h"
+#include "kit/EnemyAI.h"
+#include "kit/ExplosiveBarrel.h"
+#include "kit/FpsPlayer.h"
+
+namespace kit {
+
+std::optional<RayHit> HitScan::shoot(engine::Vec3 origin, engine::Vec3 direction, float range, float damage,
+                                     const engine::GameObject* shooter) {
+    auto hit = KitWorld::raycast(origin, direction, range, kShotLayers, shooter);
+    if (hit && hit->object) deliverDamage(*hit->object, damage);
+    return hit;
+}
+
+void HitScan::deliverDamage(engine::GameObject& hit, float damage) {
+    if (auto* body = hit.getComponentInParent<CharacterDamage>()) {
+        body->ApplyDamage(damage);
+        body->gameObject().sendMessage("ApplyReceivedDamage", damage);
+        return;
+    }
+    if (auto* player = FpsPlayer::of(hit)) {
+        player->applyDamage(damage);
+        return;
+    }
+    if (auto* barrel = hit.getComponentInParent<ExplosiveBarrel>()) {
+        barrel->takeHit(damage);
+        return;
+    }
+    hit.sendMessage("ApplyReceivedDamage", damage);
+}
+
+engine::Vec3 HitScan::stray(engine::Vec3 aim, float spreadDegrees, engine::Random& random) {
+    engine::Vec3 f = aim.normalized();
+    if (!(spreadDegrees > 0)) return f;
+    // Two axes across the aim.
+    engine::Vec3 helper = std::fabs(f.y) < 0.99f ? engine::Vec3::up() : engine::Vec3::right();
+    engine::Vec3 right = engine::Vec3::cross(helper, f).normalized();
+    engine::Vec3 up = engine::Vec3::cross(f, right);
+    const float radius = std::tan(spreadDegrees * engine::kDegToRad) * std::sqrt(random.value());
+    const float angle = random.range(0.0f, 2.0f * engine::kPi);
+    return (f + right * (radius * std::cos(angle)) + up * (radius * std::sin(angle))).normalized();
+}
+
+void HitScan::announceShot(engine::Vec3 where) {
+    for (EnemyAI* ai : engine::findObjectsOfType<EnemyAI>()) ai->hearShot(where);
+}
+
+}  // namespace kit

@@ -1,0 +1,51 @@
+#include "kit/Hud.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Label.h"
+#include "kit/FpsPlayer.h"
+#include "kit/Weapon.h"
+#include "kit/WeaponList.h"
+
+namespace kit {
+namespace {
+
+void show(const engine::ObjectHandle& h, bool visible, const std::string& text = {}) {
+    engine::GameObject* o = h.get();
+    if (!o) return;
+    if (o->activeSelf() != visible) o->setActive(visible);
+    if (auto* l = o->getComponent<engine::Label>(); l && visible && l->text() != text) l->setText(text);
+}
+
+// Hit points round up, so the display reads 0 only for a dead player; needs round to nearest.
+std::string roundedUp(float v) { return std::to_string(static_cast<int>(std::ceil(std::max(v, 0.0f) - 1e-3f))); }
+std::string rounded(float v) { return std::to_string(static_cast<int>(std::lround(std::max(v, 0.0f)))); }
+
+}  // namespace
+
+void Hud::lateUpdate() {
+    FpsPlayer* p = FpsPlayer::find();
+    if (!p) {
+        show(crossHair, false);
+        return;
+    }
+    show(crossHair, !p->isDead());
+    show(hitPointsText, true, "HP " + roundedUp(p->hitPoints));
+    Weapon* w = p->weapons() ? p->weapons()->current() : nullptr;
+    std::string ammo;
+    if (w) {
+        ammo = w->gameObject().name() + "  " + std::to_string(w->roundsInMagazine) + " / " + std::to_string(w->ammunition);
+        if (w->isReloading()) ammo += "  reloading";
+    }
+    if (WeaponList* list = p->weapons(); list && list->grenades > 0) {
+        if (!ammo.empty()) ammo += "   ";
+        ammo += "Grenades " + std::to_string(list->grenades);
+    }
+    show(ammunitionText, !ammo.empty(), ammo);
+    show(hungerText, p->useHunger, "Hunger " + rounded(p->hunger));
+    show(thirstText, p->useThirst, "Thirst " + rounded(p->thirst));
+}
+
+}  // namespace kit

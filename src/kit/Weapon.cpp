@@ -1,0 +1,46 @@
+#include "kit/Weapon.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "kit/HitScan.h"
+
+namespace kit {
+
+Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const engine::GameObject* shooter) {
+    if (!owned) return FireResult::NotOwned;
+    tick();
+    if (reloading_) return FireResult::Reloading;
+    const double now = engine::Time::timeAsDouble();
+    if (now + 1e-9 < nextShotAt_) return FireResult::TooSoon;
+    if (roundsInMagazine <= 0) {
+        reload();
+        return reloading_ ? FireResult::Reloading : FireResult::Empty;
+    }
+    --roundsInMagazine;
+    ++shots_;
+    nextShotAt_ = now + 1.0 / std::max(fireRate, 0.01f);
+    for (int i = 0; i < std::max(pellets, 1); ++i)
+        HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
+    HitScan::announceShot(origin);
+    if (roundsInMagazine == 0) reload();
+    return FireResult::Fired;
+}
+
+bool Weapon::reload() {
+    if (reloading_ || roundsInMagazine >= magazineSize || ammunition <= 0) return false;
+    reloading_ = true;
+    reloadDoneAt_ = engine::Time::timeAsDouble() + reloadSeconds;
+    return true;
+}
+
+void Weapon::tick() {
+    if (!reloading_ || engine::Time::timeAsDouble() + 1e-9 < reloadDoneAt_) return;
+    reloading_ = false;
+    const int moved = std::min(magazineSize - roundsInMagazine, ammunition);
+    roundsInMagazine += moved;
+    ammunition -= moved;
+}
+
+}  // namespace kit

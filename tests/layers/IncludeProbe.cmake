@@ -1,0 +1,28 @@
+cmake_minimum_required(VERSION 3.25)
+# Compiles a one-line file that includes HEADER with the include folders listed in FLAGS.
+# EXPECT PASS: it must compile. EXPECT FAIL: it must fail because the header is not found, though
+# the header exists in the source tree (so the failure is the layer rule, not a missing file).
+if(NOT EXISTS "${SOURCE}/src/${HEADER}")
+  message(FATAL_ERROR "src/${HEADER} does not exist: the probe would prove nothing; name another header")
+endif()
+file(STRINGS "${FLAGS}" folders)
+set(args)
+foreach(folder ${folders})
+  list(APPEND args "-I${folder}")
+endforeach()
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/probe.cpp" "#include \"${HEADER}\"\n")
+execute_process(COMMAND "${CXX}" -std=c++20 -fsyntax-only ${args} "${WORK}/probe.cpp"
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(EXPECT STREQUAL "PASS")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "including ${HEADER} should compile:\n${err}")
+  endif()
+else()
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "including ${HEADER} compiled: the layer rule is not enforced")
+  endif()
+  if(NOT err MATCHES "${HEADER}: No such file or directory")
+    message(FATAL_ERROR "including ${HEADER} failed for another reason:\n${err}")
+  endif()
+endif()

@@ -1,0 +1,201 @@
+// The editor's real writes, killed (SIGKILL) at random points: a child process opens the forest
+// editor and repeats what a person does there (sky, light and environment colours, the level's
+// introduction) until it is killed; after every kill the game's files must be whole, hold every
+// entry exactly once, and the start-up sweep must leave no temporary behind.
+//
+// FORGEON_EDITOR_KILLS sets the number of kills (50 by default, a few seconds; 500 for the long
+// run) and FORGEON_EDITOR_KILL_SEED the random kill points.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "EnvironmentEditorFixture.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/TemporarySweep.h"
+#include "storage/formats/LevelFileKeys.h"
+
+using namespace envtest;
+using forgeon::storage::LevelFileKeys;
+using Kind = forgeon::storage::GameFileNames::GameWide;
+
+namespace {
+
+int fromEnvironment(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int countStartingWith(const std::vector<std::string>& lines, std::string_view head) {
+    int n = 0;
+    for (const auto& l : lines) n += l.rfind(head, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+// What one kill left: the problems found (empty when the files are sound).
+struct KillOutcome {
+    std::vector<std::string> problems;
+    int temporaries = 0;
+    std::string sky, light, intro;
+};
+
+bool isEightHex(std::string_view v) {
+    return v.size() == 8 && v.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+}
+
+}  // namespace
+
+class EditorKills : public EnvironmentEditor {
+protected:
+    std::string level0() const { return levelFile(0); }
+    std::string intro() const { return gameWide(Kind::LevelsIntro); }
+    std::string icon() const { return gameWide(Kind::IconCode); }
+
+    void seedFiles() {
+        writeLevel(0, {"SCENE_NAME_TYPE=FOREST", "LEVEL_LIGHT_COLOR=FFFFFFFF", "LEVEL_ENVIRONMENT_COLOR=808080FF",
+                       "USE_SKY_FOR_LEVEL=0"});
+        ASSERT_TRUE(forgeon::storage::StorageCommon::saveStringList(
+            std::vector<std::string>{"LEVEL_INTRO_CODE_0=start"}, intro()));
+        ASSERT_TRUE(forgeon::storage::StorageCommon::saveFile(icon(), "0"));
+    }
+
+    // The child: the editor on level 0, doing one user action after the other until killed.
+    [[noreturn]] void editUntilKilled(int readyFd) {
+        openLevel("ForestScene", "FOREST", 0);
+        press("ButtonSetScene");
+        if (::write(readyFd, "r", 1) != 1) ::_exit(3);
+        for (int i = 0;; ++i) {
+            press("ButtonShowPanelSkyBox");
+            setSwitch("PanelSetSkyBox/Toggle_" + std::to_string(i % 7), true);
+            press("ButtonExitPanelSetSkyBox");
+            setSwitch(i % 2 ? "ToggleColorEnvironment" : "ToggleColorLight", true);
+            type("ColorPickeInputFiels", i % 3 ? "#336699" : "#CC8844");
+            press("ButtonGetColorFromPicker");
+            press("ButtonGeneralSettings");
+            type("InputFieldLevelDescription", "intro " + std::to_string(i));
+            press("ButtonSetScene");
+        }
+    }
+
+    KillOutcome inspect() {
+        KillOutcome out;
+        auto problem = [&](std::string what) { out.problems.push_back(std::move(what)); };
+        const std::set<std::string> expected = {level0(), intro(), icon()};
+        for (const auto* folder : {&world.dataFolder(), &world.configFolder()}) {
+            for (const auto& e : std::filesystem::directory_iterator(*folder)) {
+                const std::string name = e.path().filename().string();
+                if (engine::AtomicFile::isTemporaryName(name)) {
+                    ++out.temporaries;
+                } else if (folder == &world.dataFolder() && !expected.count(name) &&
+                           !engine::Folders::isReservedName(name)) {
+                    problem("unexpected file " + name);
+                }
+            }
+        }
+        for (const std::string& name : expected) {
+            const auto path = world.dataFolder() / name;
+            if (!std::filesystem::exists(path)) problem("lost " + name);
+            else if (const std::string b = bytesOf(path); b.empty() || b.back() != '\n') problem("torn " + name);
+        }
+        const auto level = levelLines(0);
+        for (auto [head, count] : {std::pair{std::string_view("SCENE_NAME_TYPE=FOREST"), 1},
+                                   {LevelFileKeys::Sky, 1}, {LevelFileKeys::LightColor, 1},
+                                   {LevelFileKeys::EnvironmentColor, 1}})
+            if (countStartingWith(level, head) != count) problem("level file holds " + std::string(head) + " " +
+                                                                 std::to_string(countStartingWith(level, head)) + " times");
+        for (const auto& line : level) {
+            if (line.rfind(LevelFileKeys::Sky, 0) == 0) out.sky = line;
+            if (line.rfind(LevelFileKeys::LightColor, 0) == 0) out.light = line;
+            for (auto key : {LevelFileKeys::LightColor, LevelFileKeys::EnvironmentColor})
+                if (line.rfind(key, 0) == 0 && !isEightHex(std::string_view(line).substr(key.size())))
+                    problem("damaged colour " + line);
+        }
+        auto introLines = forgeon::storage::StorageCommon::getStringList(intro(), true);
+        const std::vector<std::string> introEntries = introLines && *introLines ? **introLines : std::vector<std::string>{};
+        if (introEntries.size() != 1 || introEntries[0].rfind("LEVEL_INTRO_CODE_0=", 0) != 0 ||
+            introEntries[0].size() == std::string("LEVEL_INTRO_CODE_0=").size())
+            problem("introduction list damaged (" + std::to_string(introEntries.size()) + " entries)");
+        else
+            out.intro = introEntries[0];
+        return out;
+    }
+
+    // A fresh start sweeps what the killed process left; afterwards no temporary remains.
+    int temporariesAfterSweep() {
+        engine::TemporarySweep::claimAndSweep(world.dataFolder());
+        engine::TemporarySweep::claimAndSweep(world.configFolder());
+        engine::TemporarySweep::releaseForTests();
+        int left = 0;
+        for (const auto* folder : {&world.dataFolder(), &world.configFolder()})
+            for (const auto& e : std::filesystem::directory_iterator(*folder))
+                left += engine::AtomicFile::isTemporaryName(e.path().filename().string()) ? 1 : 0;
+        return left;
+    }
+};
+
+TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
+    seedFiles();
+    const int kills = fromEnvironment("FORGEON_EDITOR_KILLS", 50);
+    const auto seed = static_cast<unsigned>(fromEnvironment("FORGEON_EDITOR_KILL_SEED", 20261223));
+    std::mt19937 random(seed);
+    // Up to a few rounds of all the actions: every write of every action is hit at some point.
+    std::uniform_int_distribution<int> killAfterMicros(0, 60000);
+    int failedKills = 0, temporariesSeen = 0, temporariesLeft = 0;
+    std::set<std::string> skies, lights, intros;
+    for (int k = 0; k < kills; ++k) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            editUntilKilled(ready[1]);
+        }
+        ::close(ready[1]);
+        pollfd p{ready[0], POLLIN, 0};
+        char byte = 0;
+        const bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(started) << "the editor child did not start (kill " << k << ")";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the editor child ended by itself, status " << status;
+
+        const KillOutcome outcome = inspect();
+        temporariesSeen += outcome.temporaries;
+        temporariesLeft += temporariesAfterSweep();
+        if (!outcome.problems.empty()) ++failedKills;
+        for (const auto& why : outcome.problems) ADD_FAILURE() << "kill " << k << " (seed " << seed << "): " << why;
+        skies.insert(outcome.sky);
+        lights.insert(outcome.light);
+        intros.insert(outcome.intro);
+    }
+    std::printf("editor kill harness: %d kills, %d with a lost, torn or stray file, %d temporaries left by kills, "
+                "%d after the start-up sweep; %zu skies, %zu light colours, %zu introductions seen\n",
+                kills, failedKills, temporariesSeen, temporariesLeft, skies.size(), lights.size(), intros.size());
+    EXPECT_EQ(failedKills, 0);
+    EXPECT_EQ(temporariesLeft, 0);
+    // The kills landed while the editor was writing: the stored values moved on between them.
+    if (kills >= 20) {
+        EXPECT_GT(skies.size(), 2u);
+        EXPECT_GT(intros.size(), 2u);
+    }
+}
