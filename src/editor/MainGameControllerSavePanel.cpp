@@ -177,6 +177,13 @@ void MainGameController::executeSaveGameDataToFile() {
     // The button is disabled when the summary refused the game; a direct call is refused too.
     if (!canSaveTheGame()) return;
     if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
-    files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
+    // A package that could not be written is no save: the player stays in the editor and is told,
+    // and the earlier package (if any) is still the one on disk.
+    const engine::Status written = files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
+    if (!written) {
+        spdlog::error("editor: the game package could not be written: {}", written.error());
+        showNotice("Save Failed", "The Game Could Not Be Saved: " + written.error(), NoticeIcon::Error);
+        return;
+    }
     sceneToLoad(std::string(SceneNames::MainMenu));
 }
