@@ -2,12 +2,10 @@
 
 add_library(forgeon_options INTERFACE)
 target_compile_options(forgeon_options INTERFACE -Wall -Wextra -Werror)
-# GCC 12 with optimisation reports overlapping copies inside std::string concatenation and
-# overflowing copies inside std::vector::insert of a few bytes that cannot happen (known false
-# positives of its -Wrestrict and -Wstringop-overflow); later compilers do not. The sanitizer
-# build checks the real copies.
+# GCC 12 at -O3 reports overlapping copies inside std::string concatenation that cannot happen
+# (a known false positive of its -Wrestrict); later compilers do not.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(forgeon_options INTERFACE -Wno-restrict $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>)
+  target_compile_options(forgeon_options INTERFACE -Wno-restrict)
 endif()
 # Where authored data (catalogue, pictures, fonts) is found unless FORGEON_ASSET_DIR is set at run time.
 target_compile_definitions(forgeon_options INTERFACE FORGEON_DEFAULT_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
