@@ -116,6 +116,17 @@ void setOn(engine::Toggle* toggle, bool on) {
     if (toggle) toggle->setIsOn(on);
 }
 
+std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::string_view prefix) {
+    std::vector<engine::Toggle*> out;
+    if (!panel) return out;
+    for (int n = 0; n < 100; ++n) {
+        engine::Toggle* t = toggleOf(childNamed(panel, std::string(prefix) + std::to_string(n)));
+        if (!t) break;
+        out.push_back(t);
+    }
+    return out;
+}
+
 std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root) {
     if (!root) return {};
     return root->getComponentsInChildren<engine::Toggle>(engine::IncludeInactive::Yes);

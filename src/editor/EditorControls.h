@@ -45,6 +45,10 @@ void setPicture(engine::GameObject* object, std::shared_ptr<engine::Image> pictu
 engine::Toggle* toggleOf(engine::GameObject* object);
 bool isOn(engine::Toggle* toggle);
 void setOn(engine::Toggle* toggle, bool on);
+// The switches "<prefix>0", "<prefix>1", ... directly below `panel`, numbered from 0 without
+// gaps: the first missing number ends the list. None for a missing panel.
+inline constexpr std::string_view kPositionSwitchPrefix = "Toggle_Enemy_";
+std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::string_view prefix);
 // Switches below `root` in hierarchy order, hidden ones included.
 std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root);
 void setUsable(engine::GameObject* object, bool usable);

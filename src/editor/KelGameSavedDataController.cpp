@@ -5,7 +5,6 @@
 #include "editor/EditorControls.h"
 #include "engine/ui/Toggle.h"
 #include "editor/EditorFiles.h"
-#include "editor/MainGameController.h"
 #include "editor/SpawnMarkerLabels.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
@@ -44,10 +43,6 @@ const engine::OperationTable& KelGameSavedDataController::operationTable() {
         {"onGameLevelIntroEndEdit", &KelGameSavedDataController::onGameLevelIntroEndEdit},
     });
     return table;
-}
-
-MainGameController* KelGameSavedDataController::editor() {
-    return gameObject().getComponent<MainGameController>();
 }
 
 // ---------------------------------------------------------------- enemy placement
@@ -94,16 +89,8 @@ void KelGameSavedDataController::deleteEnemyPositionSettings() {
         files::deleteEntriesContaining(levelFile, enemyRecordFilter(waitingForDeleteEnemySettingCode));
     waitingForDeleteEnemySettingCode.clear();
     SpawnMarkerLabels::refreshFromLevelFile(levelFile);
-    if (MainGameController* main = editor()) {
-        std::vector<engine::Toggle*> switches;
-        engine::GameObject* panel = main->BasicGameCharacterPositions.get();
-        for (int n = 0; panel && n < 100; ++n) {
-            engine::Toggle* t = toggleOf(childNamed(panel, "Toggle_Enemy_" + std::to_string(n)));
-            if (!t) break;
-            switches.push_back(t);
-        }
-        setToggleEnemiesPositionValues(switches, workingLevelNumber());
-    }
+    if (engine::GameObject* panel = positionsPanel.get())
+        setToggleEnemiesPositionValues(numberedSwitches(panel, kPositionSwitchPrefix), workingLevelNumber());
 }
 
 int KelGameSavedDataController::getValueFromDropdownIdx(engine::GameObject* dropdown) {
@@ -113,8 +100,6 @@ int KelGameSavedDataController::getValueFromDropdownIdx(engine::GameObject* drop
 
 void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameObject* pressed) {
     if (!pressed) return;
-    MainGameController* main = editor();
-    if (!main) return;
     const std::string& name = objectName(pressed);
     const std::string position = NameFields::field(name, '_', 1);
     int number = 0;
@@ -123,11 +108,12 @@ void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameO
         const std::string record =
             files::firstEntryContaining(files::currentLevelFileName(), enemyRecordFilter(position));
         if (record.empty()) return;
-        main->showNotice("Info Detail!", enemyRecordInfoText(record), NoticeIcon::Information);
+        if (showNotice) showNotice("Info Detail!", enemyRecordInfoText(record), NoticeIcon::Information);
     } else if (name.find("ButtonDelete_") != std::string::npos) {
         waitingForDeleteEnemySettingCode = position;
-        main->askQuestion(WaitingForMessageType::WaitingForDeleteEnemyPosition, "Deleting Settings",
-                          "Do You Confirm Delete Current Settings ?");
+        if (askQuestion)
+            askQuestion(WaitingForMessageType::WaitingForDeleteEnemyPosition, "Deleting Settings",
+                        "Do You Confirm Delete Current Settings ?");
     }
 }
 
@@ -146,8 +132,7 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
         if (code == 11) sawMinesWeapon = true;
         if (code == 12) sawBarrelWeapon = true;
     }
-    MainGameController* main = editor();
-    engine::GameObject* panel = main ? main->PanelPlayerCharacterChoice.get() : nullptr;
+    engine::GameObject* panel = equipmentPanel.get();
     const bool fileExists = files::exists(levelFile);
     const std::pair<const char*, bool> gated[] = {{"Toggle_Game_Add_Mines", sawMinesWeapon},
                                                   {"Toggle_Game_Add_Explosive_barrels", sawBarrelWeapon}};

@@ -1,19 +1,20 @@
 #pragma once
 // The editor's companion on the "GameController" object: writes enemy records and game texts,
 // restores the position and equipment switches from the level file, inspects and deletes records.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "storage/GameFileNames.h"
 #include "storage/formats/EnemySpawnRecord.h"
+#include "editor/EditorTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class GameObject;
 class Toggle;
 }  // namespace engine
-
-class MainGameController;
 
 class KelGameSavedDataController : public engine::Component {
 public:
@@ -21,6 +22,14 @@ public:
     const engine::OperationTable* operations() const override { return &operationTable(); }
 
     std::string waitingForDeleteEnemySettingCode;  // position whose deletion awaits confirmation
+
+    // ---- set by the editor's controller when it wakes ----
+    engine::ObjectHandle positionsPanel;  // holds the position switches "Toggle_Enemy_<n>"
+    engine::ObjectHandle equipmentPanel;  // holds the extras' switches
+    // The editor's modal panel: an ok-only notice, and a question whose answer the editor acts on.
+    std::function<void(const std::string& title, const std::string& message, NoticeIcon icon)> showNotice;
+    std::function<void(WaitingForMessageType about, const std::string& title, const std::string& message)>
+        askQuestion;
 
     // ---- enemy placement ----
     void setToggleEnemiesPositionValues(const std::vector<engine::Toggle*>& switches, int level);
@@ -42,6 +51,5 @@ public:
     void onGameLevelIntroEndEdit(engine::GameObject* field);
 
 private:
-    MainGameController* editor();
     void saveGameText(engine::GameObject* field, forgeon::storage::GameFileNames::GameWide file);
 };

@@ -2,8 +2,10 @@
 // The level editor's controller on an environment scene's "GameController" object: decides at
 // wake whether the scene edits, plays or is only viewed, and drives every editing panel.
 //
-// Sections of MainGameController.cpp: wake/start, panel dispatch and questions, enemy placement,
-// player equipment, environment settings, general settings and save, package writing.
+// Parts: MainGameController.cpp (wake/start, panel dispatch and questions) and one file per panel,
+// MainGameController<Enemy|Equipment|Environment|Save>Panel.cpp. The companion
+// KelGameSavedDataController is handed the panels and the modal panel (savedData()), so it never
+// calls back into this class.
 
 #include <array>
 #include <functional>

@@ -1,9 +1,14 @@
 #include "editor/SpawnMarkerLabels.h"
+#include "engine/core/ClassWideState.h"
 
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 
 namespace forgeon::editor {
+
+// Defined here so any use links the registration of its reset below.
+bool SpawnMarkerLabels::editing_ = false;
+std::vector<std::string> SpawnMarkerLabels::positions_;
 using namespace forgeon::storage;
 
 std::optional<SpawnMarkerText> SpawnMarkerLabels::labelFor(int group, int slot) {
@@ -33,3 +38,8 @@ void SpawnMarkerLabels::clear() {
 }
 
 }  // namespace forgeon::editor
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&forgeon::editor::SpawnMarkerLabels::clear);
+}  // namespace

@@ -26,8 +26,8 @@ public:
     static const std::vector<std::string>& positions() { return positions_; }
 
 private:
-    static inline bool editing_ = false;
-    static inline std::vector<std::string> positions_;
+    static bool editing_;
+    static std::vector<std::string> positions_;
 };
 
 }  // namespace forgeon::editor

@@ -1,4 +1,5 @@
 #include "kit/FpsInput.h"
+#include "engine/core/ClassWideState.h"
 
 #include <algorithm>
 
@@ -6,6 +7,9 @@
 #include "kit/TouchPad.h"
 
 namespace kit {
+
+// Defined here so any use links the registration of its reset below.
+bool FpsInput::canFire = false;
 
 using engine::Key;
 
@@ -44,3 +48,8 @@ FpsInputState FpsInput::sample(const engine::Input& in, const TouchPad* movePad,
 }
 
 }  // namespace kit
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&kit::FpsInput::resetStatics);
+}  // namespace

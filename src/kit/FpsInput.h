@@ -37,9 +37,9 @@ struct FpsInputState {
 class FpsInput {
 public:
     // The on-screen fire switch; starts off.
-    static inline bool canFire = false;
+    static bool canFire;
     // Resets the class-wide values (tests).
-    static void resetStatics() { canFire = false; }
+    static void resetForTests() { canFire = false; }
 
     // Degrees of turn per pixel of pointer travel, and per unit of touch-pad travel per second.
     float mouseDegreesPerPixel = 0.15f;

@@ -1,4 +1,5 @@
 #include "net/KelFinalSendEMail.h"
+#include "engine/core/ClassWideState.h"
 
 #include <spdlog/spdlog.h>
 
@@ -6,6 +7,9 @@
 #include "net/MailText.h"
 #include "net/Settings.h"
 #include "net/WebAnswers.h"
+
+// Defined here so any use links the registration of its reset below.
+bool KelFinalSendEMail::sendResult = false;
 
 engine::Task KelFinalSendEMail::sendEMailPhp(std::string mailTo, std::string subject, std::vector<std::string> body,
                                              std::optional<std::string> imageBelow,
@@ -31,3 +35,8 @@ engine::Task KelFinalSendEMail::sendEMailPhp(std::string mailTo, std::string sub
                      request->error().empty() ? request->text().substr(0, 200) : request->error());
     }
 }
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&KelFinalSendEMail::resetForTests);
+}  // namespace

@@ -10,7 +10,7 @@
 class KelFinalSendEMail {
 public:
     // True once the script accepted a mail; only callers set it back to false.
-    static inline bool sendResult = false;
+    static bool sendResult;
 
     // Untimed post; absent sender values take the configured defaults and "OrlinLogo.png".
     static engine::Task sendEMailPhp(std::string mailTo, std::string subject, std::vector<std::string> body,

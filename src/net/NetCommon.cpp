@@ -1,4 +1,5 @@
 #include "net/NetCommon.h"
+#include "engine/core/ClassWideState.h"
 
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -216,4 +217,12 @@ bool NetCommon::sendEMail(const std::string& mailTo, const std::string& subject,
     return net::SmtpSender::send(settings, address, subject, body).ok();
 }
 
+// Defined here so any use links the registration of its reset below.
+std::string NetCommon::executedRequestResponce;
+
 void NetCommon::resetForTests() { executedRequestResponce.clear(); }
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&NetCommon::resetForTests);
+}  // namespace

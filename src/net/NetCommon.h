@@ -17,7 +17,7 @@ public:
     using ProgressDelegate = net::DirectoryStream::ProgressDelegate;
 
     // Outcome of the latest request or packing task; empty when the program starts.
-    static inline std::string executedRequestResponce;
+    static std::string executedRequestResponce;
 
     // ---- web service requests ----
     // Untimed registration post to "playersData.php".

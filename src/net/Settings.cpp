@@ -1,4 +1,5 @@
 #include "net/Settings.h"
+#include "engine/core/ClassWideState.h"
 
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
@@ -248,3 +249,8 @@ void Settings::resetShared() {
 }
 
 }  // namespace net
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&net::Settings::resetShared);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "play/MapCanvasController.h"
+#include "engine/core/ClassWideState.h"
 
 #include <exception>
 
@@ -104,3 +105,8 @@ void MapCanvasController::placeMarker(MapMarker& marker) {
 }
 
 }  // namespace forgeon::play
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&forgeon::play::MapCanvasController::resetShared);
+}  // namespace

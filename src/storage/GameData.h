@@ -10,14 +10,14 @@
 namespace forgeon::storage {
 
 struct GameData {
-    static inline std::string gameName;
-    static inline std::string PlayerName;
-    static inline int TotalLevelNumber = 0;
-    static inline int workingOnLevelNumber = 0;
-    static inline std::string workingOnLevelSceneType;
-    static inline int workingGameIconIdx = 0;
-    static inline bool canSaveTheGame = false;
-    static inline bool isGameInPlayMode = false;
+    static std::string gameName;
+    static std::string PlayerName;
+    static int TotalLevelNumber;
+    static int workingOnLevelNumber;
+    static std::string workingOnLevelSceneType;
+    static int workingGameIconIdx;
+    static bool canSaveTheGame;
+    static bool isGameInPlayMode;
 
     // What the editor has chosen for the level open in the scene; lives as long as the scene.
     struct WorkingGameLevelData {
@@ -27,19 +27,17 @@ struct GameData {
         std::string currentSelectedEnemyCode;   // empty until one is chosen
         std::string currentEnemyImage;          // picture name
         UserEnemiesData::EnemyType currentEnemyType = UserEnemiesData::EnemyType::Zombi;
-        int skyBoxIdx = 0;  // 0 to 6
+        int skyBoxIdx;   // 0 to 6
         engine::Color currentLightColor{0, 0, 0, 0};
         std::string s_currentLightColor;
         engine::Color currentEnvironmentColor{0, 0, 0, 0};
         std::string s_currentEnvironmentColor;
-        bool wantUseFog = false;
+        bool wantUseFog;
     };
 
-    // Back to the values of a fresh start.
+    // Back to the values of a fresh start (with every other class-wide value, through
+    // engine::resetClassWideState).
     static void reset();
 };
-
-// Resets every class-wide value of this layer (tests).
-void resetStorageState();
 
 }  // namespace forgeon::storage

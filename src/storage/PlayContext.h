@@ -4,24 +4,29 @@
 // live here, below every scene layer, so the menus can set them and the scenes read them.
 
 #include <string>
+#include <string_view>
+
+#include "storage/flow/SceneNames.h"
 
 namespace forgeon::storage {
 
 struct PlayContext {
-    static inline std::string GameUniqueIdentifier;
-    static inline std::string GameName;
-    static inline int CurrentGameLevelCode = 0;  // level number, from 0
-    static inline std::string CurrentGameTypeCode;
+    static std::string GameUniqueIdentifier;
+    static std::string GameName;
+    static int CurrentGameLevelCode;  // level number, from 0
+    static std::string CurrentGameTypeCode;
     // The environment scene is opened only to be looked at, and returns by itself.
-    static inline bool loadSceneJustForView = false;
+    static bool loadSceneJustForView;
+    // The menu a play returns to when it ends or is left: the maker's level list by default, the
+    // released game's level list when it started the play. Empty = the maker's menu.
+    static std::string returnScene;
 
-    static void reset() {
-        GameUniqueIdentifier.clear();
-        GameName.clear();
-        CurrentGameLevelCode = 0;
-        CurrentGameTypeCode.clear();
-        loadSceneJustForView = false;
+    static std::string_view sceneToReturnTo() {
+        return returnScene.empty() ? SceneNames::MainMenu : std::string_view(returnScene);
     }
+
+    // Back to the values of a fresh start (defined with GameData's values).
+    static void reset();
 };
 
 }  // namespace forgeon::storage

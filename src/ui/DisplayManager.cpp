@@ -1,4 +1,5 @@
 #include "ui/DisplayManager.h"
+#include "engine/core/ClassWideState.h"
 
 #include <spdlog/spdlog.h>
 
@@ -63,3 +64,8 @@ engine::Task DisplayManager::FadeAlpha() {
     }
     co_await engine::nextFrame();
 }
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&DisplayManager::resetShared);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "ui/ModalPanel.h"
+#include "engine/core/ClassWideState.h"
 
 #include <spdlog/spdlog.h>
 
@@ -93,3 +94,8 @@ bool ModalPanel::MessageBox(std::shared_ptr<engine::Image> iconPic, std::string_
 void ModalPanel::ClosePanel() {
     if (engine::GameObject* root = ModalPanelObject.get()) root->setActive(false);
 }
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&ModalPanel::resetShared);
+}  // namespace

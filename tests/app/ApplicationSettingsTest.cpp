@@ -12,6 +12,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/TemporarySweep.h"
 #include "net/Settings.h"
+#include "engine/core/ClassWideState.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ protected:
         std::ofstream(root / "script.txt") << "expect scene StartScene\n";
     }
     ~ApplicationSettings() override {
-        net::Settings::resetShared();
-        engine::Preferences::resetShared();
-        engine::Folders::resetForTests();
-        engine::Device::resetForTests();
-        engine::TemporarySweep::releaseForTests();
+        engine::resetClassWideState();
         std::filesystem::remove_all(root);
     }
     int run() {

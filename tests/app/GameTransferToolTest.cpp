@@ -11,6 +11,7 @@
 #include "engine/platform/Preferences.h"
 #include "net/DataBackup.h"
 #include "net/ZipArchive.h"
+#include "engine/core/ClassWideState.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -25,8 +26,7 @@ protected:
         fs::create_directories(root / "config");
     }
     ~GameTransfer() override {
-        engine::Preferences::resetShared();
-        engine::Folders::resetForTests();
+        engine::resetClassWideState();
         fs::remove_all(root);
     }
     // The profile whose game the folders hold.

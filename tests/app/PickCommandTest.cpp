@@ -27,7 +27,6 @@ std::string bytesOf(const std::filesystem::path& f) {
 class PickCommandRun : public ::testing::Test {
 protected:
     PickCommandRun() {
-        UiImageCommon::resetPictureStateForTests();  // the headless run's own picker
         h.world.runtime().scenes().registerScene("IconScene", 0, [](engine::Scene&) {
             engine::GameObject& canvas = ui::canvas(engine::Runtime::current(), "Canvas");
             engine::RawImage& preview = ui::rawImage(canvas, "RawImageIcon_100", ui::Place::center(0, 0, 84, 84));
@@ -36,7 +35,6 @@ protected:
         });
         h.world.runtime().loadSceneNow("IconScene");
     }
-    ~PickCommandRun() override { UiImageCommon::resetPictureStateForTests(); }
 
     std::filesystem::path icon() const { return h.world.dataFolder() / "playerIcon.png"; }
     std::filesystem::path picture(const char* name, int w, int h) const {

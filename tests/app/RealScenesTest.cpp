@@ -17,6 +17,7 @@
 #include "ui/ModalPanel.h"
 #include "ui/ModalPanelController.h"
 #include "ui/image/KelGetScreenShoot.h"
+#include "engine/core/ClassWideState.h"
 
 namespace {
 
@@ -104,9 +105,7 @@ protected:
         root = pattern;
     }
     ~ProgramRun() override {
-        engine::Preferences::resetShared();
-        engine::Folders::resetForTests();
-        engine::Device::resetForTests();
+        engine::resetClassWideState();
         std::filesystem::remove_all(root);
     }
     app::RunOptions options(const std::string& script) {

@@ -28,12 +28,7 @@ public:
         o.dataDir = world.dataFolder();
         o.configDir = world.configFolder();
         if (!engine::Folders::configure(o)) throw std::runtime_error("cannot configure the test folders");
-        engine::Preferences::resetShared();
         world.runtime().makeCurrent();
-    }
-    ~ScriptHarness() {
-        engine::Preferences::resetShared();
-        engine::Folders::resetForTests();
     }
 
     // Parses and runs the script with the built-in commands; limits as on the command line.

@@ -26,7 +26,6 @@ protected:
         engine::Preferences::shared().setString("UNIQUE_IDENTIFIER", "abcdefghijk1");
         engine::Preferences::shared().setString("GAME_NAME", "Zombies");
     }
-    void TearDown() override { forgeon::storage::GameData::reset(); }
 
     static void level(int n, const std::vector<std::string>& entries) {
         ASSERT_TRUE(StorageCommon::saveStringList(entries, GameFileNames::levelFile(n)));

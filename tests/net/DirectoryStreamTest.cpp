@@ -8,6 +8,7 @@
 #include "NetTestFolder.h"
 #include "engine/platform/Folders.h"
 #include "net/NetCommon.h"
+#include "engine/core/ClassWideState.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ std::string gunzip(const std::filesystem::path& file) {
 class DirectoryStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Folders::resetForTests();
+        engine::resetClassWideState();
         ASSERT_TRUE(engine::Folders::configure({data.path(), data / "config"}).ok());
     }
-    void TearDown() override { engine::Folders::resetForTests(); }
+    void TearDown() override { engine::resetClassWideState(); }
 
     NetTestFolder data;
     NetTestFolder src;

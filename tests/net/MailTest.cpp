@@ -11,6 +11,7 @@
 #include "net/NetCommon.h"
 #include "net/Settings.h"
 #include "net/SmtpSender.h"
+#include "engine/core/ClassWideState.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(SmtpTest, SendsFromTheConfiguredAccountAndLogsNoSecret) {
 class SendEMailTest : public SmtpTest {
 protected:
     void SetUp() override {
-        net::Settings::resetShared();
+        engine::resetClassWideState();
         auto& s = net::Settings::shared();
         s.set("service.base_url", web.base());
         s.set("smtp.host", "127.0.0.1");
@@ -94,7 +95,7 @@ protected:
         s.set("smtp.ca_file", smtp.caFile());
         s.set("smtp.suppressed_recipient", "kel@forgeon.test");
     }
-    void TearDown() override { net::Settings::resetShared(); }
+    void TearDown() override { engine::resetClassWideState(); }
 
     TestSmtpServer::Options options;
     TestSmtpServer smtp{folder.path(), options};

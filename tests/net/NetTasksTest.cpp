@@ -19,13 +19,8 @@ const std::string kFolder = "/_newapps/ForgeonNew/";
 
 class NetTasksTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        net::Settings::resetShared();
-        net::Settings::shared().set("service.base_url", server.base());
-        NetCommon::resetForTests();
-        KelFinalSendEMail::resetForTests();
-    }
-    void TearDown() override { net::Settings::resetShared(); }
+    // The world starts and ends with every class-wide value reset.
+    void SetUp() override { net::Settings::shared().set("service.base_url", server.base()); }
 
     // Starts the task and runs frames until it has ended; returns the frames it took.
     int run(engine::Task task, int maxFrames = 20000) {

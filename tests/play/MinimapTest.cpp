@@ -18,8 +18,6 @@ using forgeon::play::MarkerGroup;
 
 class MinimapTest : public ::testing::Test {
 protected:
-    void SetUp() override { MapCanvasController::resetShared(); }
-    void TearDown() override { MapCanvasController::resetShared(); }
 
     // A 100 x 100 map (radius 50) with its parts, a player at the origin facing north.
     MapCanvasController& buildMap(engine::GameObject* canvas = nullptr) {

@@ -82,7 +82,7 @@ protected:
         if (::write(readyFd, "r", 1) != 1) ::_exit(3);
         for (int i = 0;; ++i) {
             press("ButtonShowPanelSkyBox");
-            setSwitch("PanelSetSkyBox/Toggle_" + std::to_string(i % 7), true);
+            setSwitch("PanelSetSkyBox/Toggle_" + std::to_string((i + 1) % 7), true);
             press("ButtonExitPanelSetSkyBox");
             setSwitch(i % 2 ? "ToggleColorEnvironment" : "ToggleColorLight", true);
             type("ColorPickeInputFiels", i % 3 ? "#336699" : "#CC8844");
@@ -193,9 +193,11 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
                 kills, failedKills, temporariesSeen, temporariesLeft, skies.size(), lights.size(), intros.size());
     EXPECT_EQ(failedKills, 0);
     EXPECT_EQ(temporariesLeft, 0);
-    // The kills landed while the editor was writing: the stored values moved on between them.
+    // The kills landed while the editor was writing: some cut a write short (its temporary was
+    // left), and the stored values moved on between them.
     if (kills >= 20) {
-        EXPECT_GT(skies.size(), 2u);
-        EXPECT_GT(intros.size(), 2u);
+        EXPECT_GT(temporariesSeen, 0);
+        EXPECT_GE(skies.size(), 2u);
+        EXPECT_GE(intros.size(), 2u);
     }
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "support/TestWorld.h"
-#include "editor/EditorState.h"
 #include "editor/MainGameController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -37,21 +36,14 @@ protected:
     testsupport::TestWorld world;
 
     // The profile exists before any file is written, so every file name carries its identifier.
+    // The world starts and ends with every class-wide value reset (testsupport::TestWorld).
     void SetUp() override { prepareProfile(); }
-    void TearDown() override { resetWorkingState(); }
 
     void prepareProfile() {
         world.runtime().makeCurrent();
         auto& prefs = engine::Preferences::shared();
         prefs.setString("UNIQUE_IDENTIFIER", kIdentifier);
         prefs.setString("GAME_NAME", kGame);
-    }
-
-    static void resetWorkingState() {
-        forgeon::storage::GameData::reset();
-        forgeon::storage::PlayContext::reset();
-        PendingImagePick::clear();
-        forgeon::editor::resetEditorState();
     }
 
     // Opens `sceneName` for level `level` of the game, as the main menu hands it over.

@@ -24,7 +24,6 @@ namespace ui = engine::ui;
 class FileChooser : public ::testing::Test {
 protected:
     void SetUp() override {
-        PendingImagePick::clear();
         OrlinImagePicker::setPlatformPicker(PickerKind::FileChooserPanel);
         forgeon::scenes::ImagePickerPanelTemplate::registerTemplate(world.runtime().resources());
         pictures = world.folder() / "pictures";
@@ -44,9 +43,6 @@ protected:
         import->finalImage = &preview;
         world.frames(1);
         OrlinImagePicker::sceneInstance().Failed.addListener([this](const std::string& m) { failures.push_back(m); });
-    }
-    void TearDown() override {
-        UiImageCommon::resetPictureStateForTests();
     }
 
     ImagePickerPanel* panel() {

@@ -39,18 +39,8 @@ protected:
     std::unique_ptr<shelltest::ShellWorld> world = std::make_unique<shelltest::ShellWorld>();
     testsupport::LocalService service;
 
-    void SetUp() override {
-        resetShared();
-        forgeon::scenes::registerAll(world->runtime());
-    }
-    void TearDown() override { resetShared(); }
-
-    static void resetShared() {
-        forgeon::storage::GameData::reset();
-        forgeon::storage::PlayContext::reset();
-        NetCommon::resetForTests();
-        ModalPanel::resetShared();
-    }
+    // The world starts and ends with every class-wide value reset (testsupport::TestWorld).
+    void SetUp() override { forgeon::scenes::registerAll(world->runtime()); }
 
     engine::Preferences& prefs() { return world->prefs(); }
     engine::Runtime& rt() { return world->runtime(); }

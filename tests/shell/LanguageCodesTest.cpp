@@ -7,6 +7,7 @@
 
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
+#include "engine/core/ClassWideState.h"
 
 namespace {
 
@@ -20,12 +21,11 @@ protected:
         engine::FolderOptions o;
         o.dataDir = root / "data";
         o.configDir = root / "config";
+        engine::resetClassWideState();
         ASSERT_TRUE(engine::Folders::configure(o).ok());
-        engine::Preferences::resetShared();
     }
     void TearDown() override {
-        engine::Preferences::resetShared();
-        engine::Folders::resetForTests();
+        engine::resetClassWideState();
         std::filesystem::remove_all(root);
     }
     engine::Preferences& prefs() { return engine::Preferences::shared(); }

@@ -36,12 +36,10 @@ public:
         auto port = service_->start();
         if (!port) throw std::runtime_error("the service did not start: " + port.error());
         port_ = port.value();
-        net::Settings::resetShared();
         net::Settings::shared().set("service.base_url", baseUrl());
     }
     ~LocalService() {
         service_->stop();
-        net::Settings::resetShared();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }

@@ -16,12 +16,7 @@ public:
         o.dataDir = dataFolder();
         o.configDir = configFolder();
         if (!engine::Folders::configure(o)) throw std::runtime_error("cannot configure the test folders");
-        engine::Preferences::resetShared();
         runtime().makeCurrent();
-    }
-    ~ShellWorld() {
-        engine::Preferences::resetShared();
-        engine::Folders::resetForTests();
     }
     engine::Preferences& prefs() { return engine::Preferences::shared(); }
 };

@@ -53,6 +53,7 @@ TEST(ListOfGameScenesCodeTest, CodesAndScenes) {
 
 #include "storage/GameData.h"
 #include "storage/PlayContext.h"
+#include "engine/core/ClassWideState.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(StorageStateReset, EveryClassWideValueBackToAFreshStart) {
     PlayContext::GameName = "Zombies";
     PlayContext::CurrentGameLevelCode = 4;
     PlayContext::loadSceneJustForView = true;
-    forgeon::storage::resetStorageState();
+    engine::resetClassWideState();
     EXPECT_EQ(GameData::gameName, "");
     EXPECT_EQ(GameData::PlayerName, "");
     EXPECT_EQ(GameData::TotalLevelNumber, 0);

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/ClassWideState.h"
 
 namespace forgeon::testing {
 
@@ -65,16 +66,12 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 class StorageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Folders::resetForTests();
-        engine::Preferences::resetShared();
-        engine::Device::resetForTests();
+        engine::resetClassWideState();
         auto status = engine::Folders::configure({root_ / "data", root_ / "config"});
         ASSERT_TRUE(status.ok()) << status.error;
     }
     void TearDown() override {
-        engine::Preferences::resetShared();
-        engine::Folders::resetForTests();
-        engine::Device::resetForTests();
+        engine::resetClassWideState();
     }
     std::filesystem::path data() const { return root_ / "data"; }
     std::filesystem::path config() const { return root_ / "config"; }

@@ -9,6 +9,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
+#include "engine/core/ClassWideState.h"
 
 namespace testsupport {
 
@@ -41,16 +42,14 @@ TestWorld::TestWorld(TestWorldOptions options) : options_(options) {
     config_ = root_ / "config";
     std::filesystem::create_directories(data_);
     std::filesystem::create_directories(config_);
-    engine::Preferences::resetShared();
+    engine::resetClassWideState();
     runtime_ = std::make_unique<engine::Runtime>(optionsFor(data_, config_, options_.step));
 }
 
 TestWorld::~TestWorld() {
     runtime_.reset();
     // The platform services are process-wide; the next test starts from scratch.
-    engine::Preferences::resetShared();
-    engine::Folders::resetForTests();
-    engine::Device::resetForTests();
+    engine::resetClassWideState();
     if (!options_.keepFolders) {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);

@@ -22,7 +22,6 @@ using engine::Color32;
 class IconImport : public ::testing::Test {
 protected:
     void SetUp() override {
-        PendingImagePick::clear();
         OrlinImagePicker::setPlatformPicker(PickerKind::Scripted);
         engine::GameObject& canvas = ui::canvas(world.runtime(), "Canvas");
         preview = &ui::rawImage(canvas, "RawImageIcon_100", ui::Place::center(0, 0, 84, 84));
@@ -32,7 +31,6 @@ protected:
         world.frames(1);
     }
     void TearDown() override {
-        UiImageCommon::resetPictureStateForTests();
         engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::None);
     }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "support/TestWorld.h"
 #include "ui/BringToFront.h"
+#include "engine/core/ClassWideState.h"
 
 namespace {
 
@@ -43,8 +44,6 @@ class ModalFixture : public ::testing::Test {
 protected:
     ModalFixture() {
         rt().makeCurrent();
-        ModalPanel::resetShared();
-        DisplayManager::resetShared();
         engine::Runtime::BuildScope scope(rt());
         canvas = &rt().createObject("Canvas");
         // The panel: root "ModalPanel" with the three buttons (each with a caption label), the two
@@ -263,8 +262,7 @@ TEST_F(ModalFixture, ZeroFadeTimeHidesTheTextWithoutDividingByZero) {
 TEST(ModalPanelMissing, InstanceIsNoneAndTheControllerCannotAsk) {
     testsupport::TestWorld world;
     world.runtime().makeCurrent();
-    ModalPanel::resetShared();
-    DisplayManager::resetShared();
+    engine::resetClassWideState();
     EXPECT_EQ(ModalPanel::Instance(), nullptr);
     EXPECT_EQ(DisplayManager::Instance(), nullptr);
     ModalPanelController& c = world.runtime().createObject("C").addComponent<ModalPanelController>();

@@ -25,8 +25,6 @@ struct Answers {
 
 class OrlinImagePickerTest : public ::testing::Test {
 protected:
-    void SetUp() override { UiImageCommon::resetPictureStateForTests(); }
-    void TearDown() override { UiImageCommon::resetPictureStateForTests(); }
     OrlinImagePicker& pickerOf(PickerKind kind) {
         OrlinImagePicker::setPlatformPicker(kind);
         return OrlinImagePicker::sceneInstance();

@@ -1,4 +1,5 @@
 #include "ui/image/UiImageCommon.h"
+#include "engine/core/ClassWideState.h"
 
 #include <spdlog/spdlog.h>
 
@@ -75,3 +76,8 @@ void UiImageCommon::resetPictureStateForTests() {
     OrlinImagePicker::setPlatformPicker(std::nullopt);
     ImagePickerPanel::setStartFolder({});
 }
+
+namespace {
+// Back to the start with every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&UiImageCommon::resetPictureStateForTests);
+}  // namespace

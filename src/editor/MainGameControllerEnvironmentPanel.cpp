@@ -1,0 +1,198 @@
+// MainGameController, environment settings panel: the scene panel: light and environment colours, sky and fog.
+#include "editor/MainGameController.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "editor/EditorColorText.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Toggle.h"
+#include "ui/ModalPanelController.h"
+#include "engine/render/Light.h"
+#include "editor/EditorControls.h"
+#include "editor/EditorFiles.h"
+#include "storage/formats/EnemySpawnRecord.h"
+#include "editor/ExtraInfoContainer.h"
+#include "editor/KelGameSavedDataController.h"
+#include "editor/SpawnMarkerLabels.h"
+#include "storage/flow/SceneChange.h"
+#include "storage/formats/GamePackage.h"
+#include "storage/formats/LevelFileKeys.h"
+#include "storage/formats/NameFields.h"
+
+using namespace forgeon::editor;
+using namespace forgeon::storage;
+namespace files = forgeon::editor::files;
+
+namespace {
+
+// The sky material names in sky-list order.
+constexpr std::array<std::string_view, 7> kSkyMaterialNames = {
+    "MEP_MS", "MEP_Sky_01", "MEP_Sky_02", "MEP_Sky_03", "AEP_Skybox_01", "AEP_Skybox_02", "MEP_MoonShine"};
+
+const forgeon::storage::DefaultGameLevelData* defaultColorsOfScene() {
+    const auto* cat = catalogue();
+    return cat ? cat->findDefaultLevelData(workingSceneType()) : nullptr;
+}
+
+ColorComponents componentsOf(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+engine::Color colorOf(const ColorComponents& c) { return {c[0], c[1], c[2], c[3]}; }
+
+}  // namespace
+
+// ===================================================================== environment settings
+
+void MainGameController::setColorsAtStart(bool resetDefault) {
+    const std::string levelFile = files::currentLevelFileName();
+    if (resetDefault) {
+        const auto* defaults = defaultColorsOfScene();
+        if (!defaults) return;
+        auto light = parseHtmlColor("#" + defaults->defaultHexLight);
+        auto environment = parseHtmlColor("#" + defaults->defaultHexEnvironment);
+        if (light) {
+            workingGameLevelData.currentLightColor = colorOf(*light);
+            workingGameLevelData.s_currentLightColor = defaults->defaultHexLight;
+            setLightColor(mainLight.get(), colorOf(*light));
+        }
+        if (environment) {
+            workingGameLevelData.currentEnvironmentColor = colorOf(*environment);
+            workingGameLevelData.s_currentEnvironmentColor = defaults->defaultHexEnvironment;
+            setAmbientColor(colorOf(*environment));
+        }
+        return;
+    }
+
+    if (files::exists(levelFile)) {
+        const std::string lightValue =
+            NameFields::valueAfterFirst(files::firstEntryContaining(levelFile, std::string(LevelFileKeys::LightColor)));
+        if (auto c = parseHtmlColor("#" + lightValue)) {
+            workingGameLevelData.currentLightColor = colorOf(*c);
+            workingGameLevelData.s_currentLightColor = lightValue;
+            setLightColor(mainLight.get(), colorOf(*c));
+        }
+        const std::string envValue =
+            NameFields::valueAfterFirst(files::firstEntryContaining(levelFile, std::string(LevelFileKeys::EnvironmentColor)));
+        if (auto c = parseHtmlColor("#" + envValue)) {
+            workingGameLevelData.currentEnvironmentColor = colorOf(*c);
+            workingGameLevelData.s_currentEnvironmentColor = envValue;
+            setAmbientColor(colorOf(*c));
+        }
+        if (engine::Toggle* fog = ToggleWantFog.get()) setOn(fog, files::hasEntry(levelFile, std::string(LevelFileKeys::FogOn)));
+        return;
+    }
+
+    const auto* defaults = defaultColorsOfScene();
+    if (!defaults) return;
+    files::replaceEntries(levelFile, {.add = {std::string(LevelFileKeys::LightColor) + defaults->defaultHexLight,
+                                              std::string(LevelFileKeys::EnvironmentColor) +
+                                                  defaults->defaultHexEnvironment}});
+}
+
+void MainGameController::onButtonGetColorResetDafault() { setColorsAtStart(true); }
+
+void MainGameController::gotColorChangeFromPicker(engine::Color color) {
+    if (ToggleColorEnvironment && isOn(ToggleColorEnvironment.get()))
+        setAmbientColor(color);
+    else
+        setLightColor(mainLight.get(), color);
+}
+
+void MainGameController::onButtonGetColorFromPicker() {
+    const std::string text =
+        ColorPickeInputFiels ? textOf(&ColorPickeInputFiels->gameObject()) : std::string();
+    auto parsed = parseHtmlColor(text);
+    if (!parsed) parsed = parseHtmlColor("#" + text);
+    if (!parsed) spdlog::warn("colour text '{}' is not a colour; only the live colour is stored", text);
+    if (ToggleColorEnvironment && isOn(ToggleColorEnvironment.get())) {
+        if (parsed) {
+            workingGameLevelData.currentEnvironmentColor = colorOf(*parsed);
+            workingGameLevelData.s_currentEnvironmentColor = colorToHexText(*parsed);
+        }
+        saveColors("ENVIRONMENT");
+    } else {
+        saveColors("LIGHT");
+        if (parsed) {
+            workingGameLevelData.currentLightColor = colorOf(*parsed);
+            workingGameLevelData.s_currentLightColor = colorToHexText(*parsed);
+        }
+    }
+}
+
+void MainGameController::saveColors(const std::string& type) {
+    std::string key;
+    engine::Color live;
+    if (type == "LIGHT") {
+        key = LevelFileKeys::LightColor;
+        live = lightColor(mainLight.get());
+    } else if (type == "ENVIRONMENT") {
+        key = LevelFileKeys::EnvironmentColor;
+        live = ambientColor();
+    } else {
+        return;
+    }
+    files::replaceEntries(files::currentLevelFileName(),
+                          {.removeContaining = {key}, .add = {key + colorToHexText(componentsOf(live))}});
+}
+
+std::vector<engine::Toggle*> MainGameController::skySwitches() const {
+    return togglesBelow(PanelSetSkyBox.get());
+}
+
+void MainGameController::applySky(int index) {
+    if (index < 0 || index >= static_cast<int>(SkyBoxes.size())) return;
+    setSkyMaterial(SkyBoxes[static_cast<std::size_t>(index)]);
+}
+
+void MainGameController::executePanelSetSkyBox() {
+    const std::string levelFile = files::currentLevelFileName();
+    const std::string skyLine = files::firstEntryContaining(levelFile, std::string(LevelFileKeys::Sky));
+    int index = 0;
+    if (!skyLine.empty() && NameFields::wholeNumber(NameFields::valueAfterFirst(skyLine), index)) {
+        applySky(index);
+        const std::string marker = "_" + std::to_string(index);
+        for (engine::Toggle* t : skySwitches())
+            if (objectName(&t->gameObject()).find(marker) != std::string::npos && !isOn(t)) setOn(t, true);
+        return;
+    }
+    index = 0;
+    const std::string current = skyMaterial();
+    for (std::size_t i = 0; i < kSkyMaterialNames.size(); ++i)
+        if (kSkyMaterialNames[i] == current) index = static_cast<int>(i);
+    const std::string marker = "_" + std::to_string(index);
+    // The index is recorded first so the switch's change event stores this sky.
+    workingGameLevelData.skyBoxIdx = index;
+    for (engine::Toggle* t : skySwitches())
+        if (objectName(&t->gameObject()).find(marker) != std::string::npos) setOn(t, true);
+}
+
+void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
+    engine::Toggle* sw = toggleOf(toggleObject);
+    if (!sw || !isOn(sw)) return;
+    const std::string& name = objectName(toggleObject);
+    for (int i = 0; i < 7; ++i) {
+        if (name == "Toggle_" + std::to_string(i)) {
+            applySky(i);
+            workingGameLevelData.skyBoxIdx = i;
+        }
+    }
+    files::replaceEntries(files::currentLevelFileName(),
+                          {.removeContaining = {std::string(LevelFileKeys::Sky)},
+                           .add = {LevelFileKeys::sky(workingGameLevelData.skyBoxIdx)},
+                           .whenMissing = files::EntryChange::WhenMissing::Skip});
+}
+
+void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {
+    engine::Toggle* sw = toggleOf(toggleObject);
+    if (!sw) return;
+    const std::string levelFile = files::currentLevelFileName();
+    const bool on = isOn(sw);
+    setFog(on);
+    workingGameLevelData.wantUseFog = on;
+    if (on)
+        files::insertEntry(levelFile, std::string(LevelFileKeys::FogOn));
+    else
+        files::deleteEntry(levelFile, std::string(LevelFileKeys::FogOn));
+}

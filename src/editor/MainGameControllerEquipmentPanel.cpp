@@ -1,0 +1,144 @@
+// MainGameController, player equipment panel: the character panel: weapons, cartridges and the extras.
+#include "editor/MainGameController.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "editor/EditorColorText.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Toggle.h"
+#include "ui/ModalPanelController.h"
+#include "engine/render/Light.h"
+#include "editor/EditorControls.h"
+#include "editor/EditorFiles.h"
+#include "storage/formats/EnemySpawnRecord.h"
+#include "editor/ExtraInfoContainer.h"
+#include "editor/KelGameSavedDataController.h"
+#include "editor/SpawnMarkerLabels.h"
+#include "storage/flow/SceneChange.h"
+#include "storage/formats/GamePackage.h"
+#include "storage/formats/LevelFileKeys.h"
+#include "storage/formats/NameFields.h"
+
+using namespace forgeon::editor;
+using namespace forgeon::storage;
+namespace files = forgeon::editor::files;
+
+namespace {
+
+constexpr std::string_view kWeaponSwitchPrefix = "Toggle_Player_Stuff_weapon";
+
+bool isStuffCode(int code) { return (code >= 0 && code <= 13) || (code >= 1000 && code <= 1002); }
+
+std::string extraEntryFor(std::string_view switchName) {
+    if (switchName == "Toggle_Game_Add_Mines") return std::string(LevelFileKeys::ExtraMines);
+    if (switchName == "Toggle_Game_Add_Explosive_barrels") return std::string(LevelFileKeys::ExtraBarrels);
+    if (switchName == "Toggle_Game_ModeSurviver") return std::string(LevelFileKeys::ExtraSurvivor);
+    return {};
+}
+
+}  // namespace
+
+// ===================================================================== player equipment
+
+std::vector<engine::Toggle*> MainGameController::weaponSwitches() const {
+    std::vector<engine::Toggle*> out;
+    for (engine::Toggle* t : togglesBelow(PanelPlayerCharacterChoice.get()))
+        if (objectName(&t->gameObject()).find(kWeaponSwitchPrefix) != std::string::npos) out.push_back(t);
+    return out;
+}
+
+void MainGameController::ToggleOnSetPlayerStuffChange(engine::GameObject* toggleObject) {
+    engine::Toggle* sw = toggleOf(toggleObject);
+    if (!sw) return;
+    int code = -1;
+    if (!NameFields::wholeNumber(NameFields::field(objectName(toggleObject), '_', 4), code) || !isStuffCode(code)) return;
+    const std::string levelFile = files::currentLevelFileName();
+    const std::string entry = LevelFileKeys::playerStuff(code);
+    if (isOn(sw)) {
+        files::insertEntry(levelFile, entry);
+        setAmnoCartrige(code, true);
+    } else {
+        // The weapon and its cartridges leave the file in one write.
+        files::EntryChange change{.removeEqual = {entry}};
+        if (std::string cartridges = cartridgeEntryToDrop(code); !cartridges.empty())
+            change.removeEqual.push_back(std::move(cartridges));
+        files::replaceEntries(levelFile, change);
+        setAmnoCartrige(code, false);
+    }
+}
+
+std::string MainGameController::cartridgeEntryToDrop(int code) const {
+    const auto* cat = catalogue();
+    if (!cat || !cat->weaponHasCartrige(code) || !activatePanleCartrige) return {};
+    return files::firstEntryContaining(files::currentLevelFileName(), LevelFileKeys::cartridgeKey(code));
+}
+
+void MainGameController::setAmnoCartrige(int code, bool isOnFlag) {
+    const auto* cat = catalogue();
+    // A code missing from the catalogue counts as a weapon without cartridges.
+    if (!cat || !cat->weaponHasCartrige(code)) return;
+    if (!activatePanleCartrige) return;
+    const std::string levelFile = files::currentLevelFileName();
+    if (isOnFlag) {
+        show(PanelAmnoLoaderChoice);
+    } else {
+        const std::string line = files::firstEntryContaining(
+            levelFile, LevelFileKeys::cartridgeKey(code));
+        if (!line.empty()) files::deleteEntry(levelFile, line);
+    }
+    engine::GameObject* panel = PanelAmnoLoaderChoice.get();
+    setTextOf(childNamed(panel, "TextCurrentAmnoCode"), std::to_string(code));
+    setTextOf(childNamed(panel, "TextCurrentAmnoCodeIsOn"), isOnFlag ? "True" : "False");
+}
+
+void MainGameController::ButtonBackFromSetCartrigeNumberAction(engine::GameObject*) {
+    engine::GameObject* panel = PanelAmnoLoaderChoice.get();
+    const bool flagOn = textOf(childNamed(panel, "TextCurrentAmnoCodeIsOn")) == "True";
+    int code = -1;
+    if (NameFields::wholeNumber(textOf(childNamed(panel, "TextCurrentAmnoCode")), code) && isStuffCode(code)) {
+        const int count = cartridgeCountFromIndex(dropdownValue(childNamed(panel, "DropdownCartrigeNumber")));
+        const std::string levelFile = files::currentLevelFileName();
+        const std::string key = LevelFileKeys::cartridgeKey(code);
+        files::EntryChange change;
+        if (std::string existing = files::firstEntryContaining(levelFile, key); !existing.empty())
+            change.removeEqual.push_back(std::move(existing));
+        if (flagOn) change.add.push_back(key + std::to_string(count));
+        files::replaceEntries(levelFile, change);
+    }
+    hide(PanelAmnoLoaderChoice);
+}
+
+void MainGameController::ButtonsGotPlayerToUseChoice(engine::GameObject* pressed) {
+    if (!pressed) return;
+    const std::string code = textOf(childNamed(pressed, "CharacterCode"));
+    const auto* cat = catalogue();
+    const auto* character = cat ? cat->findCharacter(code) : nullptr;
+    if (!character) return;
+    setPicture(RawImagePlayerPosition ? &RawImagePlayerPosition->gameObject() : nullptr,
+               pictureNamed(character->CharacterImage));
+    workingGameLevelData.currentPlayerImage = character->CharacterImage;
+    workingGameLevelData.currentSelectedPlayerCode = code;
+    hide(PanelPlayerCharacterChoice);
+}
+
+void MainGameController::onGenericToggleChange(engine::GameObject* toggleObject) {
+    engine::Toggle* sw = toggleOf(toggleObject);
+    if (!sw) return;
+    const std::string entry = extraEntryFor(objectName(toggleObject));
+    if (entry.empty()) return;
+    const std::string levelFile = files::currentLevelFileName();
+    if (isOn(sw))
+        files::insertEntry(levelFile, entry);
+    else
+        files::deleteEntry(levelFile, entry);
+}
+
+void MainGameController::Toggle_Game_ModeSurviverOnChange(engine::GameObject* toggleObject) {
+    engine::Toggle* sw = toggleOf(toggleObject);
+    if (!sw) return;
+    setShown(childNamed(toggleObject, "TextGameModeSurvivor"), isOn(sw));
+}

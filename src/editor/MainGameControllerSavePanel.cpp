@@ -1,0 +1,189 @@
+// MainGameController, general settings and save panel: the game-wide texts and icon, the save summary and the package.
+#include "editor/MainGameController.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "editor/EditorColorText.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Toggle.h"
+#include "ui/ModalPanelController.h"
+#include "engine/render/Light.h"
+#include "editor/EditorControls.h"
+#include "editor/EditorFiles.h"
+#include "storage/formats/EnemySpawnRecord.h"
+#include "editor/ExtraInfoContainer.h"
+#include "editor/KelGameSavedDataController.h"
+#include "editor/SpawnMarkerLabels.h"
+#include "storage/flow/SceneChange.h"
+#include "storage/formats/GamePackage.h"
+#include "storage/formats/LevelFileKeys.h"
+#include "storage/formats/NameFields.h"
+
+using namespace forgeon::editor;
+using namespace forgeon::storage;
+namespace files = forgeon::editor::files;
+
+namespace {
+
+constexpr std::string_view kNotSaved = "NOT SAVED";
+constexpr std::string_view kNoLevelRow = "*** Game General Settings NOT SAVED ***";
+constexpr std::string_view kNoEnemyRow = "*** Not Enemies Found NOT SAVED ***";
+constexpr std::string_view kLevelGapRow = "*** Level Numbers Have A Gap NOT SAVED ***";
+
+std::string trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+}  // namespace
+
+// ===================================================================== general settings and save
+
+void MainGameController::setToggleGameIcon() {
+    const std::string iconFile = files::gameFileName(files::GameWide::IconCode);
+    if (files::exists(iconFile)) {
+        const std::string code = trimmed(files::readText(iconFile).value_or(""));
+        for (engine::Toggle* t : togglesBelow(PanelGeneralSettingsIconContainerRoot.get())) {
+            if (trimmed(objectName(&t->gameObject())) != "Toggle_" + code) continue;
+            setOn(t, true);
+            if (code == "100" || files::exists(files::kCustomIconFile))
+                setPicture(childNamed(PanelGeneralSettingsIconContainerRoot.get(), "RawImageIcon_100"),
+                           files::readPicture(files::kCustomIconFile));
+            break;
+        }
+    } else {
+        files::saveText(iconFile, "0");
+    }
+
+    engine::GameObject* panel = PanelGeneralSettings.get();
+    for (const GameTextField& field : gameTextFields()) {
+        const std::string fileName = files::gameFileName(field.file);
+        if (files::exists(fileName)) setTextOf(childNamed(panel, field.fieldName), files::readText(fileName).value_or(""));
+    }
+    const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
+    if (files::exists(introFile)) {
+        const std::string line = files::firstEntryContaining(
+            introFile, LevelFileKeys::introKey(workingLevelNumber()));
+        setTextOf(childNamed(panel, "InputFieldLevelDescription"), NameFields::valueAfterFirst(line));
+    }
+}
+
+void MainGameController::onToggleGameIconChange(engine::GameObject* toggleObject) {
+    engine::Toggle* sw = toggleOf(toggleObject);
+    if (!sw) return;
+    const std::string code = NameFields::field(objectName(toggleObject), '_', 1);
+    int value = 0;
+    if (!NameFields::wholeNumber(code, value)) return;
+    setWorkingGameIconIdx(value);
+    if (isOn(sw)) files::saveText(files::gameFileName(files::GameWide::IconCode), code);
+}
+
+void MainGameController::saveScene(bool thenExit) {
+    if (thenExit) return;
+    hide(PanelSceneSettings);
+    hide(PanelPlayerCharacterChoice);
+    hide(BasicGameCharacterPositions);
+    hide(PanelGeneralSettings);
+    show(PanelSaveGame);
+
+    popolateGameSaveScrollView();
+
+    engine::GameObject* panel = PanelSaveGame.get();
+    const int levels = files::levelFileCount();
+    setTotalLevelNumber(levels);
+    setTextOf(childNamed(panel, "TextLevelsNumberValue"), std::to_string(levels));
+
+    const std::string iconFile = files::gameFileName(files::GameWide::IconCode);
+    engine::GameObject* iconImage = childNamed(panel, "TextGameIcon/RawImageGameIcon");
+    std::string code = "0";
+    if (files::exists(iconFile))
+        code = trimmed(files::readText(iconFile).value_or("0"));
+    else
+        files::saveText(iconFile, "0");
+    if (code == "100") {
+        setPicture(iconImage, files::readPicture(files::kCustomIconFile));
+    } else {
+        int index = 0;
+        if (NameFields::wholeNumber(code, index)) setPicture(iconImage, builtInIcon(index));
+    }
+
+    const std::pair<const char*, files::GameWide> shown[] = {
+        {"TextGameDescription", files::GameWide::Description},
+        {"TextGameWebSite", files::GameWide::WebUrl},
+        {"TextGameSupportURL", files::GameWide::SupportMail},
+    };
+    for (const auto& [label, middle] : shown) {
+        const std::string fileName = files::gameFileName(middle);
+        if (files::exists(fileName)) setTextOf(childNamed(panel, label), files::readText(fileName).value_or(""));
+    }
+
+    const bool savable = canSaveTheGame();
+    setColorOf(childNamed(panel, "ImageCanSaveTheGame"), savable ? engine::Color::green() : engine::Color::red());
+    engine::GameObject* saveButton = childNamed(panel, "ButtonSaveGameLevelPanelSaveGame");
+    setUsable(saveButton, savable);
+    setRouterEnabled(saveButton, savable);
+}
+
+void MainGameController::popolateGameSaveScrollView() {
+    engine::GameObject* root = PanelSaveGameScrollViewRoot.get();
+    destroyChildren(root);
+    bool savable = true;
+    std::vector<std::string> rows;
+    const std::string levelFile = files::currentLevelFileName();
+    if (auto lines = files::lines(levelFile)) {
+        rows = *lines;
+    } else {
+        rows.emplace_back(kNoLevelRow);
+        savable = false;
+    }
+    rows.push_back(std::string(LevelFileKeys::CustomIconSummary) + (files::exists(files::kCustomIconFile) ? "True" : "False"));
+    if (!files::hasEntryContaining(levelFile, std::string(LevelFileKeys::IconMarker)))
+        files::insertEntry(levelFile, std::string(LevelFileKeys::IconDefault));
+    if (!files::hasEntryContaining(levelFile, std::string(kEnemyRecordMarker))) {
+        rows.emplace_back(kNoEnemyRow);
+        savable = false;
+    }
+    // The package walks levels 0..count-1; a hole in the numbering would silently drop a level.
+    const std::vector<int> numbers = files::levelNumbers();
+    const int count = static_cast<int>(numbers.size());
+    if (!numbers.empty() && *std::max_element(numbers.begin(), numbers.end()) != count - 1) {
+        rows.emplace_back(kLevelGapRow);
+        savable = false;
+    }
+    for (const std::string& row : rows) {
+        engine::GameObject* item = instantiateTemplate("ItemGameDataSummary", root);
+        if (!item) break;
+        engine::GameObject* label = childNamed(item, "TextData");
+        setTextOf(label, row);
+        if (row.find(kNotSaved) != std::string::npos) setColorOf(label, engine::Color::red());
+    }
+    setCanSaveTheGame(savable);
+}
+
+// ===================================================================== package writing
+
+std::string MainGameController::getSceneTypeFromLevelFile(const std::string& fileName) {
+    auto lines = files::lines(fileName);
+    return lines ? sceneTypeOfEntries(*lines) : std::string();
+}
+
+void MainGameController::executeSaveGameDataToFile() {
+    // The button is disabled when the summary refused the game; a direct call is refused too.
+    if (!canSaveTheGame()) return;
+    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
+    // A package that could not be written is no save: the player stays in the editor and is told,
+    // and the earlier package (if any) is still the one on disk.
+    const engine::Status written = files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
+    if (!written) {
+        spdlog::error("editor: the game package could not be written: {}", written.error());
+        showNotice("Save Failed", "The Game Could Not Be Saved: " + written.error(), NoticeIcon::Error);
+        return;
+    }
+    sceneToLoad(std::string(SceneNames::MainMenu));
+}
