@@ -58,10 +58,10 @@ void KelGameSavedDataController::setToggleEnemiesPositionValues(const std::vecto
         bool stored = false;
         for (const std::string& line : *lines)
             if (line.find(filter) != std::string::npos) stored = true;
-        setOn(sw, stored);
-        setColorOf(childNamed(&sw->gameObject(), "TextSaved"),
+        controls::setOn(sw, stored);
+        controls::setColor(childNamed(&sw->gameObject(), "TextSaved"),
                    stored ? engine::Color::green() : engine::Color::red());
-        setUsable(&sw->gameObject(), !stored);
+        controls::setUsable(&sw->gameObject(), !stored);
     }
 }
 
@@ -95,7 +95,7 @@ void KelGameSavedDataController::deleteEnemyPositionSettings() {
 
 int KelGameSavedDataController::getValueFromDropdownIdx(engine::GameObject* dropdown) {
     if (!dropdown) return 0;
-    return valueFromDropdownIndex(objectName(dropdown), dropdownValue(dropdown));
+    return valueFromDropdownIndex(objectName(dropdown), controls::dropdownValue(dropdown));
 }
 
 void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameObject* pressed) {
@@ -127,8 +127,8 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
     for (engine::Toggle* sw : switches) {
         int code = -1;
         if (!NameFields::wholeNumber(NameFields::field(objectName(&sw->gameObject()), '_', 4), code)) continue;
-        setUsable(&sw->gameObject(), true);
-        if (files::hasEntry(levelFile, LevelFileKeys::playerStuff(code))) setOn(sw, true);
+        controls::setUsable(&sw->gameObject(), true);
+        if (files::hasEntry(levelFile, LevelFileKeys::playerStuff(code))) controls::setOn(sw, true);
         if (code == 11) sawMinesWeapon = true;
         if (code == 12) sawBarrelWeapon = true;
     }
@@ -139,14 +139,14 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
     const std::string_view entries[] = {LevelFileKeys::ExtraMines, LevelFileKeys::ExtraBarrels};
     for (int i = 0; i < 2; ++i) {
         engine::GameObject* obj = childNamed(panel, gated[i].first);
-        engine::Toggle* sw = toggleOf(obj);
+        engine::Toggle* sw = controls::toggleOf(obj);
         if (!sw) continue;
-        setUsable(obj, gated[i].second);
-        if (gated[i].second && fileExists) setOn(sw, files::hasEntry(levelFile, std::string(entries[i])));
+        controls::setUsable(obj, gated[i].second);
+        if (gated[i].second && fileExists) controls::setOn(sw, files::hasEntry(levelFile, std::string(entries[i])));
     }
-    if (engine::Toggle* survivor = toggleOf(childNamed(panel, "Toggle_Game_ModeSurviver"))) {
+    if (engine::Toggle* survivor = controls::toggleOf(childNamed(panel, "Toggle_Game_ModeSurviver"))) {
         if (fileExists && files::hasEntry(levelFile, std::string(LevelFileKeys::ExtraSurvivor)))
-            setOn(survivor, true);
+            controls::setOn(survivor, true);
     }
 }
 
@@ -154,7 +154,7 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
 
 void KelGameSavedDataController::saveGameText(engine::GameObject* field, forgeon::storage::GameFileNames::GameWide file) {
     if (!field) return;
-    const std::string text = withoutTrailingTerminators(textOf(field));
+    const std::string text = withoutTrailingTerminators(controls::text(field));
     if (text.empty()) return;  // an emptied field keeps the stored text
     files::saveText(files::gameFileName(file), text);
 }
@@ -177,7 +177,7 @@ void KelGameSavedDataController::onGameTwitterPageEndEdit(engine::GameObject* fi
 
 void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* field) {
     if (!field) return;
-    const std::string text = asOneLine(textOf(field));
+    const std::string text = asOneLine(controls::text(field));
     if (text.empty()) return;
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
     const std::string key = LevelFileKeys::introKey(workingLevelNumber());

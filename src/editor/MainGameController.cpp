@@ -78,14 +78,14 @@ KelGameSavedDataController* MainGameController::savedData() {
     return saved;
 }
 
-void MainGameController::show(engine::ObjectHandle panel) { setShown(panel.get(), true); }
-void MainGameController::hide(engine::ObjectHandle panel) { setShown(panel.get(), false); }
+void MainGameController::show(engine::ObjectHandle panel) { controls::show(panel.get(), true); }
+void MainGameController::hide(engine::ObjectHandle panel) { controls::show(panel.get(), false); }
 
 // ===================================================================== wake and start
 
 void MainGameController::awake() {
     if (!MobileCommands) MobileCommands = findActive("DualTouchControls");
-    setShown(MobileCommands.get(), false);
+    controls::show(MobileCommands.get(), false);
     setTimeScale(1.0f);
 
     if (viewOnlyVisit()) {
@@ -116,9 +116,9 @@ void MainGameController::start() {
     createScene_TextGameLevelValue = findActive("createScene_TextGameLevelValue");
     createScene_TextGameNameValue = findActive("createScene_TextGameNameValue");
     createScene_TextGameSceneTypeValue = findActive("createScene_TextGameSceneTypeValue");
-    setTextOf(createScene_TextGameLevelValue.get(), std::to_string(workingLevelNumber()));
-    setTextOf(createScene_TextGameNameValue.get(), workingGameName());
-    setTextOf(createScene_TextGameSceneTypeValue.get(), workingSceneType());
+    controls::setText(createScene_TextGameLevelValue.get(), std::to_string(workingLevelNumber()));
+    controls::setText(createScene_TextGameNameValue.get(), workingGameName());
+    controls::setText(createScene_TextGameSceneTypeValue.get(), workingSceneType());
     workingGameLevelData.currentLevelSceneType = workingSceneType();
 
     setColorsAtStart(false);
@@ -130,7 +130,7 @@ void MainGameController::start() {
         files::insertEntry(levelFile, std::string(LevelFileKeys::SceneType) + workingSceneType());
 
     SpawnMarkerLabels::refreshFromLevelFile(levelFile);
-    setColorOf(findActive("ImageIsSceneSavedOnTopViewPanel"),
+    controls::setColor(findActive("ImageIsSceneSavedOnTopViewPanel"),
                files::exists(files::packageFileName()) ? engine::Color::green() : engine::Color::red());
 }
 
@@ -219,8 +219,8 @@ void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
 }
 
 void MainGameController::GotGamePaused(bool paused) {
-    if (auto* holder = extraInfoContainer.get()) setShown(holder->PanelGamePaused.get(), paused);
-    setShown(MobileCommands.get(), !paused);
+    if (auto* holder = extraInfoContainer.get()) controls::show(holder->PanelGamePaused.get(), paused);
+    controls::show(MobileCommands.get(), !paused);
 }
 
 void MainGameController::onButtonSetEnemiesPositions() {
