@@ -25,7 +25,7 @@
 namespace forgeon::editor {
 namespace {
 
-using forgeon::storage::GameData;
+
 using forgeon::storage::PreferenceKeys;
 
 const std::string kNoName;
@@ -128,23 +128,7 @@ void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& 
                           mode == ModalMode::Ok ? ModalPanelShowMode::Ok : ModalPanelShowMode::YesNo, false, "");
 }
 
-// ---------------------------------------------------------------- scene change
-
-
-// ---------------------------------------------------------------- working state
-
-int workingLevelNumber() { return GameData::workingOnLevelNumber; }
-std::string workingGameName() { return GameData::gameName; }
-std::string workingSceneType() { return GameData::workingOnLevelSceneType; }
-bool viewOnlyVisit() { return forgeon::storage::PlayContext::loadSceneJustForView; }
-void setViewOnlyVisit(bool on) { forgeon::storage::PlayContext::loadSceneJustForView = on; }
-bool playModeRequested() { return GameData::isGameInPlayMode; }
-void setPlayModeRequested(bool on) { GameData::isGameInPlayMode = on; }
-void setTotalLevelNumber(int count) { GameData::TotalLevelNumber = count; }
-int totalLevelNumber() { return GameData::TotalLevelNumber; }
-bool canSaveTheGame() { return GameData::canSaveTheGame; }
-void setCanSaveTheGame(bool on) { GameData::canSaveTheGame = on; }
-void setWorkingGameIconIdx(int code) { GameData::workingGameIconIdx = code; }
+// ---------------------------------------------------------------- preferences
 
 bool interfaceTranslated() {
     return engine::Preferences::shared().getString(PreferenceKeys::USE_LANGUAGE_CODE) == "true";

@@ -66,19 +66,7 @@ enum class ModalMode { YesNo, Ok };
 void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& title,
                const std::string& message, ModalMode mode);
 
-// ---- working state and preferences ----
-int workingLevelNumber();
-std::string workingGameName();
-std::string workingSceneType();
-bool viewOnlyVisit();
-void setViewOnlyVisit(bool on);
-bool playModeRequested();
-void setPlayModeRequested(bool on);
-void setTotalLevelNumber(int count);
-int totalLevelNumber();
-bool canSaveTheGame();
-void setCanSaveTheGame(bool on);
-void setWorkingGameIconIdx(int code);
+// ---- preferences (the working state is read and written as GameData / PlayContext) ----
 bool interfaceTranslated();
 std::string interfaceLanguage();
 

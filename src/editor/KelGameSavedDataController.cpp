@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "engine/ui/Toggle.h"
 #include "editor/EditorFiles.h"
 #include "editor/SpawnMarkerLabels.h"
@@ -90,7 +92,7 @@ void KelGameSavedDataController::deleteEnemyPositionSettings() {
     waitingForDeleteEnemySettingCode.clear();
     SpawnMarkerLabels::refreshFromLevelFile(levelFile);
     if (engine::GameObject* panel = positionsPanel.get())
-        setToggleEnemiesPositionValues(numberedSwitches(panel, kPositionSwitchPrefix), workingLevelNumber());
+        setToggleEnemiesPositionValues(numberedSwitches(panel, kPositionSwitchPrefix), GameData::workingOnLevelNumber);
 }
 
 int KelGameSavedDataController::getValueFromDropdownIdx(engine::GameObject* dropdown) {
@@ -180,7 +182,7 @@ void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* fie
     const std::string text = asOneLine(controls::text(field));
     if (text.empty()) return;
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
-    const std::string key = LevelFileKeys::introKey(workingLevelNumber());
+    const std::string key = LevelFileKeys::introKey(GameData::workingOnLevelNumber);
     files::EntryChange change{.add = {key + text}};
     if (std::string existing = files::firstEntryContaining(introFile, key); !existing.empty())
         change.removeEqual.push_back(std::move(existing));

@@ -15,6 +15,8 @@
 #include "ui/ModalPanelController.h"
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
@@ -88,12 +90,12 @@ void MainGameController::awake() {
     controls::show(MobileCommands.get(), false);
     setTimeScale(1.0f);
 
-    if (viewOnlyVisit()) {
+    if (PlayContext::loadSceneJustForView) {
         destroyObject(CanvasCreateEditGameLevel.get());
         return;
     }
-    if (forcePlayMode) setPlayModeRequested(true);
-    if (playModeRequested()) {
+    if (forcePlayMode) GameData::isGameInPlayMode = true;
+    if (GameData::isGameInPlayMode) {
         isCreateGameMode = false;
         destroyObject(CanvasCreateEditGameLevel.get());
         show(CanvasPlayGameLevel);
@@ -107,7 +109,7 @@ void MainGameController::awake() {
 
 void MainGameController::start() {
     (void)savedData();  // the companion may have been added after this controller woke
-    if (viewOnlyVisit()) {
+    if (PlayContext::loadSceneJustForView) {
         startCoroutine(returnAfterViewOnly());
         return;
     }
@@ -116,10 +118,10 @@ void MainGameController::start() {
     createScene_TextGameLevelValue = findActive("createScene_TextGameLevelValue");
     createScene_TextGameNameValue = findActive("createScene_TextGameNameValue");
     createScene_TextGameSceneTypeValue = findActive("createScene_TextGameSceneTypeValue");
-    controls::setText(createScene_TextGameLevelValue.get(), std::to_string(workingLevelNumber()));
-    controls::setText(createScene_TextGameNameValue.get(), workingGameName());
-    controls::setText(createScene_TextGameSceneTypeValue.get(), workingSceneType());
-    workingGameLevelData.currentLevelSceneType = workingSceneType();
+    controls::setText(createScene_TextGameLevelValue.get(), std::to_string(GameData::workingOnLevelNumber));
+    controls::setText(createScene_TextGameNameValue.get(), GameData::gameName);
+    controls::setText(createScene_TextGameSceneTypeValue.get(), GameData::workingOnLevelSceneType);
+    workingGameLevelData.currentLevelSceneType = GameData::workingOnLevelSceneType;
 
     setColorsAtStart(false);
     executePanelSetSkyBox();
@@ -127,7 +129,7 @@ void MainGameController::start() {
     const std::string levelFile = files::currentLevelFileName();
     if (files::exists(levelFile) &&
         !files::hasEntryContaining(levelFile, std::string(LevelFileKeys::SceneType)))
-        files::insertEntry(levelFile, std::string(LevelFileKeys::SceneType) + workingSceneType());
+        files::insertEntry(levelFile, std::string(LevelFileKeys::SceneType) + GameData::workingOnLevelSceneType);
 
     SpawnMarkerLabels::refreshFromLevelFile(levelFile);
     controls::setColor(findActive("ImageIsSceneSavedOnTopViewPanel"),
@@ -135,7 +137,7 @@ void MainGameController::start() {
 }
 
 void MainGameController::onDisable() {
-    setViewOnlyVisit(false);
+    PlayContext::loadSceneJustForView = false;
     SpawnMarkerLabels::clear();
 }
 
@@ -225,7 +227,7 @@ void MainGameController::GotGamePaused(bool paused) {
 
 void MainGameController::onButtonSetEnemiesPositions() {
     show(BasicGameCharacterPositions);
-    if (auto* saved = savedData()) saved->setToggleEnemiesPositionValues(positionSwitches(), workingLevelNumber());
+    if (auto* saved = savedData()) saved->setToggleEnemiesPositionValues(positionSwitches(), GameData::workingOnLevelNumber);
     hide(ChooseEnemyToUseOnSetEnemies);
     hide(PanelPlayerCharacterChoice);
     hide(PanelSceneSettings);
@@ -241,7 +243,7 @@ void MainGameController::onButtonSetPlayerToUse() {
     hide(PanelSaveGame);
     // Cleared before the restore, so switches the restore turns on never open the question.
     activatePanleCartrige = false;
-    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
+    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
     if (cartridgeDelayTask_) stopCoroutine(cartridgeDelayTask_);
     cartridgeDelayTask_ = startCoroutine(reopenCartridgeQuestionLater());
 }

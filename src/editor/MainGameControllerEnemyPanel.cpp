@@ -13,6 +13,8 @@
 #include "ui/ModalPanelController.h"
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
@@ -94,7 +96,7 @@ void MainGameController::saveEnemySettings() {
     v.startShootAtMeter = saved->getValueFromDropdownIdx(childNamed(panel, "DropdownStartShootAtMeter"));
     v.enemyCode = enemyCode;
     v.enemyType = static_cast<int>(workingGameLevelData.currentEnemyType);
-    v.level = workingLevelNumber();
+    v.level = GameData::workingOnLevelNumber;
     saved->saveEnemyGameItem("ENEMY", v);
     controls::setColor(childNamed(sw, "TextSaved"), engine::Color::green());
 }

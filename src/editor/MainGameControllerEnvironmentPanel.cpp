@@ -13,6 +13,8 @@
 #include "ui/ModalPanelController.h"
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
@@ -35,7 +37,7 @@ constexpr std::array<std::string_view, 7> kSkyMaterialNames = {
 
 const forgeon::storage::DefaultGameLevelData* defaultColorsOfScene() {
     const auto* cat = catalogue();
-    return cat ? cat->findDefaultLevelData(workingSceneType()) : nullptr;
+    return cat ? cat->findDefaultLevelData(GameData::workingOnLevelSceneType) : nullptr;
 }
 
 ColorComponents componentsOf(engine::Color c) { return {c.r, c.g, c.b, c.a}; }

@@ -13,6 +13,8 @@
 #include "ui/ModalPanelController.h"
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
@@ -69,7 +71,7 @@ void MainGameController::setToggleGameIcon() {
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
     if (files::exists(introFile)) {
         const std::string line = files::firstEntryContaining(
-            introFile, LevelFileKeys::introKey(workingLevelNumber()));
+            introFile, LevelFileKeys::introKey(GameData::workingOnLevelNumber));
         controls::setText(childNamed(panel, "InputFieldLevelDescription"), NameFields::valueAfterFirst(line));
     }
 }
@@ -80,7 +82,7 @@ void MainGameController::onToggleGameIconChange(engine::GameObject* toggleObject
     const std::string code = NameFields::field(objectName(toggleObject), '_', 1);
     int value = 0;
     if (!NameFields::wholeNumber(code, value)) return;
-    setWorkingGameIconIdx(value);
+    GameData::workingGameIconIdx = value;
     if (controls::isOn(sw)) files::saveText(files::gameFileName(files::GameWide::IconCode), code);
 }
 
@@ -96,7 +98,7 @@ void MainGameController::saveScene(bool thenExit) {
 
     engine::GameObject* panel = PanelSaveGame.get();
     const int levels = files::levelFileCount();
-    setTotalLevelNumber(levels);
+    GameData::TotalLevelNumber = levels;
     controls::setText(childNamed(panel, "TextLevelsNumberValue"), std::to_string(levels));
 
     const std::string iconFile = files::gameFileName(files::GameWide::IconCode);
@@ -123,7 +125,7 @@ void MainGameController::saveScene(bool thenExit) {
         if (files::exists(fileName)) controls::setText(childNamed(panel, label), files::readText(fileName).value_or(""));
     }
 
-    const bool savable = canSaveTheGame();
+    const bool savable = GameData::canSaveTheGame;
     controls::setColor(childNamed(panel, "ImageCanSaveTheGame"), savable ? engine::Color::green() : engine::Color::red());
     engine::GameObject* saveButton = childNamed(panel, "ButtonSaveGameLevelPanelSaveGame");
     controls::setUsable(saveButton, savable);
@@ -163,7 +165,7 @@ void MainGameController::popolateGameSaveScrollView() {
         controls::setText(label, row);
         if (row.find(kNotSaved) != std::string::npos) controls::setColor(label, engine::Color::red());
     }
-    setCanSaveTheGame(savable);
+    GameData::canSaveTheGame = savable;
 }
 
 // ===================================================================== package writing
@@ -175,8 +177,8 @@ std::string MainGameController::getSceneTypeFromLevelFile(const std::string& fil
 
 void MainGameController::executeSaveGameDataToFile() {
     // The button is disabled when the summary refused the game; a direct call is refused too.
-    if (!canSaveTheGame()) return;
-    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
-    files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
+    if (!GameData::canSaveTheGame) return;
+    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
+    files::writePackage(files::packageFileName(), files::collectGamePackage(GameData::TotalLevelNumber));
     sceneToLoad(std::string(SceneNames::MainMenu));
 }
