@@ -105,9 +105,9 @@ TEST_F(MainMenu, TheLevelListNamesItsButtonsAfterEachLevel) {
                                 "ButtonPlayLeve_CAVE_1_Zombies", "ButtonDeleteLevell_CAVE_1_Zombies",
                                 "ButtonOpenLevel__2_Zombies", "ButtonPlayLeve__2_Zombies", "ButtonDeleteLevell__2_Zombies"}));
     engine::GameObject& first = obj("GameLevelsViewContentItemsRoot").child(0);
-    EXPECT_EQ(ShellControls::text(first.find("TextLevelCode")), "0");
-    EXPECT_EQ(ShellControls::text(first.find("TextLevelTypeName")), "FOREST");
-    EXPECT_EQ(ShellControls::text(first.find("TextGameName")), kGame);
+    EXPECT_EQ(engine::controls::text(first.find("TextLevelCode")), "0");
+    EXPECT_EQ(engine::controls::text(first.find("TextLevelTypeName")), "FOREST");
+    EXPECT_EQ(engine::controls::text(first.find("TextGameName")), kGame);
     EXPECT_EQ(first.find("ImageLevel")->getComponent<engine::RawImage>()->texture, rt().resources().picture("level_forest"));
     EXPECT_EQ(obj("GameLevelsViewContentItemsRoot").child(2).find("ImageLevel")->getComponent<engine::RawImage>()->texture, nullptr);
     // The level without an environment is listed, and counted as damaged.
