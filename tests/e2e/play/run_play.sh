@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds a level in the editor and plays it to its end as a person would, against a
-# forgeon-service on a free loopback port: the intro, the pistol taken from the ground, every
-# walker shot (each comes back once), the won panel, the menu again and the won level recorded.
+# Builds a level in the editor and plays it as a person would, against a forgeon-service on a
+# free loopback port: once standing still until the walkers kill the player (the lost panel),
+# once leaving through the pause panel (nothing recorded), then to the win: the pistol taken from
+# the ground, every walker shot (each comes back once), the won panel and the won level recorded.
 # Usage: run_play.sh FORGEON SERVICE SCRIPT_DIR WORK_DIR [--window]
 set -eu
 
@@ -29,6 +30,12 @@ run() {
 }
 
 [ -n "${SKIP_BUILD:-}" ] || run build_level
+run lose
+run pause
+if [ -e "$work/data/raceDoneList" ]; then
+    echo "a lost or left level was recorded: $(cat "$work/data/raceDoneList")" >&2
+    exit 1
+fi
 run win
 
 entries=$(cat "$work/data/raceDoneList")
