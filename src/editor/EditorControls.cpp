@@ -25,7 +25,7 @@
 namespace forgeon::editor {
 namespace {
 
-using forgeon::storage::GameData;
+
 using forgeon::storage::PreferenceKeys;
 
 const std::string kNoName;
@@ -41,10 +41,6 @@ engine::GameObject* childNamed(engine::GameObject* root, std::string_view path) 
 }
 
 const std::string& objectName(engine::GameObject* object) { return object ? object->name() : kNoName; }
-
-void setShown(engine::GameObject* object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 void destroyObject(engine::GameObject* object) {
     if (object) engine::destroy(*object);
@@ -72,55 +68,11 @@ engine::GameObject* instantiateTemplate(std::string_view templateName, engine::G
 
 // ---------------------------------------------------------------- controls
 
-std::string textOf(engine::GameObject* object) {
-    if (!object) return {};
-    if (auto* field = object->getComponent<engine::InputField>()) return field->text();
-    if (auto* label = object->getComponent<engine::Label>()) return label->text();
-    return {};
-}
-
-void setTextOf(engine::GameObject* object, std::string_view text) {
-    if (!object) return;
-    if (auto* field = object->getComponent<engine::InputField>()) {
-        field->setText(std::string(text));
-        return;
-    }
-    if (auto* label = object->getComponent<engine::Label>()) label->setText(std::string(text));
-}
-
-void setColorOf(engine::GameObject* object, engine::Color color) {
-    if (!object) return;
-    if (auto* image = object->getComponent<engine::UiImage>()) {
-        image->color = color;
-        return;
-    }
-    if (auto* label = object->getComponent<engine::Label>()) label->color = color;
-}
-
-void setPicture(engine::GameObject* object, std::shared_ptr<engine::Image> picture) {
-    if (!object) return;
-    if (auto* raw = object->getComponent<engine::RawImage>()) {
-        raw->texture = std::move(picture);
-        return;
-    }
-    if (auto* image = object->getComponent<engine::UiImage>()) image->picture = std::move(picture);
-}
-
-engine::Toggle* toggleOf(engine::GameObject* object) {
-    return object ? object->getComponent<engine::Toggle>() : nullptr;
-}
-
-bool isOn(engine::Toggle* toggle) { return toggle && toggle->isOn(); }
-
-void setOn(engine::Toggle* toggle, bool on) {
-    if (toggle) toggle->setIsOn(on);
-}
-
 std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::string_view prefix) {
     std::vector<engine::Toggle*> out;
     if (!panel) return out;
     for (int n = 0; n < 100; ++n) {
-        engine::Toggle* t = toggleOf(childNamed(panel, std::string(prefix) + std::to_string(n)));
+        engine::Toggle* t = controls::toggleOf(childNamed(panel, std::string(prefix) + std::to_string(n)));
         if (!t) break;
         out.push_back(t);
     }
@@ -130,16 +82,6 @@ std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::st
 std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root) {
     if (!root) return {};
     return root->getComponentsInChildren<engine::Toggle>(engine::IncludeInactive::Yes);
-}
-
-void setUsable(engine::GameObject* object, bool usable) {
-    if (!object) return;
-    for (auto* s : object->getComponents<engine::Selectable>()) s->interactable = usable;
-}
-
-int dropdownValue(engine::GameObject* object) {
-    auto* d = object ? object->getComponent<engine::Dropdown>() : nullptr;
-    return d ? d->value() : 0;
 }
 
 void pointRouterAt(engine::GameObject* object, engine::GameObject* target) {
@@ -186,23 +128,7 @@ void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& 
                           mode == ModalMode::Ok ? ModalPanelShowMode::Ok : ModalPanelShowMode::YesNo, false, "");
 }
 
-// ---------------------------------------------------------------- scene change
-
-
-// ---------------------------------------------------------------- working state
-
-int workingLevelNumber() { return GameData::workingOnLevelNumber; }
-std::string workingGameName() { return GameData::gameName; }
-std::string workingSceneType() { return GameData::workingOnLevelSceneType; }
-bool viewOnlyVisit() { return forgeon::storage::PlayContext::loadSceneJustForView; }
-void setViewOnlyVisit(bool on) { forgeon::storage::PlayContext::loadSceneJustForView = on; }
-bool playModeRequested() { return GameData::isGameInPlayMode; }
-void setPlayModeRequested(bool on) { GameData::isGameInPlayMode = on; }
-void setTotalLevelNumber(int count) { GameData::TotalLevelNumber = count; }
-int totalLevelNumber() { return GameData::TotalLevelNumber; }
-bool canSaveTheGame() { return GameData::canSaveTheGame; }
-void setCanSaveTheGame(bool on) { GameData::canSaveTheGame = on; }
-void setWorkingGameIconIdx(int code) { GameData::workingGameIconIdx = code; }
+// ---------------------------------------------------------------- preferences
 
 bool interfaceTranslated() {
     return engine::Preferences::shared().getString(PreferenceKeys::USE_LANGUAGE_CODE) == "true";

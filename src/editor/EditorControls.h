@@ -9,6 +9,7 @@
 
 #include "editor/EditorTypes.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Controls.h"
 #include "storage/GameFileNames.h"
 
 namespace engine {
@@ -30,7 +31,6 @@ engine::GameObject* findActive(std::string_view name);
 // Path below `root` ("A/B"), inactive objects included; nullptr for a missing root.
 engine::GameObject* childNamed(engine::GameObject* root, std::string_view path);
 const std::string& objectName(engine::GameObject* object);
-void setShown(engine::GameObject* object, bool shown);
 void destroyObject(engine::GameObject* object);
 // Hides and destroys every child, so a lookup in the same frame no longer finds them.
 void destroyChildren(engine::GameObject* parent);
@@ -38,21 +38,15 @@ void destroyChildren(engine::GameObject* parent);
 engine::GameObject* instantiateTemplate(std::string_view templateName, engine::GameObject* parent);
 
 // ---- controls ----
-std::string textOf(engine::GameObject* object);  // label or text field
-void setTextOf(engine::GameObject* object, std::string_view text);
-void setColorOf(engine::GameObject* object, engine::Color color);  // image, else label
-void setPicture(engine::GameObject* object, std::shared_ptr<engine::Image> picture);
-engine::Toggle* toggleOf(engine::GameObject* object);
-bool isOn(engine::Toggle* toggle);
-void setOn(engine::Toggle* toggle, bool on);
+// The one null-tolerant set of control accessors (text, colour, picture, switch, usable flag,
+// drop-down, shown), as every layer uses it.
+namespace controls = engine::controls;
 // The switches "<prefix>0", "<prefix>1", ... directly below `panel`, numbered from 0 without
 // gaps: the first missing number ends the list. None for a missing panel.
 inline constexpr std::string_view kPositionSwitchPrefix = "Toggle_Enemy_";
 std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::string_view prefix);
 // Switches below `root` in hierarchy order, hidden ones included.
 std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root);
-void setUsable(engine::GameObject* object, bool usable);
-int dropdownValue(engine::GameObject* object);
 // Points the object's message router at `target`.
 void pointRouterAt(engine::GameObject* object, engine::GameObject* target);
 void setRouterEnabled(engine::GameObject* object, bool enabled);
@@ -72,19 +66,7 @@ enum class ModalMode { YesNo, Ok };
 void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& title,
                const std::string& message, ModalMode mode);
 
-// ---- working state and preferences ----
-int workingLevelNumber();
-std::string workingGameName();
-std::string workingSceneType();
-bool viewOnlyVisit();
-void setViewOnlyVisit(bool on);
-bool playModeRequested();
-void setPlayModeRequested(bool on);
-void setTotalLevelNumber(int count);
-int totalLevelNumber();
-bool canSaveTheGame();
-void setCanSaveTheGame(bool on);
-void setWorkingGameIconIdx(int code);
+// ---- preferences (the working state is read and written as GameData / PlayContext) ----
 bool interfaceTranslated();
 std::string interfaceLanguage();
 

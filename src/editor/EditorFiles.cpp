@@ -5,6 +5,8 @@
 #include <array>
 
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "engine/image/Image.h"
 #include "storage/GameFileNames.h"
 #include "storage/StorageCommon.h"
@@ -15,6 +17,7 @@ namespace {
 using forgeon::storage::StorageCommon;
 
 using forgeon::storage::GameFileNames;
+using forgeon::storage::GameData;
 
 void logIfFailed(const engine::Status& status, std::string_view what, std::string_view name) {
     if (!status) spdlog::error("editor: {} of {} failed: {}", what, name, status.error());
@@ -24,7 +27,7 @@ void logIfFailed(const engine::Status& status, std::string_view what, std::strin
 
 std::string levelFileName(int level) { return GameFileNames::levelFile(level); }
 
-std::string currentLevelFileName() { return levelFileName(workingLevelNumber()); }
+std::string currentLevelFileName() { return levelFileName(GameData::workingOnLevelNumber); }
 
 std::string gameFileName(GameWide kind) { return GameFileNames::gameWideFile(kind); }
 

@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "engine/ui/Toggle.h"
 #include "editor/EditorFiles.h"
 #include "editor/SpawnMarkerLabels.h"
@@ -58,10 +60,10 @@ void KelGameSavedDataController::setToggleEnemiesPositionValues(const std::vecto
         bool stored = false;
         for (const std::string& line : *lines)
             if (line.find(filter) != std::string::npos) stored = true;
-        setOn(sw, stored);
-        setColorOf(childNamed(&sw->gameObject(), "TextSaved"),
+        controls::setOn(sw, stored);
+        controls::setColor(childNamed(&sw->gameObject(), "TextSaved"),
                    stored ? engine::Color::green() : engine::Color::red());
-        setUsable(&sw->gameObject(), !stored);
+        controls::setUsable(&sw->gameObject(), !stored);
     }
 }
 
@@ -90,12 +92,12 @@ void KelGameSavedDataController::deleteEnemyPositionSettings() {
     waitingForDeleteEnemySettingCode.clear();
     SpawnMarkerLabels::refreshFromLevelFile(levelFile);
     if (engine::GameObject* panel = positionsPanel.get())
-        setToggleEnemiesPositionValues(numberedSwitches(panel, kPositionSwitchPrefix), workingLevelNumber());
+        setToggleEnemiesPositionValues(numberedSwitches(panel, kPositionSwitchPrefix), GameData::workingOnLevelNumber);
 }
 
 int KelGameSavedDataController::getValueFromDropdownIdx(engine::GameObject* dropdown) {
     if (!dropdown) return 0;
-    return valueFromDropdownIndex(objectName(dropdown), dropdownValue(dropdown));
+    return valueFromDropdownIndex(objectName(dropdown), controls::dropdownValue(dropdown));
 }
 
 void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameObject* pressed) {
@@ -127,8 +129,8 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
     for (engine::Toggle* sw : switches) {
         int code = -1;
         if (!NameFields::wholeNumber(NameFields::field(objectName(&sw->gameObject()), '_', 4), code)) continue;
-        setUsable(&sw->gameObject(), true);
-        if (files::hasEntry(levelFile, LevelFileKeys::playerStuff(code))) setOn(sw, true);
+        controls::setUsable(&sw->gameObject(), true);
+        if (files::hasEntry(levelFile, LevelFileKeys::playerStuff(code))) controls::setOn(sw, true);
         if (code == 11) sawMinesWeapon = true;
         if (code == 12) sawBarrelWeapon = true;
     }
@@ -139,14 +141,14 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
     const std::string_view entries[] = {LevelFileKeys::ExtraMines, LevelFileKeys::ExtraBarrels};
     for (int i = 0; i < 2; ++i) {
         engine::GameObject* obj = childNamed(panel, gated[i].first);
-        engine::Toggle* sw = toggleOf(obj);
+        engine::Toggle* sw = controls::toggleOf(obj);
         if (!sw) continue;
-        setUsable(obj, gated[i].second);
-        if (gated[i].second && fileExists) setOn(sw, files::hasEntry(levelFile, std::string(entries[i])));
+        controls::setUsable(obj, gated[i].second);
+        if (gated[i].second && fileExists) controls::setOn(sw, files::hasEntry(levelFile, std::string(entries[i])));
     }
-    if (engine::Toggle* survivor = toggleOf(childNamed(panel, "Toggle_Game_ModeSurviver"))) {
+    if (engine::Toggle* survivor = controls::toggleOf(childNamed(panel, "Toggle_Game_ModeSurviver"))) {
         if (fileExists && files::hasEntry(levelFile, std::string(LevelFileKeys::ExtraSurvivor)))
-            setOn(survivor, true);
+            controls::setOn(survivor, true);
     }
 }
 
@@ -154,7 +156,7 @@ void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std:
 
 void KelGameSavedDataController::saveGameText(engine::GameObject* field, forgeon::storage::GameFileNames::GameWide file) {
     if (!field) return;
-    const std::string text = withoutTrailingTerminators(textOf(field));
+    const std::string text = withoutTrailingTerminators(controls::text(field));
     if (text.empty()) return;  // an emptied field keeps the stored text
     files::saveText(files::gameFileName(file), text);
 }
@@ -177,10 +179,10 @@ void KelGameSavedDataController::onGameTwitterPageEndEdit(engine::GameObject* fi
 
 void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* field) {
     if (!field) return;
-    const std::string text = asOneLine(textOf(field));
+    const std::string text = asOneLine(controls::text(field));
     if (text.empty()) return;
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
-    const std::string key = LevelFileKeys::introKey(workingLevelNumber());
+    const std::string key = LevelFileKeys::introKey(GameData::workingOnLevelNumber);
     files::EntryChange change{.add = {key + text}};
     if (std::string existing = files::firstEntryContaining(introFile, key); !existing.empty())
         change.removeEqual.push_back(std::move(existing));

@@ -15,6 +15,8 @@
 #include "ui/ModalPanelController.h"
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
@@ -78,22 +80,22 @@ KelGameSavedDataController* MainGameController::savedData() {
     return saved;
 }
 
-void MainGameController::show(engine::ObjectHandle panel) { setShown(panel.get(), true); }
-void MainGameController::hide(engine::ObjectHandle panel) { setShown(panel.get(), false); }
+void MainGameController::show(engine::ObjectHandle panel) { controls::show(panel.get(), true); }
+void MainGameController::hide(engine::ObjectHandle panel) { controls::show(panel.get(), false); }
 
 // ===================================================================== wake and start
 
 void MainGameController::awake() {
     if (!MobileCommands) MobileCommands = findActive("DualTouchControls");
-    setShown(MobileCommands.get(), false);
+    controls::show(MobileCommands.get(), false);
     setTimeScale(1.0f);
 
-    if (viewOnlyVisit()) {
+    if (PlayContext::loadSceneJustForView) {
         destroyObject(CanvasCreateEditGameLevel.get());
         return;
     }
-    if (forcePlayMode) setPlayModeRequested(true);
-    if (playModeRequested()) {
+    if (forcePlayMode) GameData::isGameInPlayMode = true;
+    if (GameData::isGameInPlayMode) {
         isCreateGameMode = false;
         destroyObject(CanvasCreateEditGameLevel.get());
         show(CanvasPlayGameLevel);
@@ -107,7 +109,7 @@ void MainGameController::awake() {
 
 void MainGameController::start() {
     (void)savedData();  // the companion may have been added after this controller woke
-    if (viewOnlyVisit()) {
+    if (PlayContext::loadSceneJustForView) {
         startCoroutine(returnAfterViewOnly());
         return;
     }
@@ -116,10 +118,10 @@ void MainGameController::start() {
     createScene_TextGameLevelValue = findActive("createScene_TextGameLevelValue");
     createScene_TextGameNameValue = findActive("createScene_TextGameNameValue");
     createScene_TextGameSceneTypeValue = findActive("createScene_TextGameSceneTypeValue");
-    setTextOf(createScene_TextGameLevelValue.get(), std::to_string(workingLevelNumber()));
-    setTextOf(createScene_TextGameNameValue.get(), workingGameName());
-    setTextOf(createScene_TextGameSceneTypeValue.get(), workingSceneType());
-    workingGameLevelData.currentLevelSceneType = workingSceneType();
+    controls::setText(createScene_TextGameLevelValue.get(), std::to_string(GameData::workingOnLevelNumber));
+    controls::setText(createScene_TextGameNameValue.get(), GameData::gameName);
+    controls::setText(createScene_TextGameSceneTypeValue.get(), GameData::workingOnLevelSceneType);
+    workingGameLevelData.currentLevelSceneType = GameData::workingOnLevelSceneType;
 
     setColorsAtStart(false);
     executePanelSetSkyBox();
@@ -127,15 +129,15 @@ void MainGameController::start() {
     const std::string levelFile = files::currentLevelFileName();
     if (files::exists(levelFile) &&
         !files::hasEntryContaining(levelFile, std::string(LevelFileKeys::SceneType)))
-        files::insertEntry(levelFile, std::string(LevelFileKeys::SceneType) + workingSceneType());
+        files::insertEntry(levelFile, std::string(LevelFileKeys::SceneType) + GameData::workingOnLevelSceneType);
 
     SpawnMarkerLabels::refreshFromLevelFile(levelFile);
-    setColorOf(findActive("ImageIsSceneSavedOnTopViewPanel"),
+    controls::setColor(findActive("ImageIsSceneSavedOnTopViewPanel"),
                files::exists(files::packageFileName()) ? engine::Color::green() : engine::Color::red());
 }
 
 void MainGameController::onDisable() {
-    setViewOnlyVisit(false);
+    PlayContext::loadSceneJustForView = false;
     SpawnMarkerLabels::clear();
 }
 
@@ -219,13 +221,13 @@ void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
 }
 
 void MainGameController::GotGamePaused(bool paused) {
-    if (auto* holder = extraInfoContainer.get()) setShown(holder->PanelGamePaused.get(), paused);
-    setShown(MobileCommands.get(), !paused);
+    if (auto* holder = extraInfoContainer.get()) controls::show(holder->PanelGamePaused.get(), paused);
+    controls::show(MobileCommands.get(), !paused);
 }
 
 void MainGameController::onButtonSetEnemiesPositions() {
     show(BasicGameCharacterPositions);
-    if (auto* saved = savedData()) saved->setToggleEnemiesPositionValues(positionSwitches(), workingLevelNumber());
+    if (auto* saved = savedData()) saved->setToggleEnemiesPositionValues(positionSwitches(), GameData::workingOnLevelNumber);
     hide(ChooseEnemyToUseOnSetEnemies);
     hide(PanelPlayerCharacterChoice);
     hide(PanelSceneSettings);
@@ -241,7 +243,7 @@ void MainGameController::onButtonSetPlayerToUse() {
     hide(PanelSaveGame);
     // Cleared before the restore, so switches the restore turns on never open the question.
     activatePanleCartrige = false;
-    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
+    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
     if (cartridgeDelayTask_) stopCoroutine(cartridgeDelayTask_);
     cartridgeDelayTask_ = startCoroutine(reopenCartridgeQuestionLater());
 }

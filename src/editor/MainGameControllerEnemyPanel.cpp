@@ -13,6 +13,8 @@
 #include "ui/ModalPanelController.h"
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
@@ -34,12 +36,12 @@ std::vector<engine::Toggle*> MainGameController::positionSwitches() const {
 }
 
 void MainGameController::ToggleOnSetEnemyPositionChange(engine::GameObject* toggleObject) {
-    engine::Toggle* sw = toggleOf(toggleObject);
+    engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
     const std::string position = NameFields::field(objectName(toggleObject), '_', 2);
     const std::string levelFile = files::currentLevelFileName();
     const bool hasRecord = !position.empty() && files::hasEntryContaining(levelFile, enemyRecordFilter(position));
-    if (isOn(sw) && !hasRecord) {
+    if (controls::isOn(sw) && !hasRecord) {
         if (workingGameLevelData.currentSelectedEnemyCode.empty()) {
             std::string message = "Before Set Enemy You Must Select One";
             if (interfaceTranslated() && messageTranslator) {
@@ -47,12 +49,12 @@ void MainGameController::ToggleOnSetEnemyPositionChange(engine::GameObject* togg
                 if (!translated.empty() && translated.rfind("FAIL", 0) != 0) message = translated;
             }
             showNotice("Error!", message, NoticeIcon::Question);
-            setOn(sw, false);
+            controls::setOn(sw, false);
             return;
         }
         show(PanelSetEnemy);
         currentSelectedToggleEnemySet = toggleObject;
-        setUsable(childNamed(PanelSetEnemy.get(), "DropdownStartShootAtMeter"),
+        controls::setUsable(childNamed(PanelSetEnemy.get(), "DropdownStartShootAtMeter"),
                   workingGameLevelData.currentEnemyType == forgeon::storage::UserEnemiesData::EnemyType::Soldier);
         return;
     }
@@ -64,7 +66,7 @@ void MainGameController::gotClickOnPanelSetEnemy(engine::GameObject* pressed) {
     const std::string& name = objectName(pressed);
     if (name == "ButtonExitOnPanelSetEnemy") {
         hide(PanelSetEnemy);
-        if (engine::Toggle* sw = toggleOf(currentSelectedToggleEnemySet.get())) setOn(sw, false);
+        if (engine::Toggle* sw = controls::toggleOf(currentSelectedToggleEnemySet.get())) controls::setOn(sw, false);
     } else if (name == "ButtonSaveOnPanelSetEnemy") {
         saveEnemySettings();
         hide(PanelSetEnemy);
@@ -94,9 +96,9 @@ void MainGameController::saveEnemySettings() {
     v.startShootAtMeter = saved->getValueFromDropdownIdx(childNamed(panel, "DropdownStartShootAtMeter"));
     v.enemyCode = enemyCode;
     v.enemyType = static_cast<int>(workingGameLevelData.currentEnemyType);
-    v.level = workingLevelNumber();
+    v.level = GameData::workingOnLevelNumber;
     saved->saveEnemyGameItem("ENEMY", v);
-    setColorOf(childNamed(sw, "TextSaved"), engine::Color::green());
+    controls::setColor(childNamed(sw, "TextSaved"), engine::Color::green());
 }
 
 void MainGameController::popolateEnemiesButtons() {
@@ -108,21 +110,21 @@ void MainGameController::popolateEnemiesButtons() {
     for (const auto& enemy : cat->userEnemiesData) {
         engine::GameObject* item = instantiateTemplate("ButtonItemSetEnemyChoice", root);
         if (!item) return;
-        setPicture(childNamed(item, "MapImage"), pictureNamed(enemy.EnemyImage));
-        setTextOf(childNamed(item, "name"), enemy.EnemyName);
+        controls::setPicture(childNamed(item, "MapImage"), pictureNamed(enemy.EnemyImage));
+        controls::setText(childNamed(item, "name"), enemy.EnemyName);
         engine::GameObject* useIt = childNamed(item, "ButtonUseIt");
-        setTextOf(childNamed(useIt, "TextCode"), enemy.EnemyCode);
+        controls::setText(childNamed(useIt, "TextCode"), enemy.EnemyCode);
         pointRouterAt(useIt, &gameObject());
     }
 }
 
 void MainGameController::gotClickOnPanelSetEnemySelectIt(engine::GameObject* pressed) {
     if (!pressed || objectName(pressed) != "ButtonUseIt") return;
-    const std::string code = textOf(childNamed(pressed, "TextCode"));
+    const std::string code = controls::text(childNamed(pressed, "TextCode"));
     const auto* cat = catalogue();
     const auto* enemy = cat ? cat->findEnemy(code) : nullptr;
     if (!enemy) return;
-    setPicture(childNamed(BasicGameCharacterPositions.get(), "RawImageCurrentSelectedEnemy"),
+    controls::setPicture(childNamed(BasicGameCharacterPositions.get(), "RawImageCurrentSelectedEnemy"),
                pictureNamed(enemy->EnemyImage));
     hide(ChooseEnemyToUseOnSetEnemies);
     workingGameLevelData.currentEnemyImage = enemy->EnemyImage;

@@ -13,6 +13,8 @@
 #include "ui/ModalPanelController.h"
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
@@ -35,7 +37,7 @@ constexpr std::array<std::string_view, 7> kSkyMaterialNames = {
 
 const forgeon::storage::DefaultGameLevelData* defaultColorsOfScene() {
     const auto* cat = catalogue();
-    return cat ? cat->findDefaultLevelData(workingSceneType()) : nullptr;
+    return cat ? cat->findDefaultLevelData(GameData::workingOnLevelSceneType) : nullptr;
 }
 
 ColorComponents componentsOf(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -80,7 +82,7 @@ void MainGameController::setColorsAtStart(bool resetDefault) {
             workingGameLevelData.s_currentEnvironmentColor = envValue;
             setAmbientColor(colorOf(*c));
         }
-        if (engine::Toggle* fog = ToggleWantFog.get()) setOn(fog, files::hasEntry(levelFile, std::string(LevelFileKeys::FogOn)));
+        if (engine::Toggle* fog = ToggleWantFog.get()) controls::setOn(fog, files::hasEntry(levelFile, std::string(LevelFileKeys::FogOn)));
         return;
     }
 
@@ -94,7 +96,7 @@ void MainGameController::setColorsAtStart(bool resetDefault) {
 void MainGameController::onButtonGetColorResetDafault() { setColorsAtStart(true); }
 
 void MainGameController::gotColorChangeFromPicker(engine::Color color) {
-    if (ToggleColorEnvironment && isOn(ToggleColorEnvironment.get()))
+    if (ToggleColorEnvironment && controls::isOn(ToggleColorEnvironment.get()))
         setAmbientColor(color);
     else
         setLightColor(mainLight.get(), color);
@@ -102,11 +104,11 @@ void MainGameController::gotColorChangeFromPicker(engine::Color color) {
 
 void MainGameController::onButtonGetColorFromPicker() {
     const std::string text =
-        ColorPickeInputFiels ? textOf(&ColorPickeInputFiels->gameObject()) : std::string();
+        ColorPickeInputFiels ? controls::text(&ColorPickeInputFiels->gameObject()) : std::string();
     auto parsed = parseHtmlColor(text);
     if (!parsed) parsed = parseHtmlColor("#" + text);
     if (!parsed) spdlog::warn("colour text '{}' is not a colour; only the live colour is stored", text);
-    if (ToggleColorEnvironment && isOn(ToggleColorEnvironment.get())) {
+    if (ToggleColorEnvironment && controls::isOn(ToggleColorEnvironment.get())) {
         if (parsed) {
             workingGameLevelData.currentEnvironmentColor = colorOf(*parsed);
             workingGameLevelData.s_currentEnvironmentColor = colorToHexText(*parsed);
@@ -154,7 +156,7 @@ void MainGameController::executePanelSetSkyBox() {
         applySky(index);
         const std::string marker = "_" + std::to_string(index);
         for (engine::Toggle* t : skySwitches())
-            if (objectName(&t->gameObject()).find(marker) != std::string::npos && !isOn(t)) setOn(t, true);
+            if (objectName(&t->gameObject()).find(marker) != std::string::npos && !controls::isOn(t)) controls::setOn(t, true);
         return;
     }
     index = 0;
@@ -165,12 +167,12 @@ void MainGameController::executePanelSetSkyBox() {
     // The index is recorded first so the switch's change event stores this sky.
     workingGameLevelData.skyBoxIdx = index;
     for (engine::Toggle* t : skySwitches())
-        if (objectName(&t->gameObject()).find(marker) != std::string::npos) setOn(t, true);
+        if (objectName(&t->gameObject()).find(marker) != std::string::npos) controls::setOn(t, true);
 }
 
 void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
-    engine::Toggle* sw = toggleOf(toggleObject);
-    if (!sw || !isOn(sw)) return;
+    engine::Toggle* sw = controls::toggleOf(toggleObject);
+    if (!sw || !controls::isOn(sw)) return;
     const std::string& name = objectName(toggleObject);
     for (int i = 0; i < 7; ++i) {
         if (name == "Toggle_" + std::to_string(i)) {
@@ -185,10 +187,10 @@ void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
 }
 
 void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {
-    engine::Toggle* sw = toggleOf(toggleObject);
+    engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
     const std::string levelFile = files::currentLevelFileName();
-    const bool on = isOn(sw);
+    const bool on = controls::isOn(sw);
     setFog(on);
     workingGameLevelData.wantUseFog = on;
     if (on)

@@ -52,13 +52,13 @@ std::vector<engine::Toggle*> MainGameController::weaponSwitches() const {
 }
 
 void MainGameController::ToggleOnSetPlayerStuffChange(engine::GameObject* toggleObject) {
-    engine::Toggle* sw = toggleOf(toggleObject);
+    engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
     int code = -1;
     if (!NameFields::wholeNumber(NameFields::field(objectName(toggleObject), '_', 4), code) || !isStuffCode(code)) return;
     const std::string levelFile = files::currentLevelFileName();
     const std::string entry = LevelFileKeys::playerStuff(code);
-    if (isOn(sw)) {
+    if (controls::isOn(sw)) {
         files::insertEntry(levelFile, entry);
         setAmnoCartrige(code, true);
     } else {
@@ -91,16 +91,16 @@ void MainGameController::setAmnoCartrige(int code, bool isOnFlag) {
         if (!line.empty()) files::deleteEntry(levelFile, line);
     }
     engine::GameObject* panel = PanelAmnoLoaderChoice.get();
-    setTextOf(childNamed(panel, "TextCurrentAmnoCode"), std::to_string(code));
-    setTextOf(childNamed(panel, "TextCurrentAmnoCodeIsOn"), isOnFlag ? "True" : "False");
+    controls::setText(childNamed(panel, "TextCurrentAmnoCode"), std::to_string(code));
+    controls::setText(childNamed(panel, "TextCurrentAmnoCodeIsOn"), isOnFlag ? "True" : "False");
 }
 
 void MainGameController::ButtonBackFromSetCartrigeNumberAction(engine::GameObject*) {
     engine::GameObject* panel = PanelAmnoLoaderChoice.get();
-    const bool flagOn = textOf(childNamed(panel, "TextCurrentAmnoCodeIsOn")) == "True";
+    const bool flagOn = controls::text(childNamed(panel, "TextCurrentAmnoCodeIsOn")) == "True";
     int code = -1;
-    if (NameFields::wholeNumber(textOf(childNamed(panel, "TextCurrentAmnoCode")), code) && isStuffCode(code)) {
-        const int count = cartridgeCountFromIndex(dropdownValue(childNamed(panel, "DropdownCartrigeNumber")));
+    if (NameFields::wholeNumber(controls::text(childNamed(panel, "TextCurrentAmnoCode")), code) && isStuffCode(code)) {
+        const int count = cartridgeCountFromIndex(controls::dropdownValue(childNamed(panel, "DropdownCartrigeNumber")));
         const std::string levelFile = files::currentLevelFileName();
         const std::string key = LevelFileKeys::cartridgeKey(code);
         files::EntryChange change;
@@ -114,11 +114,11 @@ void MainGameController::ButtonBackFromSetCartrigeNumberAction(engine::GameObjec
 
 void MainGameController::ButtonsGotPlayerToUseChoice(engine::GameObject* pressed) {
     if (!pressed) return;
-    const std::string code = textOf(childNamed(pressed, "CharacterCode"));
+    const std::string code = controls::text(childNamed(pressed, "CharacterCode"));
     const auto* cat = catalogue();
     const auto* character = cat ? cat->findCharacter(code) : nullptr;
     if (!character) return;
-    setPicture(RawImagePlayerPosition ? &RawImagePlayerPosition->gameObject() : nullptr,
+    controls::setPicture(RawImagePlayerPosition ? &RawImagePlayerPosition->gameObject() : nullptr,
                pictureNamed(character->CharacterImage));
     workingGameLevelData.currentPlayerImage = character->CharacterImage;
     workingGameLevelData.currentSelectedPlayerCode = code;
@@ -126,19 +126,19 @@ void MainGameController::ButtonsGotPlayerToUseChoice(engine::GameObject* pressed
 }
 
 void MainGameController::onGenericToggleChange(engine::GameObject* toggleObject) {
-    engine::Toggle* sw = toggleOf(toggleObject);
+    engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
     const std::string entry = extraEntryFor(objectName(toggleObject));
     if (entry.empty()) return;
     const std::string levelFile = files::currentLevelFileName();
-    if (isOn(sw))
+    if (controls::isOn(sw))
         files::insertEntry(levelFile, entry);
     else
         files::deleteEntry(levelFile, entry);
 }
 
 void MainGameController::Toggle_Game_ModeSurviverOnChange(engine::GameObject* toggleObject) {
-    engine::Toggle* sw = toggleOf(toggleObject);
+    engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
-    setShown(childNamed(toggleObject, "TextGameModeSurvivor"), isOn(sw));
+    controls::show(childNamed(toggleObject, "TextGameModeSurvivor"), controls::isOn(sw));
 }

@@ -13,6 +13,8 @@
 #include "ui/ModalPanelController.h"
 #include "engine/render/Light.h"
 #include "editor/EditorControls.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/ExtraInfoContainer.h"
@@ -51,9 +53,9 @@ void MainGameController::setToggleGameIcon() {
         const std::string code = trimmed(files::readText(iconFile).value_or(""));
         for (engine::Toggle* t : togglesBelow(PanelGeneralSettingsIconContainerRoot.get())) {
             if (trimmed(objectName(&t->gameObject())) != "Toggle_" + code) continue;
-            setOn(t, true);
+            controls::setOn(t, true);
             if (code == "100" || files::exists(files::kCustomIconFile))
-                setPicture(childNamed(PanelGeneralSettingsIconContainerRoot.get(), "RawImageIcon_100"),
+                controls::setPicture(childNamed(PanelGeneralSettingsIconContainerRoot.get(), "RawImageIcon_100"),
                            files::readPicture(files::kCustomIconFile));
             break;
         }
@@ -64,24 +66,24 @@ void MainGameController::setToggleGameIcon() {
     engine::GameObject* panel = PanelGeneralSettings.get();
     for (const GameTextField& field : gameTextFields()) {
         const std::string fileName = files::gameFileName(field.file);
-        if (files::exists(fileName)) setTextOf(childNamed(panel, field.fieldName), files::readText(fileName).value_or(""));
+        if (files::exists(fileName)) controls::setText(childNamed(panel, field.fieldName), files::readText(fileName).value_or(""));
     }
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
     if (files::exists(introFile)) {
         const std::string line = files::firstEntryContaining(
-            introFile, LevelFileKeys::introKey(workingLevelNumber()));
-        setTextOf(childNamed(panel, "InputFieldLevelDescription"), NameFields::valueAfterFirst(line));
+            introFile, LevelFileKeys::introKey(GameData::workingOnLevelNumber));
+        controls::setText(childNamed(panel, "InputFieldLevelDescription"), NameFields::valueAfterFirst(line));
     }
 }
 
 void MainGameController::onToggleGameIconChange(engine::GameObject* toggleObject) {
-    engine::Toggle* sw = toggleOf(toggleObject);
+    engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
     const std::string code = NameFields::field(objectName(toggleObject), '_', 1);
     int value = 0;
     if (!NameFields::wholeNumber(code, value)) return;
-    setWorkingGameIconIdx(value);
-    if (isOn(sw)) files::saveText(files::gameFileName(files::GameWide::IconCode), code);
+    GameData::workingGameIconIdx = value;
+    if (controls::isOn(sw)) files::saveText(files::gameFileName(files::GameWide::IconCode), code);
 }
 
 void MainGameController::saveScene(bool thenExit) {
@@ -96,8 +98,8 @@ void MainGameController::saveScene(bool thenExit) {
 
     engine::GameObject* panel = PanelSaveGame.get();
     const int levels = files::levelFileCount();
-    setTotalLevelNumber(levels);
-    setTextOf(childNamed(panel, "TextLevelsNumberValue"), std::to_string(levels));
+    GameData::TotalLevelNumber = levels;
+    controls::setText(childNamed(panel, "TextLevelsNumberValue"), std::to_string(levels));
 
     const std::string iconFile = files::gameFileName(files::GameWide::IconCode);
     engine::GameObject* iconImage = childNamed(panel, "TextGameIcon/RawImageGameIcon");
@@ -107,10 +109,10 @@ void MainGameController::saveScene(bool thenExit) {
     else
         files::saveText(iconFile, "0");
     if (code == "100") {
-        setPicture(iconImage, files::readPicture(files::kCustomIconFile));
+        controls::setPicture(iconImage, files::readPicture(files::kCustomIconFile));
     } else {
         int index = 0;
-        if (NameFields::wholeNumber(code, index)) setPicture(iconImage, builtInIcon(index));
+        if (NameFields::wholeNumber(code, index)) controls::setPicture(iconImage, builtInIcon(index));
     }
 
     const std::pair<const char*, files::GameWide> shown[] = {
@@ -120,13 +122,13 @@ void MainGameController::saveScene(bool thenExit) {
     };
     for (const auto& [label, middle] : shown) {
         const std::string fileName = files::gameFileName(middle);
-        if (files::exists(fileName)) setTextOf(childNamed(panel, label), files::readText(fileName).value_or(""));
+        if (files::exists(fileName)) controls::setText(childNamed(panel, label), files::readText(fileName).value_or(""));
     }
 
-    const bool savable = canSaveTheGame();
-    setColorOf(childNamed(panel, "ImageCanSaveTheGame"), savable ? engine::Color::green() : engine::Color::red());
+    const bool savable = GameData::canSaveTheGame;
+    controls::setColor(childNamed(panel, "ImageCanSaveTheGame"), savable ? engine::Color::green() : engine::Color::red());
     engine::GameObject* saveButton = childNamed(panel, "ButtonSaveGameLevelPanelSaveGame");
-    setUsable(saveButton, savable);
+    controls::setUsable(saveButton, savable);
     setRouterEnabled(saveButton, savable);
 }
 
@@ -160,10 +162,10 @@ void MainGameController::popolateGameSaveScrollView() {
         engine::GameObject* item = instantiateTemplate("ItemGameDataSummary", root);
         if (!item) break;
         engine::GameObject* label = childNamed(item, "TextData");
-        setTextOf(label, row);
-        if (row.find(kNotSaved) != std::string::npos) setColorOf(label, engine::Color::red());
+        controls::setText(label, row);
+        if (row.find(kNotSaved) != std::string::npos) controls::setColor(label, engine::Color::red());
     }
-    setCanSaveTheGame(savable);
+    GameData::canSaveTheGame = savable;
 }
 
 // ===================================================================== package writing
@@ -175,11 +177,12 @@ std::string MainGameController::getSceneTypeFromLevelFile(const std::string& fil
 
 void MainGameController::executeSaveGameDataToFile() {
     // The button is disabled when the summary refused the game; a direct call is refused too.
-    if (!canSaveTheGame()) return;
-    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), workingLevelNumber());
+    if (!GameData::canSaveTheGame) return;
+    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
     // A package that could not be written is no save: the player stays in the editor and is told,
     // and the earlier package (if any) is still the one on disk.
-    const engine::Status written = files::writePackage(files::packageFileName(), files::collectGamePackage(totalLevelNumber()));
+    const engine::Status written =
+        files::writePackage(files::packageFileName(), files::collectGamePackage(GameData::TotalLevelNumber));
     if (!written) {
         spdlog::error("editor: the game package could not be written: {}", written.error());
         showNotice("Save Failed", "The Game Could Not Be Saved: " + written.error(), NoticeIcon::Error);

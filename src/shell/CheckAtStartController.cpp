@@ -12,7 +12,7 @@
 #include "shell/LanguageCodes.h"
 #include "shell/ProfileNameRules.h"
 #include "storage/flow/SceneChange.h"
-#include "shell/ShellControls.h"
+#include "engine/ui/Controls.h"
 #include "shell/TranslateYandexApisSimple.h"
 #include "storage/GameFileNames.h"
 #include "storage/IdentityCommon.h"
@@ -43,7 +43,7 @@ const engine::OperationTable& CheckAtStartController::operationTable() {
 void CheckAtStartController::awake() {
     engine::Time::setTimeScale(1.0f);
     toTranslateSaved.clear();
-    for (const auto& label : toTranslateList) toTranslateSaved.push_back(ShellControls::text(label.get()));
+    for (const auto& label : toTranslateList) toTranslateSaved.push_back(engine::controls::text(label.get()));
     auto& prefs = engine::Preferences::shared();
     if (forceDeletePlayerPref) prefs.deleteAll();
     if (prefs.hasKey(Keys::PLAYER_NICK)) forgeon::storage::SceneChange::loadThroughLoadingScene(kMainMenu);
@@ -55,14 +55,14 @@ void CheckAtStartController::buttonClickManagement(engine::GameObject* pressed) 
 
 void CheckAtStartController::OnDropdownLanguageChange(engine::GameObject*) {}
 
-void CheckAtStartController::showMessage(const std::string& text) { ShellControls::setText(TextMessageInfo.get(), text); }
+void CheckAtStartController::showMessage(const std::string& text) { engine::controls::setText(TextMessageInfo.get(), text); }
 
 void CheckAtStartController::login() {
     Profile profile;
-    profile.nick = ShellControls::text(InputFieldNickName.get());
-    profile.gameName = ShellControls::text(InputFieldGameName.get());
-    profile.languageIndex = ShellControls::dropdownValue(Dropdownlanguage.get());
-    profile.avatarIndex = ShellControls::dropdownValue(DropdownDefaultAvatar.get());
+    profile.nick = engine::controls::text(InputFieldNickName.get());
+    profile.gameName = engine::controls::text(InputFieldGameName.get());
+    profile.languageIndex = engine::controls::dropdownValue(Dropdownlanguage.get());
+    profile.avatarIndex = engine::controls::dropdownValue(DropdownDefaultAvatar.get());
 
     if (ProfileNameRules::containsDecimalDigit(profile.gameName)) {
         showMessage(kNumbersMessage);
@@ -82,7 +82,7 @@ void CheckAtStartController::login() {
         return;
     }
     if (longEnough(profile.nick) && longEnough(profile.gameName)) {
-        ShellControls::setUsable(ButtonLogin.get(), false);
+        engine::controls::setUsable(ButtonLogin.get(), false);
         showMessage("");  // an earlier refusal no longer applies
         startCoroutine(registration(std::move(profile)));
         return;

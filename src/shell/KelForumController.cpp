@@ -14,7 +14,7 @@
 #include "net/NetCommon.h"
 #include "net/TimedRequest.h"
 #include "shell/ProfileNameRules.h"
-#include "shell/ShellControls.h"
+#include "engine/ui/Controls.h"
 #include "storage/PreferenceKeys.h"
 
 namespace {
@@ -47,8 +47,8 @@ const engine::OperationTable& KelForumController::operationTable() {
 }
 
 void KelForumController::onEnable() {
-    ShellControls::show(PanelSendMessage, false);
-    ShellControls::show(PanelViewMessages, true);
+    engine::controls::show(PanelSendMessage.get(), false);
+    engine::controls::show(PanelViewMessages.get(), true);
     startRefresh();
 }
 
@@ -64,11 +64,11 @@ void KelForumController::gorButtonPressOnKelForumPanel(engine::GameObject* press
     if (it == cases.end()) return;
     switch (it->second) {
         case Press::Exit:
-            ShellControls::show(PanelRoot, false);
+            engine::controls::show(PanelRoot.get(), false);
             break;
         case Press::GoToSend:
-            ShellControls::show(PanelSendMessage, true);
-            ShellControls::show(PanelViewMessages, false);
+            engine::controls::show(PanelSendMessage.get(), true);
+            engine::controls::show(PanelViewMessages.get(), false);
             break;
         case Press::Send:
             sendTypedMessage();
@@ -82,10 +82,10 @@ engine::GameObject* KelForumController::messageField() const {
 }
 
 void KelForumController::sendTypedMessage() {
-    const std::string typed = ShellControls::text(messageField());
+    const std::string typed = engine::controls::text(messageField());
     const auto units = ProfileNameRules::utf16Length(typed);
     if (units.value_or(typed.size()) < kMinMessageLength) return;
-    ShellControls::setUsable(ButtonSendMessage.get(), false);
+    engine::controls::setUsable(ButtonSendMessage.get(), false);
     startCoroutine(insertMessage(composeMessage(typed)));
 }
 
@@ -94,7 +94,7 @@ std::string KelForumController::chosenEmoticon() const {
     if (root == nullptr) return "0";
     std::string found;
     root->visit([&](engine::GameObject& o) {
-        if (&o != root && ShellControls::isOn(&o)) {
+        if (&o != root && engine::controls::isOn(&o)) {
             found = secondField(o.name());
             return false;
         }
@@ -132,8 +132,8 @@ engine::Task KelForumController::insertMessage(ForumData fc) {
     while (post.step(engine::Time::deltaTime()) == net::TimedRequest::State::Running) co_await engine::nextFrame();
 
     if (post.succeeded()) {
-        ShellControls::show(PanelSendMessage, false);
-        ShellControls::show(PanelViewMessages, true);
+        engine::controls::show(PanelSendMessage.get(), false);
+        engine::controls::show(PanelViewMessages.get(), true);
         startRefresh();
     } else if (post.state() == net::TimedRequest::State::TimedOut) {
         spdlog::warn("board: posting a message timed out");
@@ -141,7 +141,7 @@ engine::Task KelForumController::insertMessage(ForumData fc) {
         spdlog::warn("board: posting a message failed: {}", post.request() ? post.request()->error() : "");
     }
     // Usable again either way, so a failed post can be tried once more.
-    ShellControls::setUsable(ButtonSendMessage.get(), true);
+    engine::controls::setUsable(ButtonSendMessage.get(), true);
 }
 
 void KelForumController::startRefresh() {
@@ -196,11 +196,11 @@ engine::Task KelForumController::buildRows() {
         const ForumData& m = tempMessagesList[i];
         engine::GameObject& row = rt.instantiate(messageItemTemplate, root);
         row.setAsLastSibling();
-        ShellControls::setText(row.find("TextName"), m.name);
-        ShellControls::setText(row.find("TextMessage"), m.message);
-        ShellControls::setPicture(row.find("ImageAvatar"), pictureAt(avatarList, m.avatar));
-        ShellControls::setPicture(row.find("ImageEmoticon"), pictureAt(emoticonsList, m.emoticon));
-        ShellControls::setPicture(row.find("ImagePlatform"), pictureAt(platformList, m.platform));
+        engine::controls::setText(row.find("TextName"), m.name);
+        engine::controls::setText(row.find("TextMessage"), m.message);
+        engine::controls::setPictureNamed(row.find("ImageAvatar"), pictureAt(avatarList, m.avatar));
+        engine::controls::setPictureNamed(row.find("ImageEmoticon"), pictureAt(emoticonsList, m.emoticon));
+        engine::controls::setPictureNamed(row.find("ImagePlatform"), pictureAt(platformList, m.platform));
     }
     buildingRows_ = false;
 }

@@ -19,7 +19,7 @@
 #include "shell/LanguageCodes.h"
 #include "shell/MainMenuTexts.h"
 #include "storage/flow/SceneChange.h"
-#include "shell/ShellControls.h"
+#include "engine/ui/Controls.h"
 #include "shell/TranslateUI.h"
 #include "storage/CatalogueLoader.h"
 #include "storage/GameData.h"
@@ -28,6 +28,7 @@
 #include "storage/PlayContext.h"
 #include "storage/PreferenceKeys.h"
 #include "storage/StorageCommon.h"
+#include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelControlName.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
@@ -38,6 +39,7 @@ namespace {
 using Keys = forgeon::storage::PreferenceKeys;
 using forgeon::storage::GameData;
 using forgeon::storage::GameFileNames;
+using forgeon::storage::GamePackage;
 using forgeon::storage::IdentityCommon;
 using forgeon::storage::LevelControlName;
 using forgeon::storage::LevelFileKeys;
@@ -119,11 +121,11 @@ void MainMenuController::start() {
     std::string avatarPicture;
     if (gameDataScriptable && avatar >= 0 && static_cast<std::size_t>(avatar) < gameDataScriptable->defaulAvatarList.size())
         avatarPicture = gameDataScriptable->defaulAvatarList[static_cast<std::size_t>(avatar)];
-    ShellControls::setPicture(ImagePlayer.get(), avatarPicture);
-    ShellControls::setText(TextPlayerName.get(), prefs().getString(Keys::PLAYER_NICK));
-    ShellControls::setPicture(ImagePlayerPlatform.get(),
+    engine::controls::setPictureNamed(ImagePlayer.get(), avatarPicture);
+    engine::controls::setText(TextPlayerName.get(), prefs().getString(Keys::PLAYER_NICK));
+    engine::controls::setPictureNamed(ImagePlayerPlatform.get(),
                               std::string(IdentityCommon::platfomImageName(prefs().getInt(Keys::PLAYER_PLATFORM))));
-    ShellControls::setText(TextGameName.get(), prefs().getString(Keys::GAME_NAME));
+    engine::controls::setText(TextGameName.get(), prefs().getString(Keys::GAME_NAME));
     if (!prefs().hasKey(Keys::countryCode)) startCoroutine(NetCommon::GetCountryCodeViaIP());
 }
 
@@ -133,32 +135,32 @@ void MainMenuController::ButtonsClickManagement(engine::GameObject* pressed) {
     using Fn = std::function<void(MainMenuController&)>;
     static const CaseTable<Fn> cases = {
         {"ButtonStartCreateGame", [](MainMenuController& m) { m.openCreatePanel(); }},
-        {"ButtonBackToMainFromPlayLocal", [](MainMenuController& m) { ShellControls::show(m.PanelEnvironmentChoice, false); }},
+        {"ButtonBackToMainFromPlayLocal", [](MainMenuController& m) { engine::controls::show(m.PanelEnvironmentChoice.get(), false); }},
         {"ButtonViewGameLevels",
          [](MainMenuController& m) {
-             ShellControls::show(m.PanelViewGamelevels, true);
+             engine::controls::show(m.PanelViewGamelevels.get(), true);
              m.popolateGameLevelsView();
          }},
-        {"ButtonBackToMainFromViewLevels", [](MainMenuController& m) { ShellControls::show(m.PanelViewGamelevels, false); }},
+        {"ButtonBackToMainFromViewLevels", [](MainMenuController& m) { engine::controls::show(m.PanelViewGamelevels.get(), false); }},
         {"ButtonMainMenuSettings", [](MainMenuController& m) { m.openSettingsPanel(); }},
         {"ButtonBackToMainFromSettings",
          [](MainMenuController& m) {
-             ShellControls::show(m.PanelMainSettings, false);
+             engine::controls::show(m.PanelMainSettings.get(), false);
              m.requestFromPanelSettingsDone = false;
          }},
         {"ButtonLogoutFromSettings", [](MainMenuController& m) { m.askLogout(); }},
-        {"ButtonTutorial", [](MainMenuController& m) { ShellControls::show(m.PanelVideoTutorials, true); }},
-        {"ButtonBackToMainFromTutorials", [](MainMenuController& m) { ShellControls::show(m.PanelVideoTutorials, false); }},
-        {"ButtonKelForum", [](MainMenuController& m) { ShellControls::show(m.PanelKelForum, true); }},
+        {"ButtonTutorial", [](MainMenuController& m) { engine::controls::show(m.PanelVideoTutorials.get(), true); }},
+        {"ButtonBackToMainFromTutorials", [](MainMenuController& m) { engine::controls::show(m.PanelVideoTutorials.get(), false); }},
+        {"ButtonKelForum", [](MainMenuController& m) { engine::controls::show(m.PanelKelForum.get(), true); }},
         // The compiled-game request and the released-game test run are not offered yet: their
         // panel opens and closes, the request itself does nothing.
-        {"ButtonRequestCompiledGame", [](MainMenuController& m) { ShellControls::show(m.PagelRequestCompiled, true); }},
-        {"ButtonExitFromRequestCompiled", [](MainMenuController& m) { ShellControls::show(m.PagelRequestCompiled, false); }},
+        {"ButtonRequestCompiledGame", [](MainMenuController& m) { engine::controls::show(m.PagelRequestCompiled.get(), true); }},
+        {"ButtonExitFromRequestCompiled", [](MainMenuController& m) { engine::controls::show(m.PagelRequestCompiled.get(), false); }},
         {"ButtonRequestCompiled", [](MainMenuController&) { spdlog::info("main menu: compiled-game requests are not available yet"); }},
         {"ButtonExitFromMacExtraInfo",
-         [](MainMenuController& m) { ShellControls::show(m.compiledRequestData.MACExtraInfoPanel, false); }},
+         [](MainMenuController& m) { engine::controls::show(m.compiledRequestData.MACExtraInfoPanel.get(), false); }},
         {"ButtonExitFromAndroidExtraInfo",
-         [](MainMenuController& m) { ShellControls::show(m.compiledRequestData.PanelANDROIDExtraInfo, false); }},
+         [](MainMenuController& m) { engine::controls::show(m.compiledRequestData.PanelANDROIDExtraInfo.get(), false); }},
         {"ButtonTestComplete", [](MainMenuController&) { spdlog::info("main menu: the released-game test run is not available yet"); }},
         {"ButtonMainFacebook", [](MainMenuController& m) { m.openPage("pages.social"); }},
         {"ButtonMainGooglePlus", [](MainMenuController& m) { m.openPage("pages.second_social"); }},
@@ -194,9 +196,9 @@ void MainMenuController::logPackage() const {
 }
 
 void MainMenuController::openCreatePanel() {
-    ShellControls::show(PanelEnvironmentChoice, true);
-    ShellControls::setText(InputFieldCreateLevelNumber.get(), std::to_string(StorageCommon::getFirtsFreeLevelToCreate()));
-    ShellControls::setText(TextCreateLevelMessage.get(), "");
+    engine::controls::show(PanelEnvironmentChoice.get(), true);
+    engine::controls::setText(InputFieldCreateLevelNumber.get(), std::to_string(StorageCommon::getFirtsFreeLevelToCreate()));
+    engine::controls::setText(TextCreateLevelMessage.get(), "");
     for (const auto& env : MainMenuTexts::environments()) {
         engine::GameObject* tile = descendant(PanelEnvironmentChoice.get(), env.tileName);
         if (tile == nullptr) continue;
@@ -206,8 +208,8 @@ void MainMenuController::openCreatePanel() {
 }
 
 void MainMenuController::openSettingsPanel() {
-    ShellControls::show(PanelMainSettings, true);
-    ShellControls::setText(descendant(PanelMainSettings.get(), "TextLoginName"),
+    engine::controls::show(PanelMainSettings.get(), true);
+    engine::controls::setText(descendant(PanelMainSettings.get(), "TextLoginName"),
                            "Logged As : " + prefs().getString(Keys::PLAYER_NICK));
     requestFromPanelSettingsDone = true;
     spdlog::debug("main menu: settings panel open");
@@ -231,6 +233,13 @@ void MainMenuController::askQuestion(const std::string& question) {
     panel->showModalPanel(panel->QuestionIcon, kConfirmTitle, question, ModalPanelShowMode::YesNo, false, "");
 }
 
+void MainMenuController::tellSaveFirst() {
+    ModalPanelController* panel = modalPanelController.get();
+    if (panel == nullptr) return;
+    waitingForMessageType = WaitingForMessageType::None;
+    panel->showModalPanel(panel->InformationIcon, "Info", MainMenuTexts::kSaveBeforePlay, ModalPanelShowMode::Ok, false, "");
+}
+
 void MainMenuController::askLogout() {
     std::string question;
     if (prefs().hasKey(Keys::USE_LANGUAGE_CODE) && LanguageCodes::getIfWantTranslate()) {
@@ -246,15 +255,15 @@ void MainMenuController::ButtonsClickManagementCreateLevel(engine::GameObject* p
     if (pressed == nullptr) return;
     const auto* env = MainMenuTexts::environmentByTile(pressed->name());
     if (env == nullptr) return;
-    const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
+    const std::string number = engine::controls::text(InputFieldCreateLevelNumber.get());
     // A number past the first free one would leave a gap, and the game package is written for
     // the levels 0 to count - 1 only: such a level would silently be left out.
     const std::string code(env->code);
     if (const auto problem = createProblem(number, code)) {
-        ShellControls::setText(TextCreateLevelMessage.get(), *problem);
+        engine::controls::setText(TextCreateLevelMessage.get(), *problem);
         return;
     }
-    ShellControls::setText(TextCreateLevelMessage.get(), "");
+    engine::controls::setText(TextCreateLevelMessage.get(), "");
     std::string question;
     if (LanguageCodes::getIfWantTranslate()) {
         question = manual(TranslateManualIDX::YouAreCreatingANew) + " " + code + " " +
@@ -282,15 +291,15 @@ void MainMenuController::popolateGameLevelsView() {
     }
     engine::GameObject* caption = levelPanelPart("TextGameName");
     if (!listCaptionTaken_) {
-        listCaption_ = ShellControls::text(caption);
+        listCaption_ = engine::controls::text(caption);
         listCaptionTaken_ = true;
     }
-    ShellControls::setText(caption, listCaption_ + " " + prefs().getString(Keys::GAME_NAME));
+    engine::controls::setText(caption, listCaption_ + " " + prefs().getString(Keys::GAME_NAME));
 
     const auto files = StorageCommon::getAllSavedGameLevelFiles();
     if (files.empty()) {
-        ShellControls::setText(levelPanelPart("TextLoadind"), "No Data Found");
-        ShellControls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), kRed);
+        engine::controls::setText(levelPanelPart("TextLoadind"), "No Data Found");
+        engine::controls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), kRed);
         return;
     }
     // A level file that cannot be used is counted and the count shown: nothing vanishes unsaid.
@@ -321,20 +330,20 @@ void MainMenuController::popolateGameLevelsView() {
         if (gameDataScriptable) {
             if (const auto* env = gameDataScriptable->findLevelsData(code)) picture = env->levelImage;
         }
-        ShellControls::setPicture(descendant(&item, "ImageLevel"), picture);
-        ShellControls::setText(descendant(&item, "TextLevelCode"), std::to_string(parsed->level));
-        ShellControls::setText(descendant(&item, "TextLevelTypeName"), code);
-        ShellControls::setText(descendant(&item, "TextGameName"), parsed->gameName);
+        engine::controls::setPictureNamed(descendant(&item, "ImageLevel"), picture);
+        engine::controls::setText(descendant(&item, "TextLevelCode"), std::to_string(parsed->level));
+        engine::controls::setText(descendant(&item, "TextLevelTypeName"), code);
+        engine::controls::setText(descendant(&item, "TextGameName"), parsed->gameName);
         for (const char* button : {"ButtonDeleteLevell", "ButtonOpenLevel", "ButtonPlayLeve"}) {
             if (engine::GameObject* b = descendant(&item, button))
                 b->setName(LevelControlName{button, code, parsed->level, parsed->gameName}.build());
         }
     }
-    ShellControls::setText(levelPanelPart("TextLoadind"),
-                           damaged == 0 ? std::string() : MainMenuTexts::kDamagedLevelFiles + std::to_string(damaged));
+    engine::controls::setText(levelPanelPart("TextLoadind"),
+                              damaged == 0 ? std::string() : MainMenuTexts::kDamagedLevelFiles + std::to_string(damaged));
     // A game with a damaged level is not ready, whatever package lies beside it.
     const bool packaged = damaged == 0 && StorageCommon::fileExists(GameFileNames::gamePackageFile());
-    ShellControls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), packaged ? kGreen : kRed);
+    engine::controls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), packaged ? kGreen : kRed);
 }
 
 void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pressed) {
@@ -350,6 +359,10 @@ void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pre
     if (b.kind == "ButtonOpenLevel" || b.kind == "ButtonPlayLeve") {
         const bool play = b.kind == "ButtonPlayLeve";
         if (!play && env == nullptr) return;
+        if (play && !GamePackage::isCurrentWithLevelFiles(GameFileNames::gamePackageFile())) {
+            tellSaveFirst();
+            return;
+        }
         GameData::isGameInPlayMode = play;
         GameData::gameName = b.gameName;
         GameData::workingOnLevelNumber = level;
@@ -404,11 +417,11 @@ std::optional<std::string> MainMenuController::createProblem(const std::string& 
 }
 
 void MainMenuController::answerCreate() {
-    const std::string number = ShellControls::text(InputFieldCreateLevelNumber.get());
+    const std::string number = engine::controls::text(InputFieldCreateLevelNumber.get());
     const auto problem = createProblem(number, tempCreatingSceneType);
     const auto* env = MainMenuTexts::environmentByCode(tempCreatingSceneType);
     if (problem || env == nullptr) {
-        if (problem) ShellControls::setText(TextCreateLevelMessage.get(), *problem);
+        if (problem) engine::controls::setText(TextCreateLevelMessage.get(), *problem);
         spdlog::info("main menu: level creation abandoned");
         return;
     }
@@ -484,7 +497,7 @@ void MainMenuController::showBasicInfo() {
     if (gameDataScriptable) {
         const auto& info = gameDataScriptable->basicInfoAtStart;
         if (!LanguageCodes::getIfWantTranslate()) {
-            ShellControls::setText(TextGameIntroductionAtStart.get(), info.EN_info);
+            engine::controls::setText(TextGameIntroductionAtStart.get(), info.EN_info);
         } else {
             static const std::unordered_map<std::string, std::string forgeon::storage::BasicInfoAtStart::*> texts = {
                 {"en", &forgeon::storage::BasicInfoAtStart::EN_info}, {"it", &forgeon::storage::BasicInfoAtStart::IT_info},
@@ -494,10 +507,10 @@ void MainMenuController::showBasicInfo() {
                 {"es", &forgeon::storage::BasicInfoAtStart::SP_info},
             };
             const auto it = texts.find(prefs().getString(Keys::LANGUAGE_CODE));
-            if (it != texts.end()) ShellControls::setText(TextGameIntroductionAtStart.get(), info.*(it->second));
+            if (it != texts.end()) engine::controls::setText(TextGameIntroductionAtStart.get(), info.*(it->second));
         }
     }
-    ShellControls::show(PanelBasicInfo, true);
+    engine::controls::show(PanelBasicInfo.get(), true);
 }
 
 void MainMenuController::gotBasicInfoClick(engine::GameObject* pressed) {
@@ -506,13 +519,13 @@ void MainMenuController::gotBasicInfoClick(engine::GameObject* pressed) {
         {"ButtonShowBasicInfo", [](MainMenuController& m) { m.showBasicInfo(); }},
         {"ButtonExitFromBasicInfo",
          [](MainMenuController& m) {
-             ShellControls::show(m.PanelBasicInfo, false);
-             ShellControls::show(m.ImagePanelMobileCommands, false);
-             ShellControls::show(m.ImagePanelStandAloneCommands, false);
+             engine::controls::show(m.PanelBasicInfo.get(), false);
+             engine::controls::show(m.ImagePanelMobileCommands.get(), false);
+             engine::controls::show(m.ImagePanelStandAloneCommands.get(), false);
          }},
         {"ButtonViewCommandInfo",
          [](MainMenuController& m) {
-             ShellControls::show(m.ImagePanelMobileCommands, !ShellControls::shown(m.ImagePanelMobileCommands));
+             engine::controls::show(m.ImagePanelMobileCommands.get(), !engine::controls::shown(m.ImagePanelMobileCommands.get()));
          }},
         {"ButtonLinkToAppleDeveloperProgram", [](MainMenuController& m) { m.openPage("pages.apple_developer"); }},
         {"ButtonLinkToGoogleDeveloperProgram", [](MainMenuController& m) { m.openPage("pages.google_developer"); }},
@@ -526,7 +539,7 @@ void MainMenuController::gotTutorialRequest(engine::GameObject* pressed) {
         {"ButtonTutorialPlayGameVideo", "pages.tutorial_play"},
     };
     if (const char* const* key = lookUp(pages, pressed)) {
-        ShellControls::show(PanelVideoTutorials, false);
+        engine::controls::show(PanelVideoTutorials.get(), false);
         openPage(*key);
     }
 }
@@ -534,7 +547,7 @@ void MainMenuController::gotTutorialRequest(engine::GameObject* pressed) {
 // ---- language and request-panel switches -------------------------------------------------------
 
 void MainMenuController::gotChangeLanguageDropDown(engine::GameObject* dropDown) {
-    const int index = ShellControls::dropdownValue(dropDown);
+    const int index = engine::controls::dropdownValue(dropDown);
     prefs().setString(Keys::LANGUAGE_CODE, LanguageCodes::getLanguageCode(index));
     prefs().setString(Keys::USE_LANGUAGE_CODE, index != 0 ? "true" : "false");
     requestFromPanelSettingsDone = false;
@@ -544,9 +557,9 @@ void MainMenuController::gotChangeLanguageDropDown(engine::GameObject* dropDown)
 void MainMenuController::setCurrentLanguageOnDropDown() {
     if (prefs().getString(Keys::USE_LANGUAGE_CODE) == "true") {
         // Showing the stored choice is no new choice: nothing is stored again.
-        ShellControls::setDropdownValue(descendant(PanelMainSettings.get(), "Dropdownlanguage"),
+        engine::controls::setDropdownValue(descendant(PanelMainSettings.get(), "Dropdownlanguage"),
                                         LanguageCodes::getLanguageIdxFromLanguageCode(prefs().getString(Keys::LANGUAGE_CODE)),
-                                        ShellControls::Notify::Quietly);
+                                        engine::controls::Notify::Quietly);
     }
     requestFromPanelSettingsDone = false;
 }
@@ -558,8 +571,8 @@ void MainMenuController::translateScene() {
 void MainMenuController::OnGenericToggleChange(engine::GameObject* toggle) {
     if (toggle == nullptr) return;
     if (toggle->name() == "ToggleCompiledMac") {
-        ShellControls::show(compiledRequestData.MACExtraInfoPanel, ShellControls::isOn(toggle));
+        engine::controls::show(compiledRequestData.MACExtraInfoPanel.get(), engine::controls::isOn(toggle));
     } else if (toggle->name() == "ToggleCompiledAndroid") {
-        ShellControls::show(compiledRequestData.PanelANDROIDExtraInfo, ShellControls::isOn(toggle));
+        engine::controls::show(compiledRequestData.PanelANDROIDExtraInfo.get(), engine::controls::isOn(toggle));
     }
 }

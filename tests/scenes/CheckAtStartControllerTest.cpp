@@ -1,5 +1,6 @@
 // The first-run form of "StartScene" against the maker's service on loopback.
 #include "MenuFixture.h"
+#include "net/Settings.h"
 
 #include "shell/CheckAtStartController.h"
 
@@ -108,8 +109,11 @@ TEST_F(FirstRun, ATakenNicknameLeavesNoPreferenceAndShowsTheFormAgain) {
     world->press("ButtonLogin");
     ASSERT_TRUE(reach("MainMenuAnimated"));
 
-    // A second player on another device, with the same nickname.
+    // A second player on another device, with the same nickname: the first device's world ends
+    // (with every class-wide value) before the second one starts, and it talks to the same service.
+    world.reset();
     world = std::make_unique<shelltest::ShellWorld>();
+    net::Settings::shared().set("service.base_url", service.baseUrl());
     forgeon::scenes::registerAll(rt());
     open("StartScene");
     fillForm("Hunter", "Another");

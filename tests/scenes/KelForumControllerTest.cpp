@@ -88,13 +88,13 @@ TEST_F(Board, ShowsEveryMessageInTheServiceOrderWithItsPictures) {
     EXPECT_FALSE(active("sendPanel"));
     auto r = rows();
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(ShellControls::text(r[0]->find("TextName")), "Alice");
-    EXPECT_EQ(ShellControls::text(r[0]->find("TextMessage")), "first message");
+    EXPECT_EQ(engine::controls::text(r[0]->find("TextName")), "Alice");
+    EXPECT_EQ(engine::controls::text(r[0]->find("TextMessage")), "first message");
     EXPECT_EQ(pictureOf(*r[0], "ImageAvatar"), picture("avatar_04"));
     EXPECT_EQ(pictureOf(*r[0], "ImagePlatform"), picture("platformAndroid"));
     EXPECT_EQ(pictureOf(*r[0], "ImageEmoticon"), picture("emoticon_2"));
     // Values outside the lists, or not numbers, show the first picture.
-    EXPECT_EQ(ShellControls::text(r[1]->find("TextName")), "Bob");
+    EXPECT_EQ(engine::controls::text(r[1]->find("TextName")), "Bob");
     EXPECT_EQ(pictureOf(*r[1], "ImageAvatar"), picture("avatar_00"));
     EXPECT_EQ(pictureOf(*r[1], "ImagePlatform"), picture("platformUnknown"));
     EXPECT_EQ(pictureOf(*r[1], "ImageEmoticon"), picture("emoticon_0"));
@@ -111,7 +111,7 @@ TEST_F(Board, ShowingTheBoardTwiceFetchesAgainWithoutDuplicates) {
     showBoard();
     auto r = rows();
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(ShellControls::text(r[1]->find("TextName")), "Bob");
+    EXPECT_EQ(engine::controls::text(r[1]->find("TextName")), "Bob");
 }
 
 TEST_F(Board, PostingSendsTheProfileAndTheFirstChosenEmoticonAndRefreshes) {
@@ -132,15 +132,15 @@ TEST_F(Board, PostingSendsTheProfileAndTheFirstChosenEmoticonAndRefreshes) {
     EXPECT_FALSE(active("sendPanel"));
     EXPECT_EQ(NetCommon::executedRequestResponce, "owned by another request");
     auto r = rows();
-    EXPECT_EQ(ShellControls::text(r[0]->find("TextName")), kNick);
-    EXPECT_EQ(ShellControls::text(r[0]->find("TextMessage")), "Hello  board");  // the service strips "#"
+    EXPECT_EQ(engine::controls::text(r[0]->find("TextName")), kNick);
+    EXPECT_EQ(engine::controls::text(r[0]->find("TextMessage")), "Hello  board");  // the service strips "#"
     EXPECT_EQ(pictureOf(*r[0], "ImageAvatar"), picture("avatar_03"));
     EXPECT_EQ(pictureOf(*r[0], "ImageEmoticon"), picture("emoticon_2"));
     ASSERT_EQ(board().tempMessagesList.size(), 1u);
     EXPECT_EQ(board().tempMessagesList[0].country, "IT");
     EXPECT_EQ(board().tempMessagesList[0].eMail, "none");
     EXPECT_EQ(board().tempMessagesList[0].platform, "0");
-    EXPECT_EQ(ShellControls::text(&obj("sendPanel/InputFieldMessage")), "Hello # board");
+    EXPECT_EQ(engine::controls::text(&obj("sendPanel/InputFieldMessage")), "Hello # board");
 }
 
 TEST_F(Board, NoEmoticonChosenSendsZero) {
@@ -172,7 +172,7 @@ TEST_F(Board, AFailedPostKeepsTheSendViewAndTheButtonUsable) {
     ASSERT_TRUE(until([&] { return usable("ButtonSendMessageKelForumPanel"); }));
     EXPECT_TRUE(active("sendPanel"));
     EXPECT_FALSE(active("PanelViewMessages"));
-    EXPECT_EQ(ShellControls::text(&obj("sendPanel/InputFieldMessage")), "nobody hears this");
+    EXPECT_EQ(engine::controls::text(&obj("sendPanel/InputFieldMessage")), "nobody hears this");
     EXPECT_EQ(NetCommon::executedRequestResponce, "");
 }
 
@@ -223,9 +223,9 @@ TEST_F(Board, AHugeListShowsTheLatestMessagesBuiltAFewRowsAFrame) {
     auto r = rows();
     ASSERT_EQ(r.size(), KelForumController::kMaxShownMessages);
     EXPECT_EQ(board().tempMessagesList.size(), KelForumController::kMaxShownMessages);
-    EXPECT_EQ(ShellControls::text(r.front()->find("TextName")), "player29900");
-    EXPECT_EQ(ShellControls::text(r.back()->find("TextName")), "player29999");
-    EXPECT_EQ(ShellControls::text(r.back()->find("TextMessage")), "message number 29999");
+    EXPECT_EQ(engine::controls::text(r.front()->find("TextName")), "player29900");
+    EXPECT_EQ(engine::controls::text(r.back()->find("TextName")), "player29999");
+    EXPECT_EQ(engine::controls::text(r.back()->find("TextMessage")), "message number 29999");
 }
 
 TEST_F(Board, MalformedAnswersShowOnlyTheWellFormedLines) {
@@ -246,7 +246,7 @@ TEST_F(Board, MalformedAnswersShowOnlyTheWellFormedLines) {
         net::Settings::shared().set("service.base_url", canned.baseUrl());
         showBoard();
         std::vector<std::string> names;
-        for (auto* row : rows()) names.push_back(ShellControls::text(row->find("TextName")));
+        for (auto* row : rows()) names.push_back(engine::controls::text(row->find("TextName")));
         EXPECT_EQ(names, c.names) << c.label;
         world->press("ButtonExitKelForumPanel");
     }

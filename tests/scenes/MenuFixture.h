@@ -21,7 +21,7 @@
 #include "net/NetCommon.h"
 #include "scenes/SceneRegistration.h"
 #include "shell/LocalService.h"
-#include "shell/ShellControls.h"
+#include "engine/ui/Controls.h"
 #include "shell/ShellWorld.h"
 #include "storage/GameData.h"
 #include "storage/PlayContext.h"
@@ -93,12 +93,12 @@ protected:
     bool exists(const std::string& bare) const { return std::filesystem::exists(world->dataFolder() / bare); }
 
     engine::GameObject& obj(std::string_view path) { return world->object(path); }
-    std::string text(std::string_view path) { return ShellControls::text(&obj(path)); }
+    std::string text(std::string_view path) { return engine::controls::text(&obj(path)); }
     bool active(std::string_view path) {
         auto* o = world->tryObject(path);
         return o != nullptr && o->activeInHierarchy();
     }
-    bool usable(std::string_view path) { return ShellControls::usable(&obj(path)); }
+    bool usable(std::string_view path) { return engine::controls::usable(&obj(path)); }
     // The modal panel's answer buttons (Yes is "Button2" and No "Button3" in yes/no mode).
     void answerYes() { world->press("ModalPanel/Button2"); }
     void answerNo() { world->press("ModalPanel/Button3"); }
