@@ -6,6 +6,8 @@
 // Ours leave every file whole after a crash (one sync at the end, then each moved into place);
 // the peers do not sync at all.
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,13 +58,21 @@ double now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 
 bool sh(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// Median seconds of `rounds` runs of each, interleaved so both see the same machine.
-std::pair<double, double> race(const std::function<bool()>& ours, const std::function<bool()>& theirs) {
+// Median seconds of `rounds` runs of each, interleaved so both see the same machine. The disk is
+// synced before each run (untimed): otherwise our one sync would also pay for writing out the
+// bytes the peer left unsynced just before.
+// `clear` empties the outputs before each run, untimed.
+std::pair<double, double> race(const std::function<bool()>& ours, const std::function<bool()>& theirs,
+                               const std::function<void()>& clear = [] {}) {
     std::vector<double> a, b;
     for (int i = 0; i < kRounds; ++i) {
+        clear();
+        ::sync();
         double t0 = now();
         if (!ours()) std::exit(2);
         a.push_back(now() - t0);
+        clear();
+        ::sync();
         t0 = now();
         if (!theirs()) std::exit(2);
         b.push_back(now() - t0);
@@ -72,22 +82,27 @@ std::pair<double, double> race(const std::function<bool()>& ours, const std::fun
     return {a[kRounds / 2], b[kRounds / 2]};
 }
 
-long kibFromStatus(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + std::string(field).size(), nullptr, 10);
-    return 0;
+// Peak resident memory (KiB) of a child process that runs `work` and exits.
+long childPeakKiB(const std::function<void()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        std::_Exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    return usage.ru_maxrss;
 }
 
-// Peak memory added while packing `folder` (the kernel's high-water mark, reset first).
+// Memory packing `folder` adds to a process (a child that packs against one that does not).
 double packPeakMiB(const fs::path& folder) {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = kibFromStatus("VmRSS:");
-    if (!net::ZipArchive::pack(folder, "peak.zip").empty()) std::exit(2);
-    const long peak = kibFromStatus("VmHWM:");
+    const long idle = childPeakKiB([] {});
+    const long packing = childPeakKiB([&] {
+        if (!net::ZipArchive::pack(folder, "peak.zip").empty()) std::_Exit(2);
+    });
     fs::remove(folder / "peak.zip");
-    return static_cast<double>(peak - before) / 1024.0;
+    return static_cast<double>(std::max(0L, packing - idle)) / 1024.0;
 }
 
 }  // namespace
@@ -124,13 +139,11 @@ int main() {
 
     // Unpacking the same archive.
     const auto [unpackOurs, unpackZip] = race(
+        [&] { return net::ZipArchive::unpack(root / "ours.zip", root / "ours-out").error.empty(); },
+        [&] { return sh("unzip -q -o '" + (root / "ours.zip").string() + "' -d '" + (root / "unzip-out").string() + "'"); },
         [&] {
             fs::remove_all(root / "ours-out");
-            return net::ZipArchive::unpack(root / "ours.zip", root / "ours-out").error.empty();
-        },
-        [&] {
             fs::remove_all(root / "unzip-out");
-            return sh("unzip -q -o '" + (root / "ours.zip").string() + "' -d '" + (root / "unzip-out").string() + "'");
         });
     ok &= bench::row("unpacking 200 files, 8 MB", bench::seconds(unpackOurs), "unzip " + bench::seconds(unpackZip),
                      unpackOurs / unpackZip, 1.5);
@@ -140,14 +153,12 @@ int main() {
         !sh("cd '" + data.string() + "' && tar czf '" + (root / "files.tar.gz").string() + "' *"))
         return 2;
     const auto [streamOurs, tarTime] = race(
+        [&] { return net::DirectoryStream::read(root / "stream.gz", root / "stream-out", {}).ok(); },
+        [&] { return sh("tar xzf '" + (root / "files.tar.gz").string() + "' -C '" + (root / "tar-out").string() + "'"); },
         [&] {
             fs::remove_all(root / "stream-out");
-            return net::DirectoryStream::read(root / "stream.gz", root / "stream-out", {}).ok();
-        },
-        [&] {
             fs::remove_all(root / "tar-out");
             fs::create_directories(root / "tar-out");
-            return sh("tar xzf '" + (root / "files.tar.gz").string() + "' -C '" + (root / "tar-out").string() + "'");
         });
     ok &= bench::row("reading the directory stream, 200 files", bench::seconds(streamOurs),
                      "tar xzf " + bench::seconds(tarTime), streamOurs / tarTime, 1.5);

@@ -113,9 +113,9 @@ double levelList(int n) {
     const auto folder = std::filesystem::temp_directory_path() / ("forgeon-bench-levels-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    for (int i = 0; i < n; ++i) std::ofstream(folder / ("uid_GAME_LEVELS_" + std::to_string(i) + "_Game"));
     engine::Folders::resetForTests();
-    engine::Folders::configure({folder, folder / "config"});
+    if (!engine::Folders::configure({folder, folder / "config"})) std::fprintf(stderr, "level list: no data folder\n");
+    for (int i = 0; i < n; ++i) std::ofstream(folder / ("uid_GAME_LEVELS_" + std::to_string(i) + "_Game"));
     const double t0 = now();
     const auto files = forgeon::storage::StorageCommon::getAllSavedGameLevelFiles();
     const int next = forgeon::storage::StorageCommon::getFirtsFreeLevelToCreate();

@@ -1,7 +1,9 @@
-// Navigation and physics at the size of the largest environment: building its navigation mesh,
-// its whole scene start, and 500 agents (with kinematic capsules in the physics world) chasing a
-// moving target. Printed as fractions of a 60 Hz frame (16.7 ms); the crowd's goal is at most 10 %
-// per simulated frame on one core, the scene start's under 1 s.
+// Navigation and physics on the largest environment, VolcanoScene as the editor opens it (and on a
+// denser stand-in ground of the same size): building the navigation mesh, the whole scene start
+// (with nothing cached, with the mesh from the disk cache, from memory), and 500 agents with
+// kinematic capsules in the physics world chasing a moving target. Printed in milliseconds and as
+// fractions of a 60 Hz frame (16.7 ms); goals: at most 10 % of a frame for the crowd and physics
+// per simulated frame on one core, a scene start under 1 s.
 //
 //   bench_navigation_crowd [agents=500] [frames=600]
 
@@ -21,6 +23,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshDiskCache.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -104,78 +107,19 @@ public:
     }
 };
 
-// The real environment scene, as the editor opens it: cold (nothing cached), then again.
-struct RealStart {
-    double coldMs = 0, warmMs = 0;
-    std::size_t triangles = 0;
-    bool meshBuilt = false;
-};
-
-RealStart startRealScene(const char* sceneName, const char* sceneType) {
-    const auto folder = std::filesystem::temp_directory_path() / ("forgeon-bench-" + std::to_string(::getpid()));
-    RuntimeOptions options;
-    options.dataFolder = folder / "data";
-    options.configFolder = folder / "config";
-    RealStart r;
-    {
-        Runtime rt(options);
-        Preferences::shared().setString("UNIQUE_IDENTIFIER", "abcdefghijk1");
-        Preferences::shared().setString("GAME_NAME", "Bench");
-        forgeon::storage::GameData::gameName = "Bench";
-        forgeon::storage::GameData::workingOnLevelNumber = 1;
-        forgeon::storage::GameData::workingOnLevelSceneType = sceneType;
-        forgeon::scenes::registerAll(rt);
-        NavMeshBuilder::clearCache();
-        auto t0 = std::chrono::steady_clock::now();
-        rt.loadSceneNow(sceneName);
-        r.coldMs = msSince(t0);
-        t0 = std::chrono::steady_clock::now();
-        rt.loadSceneNow(sceneName);
-        r.warmMs = msSince(t0);
-        r.triangles = NavGeometry::gather(rt).triangles.size() / 3;
-        r.meshBuilt = NavMesh::isBuilt();
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    return r;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    const int agents = argc > 1 ? std::atoi(argv[1]) : 500;
-    const int frames = argc > 2 ? std::atoi(argv[2]) : 600;
-
-    Runtime rt;
-    rt.scenes().registerScene("Ground", 0, buildGround);
-
-    // 1. The mesh alone, from the gathered geometry.
-    rt.loadSceneNow("Ground");
-    const NavGeometry geometry = NavGeometry::gather(rt);
-    auto t0 = std::chrono::steady_clock::now();
-    NavMeshData data = NavMeshBuilder::buildUncached(geometry);
-    const double buildMs = msSince(t0);
-
-    // 2. The whole scene start: objects, physics world and mesh; cold (nothing cached), then again.
-    NavMeshBuilder::clearCache();
-    t0 = std::chrono::steady_clock::now();
-    rt.loadSceneNow("Ground");
-    const double coldStartMs = msSince(t0);
-    t0 = std::chrono::steady_clock::now();
-    rt.loadSceneNow("Ground");
-    const double warmStartMs = msSince(t0);
-    if (!NavMesh::isBuilt() || !data) {
-        std::fprintf(stderr, "no navigation mesh was built\n");
-        return 1;
-    }
-
-    // 3. The crowd: agents at the spawn points, each a kinematic capsule in the physics world.
+// Places `agents` chasers round the scene's spawn points and a runner for them to chase; returns
+// the mean frame time over `frames` frames after the crowd got going.
+double chaseFrameMs(Runtime& rt, int agents, int frames, int* onMesh) {
+    std::vector<Vec3> spawns;
+    for (SpawnPoint* sp : findObjectsOfType<SpawnPoint>()) spawns.push_back(sp->gameObject().worldPosition());
+    if (spawns.empty()) spawns.push_back({});
     GameObject& player = rt.createObject("Player");
     player.addComponent<Runner>();
     for (int i = 0; i < agents; ++i) {
-        const float a = static_cast<float>(i) * 0.37f, r = 20 + 40 * static_cast<float>(i % 50) / 50;
+        const Vec3 at = spawns[static_cast<std::size_t>(i) % spawns.size()] +
+                        Vec3{static_cast<float>(i / spawns.size() % 3) * 1.5f, 0, static_cast<float>(i / spawns.size() / 3) * 1.5f};
         GameObject& e = rt.createObject("Enemy" + std::to_string(i));
-        e.transform.position = {r * std::cos(a), 0, r * std::sin(a)};
+        e.transform.position = at;
         auto& col = e.addComponent<Collider>();
         col.shape = ColliderShape::Capsule;
         col.radius = 0.4f;
@@ -190,29 +134,115 @@ int main(int argc, char** argv) {
         auto& chase = e.addComponent<Chaser>();
         chase.agent = &agent;
         chase.target = &player;
-        // Animation seam: an animator per enemy goes here once the animation system exists.
+        // Animation seam: an animator per enemy goes here once the figures carry one.
     }
     for (int i = 0; i < 120; ++i) rt.step();  // the first paths are planned; the crowd gets going
-    t0 = std::chrono::steady_clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) rt.step();
-    const double perFrameMs = msSince(t0) / frames;
-    int onMesh = 0;
-    for (auto* a : findObjectsOfType<NavMeshAgent>()) onMesh += a->isOnNavMesh() ? 1 : 0;
+    const double ms = msSince(t0) / frames;
+    *onMesh = 0;
+    for (auto* a : findObjectsOfType<NavMeshAgent>()) *onMesh += a->isOnNavMesh() ? 1 : 0;
+    return ms;
+}
 
-    std::printf("navigation and physics, largest environment stand-in (480 m ground, %zu triangles, 160 rocks)\n",
-                geometry.triangles.size() / 3);
-    std::printf("%-44s %10s %14s\n", "measure", "ms", "frames (16.7ms)");
-    std::printf("%-44s %10.1f %14.2f\n", "navigation mesh build", buildMs, buildMs / kFrameMs);
-    std::printf("%-44s %10.1f %14.2f\n", "scene start, mesh built (cold)", coldStartMs, coldStartMs / kFrameMs);
-    std::printf("%-44s %10.1f %14.2f\n", "scene start, mesh from the cache", warmStartMs, warmStartMs / kFrameMs);
-    std::printf("%-44s %10.3f %14.3f\n", ("frame with " + std::to_string(agents) + " chasing agents + physics").c_str(),
-                perFrameMs, perFrameMs / kFrameMs);
-    std::printf("agents on the mesh: %d of %d; goal: frame <= 0.100, scene start < 1000 ms\n", onMesh, agents);
+double idleFrameMs(Runtime& rt, int frames) {
+    for (int i = 0; i < 30; ++i) rt.step();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) rt.step();
+    return msSince(t0) / frames;
+}
 
-    const RealStart real = startRealScene("VolcanoScene", "VOLCANO");
-    std::printf("\nVolcanoScene as authored (%zu ground and obstacle triangles, mesh %s)\n", real.triangles,
-                real.meshBuilt ? "built" : "not built: no walkable ground authored yet");
-    std::printf("%-44s %10.1f %14.2f\n", "scene start (cold)", real.coldMs, real.coldMs / kFrameMs);
-    std::printf("%-44s %10.1f %14.2f\n", "scene start (mesh from the cache)", real.warmMs, real.warmMs / kFrameMs);
-    return perFrameMs / kFrameMs <= 0.10 && coldStartMs < 1000 ? 0 : 2;
+struct Starts {
+    double coldMs = 0, diskMs = 0, memoryMs = 0;
+};
+
+// The scene started three times: nothing cached, the mesh from disk, the mesh from memory.
+Starts timeStarts(Runtime& rt, const char* sceneName, const std::filesystem::path& diskFolder) {
+    Starts st;
+    NavMeshBuilder::clearCache();
+    NavMeshDiskCache::setFolder({});
+    auto t0 = std::chrono::steady_clock::now();
+    rt.loadSceneNow(sceneName);
+    st.coldMs = msSince(t0);
+    NavMeshDiskCache::setFolder(diskFolder);
+    NavMeshBuilder::clearCache();
+    rt.loadSceneNow(sceneName);  // writes the disk cache
+    NavMeshBuilder::clearCache();
+    t0 = std::chrono::steady_clock::now();
+    rt.loadSceneNow(sceneName);
+    st.diskMs = msSince(t0);
+    t0 = std::chrono::steady_clock::now();
+    rt.loadSceneNow(sceneName);
+    st.memoryMs = msSince(t0);
+    return st;
+}
+
+void row(const char* what, double ms) { std::printf("%-52s %9.3f %12.3f\n", what, ms, ms / kFrameMs); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int agents = argc > 1 ? std::atoi(argv[1]) : 500;
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 600;
+    const auto folder = std::filesystem::temp_directory_path() / ("forgeon-bench-" + std::to_string(::getpid()));
+    RuntimeOptions options;
+    options.dataFolder = folder / "data";
+    options.configFolder = folder / "config";
+    int result = 0;
+    {
+        Runtime rt(options);
+        Preferences::shared().setString("UNIQUE_IDENTIFIER", "abcdefghijk1");
+        Preferences::shared().setString("GAME_NAME", "Bench");
+        forgeon::storage::GameData::gameName = "Bench";
+        forgeon::storage::GameData::workingOnLevelNumber = 1;
+        forgeon::storage::GameData::workingOnLevelSceneType = "VOLCANO";
+        forgeon::scenes::registerAll(rt);
+        rt.scenes().registerScene("StandIn", 1000, buildGround);
+
+        // The stand-in: denser ground (2 m cells) and more rocks than the authored scene.
+        rt.loadSceneNow("StandIn");
+        const NavGeometry standIn = NavGeometry::gather(rt);
+        auto t0 = std::chrono::steady_clock::now();
+        const bool standInBuilt = NavMeshBuilder::buildUncached(standIn) != nullptr;
+        const double standInBuildMs = msSince(t0);
+        const Starts standInStarts = timeStarts(rt, "StandIn", folder / "cache");
+
+        // VolcanoScene as authored.
+        rt.loadSceneNow("VolcanoScene");
+        const NavGeometry volcano = NavGeometry::gather(rt);
+        t0 = std::chrono::steady_clock::now();
+        const bool volcanoBuilt = NavMeshBuilder::buildUncached(volcano) != nullptr;
+        const double volcanoBuildMs = msSince(t0);
+        const Starts volcanoStarts = timeStarts(rt, "VolcanoScene", folder / "cache");
+        const std::size_t spawnPoints = findObjectsOfType<SpawnPoint>().size();
+        const double sceneFrameMs = idleFrameMs(rt, frames);
+        int onMesh = 0;
+        const double crowdFrameMs = chaseFrameMs(rt, agents, frames, &onMesh);
+
+        std::printf("%-52s %9s %12s\n", "VolcanoScene (as the editor opens it)", "ms", "of a frame");
+        std::printf("  ground and obstacles: %zu walkable and %zu obstacle triangles, %zu spawn points; mesh %s\n",
+                    volcano.triangles.size() / 3, volcano.blockingTriangles.size() / 3, spawnPoints,
+                    volcanoBuilt ? "built" : "NOT built");
+        row("navigation mesh build", volcanoBuildMs);
+        row("scene start, nothing cached", volcanoStarts.coldMs);
+        row("scene start, mesh from the disk cache", volcanoStarts.diskMs);
+        row("scene start, mesh from memory", volcanoStarts.memoryMs);
+        row("frame of the scene alone", sceneFrameMs);
+        row(("frame with " + std::to_string(agents) + " chasing agents + physics").c_str(), crowdFrameMs);
+        row("  of which agents + physics", crowdFrameMs - sceneFrameMs);
+        std::printf("  agents on the mesh: %d of %d\n\n", onMesh, agents);
+        std::printf("%-52s %9s %12s\n", "stand-in ground (480 m in 2 m cells, 160 rocks)", "ms", "of a frame");
+        std::printf("  %zu walkable and %zu obstacle triangles; mesh %s\n", standIn.triangles.size() / 3,
+                    standIn.blockingTriangles.size() / 3, standInBuilt ? "built" : "NOT built");
+        row("navigation mesh build", standInBuildMs);
+        row("scene start, nothing cached", standInStarts.coldMs);
+        row("scene start, mesh from the disk cache", standInStarts.diskMs);
+        row("scene start, mesh from memory", standInStarts.memoryMs);
+        std::printf("\ngoals: agents + physics <= 0.100 of a frame, scene start < 1000 ms\n");
+        if (crowdFrameMs - sceneFrameMs > 0.1 * kFrameMs || volcanoStarts.coldMs >= 1000 || !volcanoBuilt) result = 2;
+    }
+    NavMeshDiskCache::resetFolder();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return result;
 }

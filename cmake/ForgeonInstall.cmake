@@ -109,9 +109,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME forgeon)
-set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+# Section misc, not games: Debian keeps games in /usr/games, and forgeon is also the editor of games.
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei")
-set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libgl1-mesa-dri, forgeon-service")
+# xdg-open (xdg-utils) opens web pages and mail links in the desktop's programs.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libgl1-mesa-dri, xdg-utils, forgeon-service")
 set(CPACK_DEBIAN_GAME_DESCRIPTION "build, play and publish small first-person-shooter games
 Forgeon lets a player build a small first-person-shooter game without
 programming: levels in seven environments, enemies, weapons, sky, light and

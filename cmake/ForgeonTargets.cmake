@@ -90,5 +90,8 @@ function(forgeon_layer_tests name)
   target_compile_definitions(test_${name} PRIVATE
     FORGEON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FORGEON_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  # Caches the engine keeps between runs (built navigation meshes) go below the build folder, shared
+  # by the test processes and never in the user's home.
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name}
+                       ENVIRONMENT FORGEON_CACHE_DIR=${PROJECT_BINARY_DIR}/test-cache)
 endfunction()

@@ -7,6 +7,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 only="${1:-}"
 scripts/build.sh release || exit 2
+scripts/install-bench-deps.sh || exit 2  # wrk and nginx for the service's comparisons
 logs=build/release/bench-logs
 mkdir -p "$logs"
 rows=()

@@ -7,10 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 only="${2:-}"
-targets=()
-for src in fuzz/*.cpp; do
+targets=()  # the application's (fuzz/) and the service's (service/fuzz/)
+declare -A binary
+for src in fuzz/*.cpp service/fuzz/*.cpp; do
+  [ -f "$src" ] || continue
   stem="$(basename "$src" .cpp)"
-  [[ -z "$only" || "$stem" == *"$only"* ]] && targets+=("fuzz_$stem")
+  case "$src" in
+    service/*) target="fuzz_service_$stem"; binary[$target]="build/fuzz/service/$target" ;;
+    *) target="fuzz_$stem"; binary[$target]="build/fuzz/fuzz/$target" ;;
+  esac
+  [[ -z "$only" || "$target" == *"$only"* ]] && targets+=("$target")
 done
 scripts/build.sh fuzz "${targets[@]}"
 mkdir -p build/fuzz/findings
@@ -21,7 +27,7 @@ for target in "${targets[@]}"; do
   log="build/fuzz/findings/${target#fuzz_}.log"
   rc=0
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "build/fuzz/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+    "${binary[$target]}" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
     -artifact_prefix="build/fuzz/findings/${target#fuzz_}-" -print_final_stats=1 "$corpus" >"$log" 2>&1 || rc=$?
   grep -aE "^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)" "$log" || true
   [ "$rc" -eq 0 ] || { echo "fuzz: $target found a fault (see $log)"; exit 1; }

@@ -13,7 +13,7 @@ rm -rf build/release/packages
 ls -1 build/release/packages/*.deb
 if command -v lintian >/dev/null; then
   # Errors fail the script; warnings and notes are shown.
-  lintian --fail-on error --no-tag-display-limit build/release/packages/*.deb
+  lintian --fail-on error --tag-display-limit 0 build/release/packages/*.deb
 else
   echo "lintian is not installed; the packages were not checked" >&2
 fi

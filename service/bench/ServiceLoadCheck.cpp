@@ -4,7 +4,8 @@
 //   2. meanwhile 50 ordinary clients register players and post to the board for 12 seconds;
 //      their answer times give the p99;
 //   3. then 50 clients at once announce bodies far above the limits and push bytes anyway.
-// The service's peak memory (VmHWM) covers all three. Prints one table; exits 1 when a goal is missed.
+// The service's peak memory (VmHWM) covers all three. Prints one line per goal for scripts/bench.sh;
+// exits 1 when a goal is missed.
 //
 // bench_service_load [path/to/forgeon-service]
 #include <arpa/inet.h>
@@ -299,16 +300,19 @@ int main(int argc, char** argv) {
     const bool latencyMet = p99 < 100.0 && failures == 0;
     const bool memoryMet = peakKb > 0 && peakMb < 100.0 && refusedEarly == 50;
 
-    std::printf("| what | measured | goal | met |\n|---|---|---|---|\n");
-    std::printf("| slow clients holding connections (start / end; cut off and back) | %d / %d (%d) | 300 | %s |\n",
-                slowAtStart, slowAtEnd, slowCutOff.load(), slowAtStart >= 295 ? "yes" : "no");
-    std::printf("| ordinary requests answered (failures; board posts over the limit) | %zu (%d; %d) | 0 failures | %s |\n",
-                latencies.size(), failures.load(), refusedPosts.load(), failures == 0 ? "yes" : "no");
-    std::printf("| ordinary request p50 / p99 | %.2f ms / %.2f ms | p99 < 100 ms | %s |\n", p50, p99,
-                latencyMet ? "yes" : "no");
-    std::printf("| oversized bodies refused with 413 before their body | %d of 50 | 50 | %s |\n", refusedEarly.load(),
-                refusedEarly == 50 ? "yes" : "no");
-    std::printf("| service peak memory (VmHWM) over the whole run | %.1f MB | < 100 MB | %s |\n", peakMb,
-                memoryMet ? "yes" : "no");
+    // One line per goal for scripts/bench.sh: ROW|what|forgeon|peer|ratio|goal|PASS or FAIL
+    const auto row = [](const char* what, const std::string& ours, const char* goal, bool met) {
+        std::printf("ROW|%s|%s|-|-|%s|%s\n", what, ours.c_str(), goal, met ? "PASS" : "FAIL");
+    };
+    char text[160];
+    std::snprintf(text, sizeof text, "%d open at the start, %d at the end (%d cut off and back)", slowAtStart,
+                  slowAtEnd, slowCutOff.load());
+    row("service load: slow clients holding connections", text, "300", slowAtStart >= 295);
+    std::snprintf(text, sizeof text, "%zu answered, %d failed, p50 %.2f ms, p99 %.2f ms", latencies.size(),
+                  failures.load(), p50, p99);
+    row("service load: 50 ordinary clients registering and posting beside them", text, "p99 < 100 ms, none failed",
+        latencyMet);
+    std::snprintf(text, sizeof text, "%d of 50 refused with 413; peak memory %.1f MB", refusedEarly.load(), peakMb);
+    row("service load: 50 oversized bodies announced at once", text, "all refused, memory < 100 MB", memoryMet);
     return latencyMet && memoryMet ? 0 : 1;
 }

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# forgeon-service beside nginx on the same files, under the same wrk load, in one run:
+# forgeon-service beside nginx on the same files, under the same wrk load, in one run (medians of three
+# rounds taken in turns):
 #   the switch file, a 3.9 MB stored archive, and registrations (with a check that no acknowledged
 #   registration is missing after the service is killed on the spot).
-# Prints one table of ratios; exits 1 when a goal is missed.
-#   compare_with_nginx.sh path/to/forgeon-service [seconds per run]
+# Prints one line per goal for scripts/bench.sh ("ROW|what|forgeon|peer|ratio|goal|PASS or FAIL");
+# exits 1 when a goal is missed.   compare_with_nginx.sh path/to/forgeon-service [seconds per run]
 set -euo pipefail
 service_bin="$1"
 seconds="${2:-5}"
 here="$(cd "$(dirname "$0")" && pwd)"
 for tool in wrk nginx sqlite3 curl; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/install-bench-deps.sh)" >&2; exit 2; }
+  command -v "$tool" >/dev/null || {
+    echo "ROW|forgeon-service beside nginx|not run: $tool is missing|scripts/install-bench-deps.sh installs it|-|-|FAIL"
+    exit 1
+  }
 done
 
 work="$(mktemp -d /tmp/forgeon-peer-XXXXXX)"
@@ -59,6 +63,8 @@ http {
 CONF
 nginx -c "$work/nginx.conf" -p "$work" &
 nginx_pid=$!
+for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$nginx_port/" && break; sleep 0.05; done
+curl -s -o /dev/null "http://127.0.0.1:$nginx_port/" || { echo "nginx did not start:" >&2; cat "$work/nginx.err" >&2; exit 2; }
 
 start_service
 curl -sf -F path=gamesDataFiles -F frameCount=0 -F "file=@$site/gamesDataFiles/big.zip;filename=big.zip" \
@@ -66,40 +72,51 @@ curl -sf -F path=gamesDataFiles -F frameCount=0 -F "file=@$site/gamesDataFiles/b
 sleep 0.3
 
 # wrk prints "Requests/sec: N" and, with --latency, "99% 1.23ms".
-run_wrk() {  # url [script]
+run_wrk() {  # url [script [argument]]
   local out
-  out="$(wrk -t4 -c50 -d"${seconds}s" --latency ${2:+-s "$2"} "$1")"
+  out="$(wrk -t4 -c50 -d"${seconds}s" --latency ${2:+-s "$2"} "$1" ${3:+-- "$3"})"
   rps="$(awk '/Requests\/sec/ {print $2}' <<<"$out")"
   p99="$(awk '$1=="99%" {v=$2; u=v; gsub(/[0-9.]/,"",u); gsub(/[a-z]/,"",v);
           if (u=="us") v/=1000; else if (u=="s") v*=1000; else if (u=="m") v*=60000; print v}' <<<"$out")"
   acks="$(awk '/^ACKS/ {print $2}' <<<"$out")"
 }
 
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+# Three rounds, nginx and the service taking turns, so a busy moment of the machine hits both; medians.
+compare() {  # path -> n_rps n_p99 s_rps s_p99
+  local nr="" np="" sr="" sp=""
+  for _ in 1 2 3; do
+    run_wrk "http://127.0.0.1:$nginx_port$1"; nr="$nr $rps"; np="$np $p99"
+    run_wrk "http://127.0.0.1:$service_port$1"; sr="$sr $rps"; sp="$sp $p99"
+  done
+  n_rps="$(median <<<"$nr")"; n_p99="$(median <<<"$np")"; s_rps="$(median <<<"$sr")"; s_p99="$(median <<<"$sp")"
+}
+
 rows=()
 verdict=0
-met() { if awk "BEGIN {exit !($1)}"; then echo yes; else verdict=1; echo no; fi; }
+met() { if awk "BEGIN {exit !($1)}"; then echo PASS; else verdict=1; echo FAIL; fi; }
 
-path="/_newapps/ForgeonNew/checkForSendMailToKel.txt"
-run_wrk "http://127.0.0.1:$nginx_port$path"; n_rps=$rps; n_p99=$p99
-run_wrk "http://127.0.0.1:$service_port$path"; s_rps=$rps; s_p99=$p99
+compare "/_newapps/ForgeonNew/checkForSendMailToKel.txt"
 ratio="$(awk "BEGIN {printf \"%.2f\", $s_rps / $n_rps}")"
-rows+=("| GET checkForSendMailToKel.txt, wrk -t4 -c50 | $s_rps req/s, p99 $s_p99 ms | nginx $n_rps req/s, p99 $n_p99 ms | $ratio | >= 0.5, p99 < 10 ms | $(met "$ratio >= 0.5 && $s_p99 < 10") |")
+rows+=("ROW|service GET checkForSendMailToKel.txt, wrk -t4 -c50|$s_rps req/s, p99 $s_p99 ms|nginx $n_rps req/s, p99 $n_p99 ms|$ratio|>= 0.5, p99 < 10 ms|$(met "$ratio >= 0.5 && $s_p99 < 10")")
 
-path="/_newapps/ForgeonNew/gamesDataFiles/big.zip"
-run_wrk "http://127.0.0.1:$nginx_port$path"; n_rps=$rps; n_p99=$p99
-run_wrk "http://127.0.0.1:$service_port$path"; s_rps=$rps; s_p99=$p99
+compare "/_newapps/ForgeonNew/gamesDataFiles/big.zip"
 ratio="$(awk "BEGIN {printf \"%.2f\", $s_rps / $n_rps}")"
-rows+=("| GET of a 3.9 MB stored archive | $s_rps req/s, p99 $s_p99 ms | nginx $n_rps req/s, p99 $n_p99 ms | $ratio | >= 0.8 | $(met "$ratio >= 0.8") |")
+rows+=("ROW|service GET of a 3.9 MB stored archive, wrk -t4 -c50|$s_rps req/s, p99 $s_p99 ms|nginx $n_rps req/s, p99 $n_p99 ms|$ratio|>= 0.8|$(met "$ratio >= 0.8")")
 
-run_wrk "http://127.0.0.1:$service_port" "$here/register.lua"
+rr="" rp="" total_acks=0
+for round in 1 2 3; do
+  run_wrk "http://127.0.0.1:$service_port" "$here/register.lua" "$round"
+  rr="$rr $rps"; rp="$rp $p99"; total_acks=$((total_acks + acks))
+done
+rps="$(median <<<"$rr")"; p99="$(median <<<"$rp")"; acks=$total_acks
 # Killed on the spot: every acknowledged registration must already be in the file.
 kill -9 "$service_pid"; wait "$service_pid" 2>/dev/null || true; service_pid=""
 stored="$(sqlite3 "$work/service.db" 'SELECT COUNT(*) FROM players;')"
 lost="$(awk "BEGIN {d = $acks - $stored; print (d > 0 ? d : 0)}")"
-rows+=("| POST registration, wrk -t4 -c50 | $rps req/s, p99 $p99 ms | - | - | >= 5000 req/s, p99 < 20 ms | $(met "$rps >= 5000 && $p99 < 20") |")
-rows+=("| registrations acknowledged, then found after kill -9 | $acks acknowledged, $stored stored, $lost lost | - | - | 0 lost | $(met "$lost == 0") |")
+rows+=("ROW|service POST registration, wrk -t4 -c50|$rps req/s, p99 $p99 ms|-|-|>= 5000 req/s, p99 < 20 ms|$(met "$rps >= 5000 && $p99 < 20")")
+rows+=("ROW|service registrations acknowledged, then found after kill -9|$acks acknowledged, $stored stored|-|$lost lost|0 lost|$(met "$lost == 0")")
 
-echo "| what | forgeon-service | peer | ratio | goal | met |"
-echo "|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"
 exit $verdict

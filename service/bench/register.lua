@@ -9,6 +9,7 @@ function setup(thread)
 end
 
 function init(args)
+  tag = args[1] or "r"
   counter = 0
   acks = 0
   others = 0
@@ -16,7 +17,7 @@ end
 
 function request()
   counter = counter + 1
-  local body = "name=w" .. id .. "n" .. counter ..
+  local body = "name=w" .. tag .. "t" .. id .. "n" .. counter ..
     "&country=IT&password=password&uniqueid=u&email=e&avatar=1&coins=0&platform=1"
   return wrk.format("POST", "/_newapps/ForgeonNew/playersData.php",
     { ["Content-Type"] = "application/x-www-form-urlencoded" }, body)

@@ -173,7 +173,7 @@ public:
                 const auto key = events[static_cast<std::size_t>(i)].data.u64;
                 const auto flags = events[static_cast<std::size_t>(i)].events;
                 if (key == wakeKey) drainFinished();
-                else if (key == listenKey) acceptAll();
+                else if (key == listenKey) acceptOne();
                 else onEvent(key, flags);
             }
             const auto now = Clock::now();
@@ -251,8 +251,11 @@ private:
 
     // --- accepting -------------------------------------------------------------------------------
 
-    void acceptAll() {
-        for (int i = 0; i < 64; ++i) {
+    // One connection per wake: the listening socket stays readable while more wait, and the next wake
+    // goes to a loop that is idle in epoll_wait, so a burst of connections spreads over the loops
+    // instead of piling onto the first one woken.
+    void acceptOne() {
+        for (int i = 0; i < 1; ++i) {
             sockaddr_storage address{};
             socklen_t length = sizeof address;
             const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length,
@@ -280,7 +283,7 @@ private:
         if (connectionCount_.load() >= options_.maxConnections || !addresses_.acquire(peer)) {
             static constexpr std::string_view busy =
                 "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                "Content-Length: 32\r\nConnection: close\r\n\r\nrefused: too many connections\r\n\r\n";
+                "Content-Length: 29\r\nConnection: close\r\n\r\nrefused: too many connections";
             [[maybe_unused]] const auto sent = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
             return;
@@ -366,6 +369,8 @@ private:
             c.in.append(buffer, static_cast<std::size_t>(got));
             if (!process(c)) return;  // closed
             if (c.phase == Phase::Busy || c.phase == Phase::Writing) return;
+            // A short read emptied the socket; epoll reports the next bytes, so no call just to hear EAGAIN.
+            if (static_cast<std::size_t>(got) < sizeof buffer) return;
         }
     }
 
@@ -649,9 +654,7 @@ private:
         } else {
             closeFd(reply.fileFd);
         }
-        // Sizes only: bodies can hold the registration password or private mail.
-        spdlog::info("{} {} {} in={}B out={}B", c.logMethod, loggablePath(c.logPath), res.status, c.requestBytes,
-                     bodySize);
+        logRequest(c, res.status, bodySize);
         c.phase = Phase::Writing;
         c.deadline = Clock::now() + options_.bodyTimeout;
         return flush(c);
@@ -714,6 +717,14 @@ private:
         // A pipelined request may already be waiting.
         if (!c.in.empty() && !c.processing) return process(c);
         return true;
+    }
+
+    // --- request log ---------------------------------------------------------------------------
+
+    // One line per request; sizes only: bodies can hold the registration password or private mail.
+    static void logRequest(const Connection& c, int status, std::uint64_t bodySize) {
+        spdlog::info("{} {} {} in={}B out={}B", c.logMethod, loggablePath(c.logPath), status, c.requestBytes,
+                     bodySize);
     }
 
     // --- deadlines -------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ struct SpoolFile {
 struct HttpServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;
-    std::size_t eventLoops = 4;
+    std::size_t eventLoops = 2;
     std::size_t workerThreads = 64;  // database jobs mostly wait for a shared commit
     std::size_t mailThreads = 8;
     std::size_t maxHeaderBytes = 16 * 1024;

@@ -141,10 +141,11 @@ Status makePrivate(const std::filesystem::path& file) {
 
 // A write waiting for its batch.
 struct ServiceDatabase::PendingWrite {
-    const std::function<void()>* work;
+    const std::function<void()>* work = nullptr;
     bool taken = false;  // in a batch that is committing
     bool done = false;   // committed and synced, or failed
     Status outcome = succeeded();
+    std::condition_variable wake;  // under batchMutex_
 };
 
 ServiceDatabase::~ServiceDatabase() {
@@ -160,7 +161,7 @@ ServiceDatabase::~ServiceDatabase() {
 }
 
 int ServiceDatabase::onLogGrown(void* self, sqlite3*, const char*, int pages) {
-    constexpr int pagesBeforeCheckpoint = 1000;
+    constexpr int pagesBeforeCheckpoint = 10000;
     if (pages >= pagesBeforeCheckpoint) {
         auto* database = static_cast<ServiceDatabase*>(self);
         {
@@ -245,12 +246,15 @@ Status ServiceDatabase::migrate() {
 }
 
 Status ServiceDatabase::inBatch(const std::function<void()>& work) {
-    PendingWrite mine{&work};
+    PendingWrite mine;
+    mine.work = &work;
     std::unique_lock lock(batchMutex_);
     waiting_.push_back(&mine);
+    // Each write sleeps on its own condition and is woken only when it leads or its batch is done:
+    // waking every waiting thread for every batch costs a busy machine more than the commits do.
     while (!mine.taken) {
         if (committing_) {
-            batchDone_.wait(lock);
+            mine.wake.wait(lock);
             continue;
         }
         // Lead: take every write that is waiting now, including this one, and commit them together.
@@ -274,17 +278,17 @@ Status ServiceDatabase::inBatch(const std::function<void()>& work) {
         // cost the disk little more than one.
         lock.lock();
         committing_ = false;
-        batchDone_.notify_all();
+        if (!waiting_.empty()) waiting_.front()->wake.notify_one();
         lock.unlock();
         if (outcome) outcome = syncLog();
         lock.lock();
         for (auto* write : batch) {
             write->outcome = outcome;
             write->done = true;
+            if (write != &mine) write->wake.notify_one();
         }
-        batchDone_.notify_all();
     }
-    batchDone_.wait(lock, [&mine] { return mine.done; });
+    while (!mine.done) mine.wake.wait(lock);
     return mine.outcome;
 }
 

@@ -145,7 +145,6 @@ private:
     bool closing_ = false;
 
     std::mutex batchMutex_;
-    std::condition_variable batchDone_;
     std::vector<PendingWrite*> waiting_;
     bool committing_ = false;
 };

@@ -98,7 +98,9 @@ TEST_F(HttpServerTest, ConnectionsPerAddressAreCappedAndOtherAddressesAreServed)
         EXPECT_EQ(statusOf(c->readAnswer()), 200);
     }
     RawHttpClient fifth(port(), "127.0.0.9");
-    EXPECT_EQ(statusOf(fifth.readAnswer(3s)), 503);
+    const auto refused = fifth.readAnswer(3s);
+    EXPECT_EQ(statusOf(refused), 503);
+    EXPECT_EQ(bodyOf(refused), "refused: too many connections");
 
     RawHttpClient other(port(), "127.0.0.10");
     ASSERT_TRUE(other.send(headOf("GET", mailSwitch, "")));

@@ -13,8 +13,7 @@ struct SpawnMarkerLabel {
     bool used = true;  // false: drawn dimmed
 };
 
-// Called with the group number k of "enemyGroup_k" and the slot i of "instatiatePos_i";
-// nullopt hides that marker.
+// Called with a SpawnPoint's number (its position) and slot; nullopt hides that marker.
 using SpawnMarkerLabeler = std::function<std::optional<SpawnMarkerLabel>(int group, int slot)>;
 
 // Shows every marker with its group number, all in use (a handy default for the editor).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -38,7 +39,11 @@ void CharacterDamage::die() {
     for (auto* agent : gameObject().getComponents<KitAgent>()) agent->isStopped = true;
     // Shots and walkers pass through a body.
     for (auto* c : gameObject().getComponentsInChildren<engine::Collider>()) c->setEnabled(false);
-    if (gameObject().activeInHierarchy()) startCoroutine(fall());
+    // A figure with an animation controller falls by its death clip; a plain body tips over.
+    if (gameObject().getComponentInChildren<engine::Animator>())
+        fallen_ = true;
+    else if (gameObject().activeInHierarchy())
+        startCoroutine(fall());
 
     if (engine::GameObject* respawn = engine::findWithTag("Respawn"))
         respawn->sendMessage("GotEnemyDie", KelIdxForRespawn);

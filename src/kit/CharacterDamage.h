@@ -31,7 +31,7 @@ public:
     bool isAlive() const { return !dead_ && hitPoints > 0; }
     // Hits taken so far (also those that did no damage).
     int hitsTaken() const { return hits_; }
-    // True once the body has finished falling.
+    // True once the body has finished falling (at once for a figure whose death clip falls).
     bool hasFallen() const { return fallen_; }
 
     void onBecameInvisible() override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 #include "kit/FpsPlayer.h"
 #include "kit/HitScan.h"
 #include "kit/KitAgent.h"
+#include "kit/KitSound.h"
 #include "kit/KitWorld.h"
 
 namespace kit {
@@ -76,8 +78,13 @@ void EnemyAI::gotDie() {
 void EnemyAI::setTrigger(const std::string& trigger) {
     if (trigger.empty()) return;
     lastTrigger_ = trigger;
-    // Any animation controller below listens by name; without one this reaches nobody.
-    gameObject().broadcastMessage("SetTrigger", trigger);
+    if (auto* animator = gameObject().getComponentInChildren<engine::Animator>()) {
+        // One state trigger at a time: a trigger left over from a state already left must not
+        // replay it later.
+        for (const std::string* t : {&idleTrigger, &chaseTrigger, &attackTrigger, &dieTrigger})
+            if (!t->empty() && *t != trigger) animator->resetTrigger(*t);
+        animator->setTrigger(trigger);
+    }
 }
 
 void EnemyAI::enter(State s) {
@@ -123,6 +130,7 @@ void EnemyAI::faceTowards(Vec3 point, float dt) {
 
 void EnemyAI::strike(FpsPlayer& player) {
     ++attacks_;
+    KitSound::play(gameObject(), attackSound);
     if (attack == EnemyAttack::Melee) {
         player.applyDamage(meleeDamage);
         return;

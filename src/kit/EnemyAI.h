@@ -50,11 +50,12 @@ public:
     float turnDegreesPerSecond = 360;
     float eyeHeight = 1.6f;
 
-    // Animation triggers set on the Animator of this object or below (empty = none).
+    // Triggers set on the Animator of this object or below as the state changes (empty = none).
     std::string idleTrigger = "idleStart";
     std::string chaseTrigger = "run";
     std::string attackTrigger = "attack_1";
     std::string dieTrigger = "deathBack";
+    std::string attackSound = "zombie_attack";  // clip played with every strike or shot
 
     static float huntRangeOf(KelEnemyHuntMode mode);     // 0 for HuntAtStart
     static float shootRangeOf(KelEnemyShootMode mode);

@@ -51,5 +51,5 @@ FpsInputState FpsInput::sample(const engine::Input& in, const TouchPad* movePad,
 
 namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&kit::FpsInput::resetStatics);
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&kit::FpsInput::resetForTests);
 }  // namespace

@@ -39,7 +39,7 @@ public:
     // The on-screen fire switch; starts off.
     static bool canFire;
     // Resets the class-wide values (tests).
-    static void resetStatics() { canFire = false; }
+    static void resetForTests() { canFire = false; }
 
     // Degrees of turn per pixel of pointer travel, and per unit of touch-pad travel per second.
     float mouseDegreesPerPixel = 0.15f;

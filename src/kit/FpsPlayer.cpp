@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "kit/DeathFade.h"
 #include "kit/KitNames.h"
+#include "kit/KitSound.h"
 #include "kit/KitWorld.h"
 #include "kit/PauseMenu.h"
 #include "kit/Pickup.h"
@@ -177,7 +178,11 @@ void FpsPlayer::move(const FpsInputState& in, float dt) {
 void FpsPlayer::live(float dt) {
     if (useHunger) hunger = std::max(0.0f, hunger - hungerFallPerSecond * dt);
     if (useThirst) thirst = std::max(0.0f, thirst - thirstFallPerSecond * dt);
-    if ((useHunger && hunger <= 0) || (useThirst && thirst <= 0)) applyDamage(starvingDamagePerSecond * dt);
+    // Starving costs hit points quietly, a little every frame.
+    if (((useHunger && hunger <= 0) || (useThirst && thirst <= 0)) && !invulnerable && !dead_) {
+        hitPoints = std::max(0.0f, hitPoints - starvingDamagePerSecond * dt);
+        if (hitPoints <= 0) die();
+    }
 }
 
 void FpsPlayer::tryTake() {
@@ -190,6 +195,7 @@ void FpsPlayer::tryTake() {
 void FpsPlayer::applyDamage(float damage) {
     if (dead_ || invulnerable || !(damage > 0)) return;
     hitPoints = std::max(0.0f, hitPoints - damage);
+    KitSound::play(body(), hurtSound);
     if (hitPoints <= 0) die();
 }
 

@@ -12,6 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+
+#include <string>
 #include "kit/FpsInput.h"
 
 namespace kit {
@@ -32,6 +34,7 @@ public:
     float hungerFallPerSecond = 0.5f;
     float thirstFallPerSecond = 0.8f;
     float starvingDamagePerSecond = 2;
+    std::string hurtSound = "player_hurt";  // clip played when hurt (not for each frame of starving)
 
     // ---- moving ----
     float walkSpeed = 4;

@@ -4,9 +4,22 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "kit/KitWorld.h"
 
 namespace kit {
+
+namespace {
+// A new path only when the destination moved noticeably (planning every frame is wasted work).
+bool farApart(engine::Vec3 a, engine::Vec3 b) { return (a - b).lengthSquared() > 0.25f * 0.25f; }
+
+engine::NavMeshAgent* meshAgentOf(const engine::Component& c) {
+    auto* a = c.getComponent<engine::NavMeshAgent>();
+    return a && a->enabled() && a->isOnNavMesh() ? a : nullptr;
+}
+}  // namespace
+
+bool KitAgent::isOnNavMesh() const { return meshAgentOf(*this) != nullptr; }
 
 void KitAgent::setDestination(engine::Vec3 d) {
     destination_ = d;
@@ -22,6 +35,16 @@ float KitAgent::remainingDistance() const {
 
 void KitAgent::update() {
     velocity_ = {};
+    if (engine::NavMeshAgent* mesh = meshAgentOf(*this)) {
+        // The navigation system moves the object in its slot; this only passes the wishes on.
+        mesh->speed = speed;
+        mesh->stoppingDistance = stoppingDistance;
+        mesh->isStopped = isStopped;
+        if (hasDestination_ && (!mesh->hasPath() || farApart(mesh->destination(), destination_)))
+            mesh->setDestination(destination_);
+        velocity_ = mesh->velocity();
+        return;
+    }
     const float dt = engine::Time::deltaTime();
     if (isStopped || !hasDestination_ || !(dt > 0)) return;
     engine::GameObject& self = gameObject();

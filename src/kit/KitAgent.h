@@ -1,10 +1,9 @@
 #pragma once
 // Moves a character towards a destination over the ground: destination, speed, stopping distance
-// and a stop switch, as a navigation agent has. It walks in a straight line, slides around solid
-// colliders, keeps its distance from other agents, and stands on the ground under it.
-//
-// The kit's characters move only through this component, so moving them over the engine's
-// navigation mesh instead is a change here alone.
+// and a stop switch. With an engine NavMeshAgent on the same object standing on the navigation
+// mesh, that agent walks the path (around obstacles, avoiding other agents); otherwise (no mesh
+// here) the character walks in a straight line, slides around solid colliders, keeps its distance
+// from other agents and stands on the ground under it. The kit's characters move only through this.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -25,8 +24,8 @@ public:
     engine::Vec3 destination() const { return destination_; }
     // Horizontal distance left to the destination (0 without one).
     float remainingDistance() const;
-    // Whether the agent stands where it can walk.
-    bool isOnNavMesh() const { return true; }
+    // Whether a navigation agent walks it on the mesh (false: the straight-line walk).
+    bool isOnNavMesh() const;
     // How far it moved in the last frame, per second.
     engine::Vec3 velocity() const { return velocity_; }
 

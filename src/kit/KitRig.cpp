@@ -1,6 +1,8 @@
 #include "kit/KitRig.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Runtime.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Device.h"
@@ -60,6 +62,7 @@ PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSpec>&
     camera.fieldOfView = 65;
     camera.nearClipPlane = 0.05f;
     parts.camera = &cam;
+    cam.addComponent<engine::AudioListener>();
 
     GameObject& gun = cam.createChild("Weapons");
     gun.setTag(names::kGunTag);
@@ -77,6 +80,7 @@ PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSpec>&
         w.pellets = s.pellets;
         w.range = s.range;
         w.owned = s.owned;
+        if (!s.shotSound.empty()) w.shotSound = s.shotSound;
         if (s.owned) {
             w.roundsInMagazine = std::min(s.magazineSize, s.ammunition);
             w.ammunition -= w.roundsInMagazine;
@@ -174,6 +178,10 @@ EnemyAI& KitRig::buildEnemy(GameObject& root, const EnemySpec& spec) {
     damage.hitPoints = spec.hitPoints;
     auto& agent = root.addComponent<KitAgent>();
     agent.speed = spec.runSpeed;
+    auto& mesh = root.addComponent<engine::NavMeshAgent>();
+    mesh.radius = agent.radius;
+    mesh.height = agent.height;
+    mesh.speed = spec.runSpeed;
     auto& ai = root.addComponent<EnemyAI>();
     ai.attack = spec.attack;
     ai.pursuitRange = spec.pursuitRange;
@@ -183,7 +191,10 @@ EnemyAI& KitRig::buildEnemy(GameObject& root, const EnemySpec& spec) {
     ai.runSpeed = spec.runSpeed;
     ai.meleeDamage = spec.damage;
     ai.shotDamage = spec.damage;
-    if (spec.attack == EnemyAttack::Shoot) ai.attackTrigger = "attackArmed_shoot";
+    if (spec.attack == EnemyAttack::Shoot) {
+        ai.attackTrigger = "attackArmed_shoot";
+        ai.attackSound = "shot_assault_rifle";
+    }
     return ai;
 }
 

@@ -44,6 +44,7 @@ struct WeaponSpec {
     int pellets = 1;
     float range = 200;
     bool owned = false;
+    std::string shotSound{};  // empty = the weapon's default
 };
 
 struct PlayerParts {

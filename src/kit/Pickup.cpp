@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "kit/FpsPlayer.h"
+#include "kit/KitSound.h"
 #include "kit/WeaponList.h"
 
 namespace kit {
@@ -17,6 +18,7 @@ bool Pickup::takeBy(FpsPlayer& player) {
         case PickupKind::Cartridge: ok = list && list->addAmmunition(weaponName, amount); break;
         case PickupKind::Food: player.eat(static_cast<float>(amount)); ok = true; break;
         case PickupKind::Water: player.drink(static_cast<float>(amount)); ok = true; break;
+        case PickupKind::Health: player.heal(static_cast<float>(amount)); ok = true; break;
         case PickupKind::Grenade:
             if (list) list->grenades += amount;
             ok = list != nullptr;
@@ -27,6 +29,10 @@ bool Pickup::takeBy(FpsPlayer& player) {
         return false;
     }
     taken_ = true;
+    KitSound::play(player.body(), kind == PickupKind::Cartridge ? "pickup_ammo"
+                                  : kind == PickupKind::Food    ? "eat"
+                                  : kind == PickupKind::Water   ? "drink"
+                                                                : "pickup");
     spdlog::info("kit: the player took {}", gameObject().name());
     engine::destroy(gameObject());
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Something lying in the world that the player takes: a weapon (taken by aiming at it and using
 // the get-weapon control), cartridges for a weapon (also taken by walking over them), a survivor
-// supply (food or water, restoring hunger or thirst), or grenades. A taken pickup is removed.
+// supply (food or water, restoring hunger or thirst), grenades, or a medical kit (hit points). A taken pickup is removed.
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace kit {
 
 class FpsPlayer;
 
-enum class PickupKind { Weapon, Cartridge, Food, Water, Grenade };
+enum class PickupKind { Weapon, Cartridge, Food, Water, Grenade, Health };
 
 class Pickup : public engine::Component {
 public:

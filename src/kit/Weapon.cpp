@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "kit/HitScan.h"
+#include "kit/KitSound.h"
 
 namespace kit {
 
@@ -16,7 +17,10 @@ Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const eng
     if (now + 1e-9 < nextShotAt_) return FireResult::TooSoon;
     if (roundsInMagazine <= 0) {
         reload();
-        return reloading_ ? FireResult::Reloading : FireResult::Empty;
+        if (reloading_) return FireResult::Reloading;
+        KitSound::play(gameObject(), emptySound);
+        nextShotAt_ = now + 1.0 / std::max(fireRate, 0.01f);  // one click per trigger pull, not per frame
+        return FireResult::Empty;
     }
     --roundsInMagazine;
     ++shots_;
@@ -24,6 +28,7 @@ Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const eng
     for (int i = 0; i < std::max(pellets, 1); ++i)
         HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
     HitScan::announceShot(origin);
+    KitSound::play(gameObject(), shotSound);
     if (roundsInMagazine == 0) reload();
     return FireResult::Fired;
 }
@@ -31,6 +36,7 @@ Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const eng
 bool Weapon::reload() {
     if (reloading_ || roundsInMagazine >= magazineSize || ammunition <= 0) return false;
     reloading_ = true;
+    KitSound::play(gameObject(), reloadSound);
     reloadDoneAt_ = engine::Time::timeAsDouble() + reloadSeconds;
     return true;
 }

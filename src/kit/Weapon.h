@@ -26,6 +26,9 @@ public:
     int pellets = 1;            // shotguns fire several
     float range = 200;          // metres
     bool owned = false;         // the player has picked it up
+    std::string shotSound = "shot_pistol";   // clip names of the built-in sounds
+    std::string reloadSound = "reload";
+    std::string emptySound = "empty_click";
 
     // What happened to a press of the trigger.
     enum class FireResult { Fired, Empty, Reloading, TooSoon, NotOwned };

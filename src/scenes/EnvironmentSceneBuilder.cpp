@@ -21,6 +21,7 @@
 #include "shell/TranslateYandexApisSimple.h"
 #include "ui/image/KelGetScreenShoot.h"
 #include "scenes/environment/EnvironmentWorld.h"
+#include "scenes/play/PlayContent.h"
 
 namespace forgeon::scenes {
 using storage::SceneNames;
@@ -360,7 +361,7 @@ void buildEditingCanvas(Editor& ed) {
 
 // ===================================================================== other canvases
 
-void buildPauseHolder() {
+GameObject& buildPauseHolder() {
     GameObject& holder = envui::canvas("_extraContainerController", 5);
     auto& extra = holder.addComponent<ExtraInfoContainer>();
     GameObject& paused = envui::panel(holder, "PanelGamePaused", {390, 260, 500, 200}, envui::kOverlayColor);
@@ -368,12 +369,14 @@ void buildPauseHolder() {
     envui::label(paused, "TextGamePausedHint", "Press Escape to go on", {20, 110, 460, 40}, 20);
     paused.setActive(false);
     extra.PanelGamePaused = &paused;
+    return paused;
 }
 
-void buildTouchControls() {
+GameObject& buildTouchControls() {
     GameObject& touch = envui::canvas("DualTouchControls", 4);
     envui::image(touch, "TouchPadLeft", {40, 480, 200, 200}, Color{1, 1, 1, 0.25f});
     envui::image(touch, "TouchPadRight", {1040, 480, 200, 200}, Color{1, 1, 1, 0.25f});
+    return touch;
 }
 
 }  // namespace
@@ -423,9 +426,19 @@ void EnvironmentSceneBuilder::build(engine::Scene& /*scene*/, std::string_view s
     GameObject& play = envui::canvas("CanvasPlayGameLevel", 1);
     play.setActive(false);
     ed.main->CanvasPlayGameLevel = &play;
-    buildPauseHolder();
-    buildTouchControls();
+    GameObject& pausePanel = buildPauseHolder();
+    GameObject& touch = buildTouchControls();
     ed.main->modalPanelController = envui::addModalPanel(controller);
+
+    PlayContentInputs playInputs;
+    playInputs.controller = &controller;
+    playInputs.playCanvas = &play;
+    playInputs.touchControls = &touch;
+    playInputs.pausePanel = &pausePanel;
+    playInputs.mainLight = world.mainLight;
+    playInputs.skies = kSkyNames.data();
+    playInputs.skyCount = kSkyNames.size();
+    buildPlayContent(playInputs);
 }
 
 }  // namespace forgeon::scenes

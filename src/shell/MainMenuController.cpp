@@ -13,6 +13,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneRegistry.h"
+#include "net/DataBackup.h"
 #include "net/NetCommon.h"
 #include "net/Settings.h"
 #include "shell/LanguageCodes.h"
@@ -237,7 +238,7 @@ void MainMenuController::askLogout() {
     } else {
         question = MainMenuTexts::kLogoutQuestionEnglish;
     }
-    askQuestion(question);
+    askQuestion(question + MainMenuTexts::kBackupNote);
     waitingForMessageType = WaitingForMessageType::logoutFromCurrentName;
 }
 
@@ -292,12 +293,15 @@ void MainMenuController::popolateGameLevelsView() {
         engine::controls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), kRed);
         return;
     }
+    // A level file that cannot be used is counted and the count shown: nothing vanishes unsaid.
+    int damaged = 0;
     for (const std::string& path : files) {
         const std::string fileName = std::filesystem::path(path).filename().string();
         const auto parsed = GameFileNames::parseLevelFile(fileName);
         if (!parsed) {
             // Its buttons could not say which level they act on.
             spdlog::warn("main menu: {} is no level file name; not listed", fileName);
+            ++damaged;
             continue;
         }
         std::string code;
@@ -306,6 +310,10 @@ void MainMenuController::popolateGameLevelsView() {
                 StorageCommon::getCompleteLineInStringListByFilter(**lines, LevelFileKeys::SceneType), '=');
         } else if (!lines) {
             spdlog::warn("main menu: level file {} cannot be read: {}", fileName, lines.error());
+        }
+        if (code.empty() || (gameDataScriptable && gameDataScriptable->findLevelsData(code) == nullptr)) {
+            spdlog::warn("main menu: level file {} names no known environment", fileName);
+            ++damaged;
         }
         if (root == nullptr || !runtime().resources().findTemplate(kLevelItemTemplate)) continue;
         engine::GameObject& item = runtime().instantiate(kLevelItemTemplate, root);
@@ -322,8 +330,10 @@ void MainMenuController::popolateGameLevelsView() {
                 b->setName(LevelControlName{button, code, parsed->level, parsed->gameName}.build());
         }
     }
-    engine::controls::setText(levelPanelPart("TextLoadind"), "");
-    const bool packaged = StorageCommon::fileExists(GameFileNames::gamePackageFile());
+    engine::controls::setText(levelPanelPart("TextLoadind"),
+                              damaged == 0 ? std::string() : MainMenuTexts::kDamagedLevelFiles + std::to_string(damaged));
+    // A game with a damaged level is not ready, whatever package lies beside it.
+    const bool packaged = damaged == 0 && StorageCommon::fileExists(GameFileNames::gamePackageFile());
     engine::controls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), packaged ? kGreen : kRed);
 }
 
@@ -361,7 +371,7 @@ void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pre
         } else {
             question = MainMenuTexts::deleteQuestionEnglish(std::to_string(b.level), b.sceneType);
         }
-        askQuestion(question);
+        askQuestion(question + MainMenuTexts::kBackupNote);
         GameData::gameName = b.gameName;
         GameData::workingOnLevelNumber = level;
         waitingForMessageType = WaitingForMessageType::WaitingForDeletelevel;
@@ -410,7 +420,25 @@ void MainMenuController::answerCreate() {
     forgeon::storage::SceneChange::loadThroughLoadingScene(env->sceneName);
 }
 
+bool MainMenuController::backupBeforeDeleting() {
+    const auto backup = net::DataBackup::backupDataFolder();
+    if (backup) return true;
+    spdlog::error("main menu: no backup of the data folder: {}; nothing deleted", backup.error());
+    waitingForMessageType = WaitingForMessageType::None;  // the notice's Ok must not delete after all
+    // Shown a frame later: the panel is still closing the question this answers.
+    startCoroutine(showBackupFailure());
+    return false;
+}
+
+engine::Task MainMenuController::showBackupFailure() {
+    co_await engine::nextFrame();
+    if (ModalPanelController* panel = modalPanelController.get())
+        panel->showModalPanel(panel->ErrorIcon, kConfirmTitle, MainMenuTexts::kBackupFailed, ModalPanelShowMode::Ok, false,
+                              "");
+}
+
 void MainMenuController::answerDelete() {
+    if (!backupBeforeDeleting()) return;
     const std::string uid = IdentityCommon::getSetRandUniqueIdentifier();
     for (const std::string& path : StorageCommon::getAllSavedGameLevelFiles()) {
         const auto number = StorageCommon::levelNumberOfFileName(std::filesystem::path(path).filename().string());
@@ -426,6 +454,7 @@ void MainMenuController::answerDelete() {
 }
 
 void MainMenuController::answerLogout() {
+    if (!backupBeforeDeleting()) return;
     prefs().deleteAll();
     if (auto st = StorageCommon::DeleteAllFileInFolder(engine::Folders::dataFolder()); !st)
         spdlog::warn("main menu: logout left files behind: {}", st.error());

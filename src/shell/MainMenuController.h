@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Task.h"
 #include "storage/GameDataScriptable.h"
 #include "ui/ModalPanelTypes.h"
 
@@ -102,6 +103,9 @@ private:
     // Why level `number` cannot be created on scene type `code`, or nothing.
     std::optional<std::string> createProblem(const std::string& number, std::string_view code) const;
     void answerDelete();
+    // Backs the data folder up before a deletion; false (and the player told) when it failed.
+    bool backupBeforeDeleting();
+    engine::Task showBackupFailure();
     void answerLogout();
     void askQuestion(const std::string& question);
     std::string manual(forgeon::storage::TranslateManualIDX index) const;

@@ -11,6 +11,10 @@ namespace MainMenuTexts {
 const char* const kLogoutQuestionEnglish =
     "Logout From Current Name, All Data Will Be Deleted And You Can Not Reuse Same Name.  Do You Confirm ?";
 
+const char* const kBackupNote = " A Backup Of The Game Is Made First (forgeon restore BACKUP brings it back).";
+const char* const kBackupFailed = "No Backup Of The Game Could Be Made, So Nothing Was Deleted.";
+const char* const kDamagedLevelFiles = "Damaged Level Files : ";
+
 const std::vector<Environment>& environments() {
   using Codes = forgeon::storage::ListOfGameScenesCode;
   using Scenes = forgeon::storage::SceneNames;

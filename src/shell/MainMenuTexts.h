@@ -32,5 +32,11 @@ std::string levelExistsOnOtherSceneMessage(int level, std::string_view existingC
 std::string createQuestionEnglish(std::string_view word, std::string_view number, std::string_view code);
 std::string deleteQuestionEnglish(std::string_view level, std::string_view code);
 extern const char* const kLogoutQuestionEnglish;
+// Ends the logout and deletion questions: both back the data folder up before deleting.
+extern const char* const kBackupNote;
+// Shown instead of deleting when that backup could not be made.
+extern const char* const kBackupFailed;
+// The level list's status line when some level files could not be read, followed by their number.
+extern const char* const kDamagedLevelFiles;
 
 }  // namespace MainMenuTexts

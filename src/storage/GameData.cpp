@@ -21,6 +21,7 @@ std::string PlayContext::GameName;
 int PlayContext::CurrentGameLevelCode = 0;
 std::string PlayContext::CurrentGameTypeCode;
 bool PlayContext::loadSceneJustForView = false;
+std::string PlayContext::returnScene;
 
 void GameData::reset() {
     gameName.clear();
@@ -39,6 +40,7 @@ void PlayContext::reset() {
     CurrentGameLevelCode = 0;
     CurrentGameTypeCode.clear();
     loadSceneJustForView = false;
+    returnScene.clear();
 }
 
 namespace {

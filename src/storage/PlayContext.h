@@ -4,6 +4,9 @@
 // live here, below every scene layer, so the menus can set them and the scenes read them.
 
 #include <string>
+#include <string_view>
+
+#include "storage/flow/SceneNames.h"
 
 namespace forgeon::storage {
 
@@ -14,6 +17,13 @@ struct PlayContext {
     static std::string CurrentGameTypeCode;
     // The environment scene is opened only to be looked at, and returns by itself.
     static bool loadSceneJustForView;
+    // The menu a play returns to when it ends or is left: the maker's level list by default, the
+    // released game's level list when it started the play. Empty = the maker's menu.
+    static std::string returnScene;
+
+    static std::string_view sceneToReturnTo() {
+        return returnScene.empty() ? SceneNames::MainMenu : std::string_view(returnScene);
+    }
 
     // Back to the values of a fresh start (defined with GameData's values).
     static void reset();

@@ -1,9 +1,7 @@
 // The figures and props drawn by the real renderer: in a window when a display is there
-// (`xvfb-run -a tests/test_app --gtest_also_run_disabled_tests --gtest_filter='*FigureGallery*'`),
-// else offscreen. The capture is written beside the build as figure_gallery[_window].png for a
-// person to look at; the checks make sure the figures are there and read as what they are.
-// Disabled until the renderer draws MeshRenderers of kind Custom (today it skips them, so the
-// capture shows only the sky).
+// (ctest runs it a second time under xvfb-run), else offscreen. The capture is written beside the
+// build as figure_gallery[_window].png for a person to look at; the checks make sure the figures
+// are there and read as what they are.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,7 +37,7 @@ Colour figureColour(const engine::Image& img, int x0, int y0, int x1, int y1, en
     return c;
 }
 
-TEST(FigureGallery, DISABLED_FiguresAndPropsAreDrawnAndLookTheirPart) {
+TEST(FigureGallery, FiguresAndPropsAreDrawnAndLookTheirPart) {
     const bool windowed = std::getenv("DISPLAY") != nullptr;
     engine::RuntimeOptions o;
     o.headless = !windowed;

@@ -15,7 +15,11 @@ id=org.forgeon.Forgeon
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/forgeon-install-XXXXXX")
 cleanup() {
-    [ -n "${service_pid:-}" ] && kill "$service_pid" 2>/dev/null && wait "$service_pid" 2>/dev/null
+    if [ -n "${service_pid:-}" ]; then
+        kill "$service_pid" 2>/dev/null || true
+        wait "$service_pid" 2>/dev/null || true
+    fi
+    cd /
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -49,6 +53,9 @@ done
 for size in 16 24 32 48 64 128 256; do
     icon=$root/share/icons/hicolor/${size}x$size/apps/$id.png
     [ -f "$icon" ] || fail "no $size pixel icon"
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    side=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
+    [ "$side" = "${size}x$size" ] || fail "the $size pixel icon is $side"
 done
 [ -n "$(find "$root/share/forgeon/pictures" -name '*.png')" ] || fail "no pictures installed"
 
@@ -100,6 +107,7 @@ grep -qF "cannot open the catalogue $work/elsewhere/GameDataScriptableDefault.js
 mkdir -p "$work/service-files"
 . "$source/tests/e2e/service.sh"
 start_service forgeon-service "$work"
+trap cleanup EXIT INT TERM  # start_service set its own; ours stops the service too and removes the folder
 run first first.script
 no_errors first
 grep -q '"PLAYER_NICK"' "$work/first/config/preferences.json" || fail "the player's profile was not stored"
@@ -115,6 +123,10 @@ for program in forgeon:man6/forgeon.6.gz forgeon-service:man8/forgeon-service.8.
     page=$(gzip -dc "$root/share/man/${program#*:}" | sed 's/\\-/-/g')
     for option in $("$name" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
         printf '%s\n' "$page" | grep -qF -- "$option" || fail "the man page of $name does not describe $option"
+    done
+    # Tool commands: the help's "  forgeon WORD ..." lines.
+    for command in $("$name" --help | sed -n "s/^  $name \([a-z][a-z]*\) .*/\1/p" | sort -u); do
+        printf '%s\n' "$page" | grep -qE "^\.BI? \"?$command " || fail "the man page of $name does not describe $command"
     done
 done
 echo "installed programs run"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitArena.h"
+#include "engine/animation/Animator.h"
 #include "kit/CharacterDamage.h"
 #include "kit/EnemyAI.h"
 #include "kit/KitAgent.h"
@@ -151,6 +152,61 @@ TEST_F(EnemyAITest, EnemiesWalkAroundEachOtherInsteadOfMerging) {
     engine::GameObject& b = arena.enemy("B", {0.1f, 0, 21}, zombie(true));
     arena.seconds(8);
     EXPECT_GT(flatDistance(a, b), 0.6f);
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+TEST(EnemyAnimation, TheStateTriggerReachesTheFiguresAnimatorAndTheLastOneIsCleared) {
+    KitArena arena;
+    kit::EnemySpec s;
+    s.huntPlayer = true;
+    engine::GameObject& z = arena.enemy("Zombie", {0, 0, 6}, s);
+    auto& animator = z.createChild("Figure").addComponent<engine::Animator>();
+    arena.frames(2);
+    EXPECT_TRUE(animator.isTriggerSet("run")) << "chasing";
+    arena.seconds(2);
+    ASSERT_EQ(z.getComponent<EnemyAI>()->state(), EnemyAI::State::Attack);
+    EXPECT_TRUE(animator.isTriggerSet("attack_1"));
+    EXPECT_FALSE(animator.isTriggerSet("run")) << "a stale trigger would replay the chase";
+    z.getComponent<kit::CharacterDamage>()->ApplyDamage(1000);
+    EXPECT_TRUE(animator.isTriggerSet("deathBack"));
+    EXPECT_FALSE(animator.isTriggerSet("attack_1"));
+    EXPECT_TRUE(z.getComponent<kit::CharacterDamage>()->hasFallen()) << "the death clip does the falling";
+    EXPECT_NEAR((z.worldRotation() * Vec3::up()).y, 1.0f, 1e-4f) << "the root stays upright";
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+TEST(EnemyNavigation, AHunterWalksAroundAWallOnTheNavigationMesh) {
+    // The wall is part of the scene, so the navigation mesh built at its start leaves it out.
+    KitArena arena([](engine::Scene& scene) {
+        engine::GameObject& wall = scene.createObject("Wall");
+        wall.transform.position = {0, 1.5f, 8};
+        auto& c = wall.addComponent<engine::Collider>();
+        c.size = {16, 3, 0.6f};
+        c.layer = engine::layers::Obstacle;
+    });
+    kit::EnemySpec s;
+    s.huntPlayer = true;
+    engine::GameObject& z = arena.enemy("Zombie", {0, 0, 16}, s);
+    arena.frames(2);
+    auto* agent = z.getComponent<kit::KitAgent>();
+    ASSERT_TRUE(agent->isOnNavMesh()) << "the arena's ground is walkable";
+    float widest = 0;
+    for (int i = 0; i < 20 * 60 && engine::Vec3::distance(z.worldPosition(), arena.playerParts.root->worldPosition()) > 2.3f; ++i) {
+        arena.frames(1);
+        widest = std::max(widest, std::fabs(z.worldPosition().x));
+    }
+    EXPECT_LT(engine::Vec3::distance(z.worldPosition(), arena.playerParts.root->worldPosition()), 2.3f);
+    EXPECT_GT(widest, 7.5f) << "it went round the end of the wall";
 }
 
 }  // namespace

@@ -6,9 +6,10 @@ namespace kittest {
 
 using engine::Vec3;
 
-KitArena::KitArena() {
+KitArena::KitArena(std::function<void(engine::Scene&)> extra) {
+    kit::FpsInput::resetForTests();
     engine::Runtime& r = rt();
-    r.scenes().registerScene("KitArena", 0, [this](engine::Scene& scene) {
+    r.scenes().registerScene("KitArena", 0, [this, extra](engine::Scene& scene) {
         engine::GameObject& ground = scene.createObject("Ground");
         ground.transform.position = {0, -0.5f, 0};
         auto& c = ground.addComponent<engine::Collider>();
@@ -28,6 +29,7 @@ KitArena::KitArena() {
             root, {{"Pistol", 12, 36, 25, 4, 0.0f, 1.0f}, {"Assault Rifle", 30, 90, 20, 10, 0.0f, 2.0f}});
         hud = kit::KitRig::buildHud(scene.runtime(), false);
         kit::KitRig::link(playerParts, hud);
+        if (extra) extra(scene);
     });
     r.loadSceneNow("KitArena");
     frames(1);

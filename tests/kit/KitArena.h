@@ -2,6 +2,7 @@
 // A small flat arena for kit tests: ground, the player with two weapons, the interface, a game
 // controller and a spawner stand-in that record what the kit tells them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
 
 class KitArena {
 public:
-    KitArena();
+    // `extra` adds to the scene while it is built (world geometry the navigation mesh must see).
+    explicit KitArena(std::function<void(engine::Scene&)> extra = {});
 
     engine::Runtime& rt() { return world.runtime(); }
     kit::FpsPlayer& player() { return *playerParts.player; }

@@ -8,6 +8,8 @@
 #include "kit/Pickup.h"
 #include "kit/Weapon.h"
 #include "kit/WeaponList.h"
+#include "engine/ui/PointerInput.h"
+#include "kit/TouchPad.h"
 
 namespace kittest {
 namespace {
@@ -196,6 +198,48 @@ TEST_F(PlayerTest, EscapePausesGameTimeAndReportsIt) {
     EXPECT_FALSE(arena.hud.pausePanel->activeSelf());
     EXPECT_EQ(arena.controller().paused, (std::vector<bool>{true, false}));
     EXPECT_TRUE(arena.rt().platform().pointerLocked());
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+TEST(TouchControls, ThePadsMoveAndTurnAndTheHandButtonTakes) {
+    KitArena arena;
+    engine::GameObject& touch = kit::KitRig::buildTouchControls(*arena.hud.canvas);
+    arena.frames(1);
+    auto* move = touch.find(kit::names::kMoveTouchpad)->getComponent<kit::TouchPad>();
+    auto* look = touch.find(kit::names::kTurnAndLookTouchpad)->getComponent<kit::TouchPad>();
+    ASSERT_TRUE(move && look);
+
+    move->hold({0, 1});  // pushed fully forward
+    arena.seconds(1.0);
+    move->release();
+    arena.frames(1);
+    EXPECT_NEAR(arena.playerParts.root->worldPosition().z, 4.0f, 0.15f);
+
+    const float yaw = arena.player().yaw();
+    look->hold({0.5f, 0});  // half right: 60 degrees a second
+    arena.seconds(1.0);
+    look->release();
+    EXPECT_NEAR(arena.player().yaw() - yaw, 60.0f, 2.0f);
+
+    // The hand button presses the get-weapon control through its pointer events.
+    engine::GameObject& pickup = arena.rt().createObject("Pistol");
+    const engine::Vec3 ahead = arena.playerParts.root->worldPosition() +
+                               engine::Quat::angleAxis(arena.player().yaw(), engine::Vec3::up()) * engine::Vec3{0, 0, 3};
+    pickup.transform.position = ahead;
+    kit::KitRig::buildPickup(pickup, kit::PickupKind::Weapon, "Pistol", 0);
+    arena.player().lookAt(ahead + engine::Vec3{0, 0.3f, 0});
+    engine::GameObject& hand = *touch.find(kit::names::kGetWeaponButton);
+    engine::pointerDown(hand);
+    arena.frames(1);
+    engine::pointerUp(hand);
+    arena.frames(1);
+    ASSERT_NE(arena.weapons().current(), nullptr);
+    EXPECT_EQ(arena.weapons().current()->gameObject().name(), "Pistol");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitArena.h"
+#include "engine/audio/AudioSource.h"
 #include "kit/Weapon.h"
 #include "kit/WeaponList.h"
 
@@ -113,6 +114,30 @@ TEST_F(WeaponTest, TheFireSwitchFiresWithoutAnyButton) {
     EXPECT_GE(fired, 2);
     arena.seconds(0.5);
     EXPECT_EQ(pistol().shotsFired(), fired) << "switched off, it stops";
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+TEST(WeaponSound, ShotsAndReloadsAreHeardFromTheWeapon) {
+    KitArena arena;
+    // The built-in clips come from the asset folder's sounds.
+    arena.rt().resources().setAssetFolder(std::filesystem::path(FORGEON_SOURCE_DIR) / "assets");
+    kit::Weapon& pistol = *arena.weapons().weaponNamed("Pistol");
+    arena.weapons().giveWeapon("Pistol", 0);
+    auto& p = arena.player();
+    ASSERT_EQ(pistol.fire(p.eyePosition(), p.aimDirection(), &p.body()), kit::Weapon::FireResult::Fired);
+    auto* source = pistol.getComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->oneShotCount(), 1u);
+    arena.seconds(2);
+    EXPECT_FALSE(source->isPlaying()) << "a one-shot ends";
+    EXPECT_TRUE(pistol.reload());
+    EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

@@ -48,6 +48,15 @@ foreach(layer ${layers})
   endif()
 endforeach()
 
+# Every folder of src/ is a layer of the table (a new folder needs a row and a forgeon_layer line).
+file(GLOB folders LIST_DIRECTORIES true "${SOURCE}/src/*")
+foreach(folder ${folders})
+  get_filename_component(name "${folder}" NAME)
+  if(IS_DIRECTORY "${folder}" AND NOT name IN_LIST layers)
+    list(APPEND problems "src/${name} is not a layer of the table")
+  endif()
+endforeach()
+
 # Includes: a layer includes headers only of itself and of its row.
 foreach(layer ${layers})
   if(layer STREQUAL "service")

@@ -11,6 +11,10 @@
 #include "storage/PlayContext.h"
 #include "ui/image/PendingImagePick.h"
 #include "engine/image/Image.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Folders.h"
+
+#include <fstream>
 
 using namespace envtest;
 using forgeon::storage::buildEnemyRecord;
@@ -117,6 +121,31 @@ TEST_F(EnvironmentEditor, SaveSummaryOfALevelWithAnEnemy) {
     press("ButtonSaveScene");
     expected.insert(expected.end() - 1, "GAME_ICON_MAIN_IDX=0");
     EXPECT_EQ(summaryRows(*editor().PanelSaveGameScrollViewRoot.get()), expected);
+}
+
+// A package that cannot be written is no save: the editor stays open and says so, and the
+// package saved before is still the one on disk.
+TEST_F(EnvironmentEditor, AFailedPackageWriteIsShownAndKeepsTheEarlierPackage) {
+    openLevel("ForestScene", "FOREST", 0);
+    std::vector<std::string> lines = levelLines(0);
+    lines.push_back(buildEnemyRecord({3, 0, 1, 0, 2, 1, 0, 0}));
+    writeLevel(0, lines);
+    const auto packagePath = engine::Folders::dataFolder() / GameFileNames::gamePackageFile();
+    std::ofstream(packagePath, std::ios::binary) << std::string("\x01\x00\x00\x00\x01k\x01v", 8);
+    press("ButtonSaveScene");
+    ASSERT_TRUE(usable("ButtonSaveGameLevelPanelSaveGame"));
+    engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::Write);
+    press("ButtonSaveGameLevelPanelSaveGame");
+    engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::None);
+    world.frames(2);
+    EXPECT_EQ(engine::activeSceneName(), "ForestScene");
+    EXPECT_EQ(modalTitle(), "Save Failed");
+    std::ifstream in(packagePath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x01\x00\x00\x00\x01k\x01v", 8));
+    // Once writing works again the same press saves and leaves.
+    press("ModalPanel/Button2");
+    press("ButtonSaveGameLevelPanelSaveGame");
+    EXPECT_EQ(engine::activeSceneName(), "LoadingScene");
 }
 
 TEST_F(EnvironmentEditor, LevelWithoutEnemiesCannotBeSaved) {

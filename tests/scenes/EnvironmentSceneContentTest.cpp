@@ -119,7 +119,7 @@ TEST_F(EnvironmentEditor, EveryButtonRoutesToAnOperationOfTheController) {
     for (std::size_t i = 0; i < controller.componentCount(); ++i)
         if (const auto* table = controller.component(i).operations(); table) {
             for (const char* op : {"ButtonsClickManagement", "ToggleOnSetEnemyPositionChange", "gotClickOnPanelSetEnemy",
-                                   "gotClickOnPanelSetEnemySelectIt", "ButtonBackFromSetCartrigeNumberAction",
+                                   "gotClickOnPanelSetEnemySelectIt", "ButtonBackFromSetCartrigeNumberAction", "ButtonsClickOnPlayGameManagement",
                                    "ButtonsGotPlayerToUseChoice", "ButtonsClickShowEnemyPositionInfo"})
                 if (table->has(op)) offered.insert(op);
         }

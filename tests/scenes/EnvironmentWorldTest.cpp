@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "EnvironmentEditorFixture.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/world/SpawnPoint.h"
 #include "engine/world/Terrain.h"
@@ -217,6 +219,38 @@ TEST_F(EnvironmentWorld, EverySpawnSlotCarriesItsPositionNumberAndStandsOnTheGro
                 const engine::Vec3 at = slot.worldPosition();
                 EXPECT_NEAR(at.y, ground.heightAt(at.x, at.z), 1e-4f) << path;
             }
+    }
+}
+
+TEST_F(EnvironmentWorld, PhysicsAndNavigationUseTheAuthoredGroundAndObstacles) {
+    for (const WorldCase& c : kWorlds) {
+        SCOPED_TRACE(c.scene);
+        openLevel(c.scene, c.type, 0);
+        const engine::Terrain& ground = *all<engine::Terrain>().front();
+        for (const auto& p : kPoints) {
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::raycast({p[0], 200, p[1]}, {0, -1, 0}, hit, 400, engine::layers::Ground))
+                << p[0] << "," << p[1];
+            EXPECT_NEAR(hit.point.y, ground.heightAt(p[0], p[1]), 0.3f) << p[0] << "," << p[1];
+        }
+        // A ray from the play area out towards an obstacle stops at an obstacle.
+        for (engine::Collider* col : colliders()) {
+            if (col->layer != engine::layers::Obstacle || col->shape == engine::ColliderShape::TriangleMesh) continue;
+            const engine::Vec3 target = col->gameObject().worldPosition() + col->center;
+            const engine::Vec3 from{0, target.y, 0};
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::raycast(from, (target - from).normalized(), hit, 400, engine::layers::Obstacle));
+            EXPECT_LE(hit.distance, engine::Vec3::distance(from, target));
+            break;
+        }
+        // Enemies walk between the spawn positions on the navigation mesh.
+        const engine::Vec3 first = obj("_EnemiesSpawnPositions/enemyGroup_0").worldPosition();
+        const engine::Vec3 last =
+            obj("_EnemiesSpawnPositions/enemyGroup_" + std::to_string(c.positions - 1)).worldPosition();
+        ASSERT_TRUE(engine::NavMesh::isBuilt());
+        engine::NavMeshPath path;
+        ASSERT_TRUE(engine::NavMesh::calculatePath(first, last, path));
+        EXPECT_EQ(path.status, engine::NavMeshPathStatus::Complete);
     }
 }
 

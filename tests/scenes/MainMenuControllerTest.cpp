@@ -1,6 +1,10 @@
 // The main menu "MainMenuAnimated" through its real scene builder.
 #include "MenuFixture.h"
 
+#include <fstream>
+
+#include "net/DataBackup.h"
+
 #include "engine/ui/Dropdown.h"
 #include "engine/platform/Folders.h"
 #include "engine/ui/RawImage.h"
@@ -101,7 +105,8 @@ TEST_F(MainMenu, TheLevelListNamesItsButtonsAfterEachLevel) {
     EXPECT_EQ(engine::controls::text(first.find("TextGameName")), kGame);
     EXPECT_EQ(first.find("ImageLevel")->getComponent<engine::RawImage>()->texture, rt().resources().picture("level_forest"));
     EXPECT_EQ(obj("GameLevelsViewContentItemsRoot").child(2).find("ImageLevel")->getComponent<engine::RawImage>()->texture, nullptr);
-    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), "");
+    // The level without an environment is listed, and counted as damaged.
+    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), std::string(MainMenuTexts::kDamagedLevelFiles) + "1");
     EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kRed);
 
     // Showing the list again keeps one row per level and the game name once in the caption.
@@ -176,14 +181,14 @@ TEST_F(MainMenu, QuestionsAreComposedFromTheChosenLanguagesFragments) {
     showList();
     world->press("ButtonDeleteLevell_CAVE_1_Zombies");
     EXPECT_EQ(question(), frag(I::YouAreDeletingGameLevel) + "1" + frag(I::ANDFOLLOWINGStartingType) + "CAVE " +
-                              frag(I::DoYouConfirm));
+                              frag(I::DoYouConfirm) + MainMenuTexts::kBackupNote);
     answerNo();
     EXPECT_TRUE(exists(levelFile(1)));
     world->press("ButtonBackToMainFromViewLevels");
     world->press("ButtonMainMenuSettings");
     EXPECT_EQ(obj("Dropdownlanguage").getComponent<engine::Dropdown>()->value(), 1);
     world->press("ButtonLogoutFromSettings");
-    EXPECT_EQ(question(), frag(I::LogoutFromCurrentName) + " " + frag(I::DoYouConfirm));
+    EXPECT_EQ(question(), frag(I::LogoutFromCurrentName) + " " + frag(I::DoYouConfirm) + MainMenuTexts::kBackupNote);
 }
 
 TEST_F(MainMenu, ALevelNumberThatLeavesAGapIsRefusedInTheCreatePanel) {
@@ -246,7 +251,8 @@ TEST_F(MainMenu, AFileOrButtonNameWithoutALevelNumberIsNeverActedOn) {
                                                                 std::string(kUid) + "_GAME_LEVELS_x_" + kGame));
     openMenu();
     showList();
-    EXPECT_EQ(liveRows(), 3);  // the file whose name does not parse is not listed
+    EXPECT_EQ(liveRows(), 3);  // the file whose name does not parse is not listed, but counted
+    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), std::string(MainMenuTexts::kDamagedLevelFiles) + "1");
     // A button whose name lost its number (read as level 0 before) deletes nothing.
     obj("ButtonDeleteLevell_SWAMP_2_Zombies").setName("ButtonDeleteLevell_SWAMP_x_Zombies");
     world->press("ButtonDeleteLevell_SWAMP_x_Zombies");
@@ -262,7 +268,8 @@ TEST_F(MainMenu, DeletingAMiddleLevelRemovesItAndTheLaterLevelsAndThePackage) {
     showList();
     EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kGreen);
     world->press("ButtonDeleteLevell_SWAMP_2_Zombies");
-    EXPECT_EQ(question(), "You Are Deleting Game Level : 2 * AND FOLLOWING * Starting Type : SWAMP Do You Confirm ?");
+    EXPECT_EQ(question(), std::string("You Are Deleting Game Level : 2 * AND FOLLOWING * Starting Type : SWAMP Do You Confirm ?") +
+                              MainMenuTexts::kBackupNote);
     answerYes();
     world->frames(1);
     EXPECT_TRUE(exists(levelFile(0)));
@@ -272,6 +279,37 @@ TEST_F(MainMenu, DeletingAMiddleLevelRemovesItAndTheLaterLevelsAndThePackage) {
     EXPECT_TRUE(exists(std::string(kUid) + "_GAME_LEVELS_3_Other"));
     EXPECT_EQ(liveRows(), 3);  // levels 0 and 1, and the other game's level 3
     EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kRed);
+}
+
+// Deleting levels backs the data folder up first; the backup brings the deleted levels back,
+// and when no backup can be made nothing is deleted.
+TEST_F(MainMenu, DeletingLevelsKeepsABackupAndRefusesWithoutOne) {
+    for (int level = 0; level < 3; ++level) writeLevel(level, "CAVE");
+    openMenu();
+    showList();
+    world->press("ButtonDeleteLevell_CAVE_1_Zombies");
+    answerYes();
+    world->frames(1);
+    ASSERT_FALSE(exists(levelFile(1)));
+    const auto backups = net::DataBackup::list();
+    ASSERT_EQ(backups.size(), 1u);
+    ASSERT_TRUE(net::DataBackup::restore(backups.front()).ok());
+    for (int level = 0; level < 3; ++level) EXPECT_TRUE(exists(levelFile(level))) << level;
+
+    // A file where the backups folder should be: no backup, so no deletion.
+    std::filesystem::remove_all(net::DataBackup::folder());
+    std::ofstream(net::DataBackup::folder()) << "in the way";
+    showList();
+    world->press("ButtonDeleteLevell_CAVE_0_Zombies");
+    answerYes();
+    world->frames(2);
+    for (int level = 0; level < 3; ++level) EXPECT_TRUE(exists(levelFile(level))) << level;
+    EXPECT_TRUE(active("ModalPanel"));
+    EXPECT_EQ(question(), MainMenuTexts::kBackupFailed);
+    answerYes();  // the notice's Ok
+    world->frames(1);
+    for (int level = 0; level < 3; ++level) EXPECT_TRUE(exists(levelFile(level))) << level;
+    std::filesystem::remove(net::DataBackup::folder());
 }
 
 TEST_F(MainMenu, OpenAndPlayHandTheLevelToItsEnvironment) {
@@ -305,9 +343,15 @@ TEST_F(MainMenu, LogoutWipesPreferencesAndFilesAndShowsTheFirstRunForm) {
     world->press("ButtonMainMenuSettings");
     EXPECT_EQ(text("TextLoginName"), std::string("Logged As : ") + kNick);
     world->press("ButtonLogoutFromSettings");
-    EXPECT_EQ(question(), MainMenuTexts::kLogoutQuestionEnglish);
+    EXPECT_EQ(question(), std::string(MainMenuTexts::kLogoutQuestionEnglish) + MainMenuTexts::kBackupNote);
     answerYes();
     ASSERT_TRUE(reach("StartScene"));
+    // The files went, but not before a backup of them was made.
+    const auto backups = net::DataBackup::list();
+    ASSERT_EQ(backups.size(), 1u);
+    ASSERT_TRUE(net::DataBackup::restore(backups.front()).ok());
+    EXPECT_TRUE(exists(levelFile(0)));
+    ASSERT_TRUE(forgeon::storage::StorageCommon::deleteFile(levelFile(0)).ok());
     EXPECT_TRUE(prefs().keys().empty());
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(world->dataFolder()))

@@ -48,6 +48,12 @@ Quat normalized(Quat q) {
     return l > 1e-12f ? Quat{q.x / l, q.y / l, q.z / l, q.w / l} : Quat{};
 }
 
+// A straight blend along the shorter way round, normalised.
+Quat nlerp(Quat a, Quat b, float t) {
+    if (dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return normalized({lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t), lerp(a.w, b.w, t)});
+}
+
 }  // namespace
 
 PartTrack& AnimationClip::track(const std::string& part) {
@@ -95,7 +101,9 @@ PartPose AnimationClip::sample(const PartTrack& track, float time) {
         p.hasPosition = true;
     }
     if (bracket(track.rotation, time, qa, qb, t)) {
-        p.rotation = slerp(*qa, *qb, t);
+        // Neighbouring keys are close: a normalised blend is as good as a spherical one there, and
+        // far cheaper for hundreds of figures a frame.
+        p.rotation = t == 0 ? *qa : nlerp(*qa, *qb, t);
         p.hasRotation = true;
     }
     if (bracket(track.scale, time, va, vb, t)) {
@@ -111,9 +119,7 @@ Quat slerp(Quat a, Quat b, float t) {
         b = {-b.x, -b.y, -b.z, -b.w};
         c = -c;
     }
-    if (c > 0.9995f) {  // nearly the same: a normalised straight blend is exact enough and stable
-        return normalized({lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t), lerp(a.w, b.w, t)});
-    }
+    if (c > 0.9995f) return nlerp(a, b, t);  // nearly the same: exact enough and stable
     const float angle = std::acos(std::clamp(c, -1.0f, 1.0f));
     const float s = std::sin(angle);
     const float wa = std::sin((1 - t) * angle) / s;

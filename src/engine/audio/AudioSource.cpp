@@ -8,7 +8,8 @@
 namespace engine {
 
 void AudioSource::play() {
-    if (!clip) return;
+    // A disabled source, or one on an inactive object, plays nothing (it would never stop).
+    if (!clip || !isActiveAndEnabled()) return;
     silence(main_);
     main_ = Voice{clip, 0, 1, loop, 0};
 }
@@ -20,7 +21,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(SharedAudioClip oneShot, float volumeScale) {
-    if (!oneShot) return;
+    if (!oneShot || !isActiveAndEnabled()) return;
     oneShots_.push_back(Voice{std::move(oneShot), 0, volumeScale, false, 0});
 }
 

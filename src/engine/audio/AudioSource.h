@@ -27,11 +27,13 @@ public:
     float minDistance = 1;    // metres of full loudness
     float maxDistance = 100;  // metres beyond which it is not heard
 
-    // Plays `clip` from its start (again, when it already plays). Nothing happens without a clip.
+    // Plays `clip` from its start (again, when it already plays). Nothing happens without a clip,
+    // or while the source is disabled or its object inactive.
     void play();
     // Stops `clip` and every one-shot.
     void stop();
-    // Plays a clip once beside whatever plays, at volume * volumeScale; it never loops.
+    // Plays a clip once beside whatever plays, at volume * volumeScale; it never loops. Ignored,
+    // as play() is, while the source is disabled or its object inactive.
     void playOneShot(SharedAudioClip oneShot, float volumeScale = 1);
     // True while `clip` or any one-shot still plays.
     bool isPlaying() const;

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "engine/platform/Device.h"
@@ -309,18 +310,6 @@ void Runtime::teardown(GameObject& o) {
     for (std::size_t i = 0; i < o.children_.size(); ++i) teardown(*o.children_[i]);
 }
 
-void Runtime::eraseObject(GameObject& o) {
-    auto& list = o.parent_ ? o.parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it == list.end()) return;
-    // Hooks may have added children or components meanwhile; they get their teardown too.
-    teardown(o);
-    it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    list.erase(it);
-    owned.reset();
-}
-
 void Runtime::runDestruction() {
     // Hooks may destroy more; keep going until the queues are empty.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
@@ -339,9 +328,42 @@ void Runtime::runDestruction() {
         objs.swap(destroyQueue_);
         for (auto& h : objs)
             if (GameObject* o = h.get()) teardown(*o);
-        for (auto& h : objs)
-            if (GameObject* o = h.get()) eraseObject(*o);
+        eraseObjects(objs);
     }
+}
+
+void Runtime::eraseObjects(const std::vector<ObjectHandle>& objs) {
+    // Hooks may have added children or components meanwhile; they get their teardown too.
+    std::unordered_set<const GameObject*> doomed;
+    for (const auto& h : objs)
+        if (GameObject* o = h.get()) {
+            teardown(*o);
+            doomed.insert(o);
+        }
+    // Only the topmost doomed objects are taken out of their lists (the rest go with them), and
+    // each list is closed up once, keeping its order: thousands of siblings cost one pass, not
+    // one search and shift each.
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    std::unordered_set<const void*> seenLists;
+    for (const auto& h : objs) {
+        const GameObject* o = h.get();
+        if (o == nullptr) continue;
+        bool underDoomed = false;
+        for (const GameObject* p = o->parent_; p != nullptr && !underDoomed; p = p->parent_) underDoomed = doomed.count(p) != 0;
+        if (underDoomed) continue;
+        auto& list = o->parent_ ? o->parent_->children_ : roots_;
+        if (seenLists.insert(&list).second) lists.push_back(&list);
+    }
+    std::vector<std::unique_ptr<GameObject>> released;
+    for (auto* list : lists) {
+        std::size_t kept = 0;
+        for (auto& p : *list) {
+            if (doomed.count(p.get()) != 0) released.push_back(std::move(p));
+            else (*list)[kept++] = std::move(p);
+        }
+        list->resize(kept);
+    }
+    released.clear();
 }
 
 void Runtime::destroyAllObjects() {

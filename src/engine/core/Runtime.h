@@ -154,7 +154,7 @@ private:
     void destroyAllObjects();
     void teardown(GameObject& o);
     void teardownComponent(Component& c);
-    void eraseObject(GameObject& o);
+    void eraseObjects(const std::vector<ObjectHandle>& objs);
     void compactLive();
     template <class F>
     void guarded(const char* hook, Component& c, F&& fn);

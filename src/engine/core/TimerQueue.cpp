@@ -28,6 +28,7 @@ void TimerQueue::schedule(Component& target, std::string name, double due, doubl
     e.due = due;
     e.interval = interval;
     e.seq = nextSeq_++;
+    ++perTarget_[&target];
     entries_.push_back(std::move(e));
 }
 
@@ -37,6 +38,7 @@ void TimerQueue::cancel(const Component& target, std::string_view name) {
 }
 
 void TimerQueue::cancelAll(const Component& target) {
+    if (perTarget_.find(&target) == perTarget_.end()) return;
     for (auto& e : entries_)
         if (matches(e, target)) e.alive = false;
 }
@@ -95,7 +97,11 @@ void TimerQueue::fireDue(double now) {
         std::string name = e.name;  // the entry may move while the operation runs
         target->invokeOperation(name);
     }
-    std::erase_if(entries_, [](const Entry& e) { return !e.alive || !e.target.get(); });
+    std::erase_if(entries_, [this](const Entry& e) {
+        if (e.alive && e.target.get()) return false;
+        if (auto it = perTarget_.find(e.targetPtr); it != perTarget_.end() && --it->second == 0) perTarget_.erase(it);
+        return true;
+    });
     firing_ = false;
 }
 

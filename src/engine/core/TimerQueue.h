@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -23,7 +24,10 @@ public:
     bool pendingAny(const Component& target) const;
     // Fires every timer due at `now`, earliest first; timers scheduled while firing wait for the next frame.
     void fireDue(double now);
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        perTarget_.clear();
+    }
     std::size_t size() const;
 
 private:
@@ -38,6 +42,9 @@ private:
     };
     bool matches(const Entry& e, const Component& target) const;
 
+    // Entries (live or not yet erased) per target, so that cancelling the timers of a component
+    // that has none, as every destruction does, costs nothing.
+    std::unordered_map<const Component*, std::size_t> perTarget_;
     std::vector<Entry> entries_;
     std::uint64_t nextSeq_ = 0;
     bool firing_ = false;

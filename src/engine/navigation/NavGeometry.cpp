@@ -13,20 +13,22 @@
 
 namespace engine {
 
-void NavGeometry::addTriangle(Vec3 a, Vec3 b, Vec3 c) {
+void NavGeometry::addTriangle(Vec3 a, Vec3 b, Vec3 c, bool blocking) {
     const int base = static_cast<int>(vertices.size() / 3);
     for (Vec3 v : {a, b, c}) {
         vertices.push_back(v.x);
         vertices.push_back(v.y);
         vertices.push_back(v.z);
     }
-    triangles.insert(triangles.end(), {base, base + 1, base + 2});
+    (blocking ? blockingTriangles : triangles).insert((blocking ? blockingTriangles : triangles).end(), {base, base + 1, base + 2});
 }
 
 void NavGeometry::bounds(Vec3& min, Vec3& max) const {
     min = {1e30f, 1e30f, 1e30f};
     max = {-1e30f, -1e30f, -1e30f};
-    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+    // Only where one can walk: obstacles reaching beyond the ground add nothing to the mesh's area.
+    for (int v : triangles) {
+        const std::size_t i = static_cast<std::size_t>(v) * 3;
         min = {std::min(min.x, vertices[i]), std::min(min.y, vertices[i + 1]), std::min(min.z, vertices[i + 2])};
         max = {std::max(max.x, vertices[i]), std::max(max.y, vertices[i + 1]), std::max(max.z, vertices[i + 2])};
     }
@@ -50,6 +52,8 @@ std::uint64_t NavGeometry::digest() const {
     f.bytes(vertices.data(), vertices.size() * sizeof(float));
     f.value(triangles.size());
     f.bytes(triangles.data(), triangles.size() * sizeof(int));
+    f.value(blockingTriangles.size());
+    f.bytes(blockingTriangles.data(), blockingTriangles.size() * sizeof(int));
     f.value(obstacles.size());
     for (const auto& o : obstacles) {
         f.value(o.footprint.size());
@@ -94,11 +98,11 @@ std::vector<Vec3> boxCorners(const Collider& c, Vec3 pos, Quat rot, Vec3 scale) 
     return out;
 }
 
-void addBoxTriangles(NavGeometry& g, const std::vector<Vec3>& v) {
+void addBoxTriangles(NavGeometry& g, const std::vector<Vec3>& v, bool blocking) {
     static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     for (const auto& f : faces) {
-        g.addTriangle(v[f[0]], v[f[1]], v[f[2]]);
-        g.addTriangle(v[f[0]], v[f[2]], v[f[3]]);
+        g.addTriangle(v[f[0]], v[f[1]], v[f[2]], blocking);
+        g.addTriangle(v[f[0]], v[f[2]], v[f[3]], blocking);
     }
 }
 
@@ -133,15 +137,15 @@ std::vector<Vec3> roundCorners(Vec3 centre, float radius, float halfHeight) {
     return out;
 }
 
-void addPrismTriangles(NavGeometry& g, const std::vector<Vec3>& v) {
+void addPrismTriangles(NavGeometry& g, const std::vector<Vec3>& v, bool blocking) {
     const int n = static_cast<int>(v.size() / 2);
     for (int k = 0; k < n; ++k) {
         const int a = k, b = (k + 1) % n;
-        g.addTriangle(v[a], v[b], v[b + n]);
-        g.addTriangle(v[a], v[b + n], v[a + n]);
+        g.addTriangle(v[a], v[b], v[b + n], blocking);
+        g.addTriangle(v[a], v[b + n], v[a + n], blocking);
         if (k >= 1 && k + 1 < n) {
-            g.addTriangle(v[0], v[k], v[k + 1]);
-            g.addTriangle(v[n], v[n + k + 1], v[n + k]);
+            g.addTriangle(v[0], v[k], v[k + 1], blocking);
+            g.addTriangle(v[n], v[n + k + 1], v[n + k], blocking);
         }
     }
 }
@@ -151,22 +155,23 @@ void addCollider(NavGeometry& g, const Collider& c) {
     const Vec3 pos = o.worldPosition();
     const Quat rot = o.worldRotation();
     const Vec3 scale = o.worldScale();
+    const bool blocking = c.blocksNavigation;
     std::vector<Vec3> corners;
     switch (c.shape) {
         case ColliderShape::Box:
             corners = boxCorners(c, pos, rot, scale);
-            addBoxTriangles(g, corners);
+            addBoxTriangles(g, corners, blocking);
             break;
         case ColliderShape::Sphere: {
             const float r = c.radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
             corners = roundCorners(pos + rot * Vec3::scale(c.center, scale), r, r);
-            addPrismTriangles(g, corners);
+            addPrismTriangles(g, corners, blocking);
             break;
         }
         case ColliderShape::Capsule: {
             const float r = c.radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
             corners = roundCorners(pos + rot * Vec3::scale(c.center, scale), r, std::fabs(c.height * scale.y) / 2);
-            addPrismTriangles(g, corners);
+            addPrismTriangles(g, corners, blocking);
             break;
         }
         case ColliderShape::TriangleMesh: {
@@ -177,9 +182,9 @@ void addCollider(NavGeometry& g, const Collider& c) {
                     const std::uint32_t idx = m.indices[i + k];
                     return idx < m.vertices.size() ? pos + rot * Vec3::scale(m.vertices[idx].position, scale) : pos;
                 };
-                g.addTriangle(at(0), at(1), at(2));
+                g.addTriangle(at(0), at(1), at(2), blocking);
             }
-            return;  // meshes block by their shape alone (a hull could close an open courtyard)
+            return;  // meshes block by their surfaces alone (a hull could close an open courtyard)
         }
         case ColliderShape::HeightField: return;  // the Terrain itself is gathered
     }

@@ -23,13 +23,14 @@ struct NavWater {
 
 struct NavGeometry {
     std::vector<float> vertices;         // x, y, z per vertex
-    std::vector<int> triangles;          // three vertex indices each
+    std::vector<int> triangles;          // three vertex indices each: ground and floors, walkable where flat
+    std::vector<int> blockingTriangles;  // obstacles' surfaces: never walkable, laid over the ground
     std::vector<NavObstacle> obstacles;
     std::vector<NavWater> water;
 
     bool empty() const { return triangles.empty(); }
-    void addTriangle(Vec3 a, Vec3 b, Vec3 c);
-    // Smallest box holding every vertex.
+    void addTriangle(Vec3 a, Vec3 b, Vec3 c, bool blocking = false);
+    // Smallest box holding every walkable-candidate triangle (obstacles beyond it are clipped).
     void bounds(Vec3& min, Vec3& max) const;
     // A 64-bit digest of everything above: equal geometry gives equal digests (the mesh cache key).
     std::uint64_t digest() const;

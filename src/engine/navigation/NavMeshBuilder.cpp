@@ -12,6 +12,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/navigation/NavMeshDiskCache.h"
+
 namespace engine {
 
 namespace {
@@ -101,6 +103,15 @@ NavMeshData NavMeshBuilder::buildUncached(const NavGeometry& g, const NavBuildSe
     if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nverts, g.triangles.data(), areas.data(), ntris, *b.solid,
                               cfg.walkableClimb))
         return nullptr;
+    // Obstacles after the ground: where their surface rises above it, the span's top is theirs and
+    // stays unwalkable (Recast keeps the walkable flag only of tops within a climb of each other).
+    const int nblocking = static_cast<int>(g.blockingTriangles.size() / 3);
+    if (nblocking > 0) {
+        std::vector<unsigned char> none(static_cast<std::size_t>(nblocking), RC_NULL_AREA);
+        if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nverts, g.blockingTriangles.data(), none.data(), nblocking,
+                                  *b.solid, cfg.walkableClimb))
+            return nullptr;
+    }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *b.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *b.solid);
@@ -174,8 +185,12 @@ NavMeshData NavMeshBuilder::build(const NavGeometry& g, const NavBuildSettings& 
                 return g_cache.front().second;
             }
     }
-    NavMeshData data = buildUncached(g, s);
-    if (!data) return nullptr;
+    NavMeshData data = NavMeshDiskCache::load(key);
+    if (!data) {
+        data = buildUncached(g, s);
+        if (!data) return nullptr;
+        NavMeshDiskCache::store(key, *data);
+    }
     std::lock_guard lock(g_cacheMutex);
     g_cache.emplace_front(key, data);
     if (g_cache.size() > kCacheEntries) g_cache.pop_back();

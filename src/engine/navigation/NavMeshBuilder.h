@@ -1,7 +1,8 @@
 #pragma once
 // Builds Detour navigation mesh data from gathered geometry with Recast, and keeps recent results
-// by the geometry's digest, so a scene started again (or another scene on the same ground) does
-// not build its mesh twice.
+// by the geometry's digest, in memory and on disk (NavMeshDiskCache), so a scene started again
+// (or another scene on the same ground, or the same scene in the next run) does not build its
+// mesh twice.
 
 #include <cstdint>
 #include <memory>
@@ -26,11 +27,12 @@ using NavMeshData = std::shared_ptr<const std::vector<unsigned char>>;
 
 class NavMeshBuilder {
 public:
-    // The mesh for the geometry: from the cache when the same geometry was built before, else
-    // built now. nullptr when nothing walkable came out (logged).
+    // The mesh for the geometry: from memory or disk when the same geometry was built before,
+    // else built now. nullptr when nothing walkable came out (logged).
     static NavMeshData build(const NavGeometry& geometry, const NavBuildSettings& settings = {});
     // Builds without looking in the cache (benchmarks).
     static NavMeshData buildUncached(const NavGeometry& geometry, const NavBuildSettings& settings = {});
+    // Forgets the meshes kept in memory (the disk keeps its own).
     static void clearCache();
     static std::size_t cacheSize();
 };

@@ -310,6 +310,17 @@ void PhysicsWorld::deliverTriggerEntries() {
     for (auto& owned : impl_->proxies) {
         Proxy& p = *owned;
         if (p.kind != ProxyKind::Trigger) continue;
+        if (p.moves) {
+            // A trigger riding on a body is where the body was just written back to.
+            const Vec3 pos = p.object->worldPosition();
+            const Quat rot = p.object->worldRotation();
+            if (pos != p.syncedPosition || rot != p.syncedRotation) {
+                p.collisionObject->setWorldTransform(physics_detail::proxyTransform(p, pos, rot));
+                impl_->world.updateSingleAabb(p.collisionObject.get());
+                p.syncedPosition = pos;
+                p.syncedRotation = rot;
+            }
+        }
         TouchCollector cb(&p);
         impl_->world.contactTest(p.collisionObject.get(), cb);
         std::sort(cb.found.begin(), cb.found.end());

@@ -6,7 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/platform/AtomicFile.h"
 
@@ -31,6 +35,9 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+// Syncs in flight at once during a commit.
+constexpr std::size_t kSyncThreads = 16;
 
 bool syncPath(const std::filesystem::path& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -98,14 +105,33 @@ void StagedFiles::dropEntry() {
 
 Status StagedFiles::commit() {
     dropEntry();
-    // One pass that makes every new file durable before any of them replaces its target.
-    for (const auto& e : entries_) {
-        if (!syncPath(e.temp, O_RDONLY)) {
-            const int err = errno;
-            const auto target = e.target;
-            abandon();
-            return Status::failure(describe("cannot flush", target, err));
+    // One pass that makes every new file durable before any of them replaces its target. The
+    // syncs run side by side, so the file system commits them together in a few journal
+    // transactions instead of one each.
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::size_t failedIndex = 0;
+    int failedErrno = 0;
+    std::mutex failure;
+    auto work = [&] {
+        for (std::size_t i = next++; i < entries_.size() && !failed; i = next++) {
+            if (syncPath(entries_[i].temp, O_RDONLY)) continue;
+            std::lock_guard lock(failure);
+            if (!failed.exchange(true)) {
+                failedErrno = errno;
+                failedIndex = i;
+            }
         }
+    };
+    const std::size_t helpers = std::min<std::size_t>(kSyncThreads, entries_.size() / 4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    if (failed) {
+        const auto target = entries_[failedIndex].target;
+        abandon();
+        return Status::failure(describe("cannot flush", target, failedErrno));
     }
     std::set<std::filesystem::path> folders;
     for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -31,7 +31,12 @@ void KitDemoReports::append(engine::ObjectHandle& h, const std::string& word) {
 }
 
 void KitDemoReports::gotLevelEnds(bool won) { setText(levelEndsText, won ? "won" : "lost"); }
-void KitDemoReports::GotGamePaused(bool paused) { setText(pausedText, paused ? "yes" : "no"); }
+void KitDemoReports::GotGamePaused(bool paused) {
+    setText(pausedText, paused ? "yes" : "no");
+    paused_ = paused;
+    pausedAt_ = engine::Time::timeAsDouble();
+    if (!paused) setText(sincePauseText, "");
+}
 void KitDemoReports::GotEnemyDie(int index) { append(deathReportsText, std::to_string(index)); }
 void KitDemoReports::noteKill(const std::string& name) { append(killsText, name); }
 
@@ -39,6 +44,10 @@ void KitDemoReports::lateUpdate() {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", engine::Time::timeAsDouble());
     setText(clockText, text);
+    if (paused_) {
+        std::snprintf(text, sizeof text, "%.1f", engine::Time::timeAsDouble() - pausedAt_);
+        setText(sincePauseText, text);
+    }
 }
 
 }  // namespace forgeon::scenes

@@ -17,6 +17,7 @@ public:
     engine::ObjectHandle deathReportsText; // the reported indices, in order
     engine::ObjectHandle killsText;        // names added by the enemies' death callbacks
     engine::ObjectHandle clockText;        // game time, one decimal
+    engine::ObjectHandle sincePauseText;   // game seconds since the last pause report, while paused
 
     void gotLevelEnds(bool playerWon);
     void GotGamePaused(bool paused);
@@ -30,6 +31,8 @@ public:
     static const engine::OperationTable& operationTable();
 
 private:
+    double pausedAt_ = 0;
+    bool paused_ = false;
     void append(engine::ObjectHandle& label, const std::string& word);
 };
 

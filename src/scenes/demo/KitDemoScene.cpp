@@ -15,6 +15,9 @@
 #include "kit/Weapon.h"
 #include "kit/WeaponList.h"
 #include "scenes/demo/KitDemoReports.h"
+#include "scenes/figures/CatalogueLooks.h"
+#include "scenes/figures/FigureBuilder.h"
+#include "scenes/figures/PropMeshes.h"
 
 namespace forgeon::scenes {
 namespace {
@@ -24,31 +27,11 @@ using engine::GameObject;
 using engine::Vec3;
 namespace ui = engine::ui;
 
-engine::MeshRenderer& shape(GameObject& parent, const char* name, engine::MeshKind kind, Vec3 at, Vec3 scale, Color c) {
-    GameObject& o = parent.createChild(name);
-    o.transform.position = at;
-    o.transform.scale = scale;
-    auto& r = o.addComponent<engine::MeshRenderer>();
-    r.mesh = kind;
-    r.color = c;
-    return r;
-}
-
-// A standing figure of primitives: body, head and, for soldiers, a rifle held forward.
-void figure(GameObject& root, Color body, bool armed) {
-    shape(root, "Body", engine::MeshKind::Capsule, {0, 0.8f, 0}, {0.7f, 0.8f, 0.5f}, body);
-    shape(root, "Head", engine::MeshKind::Sphere, {0, 1.65f, 0}, {0.35f, 0.35f, 0.35f},
-          Color{body.r * 1.2f, body.g * 1.2f, body.b * 1.2f});
-    shape(root, "ArmL", engine::MeshKind::Cube, {-0.42f, 1.05f, 0.2f}, {0.14f, 0.14f, 0.6f}, body);
-    shape(root, "ArmR", engine::MeshKind::Cube, {0.42f, 1.05f, 0.2f}, {0.14f, 0.14f, 0.6f}, body);
-    if (armed) shape(root, "Gun", engine::MeshKind::Cube, {0.25f, 1.1f, 0.55f}, {0.08f, 0.1f, 0.7f}, Color{0.1f, 0.1f, 0.1f});
-}
-
 struct Enemy {
     const char* name;
     Vec3 at;
     kit::EnemySpec spec;
-    Color look;
+    const char* catalogueCode;  // the look of this catalogue enemy
     int index;
 };
 
@@ -99,6 +82,7 @@ void buildKitDemoScene(engine::Scene& scene) {
     reports.killsText = reportLabel("TextKills", 68);
     reports.deathReportsText = reportLabel("TextDeathReports", 94);
     reports.levelEndsText = reportLabel("TextLevelEnds", 120);
+    reports.sincePauseText = reportLabel("TextSincePause", 146);
     GameObject& spawner = scene.createObject("_KitDemoSpawner");
     spawner.setTag("Respawn");
     auto& spawnerReports = spawner.addComponent<KitDemoReports>();
@@ -109,18 +93,14 @@ void buildKitDemoScene(engine::Scene& scene) {
     kit::WeaponSpec pistol{"Pistol", 12, 24, 25, 4, 1.5f, 1.2f};
     pistol.owned = true;
     kit::WeaponSpec rifle{"Assault Rifle", 30, 0, 20, 10, 0.5f, 2.0f};
+    rifle.shotSound = "shot_assault_rifle";
     kit::PlayerParts player = kit::KitRig::buildPlayer(playerRoot, {pistol, rifle});
     kit::KitRig::link(player, hud);
     player.weapons->grenades = 2;
     for (kit::Weapon* w : player.weapons->weapons()) {
-        GameObject& o = w->gameObject();
-        const bool isRifle = o.name() == "Assault Rifle";
-        shape(o, "Barrel", engine::MeshKind::Cube, {0.04f, -0.03f, isRifle ? 0.2f : 0.12f},
-              {0.035f, 0.045f, isRifle ? 0.5f : 0.2f}, Color{0.12f, 0.12f, 0.13f});
-        shape(o, "Grip", engine::MeshKind::Cube, {0.04f, -0.09f, 0}, {0.03f, 0.09f, 0.045f}, Color{0.3f, 0.2f, 0.1f});
-        if (isRifle)
-            shape(o, "Magazine", engine::MeshKind::Cube, {0.04f, -0.1f, 0.14f}, {0.025f, 0.1f, 0.05f},
-                  Color{0.2f, 0.2f, 0.2f});
+        // The stuff codes of the catalogue: 0 the pistol, 1 the assault rifle.
+        const int code = w->gameObject().name() == "Assault Rifle" ? 1 : 0;
+        addMeshRenderer(w->gameObject(), weaponMesh(code, WeaponView::Held));
     }
     if (auto* cam = player.camera->getComponent<engine::Camera>()) cam->backgroundColor = {0.55f, 0.7f, 0.9f, 1};
 
@@ -128,8 +108,7 @@ void buildKitDemoScene(engine::Scene& scene) {
     GameObject& pickup = scene.createObject("PickupAssaultRifle");
     pickup.transform.position = {0, 0, 5};
     kit::KitRig::buildPickup(pickup, kit::PickupKind::Weapon, "Assault Rifle", 60);
-    shape(pickup, "Look", engine::MeshKind::Cube, {0, 0.1f, 0}, {0.15f, 0.15f, 0.9f}, Color{0.15f, 0.15f, 0.15f});
-    shape(pickup, "Stock", engine::MeshKind::Cube, {0, 0.1f, -0.5f}, {0.12f, 0.2f, 0.25f}, Color{0.4f, 0.25f, 0.1f});
+    addMeshRenderer(pickup.createChild("Look"), weaponMesh(1, WeaponView::Pickup));
 
     GameObject& barrel = scene.createObject("Barrel");
     barrel.transform.position = {5, 0, 10};
@@ -141,12 +120,12 @@ void buildKitDemoScene(engine::Scene& scene) {
         c.center = {0, 0.6f, 0};
         c.layer = engine::layers::Obstacle;
         barrel.addComponent<kit::ExplosiveBarrel>();
-        shape(barrel, "Look", engine::MeshKind::Cylinder, {0, 0.6f, 0}, {0.9f, 0.6f, 0.9f}, Color{0.75f, 0.12f, 0.08f});
+        addMeshRenderer(barrel.createChild("Look"), barrelMesh());
     }
     GameObject& mine = scene.createObject("Mine");
     mine.transform.position = {-10, 0, 3};
     mine.addComponent<kit::Mine>();
-    shape(mine, "Look", engine::MeshKind::Cylinder, {0, 0.05f, 0}, {0.6f, 0.05f, 0.6f}, Color{0.3f, 0.32f, 0.3f});
+    addMeshRenderer(mine.createChild("Look"), mineMesh());
 
     // ---- the enemies ----
     kit::EnemySpec walker;  // notices the player late
@@ -162,16 +141,16 @@ void buildKitDemoScene(engine::Scene& scene) {
     brute.hitPoints = 400;
     brute.damage = 15;
     const Enemy enemies[] = {
-        {"Walker", {-4, 0, 16}, walker, Color{0.35f, 0.55f, 0.3f}, 0},
-        {"Rifleman", {6, 0, 36}, rifleman, Color{0.35f, 0.38f, 0.22f}, 1},
-        {"Brute", {2, 0, 75}, brute, Color{0.45f, 0.6f, 0.35f}, 2},
+        {"Walker", {-4, 0, 16}, walker, "0", 0},
+        {"Rifleman", {6, 0, 36}, rifleman, "3", 1},
+        {"Brute", {2, 0, 75}, brute, "2", 2},
     };
     for (const Enemy& e : enemies) {
         GameObject& o = scene.createObject(e.name);
         o.transform.position = e.at;
         o.transform.rotation = engine::Quat::angleAxis(180, Vec3::up());
         kit::KitRig::buildEnemy(o, e.spec);
-        figure(o, e.look, e.spec.attack == kit::EnemyAttack::Shoot);
+        buildFigure(o.createChild("Figure"), enemyLook(e.catalogueCode));
         auto* damage = o.getComponent<kit::CharacterDamage>();
         damage->KelIdxForRespawn = e.index;
         engine::ObjectHandle board = controller.handle();

@@ -149,6 +149,21 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysWhenEnabledAndDisablingStops) {
     EXPECT_TRUE(loud->isPlaying());
 }
 
+TEST_F(AudioSourceTest, ADisabledOrInactiveSourcePlaysNothing) {
+    AudioSource& s = source(clipOf(0.25));
+    s.setEnabled(false);
+    s.play();
+    s.playOneShot(clipOf(0.25));
+    EXPECT_FALSE(s.isPlaying());
+    s.setEnabled(true);
+    speaker.setActive(false);
+    s.play();
+    EXPECT_FALSE(s.isPlaying());
+    speaker.setActive(true);
+    s.play();
+    EXPECT_EQ(framesUntilSilent(s), 4);
+}
+
 // ---- what the listener hears ---------------------------------------------------------------------
 
 class ListenerTest : public AudioSourceTest {

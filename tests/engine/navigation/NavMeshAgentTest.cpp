@@ -164,3 +164,38 @@ TEST(Navigation, SceneStartBuildsTheMeshFromTheScenesGround) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flat-topped square of mesh triangles `half` metres across at height y.
+SharedMesh plateau(float half, float y) {
+    auto m = std::make_shared<Mesh>();
+    for (Vec3 p : {Vec3{-half, y, -half}, Vec3{half, y, -half}, Vec3{half, y, half}, Vec3{-half, y, half}})
+        m->vertices.push_back({p});
+    m->indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+TEST(Navigation, MeshObstaclesAreNeverWalkableWhileMeshFloorsAre) {
+    struct Case {
+        const char* name;
+        bool blocks;
+        bool walkableOnTop;
+    };
+    for (const Case c : {Case{"floor", false, true}, Case{"obstacle", true, false}}) {
+        testsupport::TestWorld world;
+        Runtime& rt = world.runtime();
+        terrainGround(rt, 40, 41, [](float, float) { return 0.0f; });
+        GameObject& top = rt.createObject("Top");
+        top.transform.position = {8, 0, 8};
+        auto& col = top.addComponent<Collider>();
+        col.shape = ColliderShape::TriangleMesh;
+        col.mesh = plateau(4, 3);
+        col.blocksNavigation = c.blocks;
+        NavMeshHit hit;
+        EXPECT_EQ(NavMesh::samplePosition({8, 3, 8}, 0.5f, hit), c.walkableOnTop) << c.name;
+        EXPECT_TRUE(NavMesh::samplePosition({-8, 0, -8}, 0.5f, hit)) << c.name;
+    }
+}
+
+}  // namespace

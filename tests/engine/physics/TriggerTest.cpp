@@ -85,3 +85,33 @@ TEST(Trigger, DeactivatedZoneReportsNothingAndAnEntryThatDestroysIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Trigger, ATriggerRidingOnAThrownBodyMeetsWhatTheBodyReaches) {
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    // A mine's sensing sphere on a thrown body: it senses the crate on the step the body gets there.
+    GameObject& mine = ball(rt, "Mine", {0, 1, 0}, 0.1f);
+    auto& sense = mine.addComponent<Collider>();
+    sense.shape = ColliderShape::Sphere;
+    sense.radius = 0.6f;
+    sense.isTrigger = true;
+    auto& counter = mine.addComponent<EntryCounter>();
+    auto& body = *mine.getComponent<Rigidbody>();
+    body.useGravity = false;
+    body.addForce({0, 0, 6}, ForceMode::VelocityChange);
+    GameObject& crate = box(rt, "Crate", {0, 1, 3}, {0.5f, 0.5f, 0.5f});
+    int frames = 0;
+    while (counter.entries == 0 && frames < 120) {
+        world.frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(counter.entries, 1);
+    EXPECT_EQ(counter.lastOther, "Crate");
+    // It entered within a step of the moment its sphere reached the crate's face.
+    const float reach = crate.transform.position.z - 0.25f - 0.6f;
+    EXPECT_NEAR(mine.transform.position.z, reach, 6.0f / 60.0f + 0.02f);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The kit's sounds: a clip of the built-in resources ("shot_pistol", "reload", "pickup", ...)
+// played once from an object, through its AudioSource (added when it has none). A missing clip
+// plays nothing; the sound's playing state is observable also in headless runs.
+
+#include <string_view>
+
+namespace engine {
+class GameObject;
+}
+
+namespace kit {
+
+class KitSound {
+public:
+    // False when the name is empty or no such clip exists.
+    static bool play(engine::GameObject& from, std::string_view clipName, float volume = 1);
+};
+
+}  // namespace kit

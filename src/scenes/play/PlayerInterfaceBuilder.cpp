@@ -1,0 +1,30 @@
+#include "scenes/play/PlayerInterfaceBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiBuilder.h"
+#include "kit/KitRig.h"
+#include "play/KelPlayerCustomControl.h"
+#include "play/PlayerDamageController.h"
+
+namespace forgeon::scenes {
+
+namespace ui = engine::ui;
+
+void PlayerInterfaceBuilder::awake() {
+    kit::HudParts hud = kit::KitRig::buildHud(runtime(), kit::KitRig::platformHasTouch());
+    engine::GameObject& canvas = *hud.canvas;
+    engine::GameObject& life = ui::panel(canvas, "PanelPlayerLife", ui::Place::topLeft(20, 120, 260, 26),
+                                         engine::Color{0, 0, 0, 0.35f});
+    auto& bar = ui::slider(life, "SliderPlayerLife", ui::Place::fill(3), 0, 100, 100);
+    bar.interactable = false;
+
+    engine::GameObject& root = gameObject();
+    auto& damage = root.addComponent<play::PlayerDamageController>();
+    damage.canvasPlayerUI = &canvas;
+    auto& custom = root.addComponent<play::KelPlayerCustomControl>();
+    custom.canvasPlayerUI = &canvas;
+}
+
+}  // namespace forgeon::scenes

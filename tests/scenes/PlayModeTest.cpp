@@ -1,0 +1,144 @@
+// Play mode in a real environment scene: the intro, the start, the equipment the level allows, the
+// spawned enemies with their respawns, the win recorded, the loss after the death fade.
+#include <algorithm>
+
+#include "EnvironmentEditorFixture.h"
+#include "engine/core/Time.h"
+#include "kit/CharacterDamage.h"
+#include "kit/DeathFade.h"
+#include "kit/EnemyAI.h"
+#include "kit/FpsPlayer.h"
+#include "play/GameControllerOnPlayGame.h"
+#include "play/KelEnemySpawnController.h"
+#include "storage/RaceDoneList.h"
+#include "storage/formats/EnemySpawnRecord.h"
+#include "storage/formats/GamePackage.h"
+
+using namespace envtest;
+
+namespace {
+
+using forgeon::play::GameControllerOnPlayGame;
+using forgeon::storage::PlayContext;
+
+std::string record(int pos, int resurrect, int spawn, int code) {
+    forgeon::storage::EnemySpawnValues v;
+    v.position = pos;
+    v.resurrectTimes = resurrect;
+    v.spawnNumber = spawn;
+    v.startShootAtMeter = 2;
+    v.enemyCode = code;
+    return forgeon::storage::buildEnemyRecord(v);
+}
+
+class PlayMode : public EnvironmentEditor {
+protected:
+    // Writes the package of a one-level forest game and opens the level in play mode.
+    void playLevel(const std::vector<std::string>& levelLines) {
+        forgeon::storage::PackageEntries entries;
+        int j = 0;
+        for (const std::string& line : levelLines) entries.put("FOREST_LEVEL_DATA_0_" + std::to_string(j++), line);
+        entries.put("EXT_DATA_INFO_LEVEL_INTRO_CODE_0", "Clear the forest");
+        entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
+        ASSERT_TRUE(forgeon::storage::GamePackage(entries).write(std::string(kIdentifier) + "_GAME_COMPLETE_" + kGame).ok());
+        forgeon::storage::GameData::isGameInPlayMode = true;
+        PlayContext::GameUniqueIdentifier = kIdentifier;
+        PlayContext::GameName = kGame;
+        PlayContext::CurrentGameLevelCode = 0;
+        PlayContext::CurrentGameTypeCode = "FOREST";
+        openLevel("ForestScene", "FOREST", 0);
+    }
+    GameControllerOnPlayGame& play() { return *obj("GameController").getComponent<GameControllerOnPlayGame>(); }
+    std::vector<kit::CharacterDamage*> livingEnemies() {
+        std::vector<kit::CharacterDamage*> alive;
+        for (auto* d : engine::findObjectsOfType<kit::CharacterDamage>())
+            if (d->isAlive() && d->gameObject().getComponent<kit::EnemyAI>()) alive.push_back(d);
+        return alive;
+    }
+    void start() {
+        press("ButtonStartGame");
+        world.seconds(0.5);
+    }
+};
+
+TEST_F(PlayMode, IntroShowsTheLevelAndStartPlacesThePlayerWithItsEquipment) {
+    playLevel({"SCENE_NAME_TYPE=FOREST", "PLAYERS_STUFF_CODE_TO_USE_IN_LEVEL=0",
+               "PLAYERS_STUFF_CARTRIGE_NUMB_FOR_CODE_0=2", "USE_FOG_ON_SCENE=TRUE"});
+    EXPECT_EQ(text("playScene_TextGamelevelValue"), "1 / 1");
+    EXPECT_EQ(text("playScene_TextGameIntroValue"), "Clear the forest");
+    EXPECT_EQ(text("playScene_TextGameNameValue"), kGame);
+    EXPECT_TRUE(world.runtime().renderSettings().fog);
+    EXPECT_EQ(kit::FpsPlayer::find(), nullptr);
+
+    start();
+    ASSERT_NE(kit::FpsPlayer::find(), nullptr);
+    EXPECT_FALSE(shown("PanelTopView"));
+    EXPECT_TRUE(shown("PanelGameStartedInfo"));
+    EXPECT_EQ(text("TextStandAloneInfo"), GameControllerOnPlayGame::kStartHint);
+    EXPECT_TRUE(shown("Pickup_0")) << "the level allows the pistol";
+    EXPECT_FALSE(shown("Pickup_1"));
+    EXPECT_TRUE(shown("Cartridge_0_1"));
+    EXPECT_FALSE(shown("Cartridge_0_2")) << "two cartridge pickups";
+    EXPECT_EQ(world.tryObject("Pickup_9"), nullptr) << "survivor supplies are removed outside survivor mode";
+    EXPECT_EQ(world.tryObject("animatedStartingCamera"), nullptr);
+    world.seconds(6);
+    EXPECT_FALSE(shown("PanelGameStartedInfo"));
+    EXPECT_NE(world.tryObject("MiniMap"), nullptr);
+}
+
+TEST_F(PlayMode, EveryEnemyComesBackItsRespawnsThenTheWinIsShownAndRecorded) {
+    playLevel({"SCENE_NAME_TYPE=FOREST", record(3, 1, 2, 0), record(5, 0, 1, 3)});
+    start();
+    world.seconds(0.5);
+    auto& spawner = *world.object("_EnemySpawner").getComponent<forgeon::play::KelEnemySpawnController>();
+    EXPECT_EQ(spawner.enemiesCreated(), 3);
+    int kills = 0;
+    for (int round = 0; round < 4 && !livingEnemies().empty(); ++round) {
+        for (kit::CharacterDamage* enemy : livingEnemies()) {
+            enemy->ApplyDamage(1000);
+            ++kills;
+        }
+        world.seconds(0.2);
+    }
+    EXPECT_EQ(kills, 5) << "two walkers twice, one rifleman once";
+    EXPECT_TRUE(spawner.levelWonReported());
+    EXPECT_FALSE(shown("PanelGameEndsWon"));
+    world.seconds(5.2);
+    EXPECT_TRUE(shown("PanelGameEndsWon"));
+    EXPECT_EQ(kit::FpsPlayer::find(), nullptr) << "the player is removed at the end";
+    auto list = forgeon::storage::RaceDoneList::getRaceDoneList();
+    ASSERT_TRUE(list.ok());
+    EXPECT_EQ(*list, (forgeon::storage::StringList{"0#0", "0#1"}));
+    press("ButtonBackFromWinnerPanel");
+    world.frames(3);
+    EXPECT_EQ(engine::Preferences::shared().getString("SCENE_TOLOAD"), "MainMenuAnimated");
+}
+
+TEST_F(PlayMode, ThePlayersDeathShowsTheLostPanelAfterTheFadeAndRecordsNothing) {
+    playLevel({"SCENE_NAME_TYPE=FOREST", record(1, 0, 1, 0)});
+    start();
+    kit::FpsPlayer* player = kit::FpsPlayer::find();
+    ASSERT_NE(player, nullptr);
+    player->applyDamage(10000);
+    ASSERT_TRUE(world.framesUntil([] { auto* f = kit::DeathFade::find(); return f && f->complete(); }, 600));
+    EXPECT_TRUE(play().levelEnded());
+    world.seconds(4.8);
+    EXPECT_FALSE(shown("PanelGameEndsLose"));
+    world.seconds(0.4);
+    EXPECT_TRUE(shown("PanelGameEndsLose"));
+    EXPECT_FALSE(world.object("PanelGameEndsWon").activeSelf());
+    EXPECT_FALSE(forgeon::storage::StorageCommon::fileExists("raceDoneList"));
+}
+
+TEST_F(PlayMode, ASlotWithoutItsEnemyOrPointCountsAsFinished) {
+    // Code 77 has no template; group 8 has no scene point in the forest (8 positions: 0..7).
+    std::vector<std::string> lines{"SCENE_NAME_TYPE=FOREST", record(1, 0, 1, 77)};
+    playLevel(lines);
+    start();
+    world.seconds(0.5);
+    auto& spawner = *world.object("_EnemySpawner").getComponent<forgeon::play::KelEnemySpawnController>();
+    EXPECT_EQ(spawner.enemiesCreated(), 0);
+    EXPECT_TRUE(spawner.levelWonReported());
+}
+
+}  // namespace
