@@ -1,5 +1,7 @@
 #include "kit/FpsPlayer.h"
 
+#include "engine/core/ClassWideState.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -39,9 +41,22 @@ FpsPlayer* FpsPlayer::of(const GameObject& o) {
     return nullptr;
 }
 
+namespace {
+// Every enemy, pickup and camera asks for the player every frame: the last answer is kept while
+// it still holds, so a crowded level does not scan the whole scene hundreds of times a frame.
+engine::Handle<FpsPlayer> lastFound;
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add([] { lastFound.reset(); });
+}  // namespace
+
 FpsPlayer* FpsPlayer::find() {
+    if (FpsPlayer* kept = lastFound.get()) {
+        GameObject& root = kept->body();
+        if (root.activeInHierarchy() && root.compareTag(names::kPlayerTag) && !root.isDestroyed()) return kept;
+    }
     GameObject* root = engine::findWithTag(names::kPlayerTag);
-    return root ? root->getComponentInChildren<FpsPlayer>(engine::IncludeInactive::Yes) : nullptr;
+    FpsPlayer* found = root ? root->getComponentInChildren<FpsPlayer>(engine::IncludeInactive::Yes) : nullptr;
+    lastFound = found;
+    return found;
 }
 
 GameObject& FpsPlayer::body() const {
