@@ -1,14 +1,23 @@
 // Frame times of the window at 1280x720: an environment scene in the editor,
-// with the editor's own interface and spawn markers. Prints p50/p90/p99.
+// with the editor's own interface and spawn markers, or a level in play with its fight. Prints
+// p50/p90/p99.
 //
-//   bench_frontend_frames [frames] [scene] [control to press first | -]   (starts its own Xvfb when DISPLAY is unset)
+//   bench_frontend_frames [frames] [scene] [control to press first | - | play]   (starts its own Xvfb when DISPLAY is unset)
+// "play" plays a level of that scene with 50 living enemies coming at the player, in view.
 // Exit status 2 when the median frame misses 60 fps.
 #include "frontend/Frontend.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/platform/Preferences.h"
+#include "kit/EnemyAI.h"
+#include "kit/FpsPlayer.h"
 #include "scenes/SceneRegistration.h"
+#include "storage/GameData.h"
+#include "storage/PlayContext.h"
+#include "storage/formats/EnemySpawnRecord.h"
+#include "storage/formats/GamePackage.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +75,47 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
+// A level of `sceneName` with ten groups of five enemies hunting the player, saved as the package
+// play reads, and the play context that opens it.
+void preparePlay(const std::string& sceneName) {
+    const std::string type = sceneName.substr(0, sceneName.size() - 5);  // "ForestScene" -> "Forest"
+    std::string code;
+    for (char c : type) code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    forgeon::storage::PackageEntries entries;
+    entries.put(code + "_LEVEL_DATA_0_0", "SCENE_NAME_TYPE=" + code);
+    for (int p = 0; p < 10; ++p) {
+        forgeon::storage::EnemySpawnValues v;
+        v.position = p;
+        v.spawnNumber = 5;
+        v.startShootAtMeter = 10;
+        v.enemyCode = p % 6;
+        v.enemyType = v.enemyCode >= 3 ? 1 : 0;
+        entries.put(code + "_LEVEL_DATA_0_" + std::to_string(p + 1), forgeon::storage::buildEnemyRecord(v));
+    }
+    entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
+    engine::Preferences::shared().setString("UNIQUE_IDENTIFIER", "benchbench01");
+    engine::Preferences::shared().setString("GAME_NAME", "Bench");
+    forgeon::storage::GamePackage(entries).write("benchbench01_GAME_COMPLETE_Bench");
+    forgeon::storage::GameData::isGameInPlayMode = true;
+    forgeon::storage::GameData::gameName = "Bench";
+    forgeon::storage::GameData::workingOnLevelNumber = 0;
+    forgeon::storage::GameData::workingOnLevelSceneType = code;
+    forgeon::storage::PlayContext::GameUniqueIdentifier = "benchbench01";
+    forgeon::storage::PlayContext::GameName = "Bench";
+    forgeon::storage::PlayContext::CurrentGameLevelCode = 0;
+    forgeon::storage::PlayContext::CurrentGameTypeCode = code;
+}
+
+// Starts the play and lets the enemies come until every one is alive and well inside the view.
+void startFight(engine::Runtime& rt) {
+    if (engine::GameObject* b = engine::find("ButtonStartGame")) engine::click(*b);
+    for (int i = 0; i < 240; ++i) rt.step();
+    if (kit::FpsPlayer* player = kit::FpsPlayer::find()) {
+        player->invulnerable = true;
+        player->lookAt({0, 1, -10});
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,11 +138,14 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(ro.configFolder);
         engine::Runtime rt(ro);
         forgeon::scenes::registerAll(rt);
+        const bool play = pressFirst == "play";
+        if (play) preparePlay(sceneName);
         rt.loadSceneNow(sceneName);
         rt.step();
+        if (play) startFight(rt);
         // By default the enemy positions panel, the editor's busiest screen (a switch, label and
         // buttons per position); "-" keeps the editor's opening screen.
-        if (engine::GameObject* b = pressFirst == "-" ? nullptr : engine::find(pressFirst)) engine::click(*b);
+        if (engine::GameObject* b = pressFirst == "-" || play ? nullptr : engine::find(pressFirst)) engine::click(*b);
         WindowOptions options;
         options.vsync = false;
         options.clock = FrameClock::FixedStep;
@@ -118,8 +172,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no window\n");
             rc = 1;
         } else {
-            std::printf("%s editor: %zu objects, %zu active interface elements, %zu frames at 1280x720 under Xvfb\n",
-                        sceneName.c_str(), rt.objectCount(), controls, times.size());
+            std::printf("%s %s: %zu objects, %zu active interface elements, %zu frames at 1280x720 under Xvfb\n",
+                        sceneName.c_str(), play ? "in play" : "editor", rt.objectCount(), controls, times.size());
+            if (play) std::printf("living enemies: %zu\n", engine::findObjectsOfType<kit::EnemyAI>().size());
             std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  (%.0f fps at p50)\n", percentile(times, 50),
                         percentile(times, 90), percentile(times, 99), 1000.0 / percentile(times, 50));
             rc = percentile(times, 50) <= 16.7 ? 0 : 2;
