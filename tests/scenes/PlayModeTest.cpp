@@ -1,6 +1,7 @@
 // Play mode in a real environment scene: the intro, the start, the equipment the level allows, the
 // spawned enemies with their respawns, the win recorded, the loss after the death fade.
 #include <algorithm>
+#include <filesystem>
 
 #include "EnvironmentEditorFixture.h"
 #include "engine/core/Time.h"
@@ -8,6 +9,8 @@
 #include "kit/DeathFade.h"
 #include "kit/EnemyAI.h"
 #include "kit/FpsPlayer.h"
+#include "kit/Weapon.h"
+#include "kit/WeaponList.h"
 #include "play/GameControllerOnPlayGame.h"
 #include "play/KelEnemySpawnController.h"
 #include "storage/RaceDoneList.h"
@@ -72,6 +75,11 @@ TEST_F(PlayMode, IntroShowsTheLevelAndStartPlacesThePlayerWithItsEquipment) {
 
     start();
     ASSERT_NE(kit::FpsPlayer::find(), nullptr);
+    ASSERT_NE(kit::FpsPlayer::find()->weapons(), nullptr);
+    for (kit::Weapon* w : kit::FpsPlayer::find()->weapons()->weapons())
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(FORGEON_SOURCE_DIR) / "assets" / "sounds" /
+                                            (w->shotSound + ".wav")))
+            << w->gameObject().name() << " fires silently";
     EXPECT_FALSE(shown("PanelTopView"));
     EXPECT_TRUE(shown("PanelGameStartedInfo"));
     EXPECT_EQ(text("TextStandAloneInfo"), GameControllerOnPlayGame::kStartHint);

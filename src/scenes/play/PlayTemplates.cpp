@@ -100,9 +100,16 @@ std::shared_ptr<engine::Image> discPicture(Color colour, int size) {
 void buildPlayer(GameObject& root) {
     std::vector<kit::WeaponSpec> specs;
     std::vector<int> codes;
+    // The built-in clip each weapon fires with.
+    static const std::pair<int, const char*> kShotSounds[] = {
+        {0, "shot_pistol"}, {1, "shot_assault_rifle"}, {2, "shot_shotgun"}, {3, "shot_submachine_gun"},
+        {4, "shot_sniper_rifle"}, {5, "shot_rocket_launcher"}, {6, "swing_knife"}, {7, "swing_axe"},
+        {8, "shot_bow"}, {13, "swing_knife"}};
     for (const WeaponStats& w : weaponStats()) {
         kit::WeaponSpec spec = w.spec;
         spec.name = stuffName(w.code);
+        for (const auto& [code, clip] : kShotSounds)
+            if (code == w.code) spec.shotSound = clip;
         specs.push_back(spec);
         codes.push_back(w.code);
     }
