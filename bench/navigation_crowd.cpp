@@ -31,6 +31,8 @@
 #include "engine/world/Terrain.h"
 #include "engine/world/Water.h"
 #include "scenes/SceneRegistration.h"
+#include "scenes/figures/CatalogueLooks.h"
+#include "scenes/figures/FigureBuilder.h"
 #include "storage/GameData.h"
 
 using namespace engine;
@@ -109,7 +111,7 @@ public:
 
 // Places `agents` chasers round the scene's spawn points and a runner for them to chase; returns
 // the mean frame time over `frames` frames after the crowd got going.
-double chaseFrameMs(Runtime& rt, int agents, int frames, int* onMesh) {
+double chaseFrameMs(Runtime& rt, int agents, int frames, bool figures, int* onMesh) {
     std::vector<Vec3> spawns;
     for (SpawnPoint* sp : findObjectsOfType<SpawnPoint>()) spawns.push_back(sp->gameObject().worldPosition());
     if (spawns.empty()) spawns.push_back({});
@@ -134,7 +136,8 @@ double chaseFrameMs(Runtime& rt, int agents, int frames, int* onMesh) {
         auto& chase = e.addComponent<Chaser>();
         chase.agent = &agent;
         chase.target = &player;
-        // Animation seam: an animator per enemy goes here once the figures carry one.
+        // The catalogue's six enemy figures, running (their animator evaluates every frame).
+        if (figures) forgeon::scenes::buildFigure(e, forgeon::scenes::enemyLook(std::to_string(i % 6))).setTrigger("run");
     }
     for (int i = 0; i < 120; ++i) rt.step();  // the first paths are planned; the crowd gets going
     const auto t0 = std::chrono::steady_clock::now();
@@ -217,7 +220,10 @@ int main(int argc, char** argv) {
         const std::size_t spawnPoints = findObjectsOfType<SpawnPoint>().size();
         const double sceneFrameMs = idleFrameMs(rt, frames);
         int onMesh = 0;
-        const double crowdFrameMs = chaseFrameMs(rt, agents, frames, &onMesh);
+        const double crowdFrameMs = chaseFrameMs(rt, agents, frames, false, &onMesh);
+        rt.loadSceneNow("VolcanoScene");
+        int onMeshFigures = 0;
+        const double figuresFrameMs = chaseFrameMs(rt, agents, frames, true, &onMeshFigures);
 
         std::printf("%-52s %9s %12s\n", "VolcanoScene (as the editor opens it)", "ms", "of a frame");
         std::printf("  ground and obstacles: %zu walkable and %zu obstacle triangles, %zu spawn points; mesh %s\n",
@@ -230,7 +236,9 @@ int main(int argc, char** argv) {
         row("frame of the scene alone", sceneFrameMs);
         row(("frame with " + std::to_string(agents) + " chasing agents + physics").c_str(), crowdFrameMs);
         row("  of which agents + physics", crowdFrameMs - sceneFrameMs);
-        std::printf("  agents on the mesh: %d of %d\n\n", onMesh, agents);
+        row("frame with the same agents as animated figures", figuresFrameMs);
+        row("  of which agents + physics + animation", figuresFrameMs - sceneFrameMs);
+        std::printf("  agents on the mesh: %d of %d (with figures: %d)\n\n", onMesh, agents, onMeshFigures);
         std::printf("%-52s %9s %12s\n", "stand-in ground (480 m in 2 m cells, 160 rocks)", "ms", "of a frame");
         std::printf("  %zu walkable and %zu obstacle triangles; mesh %s\n", standIn.triangles.size() / 3,
                     standIn.blockingTriangles.size() / 3, standInBuilt ? "built" : "NOT built");
@@ -238,7 +246,7 @@ int main(int argc, char** argv) {
         row("scene start, nothing cached", standInStarts.coldMs);
         row("scene start, mesh from the disk cache", standInStarts.diskMs);
         row("scene start, mesh from memory", standInStarts.memoryMs);
-        std::printf("\ngoals: agents + physics <= 0.100 of a frame, scene start < 1000 ms\n");
+        std::printf("\ngoals: agents + physics (+ animation) <= 0.100 of a frame, scene start < 1000 ms\n");
         if (crowdFrameMs - sceneFrameMs > 0.1 * kFrameMs || volcanoStarts.coldMs >= 1000 || !volcanoBuilt) result = 2;
     }
     NavMeshDiskCache::resetFolder();

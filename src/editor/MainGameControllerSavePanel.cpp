@@ -181,7 +181,8 @@ void MainGameController::executeSaveGameDataToFile() {
     if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
     // A package that could not be written is no save: the player stays in the editor and is told,
     // and the earlier package (if any) is still the one on disk.
-    const engine::Status written = files::writePackage(files::packageFileName(), files::collectGamePackage(GameData::TotalLevelNumber));
+    const engine::Status written =
+        files::writePackage(files::packageFileName(), files::collectGamePackage(GameData::TotalLevelNumber));
     if (!written) {
         spdlog::error("editor: the game package could not be written: {}", written.error());
         showNotice("Save Failed", "The Game Could Not Be Saved: " + written.error(), NoticeIcon::Error);

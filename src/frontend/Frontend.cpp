@@ -164,6 +164,8 @@ private:
         lastX_ = m.x;
         lastY_ = m.y;
         runtime_.input().queuePointerMove(toEnginePixels(m.x, m.y));
+        // The travel itself too: with the pointer locked (a first-person look) the place stays put.
+        runtime_.input().queuePointerDelta({static_cast<float>(m.xrel), static_cast<float>(m.yrel)});
         EditorCamera& cam = drawer_.editorCamera();
         if (cam.active() && rightHeld_) cam.look(static_cast<float>(m.xrel), static_cast<float>(m.yrel));
         if (leftHeld_) {

@@ -24,12 +24,16 @@ FpsInputState FpsInput::sample(const engine::Input& in, const TouchPad* movePad,
     s.move = {std::clamp(s.move.x, -1.0f, 1.0f), std::clamp(s.move.y, -1.0f, 1.0f)};
 
     // Mouse look: the pointer's travel since the last frame, plus any look axis a device sets.
+    // A device that reports travel (the window) is read directly; otherwise (scripts) the
+    // place is compared with the last frame's.
     engine::Vec2 pointer = in.pointerPosition();
-    if (havePointer_) {
-        engine::Vec2 d = pointer - lastPointer_;
-        // Window pointer coordinates grow downwards: moving up looks up.
-        s.look += engine::Vec2{d.x, -d.y} * mouseDegreesPerPixel;
-    }
+    engine::Vec2 d;
+    if (in.reportsPointerDelta())
+        d = in.pointerDelta();
+    else if (havePointer_)
+        d = pointer - lastPointer_;
+    // Window pointer coordinates grow downwards: moving up looks up.
+    s.look += engine::Vec2{d.x, -d.y} * mouseDegreesPerPixel;
     lastPointer_ = pointer;
     havePointer_ = true;
     s.look += engine::Vec2{in.getAxis("Mouse X"), in.getAxis("Mouse Y")};

@@ -1,6 +1,7 @@
 #pragma once
-// A thrown grenade: flies under gravity, stops where it meets the ground or a wall, and explodes
-// `fuseSeconds` after the throw.
+// A thrown grenade: a physics body (a small ball) that flies, bounces and slides to a stop, and
+// explodes `fuseSeconds` after the throw. In a runtime without a physics world it flies under
+// gravity by itself and stops where it meets the ground or a wall.
 
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     void update() override;
 
 private:
+    void explode();
+
     double explodeAt_ = 0;
     bool exploded_ = false;
     bool resting_ = false;

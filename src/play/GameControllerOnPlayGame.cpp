@@ -10,6 +10,7 @@
 #include "kit/FpsInput.h"
 #include "kit/FpsPlayer.h"
 #include "kit/KitNames.h"
+#include "kit/KitRig.h"
 #include "kit/WeaponList.h"
 #include "play/LevelPlaySettings.h"
 #include "storage/PlayContext.h"
@@ -125,7 +126,9 @@ void GameControllerOnPlayGame::ButtonsClickOnPlayGameManagement(engine::GameObje
     if (name == "ButtonStartGame") {
         startGame();
         setShown(PanelTopView, false);
-        if (engine::GameObject* touch = MobileCommands.get()) {
+        // The touch pads only where the platform has touch: on a desktop they would cover the view.
+        engine::GameObject* touch = kit::KitRig::platformHasTouch() ? MobileCommands.get() : nullptr;
+        if (touch) {
             touch->setActive(true);
             if (engine::GameObject* shoot = touch->find(kit::names::kShootButton))
                 mobileFireButton = shoot->getComponent<engine::UiImage>();

@@ -28,6 +28,7 @@
 #include "storage/PlayContext.h"
 #include "storage/PreferenceKeys.h"
 #include "storage/StorageCommon.h"
+#include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelControlName.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
@@ -38,6 +39,7 @@ namespace {
 using Keys = forgeon::storage::PreferenceKeys;
 using forgeon::storage::GameData;
 using forgeon::storage::GameFileNames;
+using forgeon::storage::GamePackage;
 using forgeon::storage::IdentityCommon;
 using forgeon::storage::LevelControlName;
 using forgeon::storage::LevelFileKeys;
@@ -231,6 +233,13 @@ void MainMenuController::askQuestion(const std::string& question) {
     panel->showModalPanel(panel->QuestionIcon, kConfirmTitle, question, ModalPanelShowMode::YesNo, false, "");
 }
 
+void MainMenuController::tellSaveFirst() {
+    ModalPanelController* panel = modalPanelController.get();
+    if (panel == nullptr) return;
+    waitingForMessageType = WaitingForMessageType::None;
+    panel->showModalPanel(panel->InformationIcon, "Info", MainMenuTexts::kSaveBeforePlay, ModalPanelShowMode::Ok, false, "");
+}
+
 void MainMenuController::askLogout() {
     std::string question;
     if (prefs().hasKey(Keys::USE_LANGUAGE_CODE) && LanguageCodes::getIfWantTranslate()) {
@@ -350,6 +359,10 @@ void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pre
     if (b.kind == "ButtonOpenLevel" || b.kind == "ButtonPlayLeve") {
         const bool play = b.kind == "ButtonPlayLeve";
         if (!play && env == nullptr) return;
+        if (play && !GamePackage::isCurrentWithLevelFiles(GameFileNames::gamePackageFile())) {
+            tellSaveFirst();
+            return;
+        }
         GameData::isGameInPlayMode = play;
         GameData::gameName = b.gameName;
         GameData::workingOnLevelNumber = level;

@@ -99,6 +99,8 @@ private:
     void openCreatePanel();
     void openSettingsPanel();
     void askLogout();
+    // The package is missing or older than a level: playing would show an old or empty level.
+    void tellSaveFirst();
     void answerCreate();
     // Why level `number` cannot be created on scene type `code`, or nothing.
     std::optional<std::string> createProblem(const std::string& number, std::string_view code) const;

@@ -14,6 +14,8 @@ const char* const kLogoutQuestionEnglish =
 const char* const kBackupNote = " A Backup Of The Game Is Made First (forgeon restore BACKUP brings it back).";
 const char* const kBackupFailed = "No Backup Of The Game Could Be Made, So Nothing Was Deleted.";
 const char* const kDamagedLevelFiles = "Damaged Level Files : ";
+const char* const kSaveBeforePlay =
+    "Save The Game First: Play Uses The Saved Game, And A Level Changed Since The Last Save Would Play Its Old Version.";
 
 const std::vector<Environment>& environments() {
   using Codes = forgeon::storage::ListOfGameScenesCode;

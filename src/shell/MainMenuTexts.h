@@ -38,5 +38,7 @@ extern const char* const kBackupNote;
 extern const char* const kBackupFailed;
 // The level list's status line when some level files could not be read, followed by their number.
 extern const char* const kDamagedLevelFiles;
+// Play from the level list while the saved game is missing or older than a level.
+extern const char* const kSaveBeforePlay;
 
 }  // namespace MainMenuTexts

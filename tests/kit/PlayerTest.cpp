@@ -244,3 +244,22 @@ TEST(TouchControls, ThePadsMoveAndTurnAndTheHandButtonTakes) {
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+TEST(MouseLook, ALockedPointersTravelTurnsTheViewThoughItsPlaceStaysPut) {
+    KitArena arena;
+    arena.player().lookAt(arena.player().eyePosition() + engine::Vec3{0, 0, 10});
+    arena.frames(1);
+    const float yaw = arena.player().yaw(), pitch = arena.player().pitch();
+    arena.rt().input().queuePointerDelta({100, -50});  // right and up
+    arena.frames(1);
+    EXPECT_NEAR(arena.player().yaw() - yaw, 15.0f, 1e-3f);
+    EXPECT_NEAR(arena.player().pitch() - pitch, 7.5f, 1e-3f);
+    arena.frames(1);
+    EXPECT_NEAR(arena.player().yaw() - yaw, 15.0f, 1e-3f) << "the travel counts in its own frame only";
+}
+
+}  // namespace
+}  // namespace kittest

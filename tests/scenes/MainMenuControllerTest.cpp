@@ -1,6 +1,11 @@
 // The main menu "MainMenuAnimated" through its real scene builder.
 #include "MenuFixture.h"
 
+#include <chrono>
+#include <filesystem>
+
+#include "storage/formats/GamePackage.h"
+
 #include <fstream>
 
 #include "net/DataBackup.h"
@@ -312,9 +317,29 @@ TEST_F(MainMenu, DeletingLevelsKeepsABackupAndRefusesWithoutOne) {
     std::filesystem::remove(net::DataBackup::folder());
 }
 
+TEST_F(MainMenu, PlayIsRefusedUntilTheSavedGameHoldsTheLatestLevels) {
+    writeLevel(0, "FOREST");
+    openMenu();
+    showList();
+    world->press("ButtonPlayLeve_FOREST_0_Zombies");
+    EXPECT_TRUE(active("ModalPanel")) << "no saved game yet";
+    EXPECT_EQ(question(), MainMenuTexts::kSaveBeforePlay);
+    EXPECT_FALSE(forgeon::storage::GameData::isGameInPlayMode);
+    answerYes();  // the notice's Ok
+
+    ASSERT_TRUE(forgeon::storage::GamePackage().write(packageFile()).ok());
+    // A level changed after the save: the package would play its old version.
+    std::filesystem::last_write_time(world->dataFolder() / packageFile(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    world->press("ButtonPlayLeve_FOREST_0_Zombies");
+    EXPECT_EQ(question(), MainMenuTexts::kSaveBeforePlay);
+    EXPECT_FALSE(forgeon::storage::GameData::isGameInPlayMode);
+}
+
 TEST_F(MainMenu, OpenAndPlayHandTheLevelToItsEnvironment) {
     writeLevel(0, "FOREST");
     writeLevel(1, "CAVE");
+    ASSERT_TRUE(forgeon::storage::GamePackage().write(packageFile()).ok());
     openMenu();
     showList();
     world->press("ButtonPlayLeve_CAVE_1_Zombies");

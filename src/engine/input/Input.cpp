@@ -54,6 +54,11 @@ void Input::queueKey(Key key, bool down) {
 
 void Input::queuePointerMove(Vec2 position) { queue_.push_back({QueuedEvent::Kind::Move, Key::Unknown, 0, false, position, {}}); }
 
+void Input::queuePointerDelta(Vec2 delta) {
+    queuedDelta_ += delta;
+    reportsDelta_ = true;
+}
+
 void Input::queuePointerButton(int button, bool down) {
     if (!validButton(button)) throw std::invalid_argument("input: pointer button must be 0, 1 or 2");
     queue_.push_back({QueuedEvent::Kind::Button, Key::Unknown, button, down, {}, {}});
@@ -79,6 +84,8 @@ void Input::beginFrame() {
     std::memset(up_, 0, sizeof up_);
     std::memset(pointerDown_, 0, sizeof pointerDown_);
     std::memset(pointerUp_, 0, sizeof pointerUp_);
+    pointerDelta_ = queuedDelta_;
+    queuedDelta_ = {};
     if (queue_.empty()) return;
     for (const auto& e : queue_) {
         switch (e.kind) {

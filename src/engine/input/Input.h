@@ -32,6 +32,9 @@ public:
     // ---- feeding (window, script runner, tests); applied at the next beginFrame ----
     void queueKey(Key key, bool down);
     void queuePointerMove(Vec2 position);
+    // Pointer travel reported by the device itself (window pixels, y down). A locked pointer stays
+    // put, so a mouse look must read this rather than the position.
+    void queuePointerDelta(Vec2 delta);
     void queuePointerButton(int button, bool down);
     // Sets an axis value ("Horizontal", "Vertical", "Mouse X", ...) until changed again.
     void setAxis(std::string name, float value);
@@ -53,6 +56,10 @@ public:
     bool getButtonUp(std::string_view name) const;
     float getAxis(std::string_view name) const;
     Vec2 pointerPosition() const { return pointer_; }
+    // The travel queued for this frame (zero when none).
+    Vec2 pointerDelta() const { return pointerDelta_; }
+    // True once any travel was queued: the device reports it, and positions need not be compared.
+    bool reportsPointerDelta() const { return reportsDelta_; }
     bool getPointerButton(int button) const;
     bool getPointerButtonDown(int button) const;
     bool getPointerButtonUp(int button) const;
@@ -88,6 +95,9 @@ private:
     bool pointerDown_[kPointerButtons] = {};
     bool pointerUp_[kPointerButtons] = {};
     Vec2 pointer_;
+    Vec2 pointerDelta_;
+    Vec2 queuedDelta_;
+    bool reportsDelta_ = false;
     std::vector<QueuedEvent> queue_;
     std::unordered_map<std::string, float, NameHash, std::equal_to<>> axes_;
     std::unordered_map<std::string, Binding, NameHash, std::equal_to<>> bindings_;

@@ -209,8 +209,14 @@ void PhysicsWorld::applyQueuedForces() {
             p.appliedMass = mass;
         }
         bool touched = b.wakeRequested_;
-        if (b.velocitySet_) rb->setLinearVelocity(toBt(b.velocity_)), touched = true;
-        if (b.angularVelocitySet_) rb->setAngularVelocity(toBt(b.angularVelocity_)), touched = true;
+        if (b.velocitySet_) {
+            rb->setLinearVelocity(toBt(b.velocity_));
+            touched = true;
+        }
+        if (b.angularVelocitySet_) {
+            rb->setAngularVelocity(toBt(b.angularVelocity_));
+            touched = true;
+        }
         if (b.pendingImpulse_ != Vec3{}) {
             rb->applyCentralImpulse(toBt(b.pendingImpulse_));
             touched = true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -15,6 +16,8 @@
 
 namespace forgeon::scenes {
 namespace {
+
+constexpr int kNavCellsPerSide = 512;
 
 // Offsets of the five slots of a spawn group around its centre.
 constexpr std::array<engine::Vec3, 5> kSlotOffsets = {
@@ -62,6 +65,9 @@ EnvironmentWorld buildEnvironmentWorld(const EnvironmentLook& look, const std::a
         engine::GameObject& environment = rt.createObject("Environment");
         buildGround(environment, *kind);
         buildProps(environment, *kind);
+        // The world is 480 m across and its mesh is built at every opening of the scene: cells of
+        // about a metre keep that build short, and still leave every gap between props passable.
+        if (auto* navigation = rt.system<engine::NavigationWorld>()) navigation->settings.maxCellsPerSide = kNavCellsPerSide;
     }
 
     // Group k is spawn position k; each of its slots is marked with the group's number.

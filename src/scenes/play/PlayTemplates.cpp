@@ -115,6 +115,9 @@ void buildPlayer(GameObject& root) {
     std::vector<kit::Weapon*> weapons = parts.weapons->weapons();
     for (std::size_t i = 0; i < weapons.size() && i < codes.size(); ++i) {
         GameObject& look = weapons[i]->gameObject().createChild("Look");
+        // Held a little lower and smaller than life size, so the weapon frames the view.
+        look.transform.position = {0.04f, -0.05f, 0.05f};
+        look.transform.scale = {0.7f, 0.7f, 0.7f};
         addMeshRenderer(look, weaponMesh(codes[i], WeaponView::Held));
     }
     // The player's interface: the kit's display, the life bar and the crosshair switch.

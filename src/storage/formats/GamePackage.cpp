@@ -95,4 +95,17 @@ engine::Status GamePackage::write(std::string_view fileName) const {
     return StorageCommon::WriteDictionaryToFile(entries_, fileName);
 }
 
+bool GamePackage::isCurrentWithLevelFiles(std::string_view packageFileName) {
+    auto package = StorageCommon::dataPath(packageFileName);
+    std::error_code ec;
+    if (!package.ok() || !std::filesystem::exists(*package, ec)) return false;
+    const auto packageTime = std::filesystem::last_write_time(*package, ec);
+    if (ec) return false;
+    for (const std::string& level : StorageCommon::getAllSavedGameLevelFiles()) {
+        const auto levelTime = std::filesystem::last_write_time(level, ec);
+        if (ec || levelTime > packageTime) return false;
+    }
+    return true;
+}
+
 }  // namespace forgeon::storage

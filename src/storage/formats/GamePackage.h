@@ -75,6 +75,9 @@ public:
     static engine::Result<GamePackage> read(std::string_view fileName);
     // The package of a game: "<identifier>_GAME_COMPLETE_<game name>".
     static engine::Result<GamePackage> readGame(std::string_view identifier, std::string_view gameName);
+    // Whether the package file exists and is no older than any level file in the data folder: a
+    // play reads the package, so a level changed since the last save would play its old version.
+    static bool isCurrentWithLevelFiles(std::string_view packageFileName);
     // Replaces the file in one atomic write; a failure is logged and returned.
     engine::Status write(std::string_view fileName) const;
 

@@ -199,3 +199,38 @@ TEST(Navigation, MeshObstaclesAreNeverWalkableWhileMeshFloorsAre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Navigation, WithoutGroundAnAgentIsOffTheMeshAndNothingBreaks) {
+    testsupport::TestWorld world;
+    GameObject& o = world.runtime().createObject("Lost");
+    auto& a = o.addComponent<NavMeshAgent>();
+    EXPECT_FALSE(a.setDestination({5, 0, 5}));
+    world.frames(5);
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(NavMesh::isBuilt());
+    NavMeshPath path;
+    EXPECT_FALSE(NavMesh::calculatePath({0, 0, 0}, {1, 0, 1}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Invalid);
+    EXPECT_EQ(o.transform.position, Vec3{});
+}
+
+TEST_F(WalledField, AWalkerFacesWhereItWalksAndLeavesTheMeshWhenDeactivated) {
+    NavMeshAgent& a = agentAt({-15, 0, -10});
+    a.setDestination({-15, 0, 10});
+    world.seconds(2);
+    const Vec3 f = a.gameObject().forward();
+    EXPECT_NEAR(f.z, 1, 0.05f);
+    EXPECT_GT(a.velocity().z, 2.0f);
+    a.gameObject().setActive(false);
+    const Vec3 at = a.gameObject().transform.position;
+    world.seconds(1);
+    EXPECT_EQ(a.gameObject().transform.position, at);
+    EXPECT_FALSE(a.isOnNavMesh());
+    a.gameObject().setActive(true);
+    world.frames(1);
+    EXPECT_TRUE(a.isOnNavMesh());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/TestWorld.h"
 
@@ -182,6 +183,87 @@ TEST(Rigidbody, DestroyedAndDeactivatedObjectsLeaveTheWorld) {
     a.setActive(true);
     EXPECT_EQ(w.objectCount(), 2u);
     EXPECT_TRUE(a.getComponent<Rigidbody>()->inWorld());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rigidbody, SeveralCollidersMakeOneBodyAndHitsNameThePart) {
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    boxGround(rt);
+    // A dumbbell: two balls on one body, the second 1 m to the right.
+    GameObject& d = rt.createObject("Dumbbell");
+    d.transform.position = {0, 3, 0};
+    auto& left = d.addComponent<Collider>();
+    left.shape = ColliderShape::Sphere;
+    left.radius = 0.3f;
+    left.layer = layers::Default;
+    auto& right = d.addComponent<Collider>();
+    right.shape = ColliderShape::Sphere;
+    right.radius = 0.3f;
+    right.center = {1, 0, 0};
+    right.layer = layers::Projectile;
+    world.frames(1);
+    EXPECT_FALSE(d.getComponent<Collider>()->attachedRigidbody());
+    const float staticY = d.transform.position.y;
+    world.frames(10);
+    EXPECT_EQ(d.transform.position.y, staticY) << "without a body it stays where it was built";
+    auto& body = d.addComponent<Rigidbody>();
+    body.freezeRotation = true;
+    world.seconds(3);
+    EXPECT_NEAR(d.transform.position.y, 0.3f, 0.05f) << "both balls rest on the ground";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({1, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &right);
+    EXPECT_EQ(hit.rigidbody, &body);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &left);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, hit, 10, layers::All & ~layers::Default));
+    EXPECT_EQ(hit.gameObject->name(), "Ground") << "the left ball's layer is masked out, the right one's is not";
+}
+
+TEST(Rigidbody, SwitchingKinematicOnHoldsTheBodyAndOffLetsItFall) {
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    GameObject& b = ball(rt, "Ball", {0, 10, 0});
+    auto& body = *b.getComponent<Rigidbody>();
+    world.frames(5);
+    body.isKinematic = true;
+    world.frames(1);
+    const float held = b.transform.position.y;
+    world.frames(30);
+    EXPECT_EQ(b.transform.position.y, held);
+    body.isKinematic = false;
+    world.frames(30);
+    EXPECT_LT(b.transform.position.y, held - 1);
+}
+
+TEST(Rigidbody, ASceneSwitchStartsAFreshWorld) {
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    auto& w = *rt.system<PhysicsWorld>();
+    rt.scenes().registerScene("Drop", 0, [](Scene& s) {
+        GameObject& g = s.createObject("Ground");
+        g.transform.position = {0, -0.5f, 0};
+        g.addComponent<Collider>().size = {20, 1, 20};
+        GameObject& b = s.createObject("Ball");
+        b.transform.position = {0, 5, 0};
+        b.addComponent<Collider>().shape = ColliderShape::Sphere;
+        b.addComponent<Rigidbody>();
+    });
+    std::vector<float> heights[2];
+    for (int run = 0; run < 2; ++run) {
+        rt.loadSceneNow("Drop");
+        EXPECT_EQ(w.objectCount(), 2u);
+        for (int i = 0; i < 90; ++i) {
+            world.frames(1);
+            heights[run].push_back(world.object("Ball").transform.position.y);
+        }
+    }
+    EXPECT_EQ(heights[0], heights[1]) << "the second visit falls exactly like the first";
+    EXPECT_NEAR(heights[1].back(), 0.5f, 0.05f);
 }
 
 }  // namespace

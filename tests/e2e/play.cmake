@@ -1,0 +1,11 @@
+# Play mode as a person plays it: build a level in the editor, play it from the level list, take
+# the pistol, shoot every walker through its respawn, win, and find the win recorded.
+if(TARGET forgeon AND TARGET forgeon-service)
+  add_test(NAME e2e_play_win
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/play/run_play.sh
+      $<TARGET_FILE:forgeon> $<TARGET_FILE:forgeon-service>
+      ${CMAKE_CURRENT_LIST_DIR}/play
+      ${CMAKE_CURRENT_BINARY_DIR}/play-work)
+  set_tests_properties(e2e_play_win PROPERTIES LABELS "e2e;play" TIMEOUT 300
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Builds a level in the editor and plays it as a person would, against a forgeon-service on a
+# free loopback port: once standing still until the walkers kill the player (the lost panel),
+# once leaving through the pause panel (nothing recorded), then to the win: the pistol taken from
+# the ground, every walker shot (each comes back once), the won panel and the won level recorded.
+# Usage: run_play.sh FORGEON SERVICE SCRIPT_DIR WORK_DIR [--window]
+set -eu
+
+forgeon=$1
+service=$2
+scripts=$3
+work=$4
+mode=${5:-}
+
+[ -n "${SKIP_BUILD:-}" ] || rm -rf "$work"
+mkdir -p "$work/service-files" "$work/data" "$work/config"
+
+. "$(dirname "$0")/../service.sh"
+start_service "$service" "$work"
+
+run() {
+    echo "== $1"
+    if [ "$mode" = "--window" ]; then
+        (cd "$work" && xvfb-run -a -s "-screen 0 1280x720x24" "$forgeon" --data-dir "$work/data" \
+            --config-dir "$work/config" --device-id playdevice001 --script "$scripts/$1.script")
+    else
+        (cd "$work" && "$forgeon" --headless --data-dir "$work/data" --config-dir "$work/config" \
+            --device-id playdevice001 --script "$scripts/$1.script")
+    fi
+}
+
+[ -n "${SKIP_BUILD:-}" ] || run build_level
+run lose
+run pause
+if [ -e "$work/data/raceDoneList" ]; then
+    echo "a lost or left level was recorded: $(cat "$work/data/raceDoneList")" >&2
+    exit 1
+fi
+run win
+
+entries=$(cat "$work/data/raceDoneList")
+expected=$(printf '0#0\n0#1')
+if [ "$entries" != "$expected" ]; then
+    echo "raceDoneList holds '$entries', expected '$expected'" >&2
+    exit 1
+fi
+echo "play session passed"
