@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiImage.h"
 #include "ui/ButtonMessageForUI.h"
 
@@ -21,6 +22,11 @@ namespace {
 
 using engine::GameObject;
 
+namespace ui = engine::ui;
+
+ui::Place placeOf(Box box) { return ui::Place::topLeft(box.x, box.y, box.w, box.h); }
+
+// The engine's builder makes the element; the kit adds the look: labels never take pointer presses.
 engine::Label& addLabel(GameObject& o, std::string_view text, int fontSize, engine::Color colour,
                         engine::TextAlign align) {
     auto& l = o.addComponent<engine::Label>();
@@ -32,11 +38,14 @@ engine::Label& addLabel(GameObject& o, std::string_view text, int fontSize, engi
     return l;
 }
 
-GameObject& boxed(GameObject& parent, std::string name, Box box) {
-    GameObject& o = parent.createChild(std::move(name));
-    setBox(o, box);
-    return o;
+engine::Label& styled(engine::Label& l, engine::Color colour) {
+    l.color = colour;
+    l.raycastTarget = false;
+    return l;
 }
+
+// An element without a look of its own (a clear panel has no image).
+GameObject& boxed(GameObject& parent, std::string name, Box box) { return ui::panel(parent, std::move(name), placeOf(box)); }
 
 // Calls each of `operations` on `target` with `self` when an event fires; both may be gone by then.
 auto forward(GameObject& self, GameObject* target, std::vector<std::string> operations) {
@@ -53,7 +62,7 @@ auto forward(GameObject& self, GameObject* target, std::vector<std::string> oper
 void setBox(GameObject& o, Box box) {
     auto* rt = o.getComponent<engine::RectTransform>();
     if (rt == nullptr) rt = &o.addComponent<engine::RectTransform>();
-    rt->set({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {box.x, -box.y}, {box.w, box.h});
+    placeOf(box).applyTo(*rt);
 }
 
 void fill(GameObject& o) {
@@ -78,24 +87,22 @@ GameObject& container(GameObject& parent, std::string name, Box box) { return bo
 
 GameObject& label(GameObject& parent, std::string name, std::string_view text, Box box, int fontSize,
                   engine::Color colour) {
-    GameObject& o = boxed(parent, std::move(name), box);
-    addLabel(o, text, fontSize, colour, engine::TextAlign::MiddleLeft);
-    return o;
+    return styled(ui::label(parent, std::move(name), placeOf(box), std::string(text), fontSize, engine::TextAlign::MiddleLeft),
+                  colour)
+        .gameObject();
 }
 
 GameObject& image(GameObject& parent, std::string name, Box box, engine::Color colour, Aspect aspect) {
-    GameObject& o = boxed(parent, std::move(name), box);
-    auto& img = o.addComponent<engine::UiImage>();
-    img.color = colour;
+    auto& img = ui::image(parent, std::move(name), placeOf(box), nullptr, colour);
     img.raycastTarget = false;
     if (aspect == Aspect::Preserve) img.preserveAspect = true;
-    return o;
+    return img.gameObject();
 }
 
 GameObject& rawImage(GameObject& parent, std::string name, Box box) {
-    GameObject& o = boxed(parent, std::move(name), box);
-    o.addComponent<engine::RawImage>().raycastTarget = false;
-    return o;
+    auto& raw = ui::rawImage(parent, std::move(name), placeOf(box));
+    raw.raycastTarget = false;
+    return raw.gameObject();
 }
 
 GameObject& button(GameObject& parent, std::string name, std::string_view caption, Box box, GameObject* target,
