@@ -18,6 +18,8 @@
 #include "TestCertificate.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <cstdio>
 #include <filesystem>
@@ -90,8 +92,12 @@ public:
         std::lock_guard lock(mutex_);
         return messages_;
     }
+    // The finished sessions. A client returns as soon as it reads the answer to QUIT, a moment
+    // before this server files the session, so wait (briefly) for every accepted one.
     std::vector<Session> sessions() const {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        sessionFiled_.wait_for(lock, std::chrono::seconds(5),
+                               [&] { return static_cast<int>(sessions_.size()) >= connections_.load(); });
         return sessions_;
     }
     int connections() const { return connections_; }
@@ -118,6 +124,7 @@ private:
                 std::lock_guard lock(mutex_);
                 sessions_.push_back(std::move(record));
             }
+            sessionFiled_.notify_all();
             if (c.ssl != nullptr) {
                 SSL_shutdown(c.ssl);
                 SSL_free(c.ssl);
@@ -249,6 +256,7 @@ private:
     std::atomic<int> connections_{0};
     std::atomic<bool> authenticated_{false};
     mutable std::mutex mutex_;
+    mutable std::condition_variable sessionFiled_;
     std::vector<Command> commands_;
     std::vector<std::string> messages_;
     std::vector<Session> sessions_;
