@@ -18,9 +18,10 @@ mkdir -p "$work/service-files" "$work/data" "$work/config"
 . "$(dirname "$0")/../service.sh"
 start_service "$service" "$work"
 
+# The level is built headless; with --window only the win is played, in the window.
 run() {
     echo "== $1"
-    if [ "$mode" = "--window" ]; then
+    if [ "$mode" = "--window" ] && [ "$1" = win ]; then
         (cd "$work" && xvfb-run -a -s "-screen 0 1280x720x24" "$forgeon" --data-dir "$work/data" \
             --config-dir "$work/config" --device-id playdevice001 --script "$scripts/$1.script")
     else
@@ -30,8 +31,10 @@ run() {
 }
 
 [ -n "${SKIP_BUILD:-}" ] || run build_level
-run lose
-run pause
+if [ "$mode" != "--window" ]; then
+    run lose
+    run pause
+fi
 if [ -e "$work/data/raceDoneList" ]; then
     echo "a lost or left level was recorded: $(cat "$work/data/raceDoneList")" >&2
     exit 1
@@ -44,4 +47,7 @@ if [ "$entries" != "$expected" ]; then
     echo "raceDoneList holds '$entries', expected '$expected'" >&2
     exit 1
 fi
+for shot in intro fight won; do
+    [ -s "$work/$shot.png" ] || { echo "no capture $shot.png" >&2; exit 1; }
+done
 echo "play session passed"
