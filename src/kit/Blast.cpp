@@ -1,5 +1,8 @@
 #include "kit/Blast.h"
 
+#include "kit/KitEffects.h"
+#include "kit/KitSound.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -20,6 +23,8 @@ float Blast::damageAt(float distance, float radius, float damage) {
 
 int Blast::explode(engine::Vec3 centre, float radius, float damage, const engine::GameObject* source) {
     spdlog::info("kit: explosion at {:.1f} {:.1f} {:.1f}", centre.x, centre.y, centre.z);
+    if (engine::GameObject* fireball = effects::spawn(effects::kExplosion, centre))
+        KitSound::play(*fireball, "explosion_grenade");
     int hurt = 0;
     // Distances to the middle of a standing body rather than to its feet.
     const engine::Vec3 bodyMiddle{0, 0.9f, 0};

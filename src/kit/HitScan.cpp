@@ -1,5 +1,7 @@
 #include "kit/HitScan.h"
 
+#include "kit/KitEffects.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -14,7 +16,11 @@ namespace kit {
 std::optional<RayHit> HitScan::shoot(engine::Vec3 origin, engine::Vec3 direction, float range, float damage,
                                      const engine::GameObject* shooter) {
     auto hit = KitWorld::raycast(origin, direction, range, kShotLayers, shooter);
-    if (hit && hit->object) deliverDamage(*hit->object, damage);
+    if (hit && hit->object) {
+        const bool flesh = hit->object->getComponentInParent<CharacterDamage>() || FpsPlayer::of(*hit->object);
+        effects::spawn(flesh ? effects::kBlood : effects::kDust, hit->point);
+        deliverDamage(*hit->object, damage);
+    }
     return hit;
 }
 

@@ -1,5 +1,7 @@
 #include "kit/Weapon.h"
 
+#include "kit/KitEffects.h"
+
 #include <algorithm>
 
 #include "engine/core/Random.h"
@@ -29,6 +31,7 @@ Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const eng
         HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
     HitScan::announceShot(origin);
     KitSound::play(gameObject(), shotSound);
+    effects::spawn(effects::kMuzzleFlash, gameObject().worldPosition() + gameObject().forward() * 0.45f, &gameObject());
     if (roundsInMagazine == 0) reload();
     return FireResult::Fired;
 }

@@ -9,6 +9,7 @@
 #include "kit/DeathFade.h"
 #include "kit/EnemyAI.h"
 #include "kit/FpsPlayer.h"
+#include "kit/HitScan.h"
 #include "kit/Weapon.h"
 #include "kit/WeaponList.h"
 #include "play/GameControllerOnPlayGame.h"
@@ -100,6 +101,16 @@ TEST_F(PlayMode, EveryEnemyComesBackItsRespawnsThenTheWinIsShownAndRecorded) {
     world.seconds(0.5);
     auto& spawner = *world.object("_EnemySpawner").getComponent<forgeon::play::KelEnemySpawnController>();
     EXPECT_EQ(spawner.enemiesCreated(), 3);
+    // A shot at an enemy shows blood where it hits, for a moment; one into the ground, dust.
+    kit::CharacterDamage* target = livingEnemies().front();
+    const engine::Vec3 chest = target->gameObject().worldPosition() + engine::Vec3{0, 1.2f, 0};
+    ASSERT_TRUE(kit::HitScan::shoot(chest + engine::Vec3{0, 0, 6}, {0, 0, -1}, 20, 1, nullptr));
+    kit::HitScan::shoot(chest + engine::Vec3{30, 0, 0}, {0, -1, 0}, 20, 1, nullptr);
+    world.frames(1);
+    EXPECT_NE(world.tryObject("EffectBlood"), nullptr);
+    EXPECT_NE(world.tryObject("EffectDust"), nullptr);
+    world.seconds(0.6);
+    EXPECT_EQ(world.tryObject("EffectBlood"), nullptr);
     int kills = 0;
     for (int round = 0; round < 4 && !livingEnemies().empty(); ++round) {
         for (kit::CharacterDamage* enemy : livingEnemies()) {

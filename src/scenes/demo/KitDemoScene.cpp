@@ -1,5 +1,7 @@
 #include "scenes/demo/KitDemoScene.h"
 
+#include "scenes/play/PlayTemplates.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -39,6 +41,7 @@ struct Enemy {
 
 void buildKitDemoScene(engine::Scene& scene) {
     engine::Runtime& rt = scene.runtime();
+    registerEffectTemplates();
     rt.renderSettings().ambientColor = {0.45f, 0.45f, 0.5f, 1};
 
     GameObject& sun = scene.createObject("Directional Light");

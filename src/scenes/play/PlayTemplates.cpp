@@ -12,6 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "kit/CharacterDamage.h"
 #include "kit/EnemyAI.h"
+#include "kit/KitEffects.h"
 #include "kit/KitRig.h"
 #include "kit/Weapon.h"
 #include "kit/WeaponList.h"
@@ -248,7 +249,33 @@ void registerMiniMapTemplate() {
     if (!resources.findTemplate("MiniMap")) resources.addTemplate("MiniMap", &buildMiniMap);
 }
 
+void registerEffectTemplates() {
+    auto& resources = engine::Runtime::current().resources();
+    struct Effect {
+        const char* name;
+        engine::SharedMesh (*mesh)();
+        float life, from, to;
+    };
+    static const Effect kEffects[] = {
+        {kit::effects::kMuzzleFlash, &muzzleFlashMesh, 0.06f, 0.8f, 1.2f},
+        {kit::effects::kBlood, &bloodPuffMesh, 0.35f, 0.6f, 1.4f},
+        {kit::effects::kDust, &dustPuffMesh, 0.45f, 0.5f, 1.6f},
+        {kit::effects::kExplosion, &explosionMesh, 0.7f, 0.5f, 4.0f},
+    };
+    for (const Effect& e : kEffects) {
+        if (resources.findTemplate(e.name)) continue;
+        resources.addTemplate(e.name, [e](GameObject& root) {
+            addMeshRenderer(root, e.mesh());
+            auto& timed = root.addComponent<kit::TimedEffect>();
+            timed.lifeSeconds = e.life;
+            timed.startScale = e.from;
+            timed.endScale = e.to;
+        });
+    }
+}
+
 void registerPlayTemplates() {
+    registerEffectTemplates();
     registerPlayerTemplate();
     registerEnemyTemplates();
     registerMiniMapTemplate();

@@ -31,5 +31,7 @@ const storage::GameDataScriptable* playCatalogue();
 void registerPlayerTemplate();
 void registerEnemyTemplates();
 void registerMiniMapTemplate();
+// The fight's short-lived looks the kit shows: muzzle flash, blood, dust, explosion.
+void registerEffectTemplates();
 
 }  // namespace forgeon::scenes
