@@ -6,11 +6,12 @@
 
 namespace kit {
 
-engine::GameObject* effects::spawn(std::string_view templateName, engine::Vec3 where, engine::GameObject* parent) {
+engine::GameObject* effects::spawn(std::string_view templateName, engine::Vec3 where, engine::GameObject* parent,
+                                  engine::Quat turn) {
     engine::Runtime* rt = engine::Runtime::currentOrNull();
     const engine::Template* t = rt ? rt->resources().findTemplate(templateName) : nullptr;
     if (!t) return nullptr;
-    engine::GameObject& effect = rt->instantiate(*t, where, engine::Quat{});
+    engine::GameObject& effect = rt->instantiate(*t, where, turn);
     if (parent) effect.setParent(parent, engine::ParentKeep::World);
     return &effect;
 }

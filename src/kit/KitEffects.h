@@ -20,9 +20,10 @@ inline constexpr const char* kBlood = "EffectBlood";
 inline constexpr const char* kDust = "EffectDust";
 inline constexpr const char* kExplosion = "EffectExplosion";
 
-// Creates the effect's template at a place (below `parent` when given, keeping the place); the
+// Creates the effect's template at a place, turned (below `parent` when given, keeping the place); the
 // new object, or nullptr when no such template is registered.
-engine::GameObject* spawn(std::string_view templateName, engine::Vec3 where, engine::GameObject* parent = nullptr);
+engine::GameObject* spawn(std::string_view templateName, engine::Vec3 where, engine::GameObject* parent = nullptr,
+                          engine::Quat turn = {});
 }  // namespace effects
 
 // On an effect's root: it grows from `startScale` to `endScale` over `lifeSeconds` of game time,

@@ -31,7 +31,8 @@ Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const eng
         HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
     HitScan::announceShot(origin);
     KitSound::play(gameObject(), shotSound);
-    effects::spawn(effects::kMuzzleFlash, gameObject().worldPosition() + gameObject().forward() * 0.45f, &gameObject());
+    effects::spawn(effects::kMuzzleFlash, gameObject().worldPosition() + gameObject().forward() * 0.3f, &gameObject(),
+                   gameObject().worldRotation());
     if (roundsInMagazine == 0) reload();
     return FireResult::Fired;
 }
