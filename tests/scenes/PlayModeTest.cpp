@@ -8,6 +8,7 @@
 #include "kit/CharacterDamage.h"
 #include "kit/DeathFade.h"
 #include "kit/EnemyAI.h"
+#include "kit/FpsInput.h"
 #include "kit/FpsPlayer.h"
 #include "kit/HitScan.h"
 #include "kit/Weapon.h"
@@ -38,10 +39,11 @@ std::string record(int pos, int resurrect, int spawn, int code) {
 class PlayMode : public EnvironmentEditor {
 protected:
     // Writes the package of a one-level forest game and opens the level in play mode.
-    void playLevel(const std::vector<std::string>& levelLines) {
+    void playLevel(const std::vector<std::string>& levelLines, const std::string& scene = "ForestScene",
+                   const std::string& type = "FOREST") {
         forgeon::storage::PackageEntries entries;
         int j = 0;
-        for (const std::string& line : levelLines) entries.put("FOREST_LEVEL_DATA_0_" + std::to_string(j++), line);
+        for (const std::string& line : levelLines) entries.put(type + "_LEVEL_DATA_0_" + std::to_string(j++), line);
         entries.put("EXT_DATA_INFO_LEVEL_INTRO_CODE_0", "Clear the forest");
         entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
         ASSERT_TRUE(forgeon::storage::GamePackage(entries).write(std::string(kIdentifier) + "_GAME_COMPLETE_" + kGame).ok());
@@ -49,8 +51,8 @@ protected:
         PlayContext::GameUniqueIdentifier = kIdentifier;
         PlayContext::GameName = kGame;
         PlayContext::CurrentGameLevelCode = 0;
-        PlayContext::CurrentGameTypeCode = "FOREST";
-        openLevel("ForestScene", "FOREST", 0);
+        PlayContext::CurrentGameTypeCode = type;
+        openLevel(scene, type, 0);
     }
     GameControllerOnPlayGame& play() { return *obj("GameController").getComponent<GameControllerOnPlayGame>(); }
     std::vector<kit::CharacterDamage*> livingEnemies() {
@@ -147,6 +149,39 @@ TEST_F(PlayMode, ThePlayersDeathShowsTheLostPanelAfterTheFadeAndRecordsNothing) 
     EXPECT_TRUE(shown("PanelGameEndsLose"));
     EXPECT_FALSE(world.object("PanelGameEndsWon").activeSelf());
     EXPECT_FALSE(forgeon::storage::StorageCommon::fileExists("raceDoneList"));
+}
+
+TEST_F(PlayMode, EveryEnvironmentStartsWithThePlayerTheEquipmentInReachAndItsEnemiesOnTheGround) {
+    const std::pair<const char*, const char*> scenes[] = {
+        {"DesertScene", "DESERT"}, {"ForestScene", "FOREST"},     {"CaveScene", "CAVE"},       {"VillageScene", "VILLAGE"},
+        {"MountainScene", "MOUNTAIN"}, {"SwampScene", "SWAMP"}, {"VolcanoScene", "VOLCANO"}};
+    for (const auto& [scene, type] : scenes) {
+        SCOPED_TRACE(scene);
+        forgeon::storage::GameData::reset();
+        kit::FpsInput::canFire = true;  // left on by an earlier play
+        playLevel({std::string("SCENE_NAME_TYPE=") + type, "PLAYERS_STUFF_CODE_TO_USE_IN_LEVEL=1", record(1, 0, 3, 3)},
+                  scene, type);
+        EXPECT_FALSE(kit::FpsInput::canFire) << "every play starts with the fire switch off";
+        // A Fire press before the start flips the switch and touches no on-screen button yet.
+        world.runtime().input().queueButton(kit::kFireButton, true);
+        world.frames(1);
+        world.runtime().input().queueButton(kit::kFireButton, false);
+        world.frames(1);
+        EXPECT_TRUE(kit::FpsInput::canFire);
+        kit::FpsInput::canFire = false;
+        start();
+        kit::FpsPlayer* player = kit::FpsPlayer::find();
+        ASSERT_NE(player, nullptr);
+        const engine::Vec3 at = player->body().worldPosition();
+        engine::GameObject& pickup = obj("Pickup_1");
+        EXPECT_TRUE(pickup.activeInHierarchy());
+        EXPECT_LT(engine::Vec3::distance(pickup.worldPosition(), at), player->takeReach);
+        world.seconds(1);
+        auto enemies = livingEnemies();
+        EXPECT_EQ(enemies.size(), 3u);
+        for (kit::CharacterDamage* e : enemies)
+            EXPECT_NEAR(e->gameObject().worldPosition().y, 0, 0.5f) << "standing on the ground";
+    }
 }
 
 TEST_F(PlayMode, ASlotWithoutItsEnemyOrPointCountsAsFinished) {

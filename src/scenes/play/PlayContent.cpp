@@ -1,5 +1,6 @@
 #include "scenes/play/PlayContent.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,28 @@ using play::GameControllerOnPlayGame;
 using play::PlayerStuffData;
 using play::PlayerStuffTypeOnScene;
 
-// The player starts behind the spawn rows, facing them (-Z); its equipment lies just ahead.
+// The player starts behind the spawn rows, facing them (-Z). Its equipment lies in two arcs just
+// ahead, every pickup within reach of the get-weapon control and in view; the cartridges of each
+// weapon lie a few steps further along the same line.
 constexpr Vec3 kPlayerStart{0, 0, 30};
 constexpr float kPlayerYaw = 180;
-constexpr float kWeaponRowZ = 26.5f;
-constexpr float kSupplyRowZ = 24.5f;
-constexpr float kCartridgeStartZ = 22.5f;
+constexpr float kWeaponArcRadius = 3.5f;
+constexpr float kSupplyArcRadius = 4.6f;
+constexpr float kArcDegrees = 100;  // the arcs' spread, centred on the view
+constexpr float kCartridgeStart = 6.5f;
 constexpr float kCartridgeStep = 1.1f;
 constexpr int kCartridgePickups = 5;
+
+// A point `radius` ahead of the start, turned `degrees` off the view (to the player's right when
+// positive: the player faces -Z, so right is -X).
+Vec3 ahead(float radius, float degrees) {
+    const float a = degrees * engine::kDegToRad;
+    return {kPlayerStart.x - radius * std::sin(a), 0, kPlayerStart.z - radius * std::cos(a)};
+}
+
+float arcAngle(int index, int count) {
+    return count <= 1 ? 0 : -kArcDegrees / 2 + kArcDegrees * static_cast<float>(index) / static_cast<float>(count - 1);
+}
 
 const char* kButtonOperation = "ButtonsClickOnPlayGameManagement";
 
@@ -71,17 +86,18 @@ PlayerStuffData& newEntry(GameControllerOnPlayGame& play, const StuffLook& stuff
 
 void buildEquipment(GameObject& root, GameControllerOnPlayGame& play) {
     engine::Runtime& rt = engine::Runtime::current();
+    int weapons = 0, supplies = 0;
+    for (const StuffLook& stuff : stuffLooks()) (stuff.pickup == kit::PickupKind::Weapon ? weapons : supplies)++;
     int weaponIndex = 0, supplyIndex = 0;
     for (const StuffLook& stuff : stuffLooks()) {
         const bool inWeaponRow = stuff.pickup == kit::PickupKind::Weapon;
-        const float x = inWeaponRow ? -9.0f + 2.0f * static_cast<float>(weaponIndex++)
-                                    : -6.0f + 2.0f * static_cast<float>(supplyIndex++);
+        const float angle = inWeaponRow ? arcAngle(weaponIndex++, weapons) : arcAngle(supplyIndex++, supplies);
         const auto type = stuff.pickup == kit::PickupKind::Grenade ? PlayerStuffTypeOnScene::Grenade
                                                                     : PlayerStuffTypeOnScene::weapon;
         PlayerStuffData& entry = newEntry(play, stuff, type);
 
         GameObject& pickup = rt.createObject("Pickup_" + std::to_string(stuff.code), &root);
-        pickup.transform.position = {x, 0, inWeaponRow ? kWeaponRowZ : kSupplyRowZ};
+        pickup.transform.position = ahead(inWeaponRow ? kWeaponArcRadius : kSupplyArcRadius, angle);
         kit::KitRig::buildPickup(pickup, stuff.pickup, stuff.weaponName, stuff.pickupAmount);
         GameObject& look = pickup.createChild("Look");
         look.transform.position = {0, 0.35f, 0};
@@ -96,7 +112,7 @@ void buildEquipment(GameObject& root, GameControllerOnPlayGame& play) {
         entry.cartrigeContainerIfApplicable = &container;
         for (int i = 0; i < kCartridgePickups; ++i) {
             GameObject& box = container.createChild("Cartridge_" + std::to_string(stuff.code) + "_" + std::to_string(i));
-            box.transform.position = {x, 0, kCartridgeStartZ - kCartridgeStep * static_cast<float>(i)};
+            box.transform.position = ahead(kCartridgeStart + kCartridgeStep * static_cast<float>(i), angle);
             kit::KitRig::buildPickup(box, kit::PickupKind::Cartridge, stuff.weaponName, stuff.cartridgeRounds);
             addMeshRenderer(box, cartridgeBoxMesh(stuff.code));
             box.setActive(false);
