@@ -13,9 +13,26 @@
 
 namespace kit {
 
+namespace {
+
+// A streak along the shot's path, from a little ahead of the muzzle to what it hit.
+void showTracer(engine::Vec3 origin, engine::Vec3 direction, float length) {
+    constexpr float kMuzzleGap = 1.5f;
+    if (length <= kMuzzleGap) return;
+    const engine::Vec3 d = direction.normalized();
+    const float yaw = std::atan2(d.x, d.z) * engine::kRadToDeg;
+    const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::kRadToDeg;
+    if (engine::GameObject* tracer =
+            effects::spawn(effects::kTracer, origin + d * kMuzzleGap, nullptr, engine::Quat::euler(pitch, yaw, 0)))
+        if (auto* timed = tracer->getComponent<TimedEffect>()) timed->baseScale = {1, 1, length - kMuzzleGap};
+}
+
+}  // namespace
+
 std::optional<RayHit> HitScan::shoot(engine::Vec3 origin, engine::Vec3 direction, float range, float damage,
                                      const engine::GameObject* shooter) {
     auto hit = KitWorld::raycast(origin, direction, range, kShotLayers, shooter);
+    showTracer(origin, direction, hit ? hit->distance : range);
     if (hit && hit->object) {
         const bool flesh = hit->object->getComponentInParent<CharacterDamage>() || FpsPlayer::of(*hit->object);
         effects::spawn(flesh ? effects::kBlood : effects::kDust, hit->point);

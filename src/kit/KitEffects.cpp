@@ -16,7 +16,7 @@ engine::GameObject* effects::spawn(std::string_view templateName, engine::Vec3 w
     return &effect;
 }
 
-void TimedEffect::start() { gameObject().transform.scale = engine::Vec3::one() * startScale; }
+void TimedEffect::start() { gameObject().transform.scale = baseScale * startScale; }
 
 void TimedEffect::update() {
     age_ += engine::Time::deltaTime();
@@ -25,7 +25,7 @@ void TimedEffect::update() {
         return;
     }
     const float t = lifeSeconds > 0 ? age_ / lifeSeconds : 1;
-    gameObject().transform.scale = engine::Vec3::one() * engine::lerp(startScale, endScale, t);
+    gameObject().transform.scale = baseScale * engine::lerp(startScale, endScale, t);
 }
 
 }  // namespace kit

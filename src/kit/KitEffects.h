@@ -19,6 +19,7 @@ inline constexpr const char* kMuzzleFlash = "EffectMuzzleFlash";
 inline constexpr const char* kBlood = "EffectBlood";
 inline constexpr const char* kDust = "EffectDust";
 inline constexpr const char* kExplosion = "EffectExplosion";
+inline constexpr const char* kTracer = "EffectTracer";  // a streak one metre long along +Z, stretched per shot
 
 // Creates the effect's template at a place, turned (below `parent` when given, keeping the place); the
 // new object, or nullptr when no such template is registered.
@@ -33,6 +34,7 @@ public:
     float lifeSeconds = 0.1f;
     float startScale = 1;
     float endScale = 1;
+    engine::Vec3 baseScale{1, 1, 1};  // multiplied by the growing factor (a tracer's length)
 
     void start() override;
     void update() override;

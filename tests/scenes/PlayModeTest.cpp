@@ -111,6 +111,7 @@ TEST_F(PlayMode, EveryEnemyComesBackItsRespawnsThenTheWinIsShownAndRecorded) {
     world.frames(1);
     EXPECT_NE(world.tryObject("EffectBlood"), nullptr);
     EXPECT_NE(world.tryObject("EffectDust"), nullptr);
+    EXPECT_NE(world.tryObject("EffectTracer"), nullptr) << "the shot's path shows";
     world.seconds(0.6);
     EXPECT_EQ(world.tryObject("EffectBlood"), nullptr);
     int kills = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/image/Image.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshShapes.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiImage.h"
@@ -262,6 +263,19 @@ void registerEffectTemplates() {
         {kit::effects::kDust, &dustPuffMesh, 0.45f, 0.5f, 1.6f},
         {kit::effects::kExplosion, &explosionMesh, 0.7f, 0.5f, 4.0f},
     };
+    if (!resources.findTemplate(kit::effects::kTracer))
+        resources.addTemplate(kit::effects::kTracer, [](GameObject& root) {
+            static const engine::SharedMesh streak = [] {
+                auto mesh = std::make_shared<engine::Mesh>();
+                engine::MeshPlacement at;
+                at.position = {0, 0, 0.5f};
+                at.scale = {0.025f, 0.025f, 1};
+                engine::appendMesh(*mesh, engine::meshshapes::box(), at, Color{1, 0.9f, 0.5f, 1}, 1);
+                return engine::SharedMesh(mesh);
+            }();
+            addMeshRenderer(root, streak);
+            root.addComponent<kit::TimedEffect>().lifeSeconds = 0.05f;
+        });
     for (const Effect& e : kEffects) {
         if (resources.findTemplate(e.name)) continue;
         resources.addTemplate(e.name, [e](GameObject& root) {
