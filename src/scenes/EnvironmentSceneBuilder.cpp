@@ -21,6 +21,7 @@
 #include "shell/TranslateYandexApisSimple.h"
 #include "ui/image/KelGetScreenShoot.h"
 #include "scenes/environment/EnvironmentWorld.h"
+#include "kit/KitRig.h"
 #include "scenes/play/PlayContent.h"
 
 namespace forgeon::scenes {
@@ -372,11 +373,10 @@ GameObject& buildPauseHolder() {
     return paused;
 }
 
+// The kit's working touch pads and buttons, shown by play mode where the platform has touch.
 GameObject& buildTouchControls() {
-    GameObject& touch = envui::canvas("DualTouchControls", 4);
-    envui::image(touch, "TouchPadLeft", {40, 480, 200, 200}, Color{1, 1, 1, 0.25f});
-    envui::image(touch, "TouchPadRight", {1040, 480, 200, 200}, Color{1, 1, 1, 0.25f});
-    return touch;
+    GameObject& canvas = envui::canvas("CanvasTouchControls", 4);
+    return kit::KitRig::buildTouchControls(canvas);
 }
 
 }  // namespace

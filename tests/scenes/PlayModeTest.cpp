@@ -185,6 +185,17 @@ TEST_F(PlayMode, EveryEnvironmentStartsWithThePlayerTheEquipmentInReachAndItsEne
     }
 }
 
+TEST_F(PlayMode, HidingTheTouchPadsKeepsThemWorkingButUnseen) {
+    playLevel({"SCENE_NAME_TYPE=FOREST"});
+    play().hideMobileImages();
+    for (const char* pad : {"DualTouchControls/MoveTouchpad", "DualTouchControls/TurnAndLookTouchpad"}) {
+        engine::GameObject& o = obj(pad);
+        EXPECT_EQ(o.getComponent<engine::UiImage>()->color.a, 0) << pad;
+        EXPECT_FALSE(o.find("Text")->getComponent<engine::Label>()->enabled()) << pad;
+    }
+    EXPECT_NE(world.tryObject("DualTouchControls/Shoot"), nullptr);
+}
+
 TEST_F(PlayMode, ASlotWithoutItsEnemyOrPointCountsAsFinished) {
     // Code 77 has no template; group 8 has no scene point in the forest (8 positions: 0..7).
     std::vector<std::string> lines{"SCENE_NAME_TYPE=FOREST", record(1, 0, 1, 77)};

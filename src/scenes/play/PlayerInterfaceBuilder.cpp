@@ -13,7 +13,8 @@ namespace forgeon::scenes {
 namespace ui = engine::ui;
 
 void PlayerInterfaceBuilder::awake() {
-    kit::HudParts hud = kit::KitRig::buildHud(runtime(), kit::KitRig::platformHasTouch());
+    // The touch controls belong to the scene (play mode shows them), not to this canvas.
+    kit::HudParts hud = kit::KitRig::buildHud(runtime(), false);
     engine::GameObject& canvas = *hud.canvas;
     engine::GameObject& life = ui::panel(canvas, "PanelPlayerLife", ui::Place::topLeft(20, 120, 260, 26),
                                          engine::Color{0, 0, 0, 0.35f});
