@@ -5,6 +5,8 @@
 
 #include "ui/image/PendingImagePick.h"
 
+using namespace forgeon::ui;
+
 namespace app {
 
 void PickCommand::install(ScriptRunner& runner) {

@@ -22,6 +22,8 @@
 #include "ui/ButtonMessageForUI.h"
 #include "ui/ModalPanelController.h"
 
+using namespace forgeon::ui;
+
 namespace forgeon::editor {
 namespace {
 

@@ -19,7 +19,9 @@ class Light;
 class Image;
 }  // namespace engine
 
+namespace forgeon::ui {
 class ModalPanelController;
+}
 namespace forgeon::storage {
 struct GameDataScriptable;
 }
@@ -63,7 +65,7 @@ void setTimeScale(float scale);
 
 // ---- modal panel ----
 enum class ModalMode { YesNo, Ok };
-void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& title,
+void showModal(forgeon::ui::ModalPanelController* panel, NoticeIcon icon, const std::string& title,
                const std::string& message, ModalMode mode);
 
 // ---- preferences (the working state is read and written as GameData / PlayContext) ----

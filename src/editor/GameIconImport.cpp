@@ -4,6 +4,8 @@
 #include "engine/ui/RawImage.h"
 #include "ui/image/KelLoadImageFromFile.h"
 
+using namespace forgeon::ui;
+
 namespace forgeon::editor {
 
 void attachGameIconImport(engine::GameObject& button, engine::GameObject* preview) {

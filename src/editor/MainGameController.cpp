@@ -27,6 +27,8 @@
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 
+using namespace forgeon::ui;
+
 using namespace forgeon::editor;
 using namespace forgeon::storage;
 namespace files = forgeon::editor::files;

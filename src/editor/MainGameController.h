@@ -32,7 +32,9 @@ class RawImage;
 
 class KelGameSavedDataController;
 class ExtraInfoContainer;
+namespace forgeon::ui {
 class ModalPanelController;
+}
 
 class MainGameController : public engine::Component {
 public:
@@ -43,7 +45,7 @@ public:
     bool forcePlayMode = false;  // start in play mode whatever the working state says
     // Which question the modal panel is answering; nothing is pending until a question is asked.
     WaitingForMessageType waitingForMessageType = WaitingForMessageType::WaitingForNothing;
-    engine::Handle<ModalPanelController> modalPanelController;
+    engine::Handle<forgeon::ui::ModalPanelController> modalPanelController;
     engine::ObjectHandle CanvasCreateEditGameLevel;
     engine::ObjectHandle CanvasPlayGameLevel;
     std::array<std::string, 7> SkyBoxes;  // sky material names, indexes 0..6
@@ -90,7 +92,7 @@ public:
 
     // ---- operations invoked by name ----
     void ButtonsClickManagement(engine::GameObject* pressed);
-    void GotResponseFromModalPanel(ModalPanelShowModeMessage response);
+    void GotResponseFromModalPanel(forgeon::ui::ModalPanelShowModeMessage response);
     void GotGamePaused(bool paused);
     void sceneToLoad(const std::string& sceneName);
     void ToggleOnSetEnemyPositionChange(engine::GameObject* toggleObject);

@@ -24,6 +24,8 @@
 #include "kit/KitRig.h"
 #include "scenes/play/PlayContent.h"
 
+using namespace forgeon::ui;
+
 namespace forgeon::scenes {
 using storage::SceneNames;
 

@@ -5,6 +5,8 @@
 #include "ui/image/ImagePickerPanel.h"
 #include "ui/image/ImagePickers.h"
 
+using namespace forgeon::ui;
+
 namespace forgeon::scenes {
 namespace {
 

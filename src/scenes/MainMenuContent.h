@@ -2,7 +2,9 @@
 // The content of the main menu "MainMenuAnimated": the profile header, the main buttons, every
 // panel (all hidden at start) and the controller's references to them.
 
+namespace forgeon::ui {
 class ModalPanelController;
+}
 class MainMenuController;
 
 namespace engine {
@@ -14,6 +16,6 @@ namespace forgeon::scenes {
 // Fills `canvas` with the menu and puts the controller on `controllerObject` (the scene's
 // "GameController"); `modal` is the scene's message panel, whose answers go to the controller.
 MainMenuController& buildMainMenuContent(engine::GameObject& canvas, engine::GameObject& controllerObject,
-                                         ModalPanelController* modal);
+                                         forgeon::ui::ModalPanelController* modal);
 
 }  // namespace forgeon::scenes

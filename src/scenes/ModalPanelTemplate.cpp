@@ -7,6 +7,8 @@
 #include "ui/ModalPanel.h"
 #include "ui/ModalPanelController.h"
 
+using namespace forgeon::ui;
+
 namespace forgeon::scenes {
 namespace {
 

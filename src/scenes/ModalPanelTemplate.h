@@ -6,7 +6,9 @@
 
 #include <string_view>
 
+namespace forgeon::ui {
 class ModalPanelController;
+}
 
 namespace engine {
 class GameObject;
@@ -24,7 +26,7 @@ public:
 
     // Instantiates the panel on `canvas` and its controller, whose answers go to `receiver`
     // (normally the scene's "GameController"; may be null).
-    static ModalPanelController& addTo(engine::GameObject& canvas, engine::GameObject* receiver);
+    static forgeon::ui::ModalPanelController& addTo(engine::GameObject& canvas, engine::GameObject* receiver);
 };
 
 }  // namespace forgeon::scenes

@@ -6,6 +6,8 @@
 #include "scenes/ModalPanelTemplate.h"
 #include "ui/image/KelGetScreenShoot.h"
 
+using namespace forgeon::ui;
+
 namespace forgeon::scenes {
 
 SceneBase SceneScaffold::create(engine::Scene& scene, std::string canvasName) {

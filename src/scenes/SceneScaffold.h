@@ -4,7 +4,9 @@
 
 #include <string>
 
+namespace forgeon::ui {
 class ModalPanelController;
+}
 
 namespace engine {
 class GameObject;
@@ -16,7 +18,7 @@ namespace forgeon::scenes {
 struct SceneBase {
     engine::GameObject* canvas = nullptr;
     engine::GameObject* controller = nullptr;  // "GameController"
-    ModalPanelController* modalPanel = nullptr;
+    forgeon::ui::ModalPanelController* modalPanel = nullptr;
 };
 
 class SceneScaffold {

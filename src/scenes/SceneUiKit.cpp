@@ -17,6 +17,8 @@
 #include "engine/ui/UiImage.h"
 #include "ui/ButtonMessageForUI.h"
 
+using namespace forgeon::ui;
+
 namespace forgeon::scenes::uikit {
 namespace {
 

@@ -14,6 +14,6 @@
 struct CommonStaticDataAndFunctionsForForgeon : forgeon::storage::StorageCommon,
                                                 forgeon::storage::IdentityCommon,
                                                 NetCommon,
-                                                UiCommon,
-                                                UiImageCommon,
+                                                forgeon::ui::UiCommon,
+                                                forgeon::ui::UiImageCommon,
                                                 LanguageCodes {};

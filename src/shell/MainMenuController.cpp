@@ -34,6 +34,8 @@
 #include "storage/formats/NameFields.h"
 #include "ui/ModalPanelController.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 using Keys = forgeon::storage::PreferenceKeys;

@@ -15,7 +15,9 @@
 #include "storage/GameDataScriptable.h"
 #include "ui/ModalPanelTypes.h"
 
+namespace forgeon::ui {
 class ModalPanelController;
+}
 
 // Which question the message panel is answering.
 enum class WaitingForMessageType { WaitingForCreateNewLevel = 0, WaitingForDeletelevel = 1, logoutFromCurrentName = 2, None = 3 };
@@ -48,7 +50,7 @@ public:
     engine::ObjectHandle TextPlayerName;
     engine::ObjectHandle ImagePlayerPlatform;
     engine::ObjectHandle TextGameName;
-    engine::Handle<ModalPanelController> modalPanelController;
+    engine::Handle<forgeon::ui::ModalPanelController> modalPanelController;
     engine::ObjectHandle PanelEnvironmentChoice;
     engine::ObjectHandle InputFieldCreateLevelNumber;
     engine::ObjectHandle TextCreateLevelMessage;  // the create panel's message line
@@ -82,7 +84,7 @@ public:
     void gotJustViewLevel(engine::GameObject* pressed);
     void gotBasicInfoClick(engine::GameObject* pressed);
     void gotTutorialRequest(engine::GameObject* pressed);
-    void GotResponseFromModalPanel(ModalPanelShowModeMessage response);
+    void GotResponseFromModalPanel(forgeon::ui::ModalPanelShowModeMessage response);
 
     // The settings panel's language drop-down.
     void gotChangeLanguageDropDown(engine::GameObject* dropDown);

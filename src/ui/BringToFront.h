@@ -3,7 +3,11 @@
 
 #include "engine/core/Component.h"
 
+namespace forgeon::ui {
+
 class BringToFront : public engine::Component {
 public:
     void onEnable() override { gameObject().setAsLastSibling(); }
 };
+
+}  // namespace forgeon::ui

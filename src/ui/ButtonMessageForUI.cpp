@@ -4,6 +4,8 @@
 
 #include "engine/ui/Selectable.h"
 
+namespace forgeon::ui {
+
 namespace {
 constexpr const char* kRepeatingLookup = "findTargetByTagRepeating";
 constexpr float kLookupInterval = 1.0f;
@@ -75,3 +77,5 @@ void ButtonMessageForUI::findTargetByTagRepeating() {
     toSendObject = engine::findWithTag(toSendObjectTag);
     if (toSendObject) cancelInvoke(kRepeatingLookup);
 }
+
+}  // namespace forgeon::ui

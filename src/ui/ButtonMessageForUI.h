@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+namespace forgeon::ui {
+
 // Which pointer event triggers the call (values are authored with scenes; keep them).
 enum class _EventType { click = 0, buttUP = 1, ButtDown = 2 };
 
@@ -49,3 +51,5 @@ private:
     void lookUpTarget();
     bool controlUsable() const;
 };
+
+}  // namespace forgeon::ui

@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
+namespace forgeon::ui {
+
 engine::Handle<DisplayManager> DisplayManager::displayManager;
 
 const engine::OperationTable& DisplayManager::operationTable() {
@@ -69,3 +71,5 @@ namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).
 [[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&DisplayManager::resetShared);
 }  // namespace
+
+}  // namespace forgeon::ui

@@ -10,6 +10,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 
+namespace forgeon::ui {
+
 class DisplayManager : public engine::Component {
 public:
     // ---- authored fields ----
@@ -35,3 +37,5 @@ private:
     void applyAlpha(float alpha);
     static engine::Handle<DisplayManager> displayManager;
 };
+
+}  // namespace forgeon::ui

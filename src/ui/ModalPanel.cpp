@@ -5,6 +5,8 @@
 
 #include "engine/core/Runtime.h"
 
+namespace forgeon::ui {
+
 engine::Handle<ModalPanel> ModalPanel::MainModalPanel;
 
 namespace {
@@ -99,3 +101,5 @@ namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).
 [[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&ModalPanel::resetShared);
 }  // namespace
+
+}  // namespace forgeon::ui

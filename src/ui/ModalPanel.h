@@ -14,6 +14,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 
+namespace forgeon::ui {
+
 class ModalPanel : public engine::Component {
 public:
     using Action = std::function<void()>;
@@ -47,3 +49,5 @@ public:
 private:
     static engine::Handle<ModalPanel> MainModalPanel;
 };
+
+}  // namespace forgeon::ui

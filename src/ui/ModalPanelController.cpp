@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+namespace forgeon::ui {
+
 const engine::OperationTable& ModalPanelController::operationTable() {
     static const auto table = engine::OperationTable::of<ModalPanelController>({
         {"yesAction", &ModalPanelController::yesAction},
@@ -14,8 +16,8 @@ const engine::OperationTable& ModalPanelController::operationTable() {
 
 void ModalPanelController::awake() {
     // A scene builder may already have linked its own panel; otherwise the scene's is looked up.
-    if (!ModalPanel) ModalPanel = ::ModalPanel::Instance();
-    if (!DisplayManager) DisplayManager = ::DisplayManager::Instance();
+    if (!ModalPanel) ModalPanel = forgeon::ui::ModalPanel::Instance();
+    if (!DisplayManager) DisplayManager = forgeon::ui::DisplayManager::Instance();
 }
 
 const char* ModalPanelController::modeText(ModalPanelShowMode mode) {
@@ -31,8 +33,8 @@ bool ModalPanelController::showModalPanel(std::shared_ptr<engine::Image> icon, s
                                           std::string_view message, ModalPanelShowMode mode, bool useDispayOnText,
                                           std::string_view displayTextValue) {
     // A panel built after this controller woke (or replaced since) is found on first use.
-    if (!ModalPanel) ModalPanel = ::ModalPanel::Instance();
-    ::ModalPanel* panel = ModalPanel.get();
+    if (!ModalPanel) ModalPanel = forgeon::ui::ModalPanel::Instance();
+    forgeon::ui::ModalPanel* panel = ModalPanel.get();
     if (!panel) return false;
     currentWantDisplayOnText = useDispayOnText;
     currentWantDisplayOnTextValue = std::string(displayTextValue);
@@ -51,11 +53,13 @@ bool ModalPanelController::showModalPanel(std::shared_ptr<engine::Image> icon, s
 
 void ModalPanelController::answer(ModalPanelShowModeMessage response) {
     if (currentWantDisplayOnText) {
-        if (!DisplayManager) DisplayManager = ::DisplayManager::Instance();
-        if (::DisplayManager* d = DisplayManager.get()) d->DisplayMessage(currentWantDisplayOnTextValue);
+        if (!DisplayManager) DisplayManager = forgeon::ui::DisplayManager::Instance();
+        if (forgeon::ui::DisplayManager* d = DisplayManager.get()) d->DisplayMessage(currentWantDisplayOnTextValue);
     }
     engine::GameObject* receiver = objectToSendMessages.get();
     if (!receiver || receiver->isDestroyed()) return;
     // Only the receiver's own components, not its children.
     receiver->sendMessage(kResponseOperation, static_cast<int>(response));
 }
+
+}  // namespace forgeon::ui

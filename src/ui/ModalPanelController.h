@@ -12,13 +12,15 @@
 #include "ui/ModalPanel.h"
 #include "ui/ModalPanelTypes.h"
 
+namespace forgeon::ui {
+
 class ModalPanelController : public engine::Component {
 public:
     static constexpr std::string_view kResponseOperation = "GotResponseFromModalPanel";
 
     // ---- fields (the two components are found at wake; the rest is authored) ----
-    engine::Handle<::ModalPanel> ModalPanel;
-    engine::Handle<::DisplayManager> DisplayManager;
+    engine::Handle<forgeon::ui::ModalPanel> ModalPanel;
+    engine::Handle<forgeon::ui::DisplayManager> DisplayManager;
     std::shared_ptr<engine::Image> ErrorIcon, InformationIcon, ProgramIcon, WarningIcon, QuestionIcon;
     bool currentWantDisplayOnText = false;
     std::string currentWantDisplayOnTextValue;
@@ -46,3 +48,5 @@ public:
 private:
     void answer(ModalPanelShowModeMessage response);
 };
+
+}  // namespace forgeon::ui

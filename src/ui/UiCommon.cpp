@@ -4,6 +4,8 @@
 #include "storage/formats/NameFields.h"
 #include "ui/ModalPanelController.h"
 
+namespace forgeon::ui {
+
 std::vector<std::string> UiCommon::splitControlName(std::string_view name) {
     return forgeon::storage::NameFields::split(name, '_');
 }
@@ -37,3 +39,5 @@ ModalPanelController* UiCommon::sceneModalPanelController() {
         engine::IncludeInactive::Yes);
     return found;
 }
+
+}  // namespace forgeon::ui

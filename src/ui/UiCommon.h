@@ -10,11 +10,13 @@
 #include "ui/ButtonMessageForUI.h"
 #include "ui/ModalPanelTypes.h"
 
-class ModalPanelController;
-
 namespace engine {
 class GameObject;
 }
+
+namespace forgeon::ui {
+
+class ModalPanelController;
 
 class UiCommon {
 public:
@@ -33,3 +35,5 @@ public:
     // The first modal panel controller of the current scene, or nullptr.
     static ModalPanelController* sceneModalPanelController();
 };
+
+}  // namespace forgeon::ui

@@ -14,6 +14,8 @@
 #include "ui/image/PendingImagePick.h"
 #include "ui/image/UiImageCommon.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 namespace ui = engine::ui;

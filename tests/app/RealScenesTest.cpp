@@ -19,6 +19,8 @@
 #include "ui/image/KelGetScreenShoot.h"
 #include "engine/core/ClassWideState.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 class RealScenes : public ::testing::Test {

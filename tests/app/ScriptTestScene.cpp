@@ -12,6 +12,8 @@
 #include "ui/ButtonMessageForUI.h"
 #include "ui/ModalPanelController.h"
 
+using namespace forgeon::ui;
+
 namespace apptest {
 namespace {
 

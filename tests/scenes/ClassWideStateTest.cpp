@@ -13,6 +13,8 @@
 #include "support/TestWorld.h"
 #include "ui/image/PendingImagePick.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 TEST(ClassWideState, OneResetCoversEveryLayer) {

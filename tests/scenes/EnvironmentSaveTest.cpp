@@ -16,6 +16,8 @@
 
 #include <fstream>
 
+using namespace forgeon::ui;
+
 using namespace envtest;
 using forgeon::storage::buildEnemyRecord;
 using forgeon::storage::GameFileNames;

@@ -7,6 +7,8 @@
 #include "scenes/EnvironmentSceneBuilder.h"
 #include "ui/ButtonMessageForUI.h"
 
+using namespace forgeon::ui;
+
 using namespace envtest;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInput.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 // A controller that records which pressed objects reached which of its dispatch operations.

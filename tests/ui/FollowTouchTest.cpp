@@ -6,6 +6,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "support/TestWorld.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 namespace ui = engine::ui;

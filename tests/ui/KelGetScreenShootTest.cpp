@@ -13,6 +13,8 @@
 #include "support/TestWorld.h"
 #include "ui/image/UiImageCommon.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 TEST(KelGetScreenShootNames, FollowTheScreenSuffixLevelAndCounter) {

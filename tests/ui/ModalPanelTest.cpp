@@ -13,6 +13,8 @@
 #include "ui/BringToFront.h"
 #include "engine/core/ClassWideState.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 // The asking controller: keeps every answer and whether the panel was showing when it came.

@@ -11,6 +11,8 @@
 #include "ui/image/PendingImagePick.h"
 #include "ui/image/UiImageCommon.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 // Records what a picker reports.

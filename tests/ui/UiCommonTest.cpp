@@ -7,6 +7,8 @@
 #include "support/TestWorld.h"
 #include "ui/ModalPanelController.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 TEST(UiCommonNames, SplitsGeneratedControlNamesIntoTheirFields) {

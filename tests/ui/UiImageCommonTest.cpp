@@ -8,6 +8,8 @@
 #include "engine/platform/AtomicFile.h"
 #include "support/TestWorld.h"
 
+using namespace forgeon::ui;
+
 namespace {
 
 using engine::Color32;

@@ -10,6 +10,8 @@
 #include "ui/ButtonMessageForUI.h"
 #include "ui/ModalPanelController.h"
 
+using namespace forgeon::ui;
+
 namespace forgeon::scenes::envui {
 
 using engine::GameObject;

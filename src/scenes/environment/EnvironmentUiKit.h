@@ -8,7 +8,9 @@
 #include "engine/core/Handle.h"
 #include "scenes/SceneUiKit.h"
 
+namespace forgeon::ui {
 class ModalPanelController;
+}
 
 namespace engine {
 class Toggle;
@@ -87,7 +89,7 @@ engine::InputField* inputFieldOf(engine::GameObject& object);
 engine::RawImage* rawImageOf(engine::GameObject& object);
 void showPicture(engine::GameObject& object, std::shared_ptr<engine::Image> picture);
 // The scene's modal panel (from its template) answering to `receiver`.
-engine::Handle<ModalPanelController> addModalPanel(engine::GameObject& receiver);
+engine::Handle<forgeon::ui::ModalPanelController> addModalPanel(engine::GameObject& receiver);
 void registerTemplate(std::string name, void (*build)(engine::GameObject&));
 
 }  // namespace forgeon::scenes::envui

@@ -2,6 +2,8 @@
 
 #include "engine/ui/RectTransform.h"
 
+namespace forgeon::ui {
+
 void FollowTouch::start() {
     if (parentCanvasOfImageToMove.get()) return;
     engine::GameObject* root = &gameObject();
@@ -22,3 +24,5 @@ void FollowTouch::onDrag(engine::PointerEvent& event) {
     element->anchoredPosition.x += point.x - centre.x;
     element->anchoredPosition.y += point.y - centre.y;
 }
+
+}  // namespace forgeon::ui

@@ -6,6 +6,8 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Canvas.h"
 
+namespace forgeon::ui {
+
 class FollowTouch : public engine::Component {
 public:
     // The canvas the element moves in; the canvas of the element's root object when not set.
@@ -17,3 +19,5 @@ public:
     void onEndDrag(engine::PointerEvent&) override {}
     bool handlesPointerEvents() const override { return true; }
 };
+
+}  // namespace forgeon::ui

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace forgeon::ui {
+
 class IPicker {
 public:
     virtual ~IPicker() = default;
@@ -17,3 +19,5 @@ enum class PickerKind {
     FileChooserPanel,  // a window: a panel of folders and picture files drawn with the scene
     Scripted,          // a headless run: the automation command `pick PATH` answers
 };
+
+}  // namespace forgeon::ui

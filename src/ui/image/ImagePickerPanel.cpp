@@ -10,6 +10,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "ui/image/PendingImagePick.h"
 
+namespace forgeon::ui {
+
 namespace {
 
 namespace ui = engine::ui;
@@ -190,3 +192,5 @@ void ImagePickerPanel::refreshButtons() {
     if (auto* b = openButton.get()) b->interactable = !selected_.empty();
     if (auto* b = upButton.get()) b->interactable = !folder_.empty() && folder_ != folder_.root_path();
 }
+
+}  // namespace forgeon::ui

@@ -18,6 +18,8 @@ class Label;
 class ScrollRect;
 }  // namespace engine
 
+namespace forgeon::ui {
+
 class ImagePickerPanel : public engine::Component {
 public:
     // Rows beyond this many are not listed (a note says so).
@@ -74,3 +76,5 @@ private:
     std::filesystem::path selected_;
     bool wired_ = false;
 };
+
+}  // namespace forgeon::ui

@@ -7,6 +7,8 @@
 #include "ui/image/OrlinImagePicker.h"
 #include "ui/image/PendingImagePick.h"
 
+namespace forgeon::ui {
+
 void UnsupportedPicker::Show(const std::string&, const std::string&, int) {
     spdlog::error("{}", OrlinImagePicker::kUnsupportedMessage);
     if (engine::GameObject* o = owner_.get()) o->sendMessage("OnFailure", std::string(OrlinImagePicker::kUnsupportedMessage));
@@ -41,3 +43,5 @@ void FileChooserPanelPicker::Show(const std::string& title, const std::string&, 
         panel->showFolder(ImagePickerPanel::startFolder());
     }
 }
+
+}  // namespace forgeon::ui

@@ -6,6 +6,8 @@
 #include "engine/core/Handle.h"
 #include "ui/image/IPicker.h"
 
+namespace forgeon::ui {
+
 // No picker here: logs the failure and delivers it to the owner's OnFailure.
 class UnsupportedPicker : public IPicker {
 public:
@@ -38,3 +40,5 @@ public:
 private:
     engine::ObjectHandle owner_;
 };
+
+}  // namespace forgeon::ui

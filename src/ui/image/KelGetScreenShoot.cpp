@@ -10,6 +10,8 @@
 #include "storage/CatalogueLoader.h"
 #include "storage/GameDataScriptable.h"
 
+namespace forgeon::ui {
+
 std::string KelGetScreenShoot::singleCaptureName(int width, int height, const std::string& suffix,
                                                  const std::string& level, int progr) {
     return "_Screenshot_" + std::to_string(width) + "_" + std::to_string(height) + "_" + suffix + "_" + level + "_" +
@@ -67,3 +69,5 @@ engine::Status KelGetScreenShoot::capture(const std::string& fileName) const {
         return engine::Status::failure(e.what());
     }
 }
+
+}  // namespace forgeon::ui

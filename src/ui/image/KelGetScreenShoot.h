@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Result.h"
 
+namespace forgeon::ui {
+
 class KelGetScreenShoot : public engine::Component {
 public:
     std::string levelName = "level_1";
@@ -32,3 +34,5 @@ public:
 private:
     engine::Status capture(const std::string& fileName) const;
 };
+
+}  // namespace forgeon::ui

@@ -8,6 +8,8 @@
 #include "ui/image/OrlinImagePicker.h"
 #include "ui/image/UiImageCommon.h"
 
+namespace forgeon::ui {
+
 KelLoadImageFromFile& KelLoadImageFromFile::attachTo(engine::GameObject& button, engine::GameObject* preview) {
     engine::RawImage* raw = preview ? preview->getComponent<engine::RawImage>() : nullptr;
     if (preview && !raw) spdlog::warn("{}: the icon preview {} shows no picture", button.name(), preview->name());
@@ -85,3 +87,5 @@ void KelLoadImageFromFile::finish(engine::Status status) {
     lastError_ = status ? std::string() : status.error();
     importFinished.invoke(status);
 }
+
+}  // namespace forgeon::ui

@@ -11,6 +11,8 @@
 #include "engine/ui/Event.h"
 #include "engine/ui/RawImage.h"
 
+namespace forgeon::ui {
+
 class OrlinImagePicker;
 
 class KelLoadImageFromFile : public engine::Component {
@@ -49,3 +51,5 @@ private:
     bool awaitingPick_ = false;
     std::string lastError_;
 };
+
+}  // namespace forgeon::ui

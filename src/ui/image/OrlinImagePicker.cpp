@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "ui/image/ImagePickers.h"
 
+namespace forgeon::ui {
+
 namespace {
 
 std::optional<PickerKind>& chosenKind() {
@@ -68,3 +70,5 @@ const engine::OperationTable& OrlinImagePicker::operationTable() {
     });
     return table;
 }
+
+}  // namespace forgeon::ui

@@ -14,6 +14,8 @@ namespace engine {
 class Runtime;
 }
 
+namespace forgeon::ui {
+
 class OrlinImagePicker : public engine::Component {
 public:
     static constexpr const char* kObjectName = "OrlinImagePicker";
@@ -46,3 +48,5 @@ public:
     const engine::OperationTable* operations() const override { return &operationTable(); }
     static const engine::OperationTable& operationTable();
 };
+
+}  // namespace forgeon::ui

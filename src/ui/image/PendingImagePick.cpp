@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace forgeon::ui {
+
 namespace {
 
 struct Waiting {
@@ -61,3 +63,5 @@ engine::Status PendingImagePick::answer(const std::string& path) { return delive
 engine::Status PendingImagePick::fail(const std::string& message) { return deliver("OnFailure", message); }
 
 void PendingImagePick::clear() { waiting() = Waiting{}; }
+
+}  // namespace forgeon::ui

@@ -8,6 +8,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Result.h"
 
+namespace forgeon::ui {
+
 class PendingImagePick {
 public:
     // Waits for an answer for `receiver` (the picker's object). `onSettled` runs once when the pick
@@ -23,3 +25,5 @@ public:
     // Forgets the waiting pick without answering it (a new run or test).
     static void clear();
 };
+
+}  // namespace forgeon::ui

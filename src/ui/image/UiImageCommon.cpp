@@ -10,6 +10,8 @@
 #include "ui/image/OrlinImagePicker.h"
 #include "ui/image/PendingImagePick.h"
 
+namespace forgeon::ui {
+
 engine::Status UiImageCommon::saveTexture(const engine::Image& tex, std::string_view texName) {
     auto path = forgeon::storage::StorageCommon::dataPath(texName);
     if (!path) {
@@ -81,3 +83,5 @@ namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).
 [[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&UiImageCommon::resetPictureStateForTests);
 }  // namespace
+
+}  // namespace forgeon::ui

@@ -10,6 +10,8 @@
 #include "engine/core/Result.h"
 #include "engine/image/Image.h"
 
+namespace forgeon::ui {
+
 class UiImageCommon {
 public:
     // Picture files larger than this are refused before they are read (a picture of the largest
@@ -36,3 +38,5 @@ public:
     // chooser's remembered folder (between tests, or runs in one process).
     static void resetPictureStateForTests();
 };
+
+}  // namespace forgeon::ui
