@@ -9,6 +9,8 @@ namespace engine {
 class Image;
 }
 
+namespace forgeon::editor {
+
 // Which question the modal panel is answering. The first two keep their stored values; the
 // third marks that no question is pending, so an answer to a notice never acts on anything.
 enum class WaitingForMessageType { WaitingForDeleteEnemyPosition = 0, WaitingForSaveBeforeExit = 1, WaitingForNothing = 2 };
@@ -16,3 +18,4 @@ enum class WaitingForMessageType { WaitingForDeleteEnemyPosition = 0, WaitingFor
 // Icon shown beside a message.
 enum class NoticeIcon { Question, Information, Error };
 
+}  // namespace forgeon::editor

@@ -4,6 +4,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
+namespace forgeon::editor {
+
 void ExtraInfoContainer::update() {
     if (!pauseOnEscape) return;
     if (!runtime().input().getKeyDown(engine::Key::Escape)) return;
@@ -11,3 +13,5 @@ void ExtraInfoContainer::update() {
     if (engine::GameObject* controller = engine::findWithTag("GameController"))
         controller->sendMessage("GotGamePaused", paused_);
 }
+
+}  // namespace forgeon::editor

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+namespace forgeon::editor {
+
 class ExtraInfoContainer : public engine::Component {
 public:
     engine::ObjectHandle PanelGamePaused;  // the pause panel
@@ -15,3 +17,5 @@ public:
 private:
     bool paused_ = false;
 };
+
+}  // namespace forgeon::editor

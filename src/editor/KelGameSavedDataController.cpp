@@ -11,9 +11,9 @@
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 
-using namespace forgeon::editor;
+namespace forgeon::editor {
+
 using namespace forgeon::storage;
-namespace files = forgeon::editor::files;
 
 namespace {
 
@@ -188,3 +188,5 @@ void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* fie
         change.removeEqual.push_back(std::move(existing));
     files::replaceEntries(introFile, change);
 }
+
+}  // namespace forgeon::editor

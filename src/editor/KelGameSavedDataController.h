@@ -16,6 +16,8 @@ class GameObject;
 class Toggle;
 }  // namespace engine
 
+namespace forgeon::editor {
+
 class KelGameSavedDataController : public engine::Component {
 public:
     static const engine::OperationTable& operationTable();
@@ -53,3 +55,5 @@ public:
 private:
     void saveGameText(engine::GameObject* field, forgeon::storage::GameFileNames::GameWide file);
 };
+
+}  // namespace forgeon::editor

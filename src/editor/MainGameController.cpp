@@ -27,11 +27,11 @@
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 
+namespace forgeon::editor {
+
 using namespace forgeon::ui;
 
-using namespace forgeon::editor;
 using namespace forgeon::storage;
-namespace files = forgeon::editor::files;
 
 std::function<std::string(std::string_view, std::string_view, std::string_view)>
     MainGameController::messageTranslator;
@@ -301,3 +301,5 @@ namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).
 [[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add([] { MainGameController::messageTranslator = nullptr; });
 }  // namespace
+
+}  // namespace forgeon::editor

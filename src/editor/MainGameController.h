@@ -29,12 +29,14 @@ class InputField;
 class Light;
 class RawImage;
 }  // namespace engine
-
-class KelGameSavedDataController;
-class ExtraInfoContainer;
 namespace forgeon::ui {
 class ModalPanelController;
 }
+
+namespace forgeon::editor {
+
+class KelGameSavedDataController;
+class ExtraInfoContainer;
 
 class MainGameController : public engine::Component {
 public:
@@ -161,3 +163,5 @@ private:
 
     engine::TaskHandle cartridgeDelayTask_;  // the running 2-second wait, replaced on every opening
 };
+
+}  // namespace forgeon::editor

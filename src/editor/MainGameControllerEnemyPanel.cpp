@@ -25,9 +25,9 @@
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 
-using namespace forgeon::editor;
+namespace forgeon::editor {
+
 using namespace forgeon::storage;
-namespace files = forgeon::editor::files;
 
 // ===================================================================== enemy placement
 
@@ -131,3 +131,5 @@ void MainGameController::gotClickOnPanelSetEnemySelectIt(engine::GameObject* pre
     workingGameLevelData.currentSelectedEnemyCode = code;
     workingGameLevelData.currentEnemyType = enemy->enemyType;
 }
+
+}  // namespace forgeon::editor

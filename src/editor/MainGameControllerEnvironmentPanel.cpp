@@ -25,9 +25,9 @@
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 
-using namespace forgeon::editor;
+namespace forgeon::editor {
+
 using namespace forgeon::storage;
-namespace files = forgeon::editor::files;
 
 namespace {
 
@@ -198,3 +198,5 @@ void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {
     else
         files::deleteEntry(levelFile, std::string(LevelFileKeys::FogOn));
 }
+
+}  // namespace forgeon::editor

@@ -23,9 +23,9 @@
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 
-using namespace forgeon::editor;
+namespace forgeon::editor {
+
 using namespace forgeon::storage;
-namespace files = forgeon::editor::files;
 
 namespace {
 
@@ -142,3 +142,5 @@ void MainGameController::Toggle_Game_ModeSurviverOnChange(engine::GameObject* to
     if (!sw) return;
     controls::show(childNamed(toggleObject, "TextGameModeSurvivor"), controls::isOn(sw));
 }
+
+}  // namespace forgeon::editor

@@ -25,9 +25,9 @@
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 
-using namespace forgeon::editor;
+namespace forgeon::editor {
+
 using namespace forgeon::storage;
-namespace files = forgeon::editor::files;
 
 namespace {
 
@@ -190,3 +190,5 @@ void MainGameController::executeSaveGameDataToFile() {
     }
     sceneToLoad(std::string(SceneNames::MainMenu));
 }
+
+}  // namespace forgeon::editor

@@ -13,6 +13,8 @@
 #include "support/TestWorld.h"
 #include "ui/image/PendingImagePick.h"
 
+using namespace forgeon::editor;
+
 using namespace forgeon::ui;
 
 namespace {

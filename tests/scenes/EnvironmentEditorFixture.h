@@ -61,8 +61,8 @@ protected:
         world.frames(1);
     }
 
-    MainGameController& editor() {
-        auto* c = world.object("GameController").getComponent<MainGameController>();
+    forgeon::editor::MainGameController& editor() {
+        auto* c = world.object("GameController").getComponent<forgeon::editor::MainGameController>();
         if (!c) throw std::runtime_error("no editor controller");
         return *c;
     }

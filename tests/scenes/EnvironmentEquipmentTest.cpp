@@ -4,6 +4,8 @@
 #include "EnvironmentEditorFixture.h"
 #include "editor/KelGameSavedDataController.h"
 
+using namespace forgeon::editor;
+
 using namespace envtest;
 
 namespace {
