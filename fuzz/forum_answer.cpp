@@ -6,6 +6,8 @@
 
 #include "shell/ForumData.h"
 
+using namespace forgeon::shell;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view answer(reinterpret_cast<const char*>(data), size);
   const auto messages = ForumData::parseAnswer(answer);

@@ -24,6 +24,8 @@
 #include "kit/KitRig.h"
 #include "scenes/play/PlayContent.h"
 
+using namespace forgeon::shell;
+
 using namespace forgeon::editor;
 
 using namespace forgeon::ui;

@@ -9,6 +9,8 @@
 #include "shell/MainMenuController.h"
 #include "ui/ButtonMessageForUI.h"
 
+using namespace forgeon::shell;
+
 using namespace forgeon::ui;
 
 namespace forgeon::scenes {

@@ -15,6 +15,8 @@
 #include "storage/CatalogueLoader.h"
 #include "storage/IdentityCommon.h"
 
+using namespace forgeon::shell;
+
 namespace forgeon::scenes {
 namespace {
 

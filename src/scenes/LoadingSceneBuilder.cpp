@@ -6,6 +6,8 @@
 #include "scenes/SceneScaffold.h"
 #include "shell/KelLoading.h"
 
+using namespace forgeon::shell;
+
 namespace forgeon::scenes {
 
 void buildLoadingScene(engine::Scene& scene) {

@@ -15,6 +15,8 @@
 #include "storage/CatalogueLoader.h"
 #include "ui/ModalPanelController.h"
 
+using namespace forgeon::shell;
+
 using namespace forgeon::ui;
 
 namespace forgeon::scenes {

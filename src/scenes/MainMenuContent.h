@@ -5,7 +5,9 @@
 namespace forgeon::ui {
 class ModalPanelController;
 }
+namespace forgeon::shell {
 class MainMenuController;
+}
 
 namespace engine {
 class GameObject;
@@ -15,7 +17,7 @@ namespace forgeon::scenes {
 
 // Fills `canvas` with the menu and puts the controller on `controllerObject` (the scene's
 // "GameController"); `modal` is the scene's message panel, whose answers go to the controller.
-MainMenuController& buildMainMenuContent(engine::GameObject& canvas, engine::GameObject& controllerObject,
+forgeon::shell::MainMenuController& buildMainMenuContent(engine::GameObject& canvas, engine::GameObject& controllerObject,
                                          forgeon::ui::ModalPanelController* modal);
 
 }  // namespace forgeon::scenes

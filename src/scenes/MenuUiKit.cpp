@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "shell/TranslateUI.h"
 
+using namespace forgeon::shell;
+
 namespace forgeon::scenes::menuui {
 
 void translated(engine::GameObject& labelObject) { labelObject.addComponent<TranslateUI>(); }

@@ -11,6 +11,8 @@
 #include "shell/CheckAtStartController.h"
 #include "storage/CatalogueLoader.h"
 
+using namespace forgeon::shell;
+
 namespace forgeon::scenes {
 namespace {
 

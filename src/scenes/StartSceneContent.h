@@ -2,7 +2,9 @@
 // The content of the first scene: the one-time form (language, avatar, nickname, game name,
 // login button and message line) and its controller.
 
+namespace forgeon::shell {
 class CheckAtStartController;
+}
 
 namespace engine {
 class GameObject;
@@ -11,6 +13,6 @@ class GameObject;
 namespace forgeon::scenes {
 
 // Fills `canvas` with the form and puts the controller on `controllerObject` ("GameController").
-CheckAtStartController& buildStartSceneContent(engine::GameObject& canvas, engine::GameObject& controllerObject);
+forgeon::shell::CheckAtStartController& buildStartSceneContent(engine::GameObject& canvas, engine::GameObject& controllerObject);
 
 }  // namespace forgeon::scenes

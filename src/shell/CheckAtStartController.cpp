@@ -18,6 +18,8 @@
 #include "storage/IdentityCommon.h"
 #include "storage/PreferenceKeys.h"
 
+namespace forgeon::shell {
+
 namespace {
 
 using Keys = forgeon::storage::PreferenceKeys;
@@ -133,3 +135,5 @@ void CheckAtStartController::storeProfile(const Profile& profile) {
     // Last, because its presence is what says a whole profile exists.
     prefs.setString(Keys::PLAYER_NICK, profile.nick);
 }
+
+}  // namespace forgeon::shell

@@ -9,6 +9,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
 
+namespace forgeon::shell {
+
 class CheckAtStartController : public engine::Component {
 public:
     static const engine::OperationTable& operationTable();
@@ -59,3 +61,5 @@ private:
     void showMessage(const std::string& text);
     static void storeProfile(const Profile& profile);
 };
+
+}  // namespace forgeon::shell

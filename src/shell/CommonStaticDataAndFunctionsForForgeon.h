@@ -11,9 +11,13 @@
 #include "ui/UiCommon.h"
 #include "ui/image/UiImageCommon.h"
 
+namespace forgeon::shell {
+
 struct CommonStaticDataAndFunctionsForForgeon : forgeon::storage::StorageCommon,
                                                 forgeon::storage::IdentityCommon,
                                                 NetCommon,
                                                 forgeon::ui::UiCommon,
                                                 forgeon::ui::UiImageCommon,
                                                 LanguageCodes {};
+
+}  // namespace forgeon::shell

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+namespace forgeon::shell {
+
 namespace {
 
 constexpr std::size_t kMinLineLength = 10;  // lines of this length or shorter carry no message
@@ -88,3 +90,5 @@ std::size_t ForumData::pictureIndex(std::string_view value, std::size_t listSize
   if (static_cast<unsigned long long>(n) >= listSize) return 0;
   return static_cast<std::size_t>(n);
 }
+
+}  // namespace forgeon::shell

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace forgeon::shell {
+
 // One message of the board, every field as the service carries it (text).
 struct ForumData {
   std::string name;
@@ -26,3 +28,5 @@ struct ForumData {
   // decimal number inside [0, listSize) shows the first picture.
   static std::size_t pictureIndex(std::string_view value, std::size_t listSize);
 };
+
+}  // namespace forgeon::shell

@@ -17,6 +17,8 @@
 #include "engine/ui/Controls.h"
 #include "storage/PreferenceKeys.h"
 
+namespace forgeon::shell {
+
 namespace {
 
 using Keys = forgeon::storage::PreferenceKeys;
@@ -204,3 +206,5 @@ engine::Task KelForumController::buildRows() {
     }
     buildingRows_ = false;
 }
+
+}  // namespace forgeon::shell

@@ -10,6 +10,8 @@
 #include "engine/core/Task.h"
 #include "shell/ForumData.h"
 
+namespace forgeon::shell {
+
 class KelForumController : public engine::Component {
 public:
     static const engine::OperationTable& operationTable();
@@ -67,3 +69,5 @@ private:
     engine::TaskHandle refreshTask_;
     bool buildingRows_ = false;
 };
+
+}  // namespace forgeon::shell

@@ -6,6 +6,8 @@
 #include "engine/platform/Preferences.h"
 #include "storage/flow/SceneChange.h"
 
+namespace forgeon::shell {
+
 void KelLoading::start() { startCoroutine(loadStoredScene()); }
 
 engine::Task KelLoading::loadStoredScene() {
@@ -22,3 +24,5 @@ engine::Task KelLoading::loadStoredScene() {
     }
     loading_ = scenes.loadSceneAsync(requested_);
 }
+
+}  // namespace forgeon::shell

@@ -12,6 +12,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 
+namespace forgeon::shell {
+
 class KelLoading : public engine::Component {
 public:
     // ---- authored fields ----
@@ -30,3 +32,5 @@ private:
     std::shared_ptr<engine::AsyncOperation> loading_;
     std::string requested_;
 };
+
+}  // namespace forgeon::shell

@@ -4,6 +4,8 @@
 
 #include "engine/platform/Preferences.h"
 
+namespace forgeon::shell {
+
 bool LanguageCodes::readsAsTrue(std::string_view value) {
     auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!value.empty() && blank(value.front())) value.remove_prefix(1);
@@ -41,3 +43,5 @@ std::string LanguageCodes::getTranslateValueFromManualIdx(
         if (record.enumIdx == index && record.lang == code) return record.labelvalue;
     return {};
 }
+
+}  // namespace forgeon::shell

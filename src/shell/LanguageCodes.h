@@ -10,6 +10,8 @@
 #include "storage/GameDataScriptable.h"
 #include "storage/PreferenceKeys.h"
 
+namespace forgeon::shell {
+
 class LanguageCodes {
 public:
     static constexpr std::string_view kLanguageCodeKey = forgeon::storage::PreferenceKeys::LANGUAGE_CODE;
@@ -32,3 +34,5 @@ public:
     // The same test as getIfWantTranslate on a stored value.
     static bool readsAsTrue(std::string_view value);
 };
+
+}  // namespace forgeon::shell

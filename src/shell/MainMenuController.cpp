@@ -34,6 +34,8 @@
 #include "storage/formats/NameFields.h"
 #include "ui/ModalPanelController.h"
 
+namespace forgeon::shell {
+
 using namespace forgeon::ui;
 
 namespace {
@@ -578,3 +580,5 @@ void MainMenuController::OnGenericToggleChange(engine::GameObject* toggle) {
         engine::controls::show(compiledRequestData.PanelANDROIDExtraInfo.get(), engine::controls::isOn(toggle));
     }
 }
+
+}  // namespace forgeon::shell

@@ -19,6 +19,8 @@ namespace forgeon::ui {
 class ModalPanelController;
 }
 
+namespace forgeon::shell {
+
 // Which question the message panel is answering.
 enum class WaitingForMessageType { WaitingForCreateNewLevel = 0, WaitingForDeletelevel = 1, logoutFromCurrentName = 2, None = 3 };
 
@@ -122,3 +124,5 @@ private:
     bool listCaptionTaken_ = false;   // the list's game-name caption was read once
     std::string listCaption_;         // the caption the list's game-name label was authored with
 };
+
+}  // namespace forgeon::shell

@@ -6,6 +6,8 @@
 #include "storage/flow/SceneNames.h"
 #include "storage/formats/NameFields.h"
 
+namespace forgeon::shell {
+
 namespace MainMenuTexts {
 
 const char* const kLogoutQuestionEnglish =
@@ -73,3 +75,5 @@ std::string deleteQuestionEnglish(std::string_view level, std::string_view code)
 }
 
 }  // namespace MainMenuTexts
+
+}  // namespace forgeon::shell

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace forgeon::shell {
+
 // The main menu's name rules and English texts, kept apart from the scene so they can be checked
 // on their own.
 namespace MainMenuTexts {
@@ -42,3 +44,5 @@ extern const char* const kDamagedLevelFiles;
 extern const char* const kSaveBeforePlay;
 
 }  // namespace MainMenuTexts
+
+}  // namespace forgeon::shell

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace forgeon::shell {
+
 namespace {
 
 // First code point of every run of ten decimal digits (Unicode general category Nd).
@@ -83,3 +85,5 @@ bool containsUnsafeCharacter(std::string_view utf8) {
 }
 
 }  // namespace ProfileNameRules
+
+}  // namespace forgeon::shell

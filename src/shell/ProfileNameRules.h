@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace forgeon::shell {
+
 // Checks the first-run form applies to the nickname and the game name before anything is sent.
 namespace ProfileNameRules {
 
@@ -18,3 +20,5 @@ bool containsDecimalDigit(std::string_view utf8);
 bool containsUnsafeCharacter(std::string_view utf8);
 
 }  // namespace ProfileNameRules
+
+}  // namespace forgeon::shell

@@ -7,6 +7,8 @@
 #include "shell/LanguageCodes.h"
 #include "storage/CatalogueLoader.h"
 
+namespace forgeon::shell {
+
 const engine::OperationTable& TranslateUI::operationTable() {
     static const auto table = engine::OperationTable::of<TranslateUI>({
         {"doTranslate", &TranslateUI::doTranslate},
@@ -41,3 +43,5 @@ void TranslateUI::translateAll() {
     for (auto& h : all)
         if (TranslateUI* t = h.get()) t->doTranslate();
 }
+
+}  // namespace forgeon::shell

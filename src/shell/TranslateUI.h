@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+namespace forgeon::shell {
+
 class TranslateUI : public engine::Component {
 public:
     void start() override { doTranslate(); }
@@ -17,3 +19,5 @@ public:
     static const engine::OperationTable& operationTable();
     const engine::OperationTable* operations() const override { return &operationTable(); }
 };
+
+}  // namespace forgeon::shell

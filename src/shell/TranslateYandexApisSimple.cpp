@@ -8,6 +8,8 @@
 #include "net/HttpRequest.h"
 #include "net/Settings.h"
 
+namespace forgeon::shell {
+
 namespace {
 
 constexpr std::string_view kInterfacePath = "/api/v1.5/tr/translate";
@@ -115,3 +117,5 @@ std::string TranslateYandexApisSimple::translate(std::string_view text, std::str
   if (!found) return failure("the answer holds no translated text");
   return translated;
 }
+
+}  // namespace forgeon::shell

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace forgeon::shell {
+
 // Web translation of a one-off message through the translation service's XML interface.
 // Blocks the calling thread until the service answers or the transport gives up.
 class TranslateYandexApisSimple {
@@ -30,3 +32,5 @@ class TranslateYandexApisSimple {
   // when either marker is missing (`found` tells the two cases apart).
   static std::string extractText(std::string_view answer, bool& found);
 };
+
+}  // namespace forgeon::shell

@@ -4,6 +4,8 @@
 
 #include "shell/CheckAtStartController.h"
 
+using namespace forgeon::shell;
+
 namespace menutest {
 namespace {
 

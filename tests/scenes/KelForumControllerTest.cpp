@@ -9,6 +9,8 @@
 #include "engine/ui/UiImage.h"
 #include "shell/KelForumController.h"
 
+using namespace forgeon::shell;
+
 namespace menutest {
 namespace {
 

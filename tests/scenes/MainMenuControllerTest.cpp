@@ -17,6 +17,8 @@
 #include "shell/MainMenuController.h"
 #include "shell/MainMenuTexts.h"
 
+using namespace forgeon::shell;
+
 namespace menutest {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "support/TestWorld.h"
 #include "shell/CommonStaticDataAndFunctionsForForgeon.h"
 
+using namespace forgeon::shell;
+
 using Common = CommonStaticDataAndFunctionsForForgeon;
 
 TEST(CommonStaticDataAndFunctionsForForgeon, ReachesStorageNetAndUiPieces) {

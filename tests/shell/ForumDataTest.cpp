@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace forgeon::shell;
+
 namespace {
 
 struct AnswerCase {

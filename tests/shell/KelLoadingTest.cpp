@@ -8,6 +8,8 @@
 #include "engine/core/Runtime.h"
 #include "storage/flow/SceneChange.h"
 
+using namespace forgeon::shell;
+
 namespace {
 
 // Three small scenes: a first scene, the loading scene (with its progress bar) and a target.

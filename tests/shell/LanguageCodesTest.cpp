@@ -9,6 +9,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/core/ClassWideState.h"
 
+using namespace forgeon::shell;
+
 namespace {
 
 // Preferences in a fresh temporary configuration folder.

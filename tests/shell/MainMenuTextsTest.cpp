@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace forgeon::shell;
+
 namespace {
 
 TEST(MainMenuTextsNewLevel, RefusesNumbersThatLeaveAGap) {

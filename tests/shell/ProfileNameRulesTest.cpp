@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace forgeon::shell;
+
 namespace {
 
 struct NameCase {

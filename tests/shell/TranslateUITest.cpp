@@ -7,6 +7,8 @@
 #include "engine/ui/Label.h"
 #include "storage/CatalogueLoader.h"
 
+using namespace forgeon::shell;
+
 namespace {
 
 using forgeon::storage::GameDataScriptable;

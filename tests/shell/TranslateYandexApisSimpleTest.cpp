@@ -12,6 +12,8 @@
 
 #include "LocalService.h"
 
+using namespace forgeon::shell;
+
 namespace {
 
 constexpr const char* kSecretKey = "trnsl.1.1.SECRETKEY0042";
