@@ -99,7 +99,7 @@ long childPeakKiB(const std::function<void()>& work) {
 double packPeakMiB(const fs::path& folder) {
     const long idle = childPeakKiB([] {});
     const long packing = childPeakKiB([&] {
-        if (!net::ZipArchive::pack(folder, "peak.zip").empty()) std::_Exit(2);
+        if (!forgeon::net::ZipArchive::pack(folder, "peak.zip").empty()) std::_Exit(2);
     });
     fs::remove(folder / "peak.zip");
     return static_cast<double>(std::max(0L, packing - idle)) / 1024.0;
@@ -117,7 +117,7 @@ int main() {
     // Packing.
     const auto [packOurs, packZip] = race(
         [&] {
-            if (!net::ZipArchive::pack(data, "ours.zip").empty()) return false;
+            if (!forgeon::net::ZipArchive::pack(data, "ours.zip").empty()) return false;
             fs::rename(data / "ours.zip", root / "ours.zip");
             return true;
         },
@@ -139,7 +139,7 @@ int main() {
 
     // Unpacking the same archive.
     const auto [unpackOurs, unpackZip] = race(
-        [&] { return net::ZipArchive::unpack(root / "ours.zip", root / "ours-out").error.empty(); },
+        [&] { return forgeon::net::ZipArchive::unpack(root / "ours.zip", root / "ours-out").error.empty(); },
         [&] { return sh("unzip -q -o '" + (root / "ours.zip").string() + "' -d '" + (root / "unzip-out").string() + "'"); },
         [&] {
             fs::remove_all(root / "ours-out");
@@ -149,11 +149,11 @@ int main() {
                      unpackOurs / unpackZip, 1.5);
 
     // The directory stream of the same files against a tar.gz of them.
-    if (!net::DirectoryStream::write(data, root / "stream.gz") ||
+    if (!forgeon::net::DirectoryStream::write(data, root / "stream.gz") ||
         !sh("cd '" + data.string() + "' && tar czf '" + (root / "files.tar.gz").string() + "' *"))
         return 2;
     const auto [streamOurs, tarTime] = race(
-        [&] { return net::DirectoryStream::read(root / "stream.gz", root / "stream-out", {}).ok(); },
+        [&] { return forgeon::net::DirectoryStream::read(root / "stream.gz", root / "stream-out", {}).ok(); },
         [&] { return sh("tar xzf '" + (root / "files.tar.gz").string() + "' -C '" + (root / "tar-out").string() + "'"); },
         [&] {
             fs::remove_all(root / "stream-out");

@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    net::Settings settings;
+    forgeon::net::Settings settings;
     const auto report = settings.loadFrom(workFolder());
     (void)report;
-    for (const auto& [key, fallback] : net::Settings::defaults()) (void)settings.get(key);
+    for (const auto& [key, fallback] : forgeon::net::Settings::defaults()) (void)settings.get(key);
     (void)settings.serviceFolderUrl();
     return 0;
 }

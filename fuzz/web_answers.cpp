@@ -10,11 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::string country = net::parseCountryCode(bytes);
+    const std::string country = forgeon::net::parseCountryCode(bytes);
     if (country.size() != 2) std::abort();
     for (unsigned char c : country)
         if (!std::isalpha(c)) std::abort();
-    for (unsigned char c : net::parsePublicAddress(bytes))
+    for (unsigned char c : forgeon::net::parsePublicAddress(bytes))
         if (!std::isxdigit(c) && c != '.' && c != ':') std::abort();
     return 0;
 }

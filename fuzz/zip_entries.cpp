@@ -38,7 +38,7 @@ void checkNothingEscaped(const std::filesystem::path& root, const std::filesyste
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     // The joiner alone, on the raw bytes as a name.
-    if (auto joined = net::safeJoin("/base/dir", text)) {
+    if (auto joined = forgeon::net::safeJoin("/base/dir", text)) {
         const auto rel = joined->lexically_normal().lexically_relative("/base/dir");
         if (rel.empty() || *rel.begin() == "..") std::abort();
     }
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(archive, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    net::ZipArchive::unpack(archive, target);
+    forgeon::net::ZipArchive::unpack(archive, target);
     checkNothingEscaped(root, target, archive);
     std::error_code ec;
     std::filesystem::remove_all(target, ec);

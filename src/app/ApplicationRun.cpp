@@ -70,7 +70,7 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     engine::TemporarySweep::claimAndSweep(engine::Folders::configFolder());
     engine::Preferences::resetShared();
     // Settings come before anything that talks to the network: addresses, accounts, pages.
-    if (auto report = net::Settings::load(engine::Folders::configFolder()); !report.ok())
+    if (auto report = forgeon::net::Settings::load(engine::Folders::configFolder()); !report.ok())
         err << "forgeon: settings: " << report.error << " (defaults used)\n";
     engine::DeviceOptions device;
     device.deviceId = options.deviceId;

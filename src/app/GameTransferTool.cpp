@@ -116,7 +116,7 @@ int exportGame(const Request& r, std::ostream& out, std::ostream& err) {
         err << "forgeon export: cannot list " << data.string() << ": " << ec.message() << "\n";
         return kFailure;
     }
-    if (std::string error = net::ZipArchive::packFiles(files, r.file); !error.empty()) {
+    if (std::string error = forgeon::net::ZipArchive::packFiles(files, r.file); !error.empty()) {
         err << "forgeon export: " << error << "\n";
         return kFailure;
     }
@@ -135,7 +135,7 @@ int importGame(const Request& r, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     fs::remove_all(staging, ec);
     auto cleanup = [&] { fs::remove_all(staging, ec); };
-    const auto unpacked = net::ZipArchive::unpack(r.file, staging);
+    const auto unpacked = forgeon::net::ZipArchive::unpack(r.file, staging);
     if (!unpacked.error.empty()) {
         cleanup();
         err << "forgeon import: " << r.file.string() << ": " << unpacked.error << "\n";
@@ -170,7 +170,7 @@ int importGame(const Request& r, std::ostream& out, std::ostream& err) {
         err << "forgeon import: " << r.file.string() << " holds no game files\n";
         return kFailure;
     }
-    if (auto backup = net::DataBackup::backupDataFolder(); !backup) {
+    if (auto backup = forgeon::net::DataBackup::backupDataFolder(); !backup) {
         cleanup();
         err << "forgeon import: no backup could be made, nothing imported: " << backup.error() << "\n";
         return kFailure;
@@ -189,7 +189,7 @@ int importGame(const Request& r, std::ostream& out, std::ostream& err) {
 }
 
 int restoreBackup(const Request& r, std::ostream& out, std::ostream& err) {
-    if (auto status = net::DataBackup::restore(r.file); !status) {
+    if (auto status = forgeon::net::DataBackup::restore(r.file); !status) {
         err << "forgeon restore: " << status.error() << "\n";
         return kFailure;
     }

@@ -81,7 +81,7 @@ int RunSession::runHeadless(engine::Runtime& runtime, RunSession& session) {
         // A headless run outpaces the wall clock many times over. While a web exchange is under
         // way it keeps pace instead, so a 10-second limit or a `wait 3` gives the server the real
         // time it stands for; runs without network stay as fast as the machine allows.
-        if (net::HttpRequest::exchangesInFlight() > 0)
+        if (forgeon::net::HttpRequest::exchangesInFlight() > 0)
             std::this_thread::sleep_until(lastFrame + std::chrono::duration_cast<Clock::duration>(
                                                           std::chrono::duration<double>(step)));
         lastFrame = Clock::now();

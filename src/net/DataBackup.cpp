@@ -11,7 +11,7 @@
 #include "engine/platform/Folders.h"
 #include "net/ZipArchive.h"
 
-namespace net {
+namespace forgeon::net {
 namespace fs = std::filesystem;
 
 namespace {
@@ -101,4 +101,4 @@ engine::Status DataBackup::restore(const fs::path& backup) {
     return status;
 }
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -10,7 +10,7 @@
 
 #include "engine/core/Result.h"
 
-namespace net {
+namespace forgeon::net {
 
 class DataBackup {
 public:
@@ -36,4 +36,4 @@ public:
     static std::filesystem::path folder();
 };
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -14,7 +14,7 @@
 #include "engine/platform/StagedFiles.h"
 #include "net/SafePath.h"
 
-namespace net {
+namespace forgeon::net {
 
 namespace {
 
@@ -328,4 +328,4 @@ engine::Status DirectoryStream::read(const std::filesystem::path& streamFile, co
     return status;
 }
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -16,7 +16,7 @@ namespace engine {
 class StagedFiles;
 }
 
-namespace net {
+namespace forgeon::net {
 
 class DirectoryStream {
 public:
@@ -52,4 +52,4 @@ public:
     static bool toUtf8(const std::u16string& utf16, std::string& out);
 };
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace net {
+namespace forgeon::net {
 
 HttpForm& HttpForm::add(std::string name, std::string value) {
     parts_.push_back(Part{std::move(name), std::move(value), {}, false});
@@ -25,4 +25,4 @@ std::string HttpForm::value(const std::string& name) const {
     return {};
 }
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace net {
+namespace forgeon::net {
 
 class HttpForm {
 public:
@@ -28,4 +28,4 @@ private:
     std::vector<Part> parts_;
 };
 
-}  // namespace net
+}  // namespace forgeon::net

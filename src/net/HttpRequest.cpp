@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
-namespace net {
+namespace forgeon::net {
 
 namespace {
 
@@ -225,4 +225,4 @@ void HttpRequest::finish(int curlCode) {
     if (!error_.empty()) spdlog::warn("web request {} failed: {}", redact(url_), error_);
 }
 
-}  // namespace net
+}  // namespace forgeon::net

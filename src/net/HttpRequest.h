@@ -14,7 +14,7 @@
 
 #include "net/HttpForm.h"
 
-namespace net {
+namespace forgeon::net {
 
 class HttpRequest {
 public:
@@ -77,4 +77,4 @@ private:
     static inline int inFlight_ = 0;  // main thread only, like every request
 };
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -8,6 +8,8 @@
 #include "net/Settings.h"
 #include "net/WebAnswers.h"
 
+namespace forgeon::net {
+
 // Defined here so any use links the registration of its reset below.
 bool KelFinalSendEMail::sendResult = false;
 
@@ -15,17 +17,17 @@ engine::Task KelFinalSendEMail::sendEMailPhp(std::string mailTo, std::string sub
                                              std::optional<std::string> imageBelow,
                                              std::optional<std::string> mailFrom,
                                              std::optional<std::string> mailFromName) {
-    const net::Settings& settings = net::Settings::shared();
+    const forgeon::net::Settings& settings = forgeon::net::Settings::shared();
     // Header values lose their line breaks: the script puts them into the mail's head.
-    const net::MailerFields fields{
-        net::headerSafe(mailFrom.value_or(settings.get("mailer.sender"))),
-        net::headerSafe(mailFromName.value_or(settings.get("mailer.sender_name"))),
-        net::headerSafe(mailTo),
-        net::headerSafe(subject),
-        net::joinMailBody(body),
+    const forgeon::net::MailerFields fields{
+        forgeon::net::headerSafe(mailFrom.value_or(settings.get("mailer.sender"))),
+        forgeon::net::headerSafe(mailFromName.value_or(settings.get("mailer.sender_name"))),
+        forgeon::net::headerSafe(mailTo),
+        forgeon::net::headerSafe(subject),
+        forgeon::net::joinMailBody(body),
         imageBelow.value_or("OrlinLogo.png"),
     };
-    auto request = net::HttpRequest::post(settings.mailFolderUrl() + "KelMailer.php", net::mailerForm(fields));
+    auto request = forgeon::net::HttpRequest::post(settings.mailFolderUrl() + "KelMailer.php", forgeon::net::mailerForm(fields));
     request->start();
     while (!request->poll()) co_await engine::nextFrame();
     if (request->error().empty() && request->text().find("*OK*") != std::string::npos) {
@@ -40,3 +42,5 @@ namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).
 [[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&KelFinalSendEMail::resetForTests);
 }  // namespace
+
+}  // namespace forgeon::net

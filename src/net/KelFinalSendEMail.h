@@ -7,6 +7,8 @@
 
 #include "engine/core/Task.h"
 
+namespace forgeon::net {
+
 class KelFinalSendEMail {
 public:
     // True once the script accepted a mail; only callers set it back to false.
@@ -20,3 +22,5 @@ public:
 
     static void resetForTests() { sendResult = false; }
 };
+
+}  // namespace forgeon::net

@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 
-namespace net {
+namespace forgeon::net {
 
 void openLink(const std::string& link) {
     engine::Runtime* runtime = engine::Runtime::currentOrNull();
@@ -16,4 +16,4 @@ void openLink(const std::string& link) {
     runtime->platform().openUrl(link);
 }
 
-}  // namespace net
+}  // namespace forgeon::net

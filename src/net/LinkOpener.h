@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace net {
+namespace forgeon::net {
 
 void openLink(const std::string& link);
 
-}  // namespace net
+}  // namespace forgeon::net

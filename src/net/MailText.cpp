@@ -1,6 +1,6 @@
 #include "net/MailText.h"
 
-namespace net {
+namespace forgeon::net {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::string mailtoLink(std::string_view email, std::string_view subject, std::st
            "&body=" + escapeMailLinkText(body);
 }
 
-}  // namespace net
+}  // namespace forgeon::net

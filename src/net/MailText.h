@@ -7,7 +7,7 @@
 
 #include "common/MailText.h"
 
-namespace net {
+namespace forgeon::net {
 
 using common::headerSafe;
 
@@ -16,4 +16,4 @@ std::string escapeMailLinkText(std::string_view text);
 // "mailto:" + address + "?subject=" + escaped subject + "&body=" + escaped body.
 std::string mailtoLink(std::string_view email, std::string_view subject, std::string_view body);
 
-}  // namespace net
+}  // namespace forgeon::net

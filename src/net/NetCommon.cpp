@@ -21,6 +21,8 @@
 #include "net/WebAnswers.h"
 #include "net/ZipArchive.h"
 
+namespace forgeon::net {
+
 namespace {
 
 constexpr const char* kCountryKey = "countryCode";
@@ -37,15 +39,15 @@ std::string trimmed(const std::string& s) {
 }
 
 // Runs a time-limited request frame by frame and leaves its response text.
-engine::Task runTimed(std::unique_ptr<net::HttpRequest> request) {
-    net::TimedRequest timed(std::move(request));
-    while (timed.step(engine::Time::deltaTime()) == net::TimedRequest::State::Running) co_await engine::nextFrame();
-    NetCommon::executedRequestResponce = net::timedResponse(timed);
+engine::Task runTimed(std::unique_ptr<forgeon::net::HttpRequest> request) {
+    forgeon::net::TimedRequest timed(std::move(request));
+    while (timed.step(engine::Time::deltaTime()) == forgeon::net::TimedRequest::State::Running) co_await engine::nextFrame();
+    NetCommon::executedRequestResponce = forgeon::net::timedResponse(timed);
 }
 
 // Blocking GET; the answer, or nothing when the transport failed.
 std::optional<std::string> fetchNow(const std::string& url) {
-    auto request = net::HttpRequest::get(url);
+    auto request = forgeon::net::HttpRequest::get(url);
     request->perform();
     if (!request->error().empty()) return std::nullopt;
     return request->text();
@@ -54,27 +56,27 @@ std::optional<std::string> fetchNow(const std::string& url) {
 }  // namespace
 
 std::string NetCommon::serviceUrl(const std::string& script) {
-    return net::Settings::shared().serviceFolderUrl() + script;
+    return forgeon::net::Settings::shared().serviceFolderUrl() + script;
 }
 
 engine::Task NetCommon::insertNewPlayer(std::string _name, std::string _eMail, std::string _country,
                                         std::string _uniqueID, std::string _password, std::string _coins,
                                         std::string _platform, std::string _avatarFile) {
-    const net::HttpForm form = net::registrationForm(
+    const forgeon::net::HttpForm form = forgeon::net::registrationForm(
         {_name, _eMail, _country, _uniqueID, _password, _coins, _platform, _avatarFile});
-    auto request = net::HttpRequest::post(serviceUrl("playersData.php"), form);
+    auto request = forgeon::net::HttpRequest::post(serviceUrl("playersData.php"), form);
     request->start();
     while (!request->poll()) co_await engine::nextFrame();
-    executedRequestResponce = net::registrationResponse(request->error(), request->text());
+    executedRequestResponce = forgeon::net::registrationResponse(request->error(), request->text());
 }
 
 engine::Task NetCommon::insertCompiledGameRequest(std::string playerName, std::string gameName, std::string uniqueId,
                                                   std::string eMail, std::string description,
                                                   std::string dataFileName) {
     const std::string country = engine::Preferences::shared().getString(kCountryKey, "");
-    const net::HttpForm form =
-        net::compiledGameForm({playerName, gameName, uniqueId, eMail, description, dataFileName}, country);
-    co_await runTimed(net::HttpRequest::post(serviceUrl("gameDataAccess.php"), form));
+    const forgeon::net::HttpForm form =
+        forgeon::net::compiledGameForm({playerName, gameName, uniqueId, eMail, description, dataFileName}, country);
+    co_await runTimed(forgeon::net::HttpRequest::post(serviceUrl("gameDataAccess.php"), form));
 }
 
 engine::Task NetCommon::UploadFile(std::string fileAndPathToUpload, std::string _name) {
@@ -87,26 +89,26 @@ engine::Task NetCommon::UploadFile(std::string fileAndPathToUpload, std::string 
         co_return;
     }
     co_await runTimed(
-        net::HttpRequest::post(serviceUrl("UploadBinaryFile.php"), net::uploadForm(std::move(bytes), _name)));
+        forgeon::net::HttpRequest::post(serviceUrl("UploadBinaryFile.php"), forgeon::net::uploadForm(std::move(bytes), _name)));
 }
 
 engine::Task NetCommon::GetCountryCodeViaIP() {
-    auto request = net::HttpRequest::get(net::Settings::shared().get("geolocation.url"));
+    auto request = forgeon::net::HttpRequest::get(forgeon::net::Settings::shared().get("geolocation.url"));
     request->start();
     while (!request->poll()) co_await engine::nextFrame();
     const std::string code =
-        request->error().empty() ? net::parseCountryCode(request->text()) : std::string(net::kUnknownCountry);
+        request->error().empty() ? forgeon::net::parseCountryCode(request->text()) : std::string(forgeon::net::kUnknownCountry);
     engine::Preferences::shared().setString(kCountryKey, code);
 }
 
 std::string NetCommon::LocalIPAddress() {
-    const auto page = fetchNow(net::Settings::shared().get("ipecho.url"));
-    return page ? net::parsePublicAddress(*page) : std::string(net::kUnknownAddress);
+    const auto page = fetchNow(forgeon::net::Settings::shared().get("ipecho.url"));
+    return page ? forgeon::net::parsePublicAddress(*page) : std::string(forgeon::net::kUnknownAddress);
 }
 
 std::string NetCommon::checkIfSendEMailToKel() {
     const auto content = fetchNow(serviceUrl("checkForSendMailToKel.txt"));
-    return net::switchValue(content.has_value(), content.value_or(std::string()));
+    return forgeon::net::switchValue(content.has_value(), content.value_or(std::string()));
 }
 
 bool NetCommon::downloadFileFromWeb(const std::string& name, const std::string& saveName) {
@@ -130,7 +132,7 @@ bool NetCommon::downloadFileFromWeb(const std::string& name, const std::string& 
         spdlog::warn("download: cannot create a file in {}: {}", folder.string(), std::strerror(errno));
         return false;
     }
-    auto request = net::HttpRequest::get(serviceUrl(std::string(net::kArchiveFolder) + "/" + MyEscapeURL(name)));
+    auto request = forgeon::net::HttpRequest::get(serviceUrl(std::string(forgeon::net::kArchiveFolder) + "/" + MyEscapeURL(name)));
     request->setAnswerSink(file);
     request->perform();
     const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
@@ -146,7 +148,7 @@ bool NetCommon::downloadFileFromWeb(const std::string& name, const std::string& 
 
 std::string NetCommon::compressZipNow(const std::string& path, const std::string& outFile) {
     if (!isBareName(outFile)) return "FAIL : the archive name '" + outFile + "' is not a bare file name";
-    const std::string error = net::ZipArchive::pack(path, outFile);
+    const std::string error = forgeon::net::ZipArchive::pack(path, outFile);
     if (!error.empty()) {
         spdlog::warn("packing {} failed: {}", path, error);
         return "FAIL : " + error;
@@ -160,13 +162,13 @@ engine::Task NetCommon::CompressZip(std::string _path, std::string sOutFile) {
 }
 
 bool NetCommon::DecompressZip(const std::string& _pathFileToDecompress, const std::string& _pathFolderToWrite) {
-    const auto result = net::ZipArchive::unpack(_pathFileToDecompress, _pathFolderToWrite);
+    const auto result = forgeon::net::ZipArchive::unpack(_pathFileToDecompress, _pathFolderToWrite);
     return result.error.empty() && result.completeGame;
 }
 
 std::string NetCommon::compressNow(const std::string& path, const std::string& outFile) {
     if (!isBareName(outFile)) return "FAIL : the stream name '" + outFile + "' is not a bare file name";
-    const auto status = net::DirectoryStream::write(path, engine::Folders::dataFolder() / outFile);
+    const auto status = forgeon::net::DirectoryStream::write(path, engine::Folders::dataFolder() / outFile);
     if (!status) {
         spdlog::warn("packing {} failed: {}", path, status.error());
         return "FAIL : " + status.error();
@@ -181,40 +183,40 @@ engine::Task NetCommon::Compress(std::string _path, std::string sOutFile) {
 
 engine::Status NetCommon::DecompressToDirectory(const std::string& sCompressedFile, const std::string& sDir,
                                                 const ProgressDelegate& progress) {
-    auto status = net::DirectoryStream::read(sCompressedFile, sDir, progress);
+    auto status = forgeon::net::DirectoryStream::read(sCompressedFile, sDir, progress);
     if (!status) spdlog::warn("reading {} failed: {}", sCompressedFile, status.error());
     return status;
 }
 
 engine::Status NetCommon::CompressFile(const std::string& sDir, const std::string& sRelativePath, gzFile stream) {
-    return net::DirectoryStream::writeEntry(sDir, sRelativePath, stream);
+    return forgeon::net::DirectoryStream::writeEntry(sDir, sRelativePath, stream);
 }
 
 bool NetCommon::DecompressFile(const std::string& sDir, gzFile stream, const ProgressDelegate& progress,
                                engine::Status* status) {
     bool more = false;
-    auto result = net::DirectoryStream::readEntry(sDir, stream, progress, more);
+    auto result = forgeon::net::DirectoryStream::readEntry(sDir, stream, progress, more);
     if (status != nullptr) *status = result;
     return result && more;
 }
 
-std::string NetCommon::MyEscapeURL(const std::string& url) { return net::escapeMailLinkText(url); }
+std::string NetCommon::MyEscapeURL(const std::string& url) { return forgeon::net::escapeMailLinkText(url); }
 
 void NetCommon::SendEmailByOpenURL(const std::string& email, const std::string& subject, const std::string& body) {
     // The address stays as given, less any line break.
-    const std::string link = net::mailtoLink(net::headerSafe(email), subject, body);
-    net::openLink(link);
+    const std::string link = forgeon::net::mailtoLink(forgeon::net::headerSafe(email), subject, body);
+    forgeon::net::openLink(link);
 }
 
 bool NetCommon::sendEMail(const std::string& mailTo, const std::string& subject, const std::string& body) {
-    const net::Settings& settings = net::Settings::shared();
+    const forgeon::net::Settings& settings = forgeon::net::Settings::shared();
     const std::string address = trimmed(mailTo);
     const std::string suppressed = settings.get("smtp.suppressed_recipient");
     if (!suppressed.empty() && address == suppressed && checkIfSendEMailToKel() == "0") {
         spdlog::info("mail to the suppressed recipient not sent: the switch is off");
         return true;
     }
-    return net::SmtpSender::send(settings, address, subject, body).ok();
+    return forgeon::net::SmtpSender::send(settings, address, subject, body).ok();
 }
 
 // Defined here so any use links the registration of its reset below.
@@ -226,3 +228,5 @@ namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).
 [[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&NetCommon::resetForTests);
 }  // namespace
+
+}  // namespace forgeon::net

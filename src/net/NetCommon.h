@@ -12,9 +12,11 @@
 #include "engine/core/Task.h"
 #include "net/DirectoryStream.h"
 
+namespace forgeon::net {
+
 class NetCommon {
 public:
-    using ProgressDelegate = net::DirectoryStream::ProgressDelegate;
+    using ProgressDelegate = forgeon::net::DirectoryStream::ProgressDelegate;
 
     // Outcome of the latest request or packing task; empty when the program starts.
     static std::string executedRequestResponce;
@@ -72,3 +74,5 @@ public:
     // Clears the shared state (tests).
     static void resetForTests();
 };
+
+}  // namespace forgeon::net

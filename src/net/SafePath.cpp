@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace net {
+namespace forgeon::net {
 
 std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& root, std::string_view relative) {
     if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
@@ -30,4 +30,4 @@ std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& root,
     return joined;
 }
 
-}  // namespace net
+}  // namespace forgeon::net

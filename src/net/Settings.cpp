@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-namespace net {
+namespace forgeon::net {
 
 namespace {
 
@@ -248,9 +248,9 @@ void Settings::resetShared() {
     for (const auto& [key, value] : defaults()) s.values_[key] = value;
 }
 
-}  // namespace net
+}  // namespace forgeon::net
 
 namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&net::Settings::resetShared);
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&forgeon::net::Settings::resetShared);
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace net {
+namespace forgeon::net {
 
 class Settings {
 public:
@@ -62,4 +62,4 @@ private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 
-}  // namespace net
+}  // namespace forgeon::net

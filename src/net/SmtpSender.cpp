@@ -8,7 +8,7 @@
 #include "common/SmtpClient.h"
 #include "net/Settings.h"
 
-namespace net {
+namespace forgeon::net {
 
 SmtpConfig SmtpSender::configFrom(const Settings& settings) {
     SmtpConfig c;
@@ -36,4 +36,4 @@ common::Status SmtpSender::send(const SmtpConfig& config, const std::string& to,
     return sent;
 }
 
-}  // namespace net
+}  // namespace forgeon::net

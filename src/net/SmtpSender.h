@@ -7,7 +7,7 @@
 #include "common/Result.h"
 #include "common/SmtpSettings.h"
 
-namespace net {
+namespace forgeon::net {
 
 class Settings;
 
@@ -27,4 +27,4 @@ public:
     }
 };
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-namespace net {
+namespace forgeon::net {
 
 TimedRequest::TimedRequest(std::unique_ptr<HttpRequest> request, double timeoutSeconds)
     : request_(std::move(request)), timeout_(timeoutSeconds) {
@@ -27,4 +27,4 @@ TimedRequest::State TimedRequest::step(double gameDeltaSeconds) {
     return state_;
 }
 
-}  // namespace net
+}  // namespace forgeon::net

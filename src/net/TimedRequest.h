@@ -6,7 +6,7 @@
 
 #include "net/HttpRequest.h"
 
-namespace net {
+namespace forgeon::net {
 
 class TimedRequest {
 public:
@@ -35,4 +35,4 @@ private:
     State state_ = State::Running;
 };
 
-}  // namespace net
+}  // namespace forgeon::net

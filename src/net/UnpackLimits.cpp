@@ -1,6 +1,6 @@
 #include "net/UnpackLimits.h"
 
-namespace net {
+namespace forgeon::net {
 namespace {
 
 std::string mebibytes(std::uint64_t bytes) {
@@ -41,4 +41,4 @@ std::string UnpackBudget::checkTotal() const {
     return {};
 }
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace net {
+namespace forgeon::net {
 
 struct UnpackLimits {
     std::uint64_t maxTotalBytes = 256ull << 20;  // all entries together
@@ -43,4 +43,4 @@ private:
     std::string entryName_;
 };
 
-}  // namespace net
+}  // namespace forgeon::net

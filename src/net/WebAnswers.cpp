@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace net {
+namespace forgeon::net {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::string switchValue(bool fetched, const std::string& content) {
     return content;
 }
 
-}  // namespace net
+}  // namespace forgeon::net

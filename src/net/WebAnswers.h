@@ -9,7 +9,7 @@
 #include "net/HttpForm.h"
 #include "net/TimedRequest.h"
 
-namespace net {
+namespace forgeon::net {
 
 // Response texts of the request tasks.
 inline constexpr std::string_view kOkPrefix = "*OK* : ";
@@ -53,4 +53,4 @@ std::string parsePublicAddress(std::string_view page);
 // The mail switch: the whole fetched content, or "0" when the fetch failed or it is empty.
 std::string switchValue(bool fetched, const std::string& content);
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -12,7 +12,7 @@
 #include "engine/platform/StagedFiles.h"
 #include "net/SafePath.h"
 
-namespace net {
+namespace forgeon::net {
 
 namespace {
 
@@ -252,4 +252,4 @@ ZipArchive::UnpackResult ZipArchive::unpack(const std::filesystem::path& archive
     return result;
 }
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -8,7 +8,7 @@
 
 #include "net/UnpackLimits.h"
 
-namespace net {
+namespace forgeon::net {
 
 class ZipArchive {
 public:
@@ -44,4 +44,4 @@ public:
                                const UnpackLimits& limits = {});
 };
 
-}  // namespace net
+}  // namespace forgeon::net

@@ -18,6 +18,8 @@
 #include "storage/IdentityCommon.h"
 #include "storage/PreferenceKeys.h"
 
+using forgeon::net::NetCommon;
+
 namespace forgeon::shell {
 
 namespace {
@@ -102,7 +104,7 @@ engine::Task CheckAtStartController::registration(Profile profile) {
     co_await NetCommon::GetCountryCodeViaIP();
 
     auto& prefs = engine::Preferences::shared();
-    const auto& settings = net::Settings::shared();
+    const auto& settings = forgeon::net::Settings::shared();
     NetCommon::executedRequestResponce.clear();
     co_await NetCommon::insertNewPlayer(profile.nick, "email", prefs.getString(Keys::countryCode),
                                         IdentityCommon::getSetRandUniqueIdentifier(),

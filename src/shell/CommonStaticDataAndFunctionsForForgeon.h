@@ -15,7 +15,7 @@ namespace forgeon::shell {
 
 struct CommonStaticDataAndFunctionsForForgeon : forgeon::storage::StorageCommon,
                                                 forgeon::storage::IdentityCommon,
-                                                NetCommon,
+                                                forgeon::net::NetCommon,
                                                 forgeon::ui::UiCommon,
                                                 forgeon::ui::UiImageCommon,
                                                 LanguageCodes {};

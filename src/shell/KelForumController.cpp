@@ -17,6 +17,8 @@
 #include "engine/ui/Controls.h"
 #include "storage/PreferenceKeys.h"
 
+using forgeon::net::NetCommon;
+
 namespace forgeon::shell {
 
 namespace {
@@ -119,7 +121,7 @@ ForumData KelForumController::composeMessage(const std::string& typed) const {
 }
 
 engine::Task KelForumController::insertMessage(ForumData fc) {
-    net::HttpForm form;
+    forgeon::net::HttpForm form;
     form.add("action", "insert")
         .add("name", fc.name)
         .add("country", fc.country)
@@ -130,14 +132,14 @@ engine::Task KelForumController::insertMessage(ForumData fc) {
         .add("message", fc.message);
     // The board keeps its outcome to itself: the shared response text belongs to whatever
     // request the menu may be running at the same time.
-    net::TimedRequest post(net::HttpRequest::post(NetCommon::serviceUrl(kBoardScript), form), kPostTimeoutSeconds);
-    while (post.step(engine::Time::deltaTime()) == net::TimedRequest::State::Running) co_await engine::nextFrame();
+    forgeon::net::TimedRequest post(forgeon::net::HttpRequest::post(NetCommon::serviceUrl(kBoardScript), form), kPostTimeoutSeconds);
+    while (post.step(engine::Time::deltaTime()) == forgeon::net::TimedRequest::State::Running) co_await engine::nextFrame();
 
     if (post.succeeded()) {
         engine::controls::show(PanelSendMessage.get(), false);
         engine::controls::show(PanelViewMessages.get(), true);
         startRefresh();
-    } else if (post.state() == net::TimedRequest::State::TimedOut) {
+    } else if (post.state() == forgeon::net::TimedRequest::State::TimedOut) {
         spdlog::warn("board: posting a message timed out");
     } else {
         spdlog::warn("board: posting a message failed: {}", post.request() ? post.request()->error() : "");
@@ -168,9 +170,9 @@ engine::Task KelForumController::refreshMessages() {
     removeRows();
     gettingDataFromWeb = true;
     tempMessagesList.clear();
-    net::HttpForm form;
+    forgeon::net::HttpForm form;
     form.add("action", "getData");
-    std::unique_ptr<net::HttpRequest> list = net::HttpRequest::post(NetCommon::serviceUrl(kBoardScript), form);
+    std::unique_ptr<forgeon::net::HttpRequest> list = forgeon::net::HttpRequest::post(NetCommon::serviceUrl(kBoardScript), form);
     list->start();
     while (!list->poll()) co_await engine::nextFrame();
     if (!list->error().empty()) {

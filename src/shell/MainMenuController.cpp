@@ -34,6 +34,8 @@
 #include "storage/formats/NameFields.h"
 #include "ui/ModalPanelController.h"
 
+using forgeon::net::NetCommon;
+
 namespace forgeon::shell {
 
 using namespace forgeon::ui;
@@ -172,7 +174,7 @@ void MainMenuController::ButtonsClickManagement(engine::GameObject* pressed) {
         {"ButtonSupportRequest", [](MainMenuController& m) { m.openPage("pages.contact"); }},
         {"ButtonMainSendEmail",
          [](MainMenuController&) {
-             NetCommon::SendEmailByOpenURL(net::Settings::shared().get("maker.support_mail"), "Forgeon New",
+             NetCommon::SendEmailByOpenURL(forgeon::net::Settings::shared().get("maker.support_mail"), "Forgeon New",
                                            "Project Request To Insert In Next release :");
          }},
         {"ButtonDevelopment", [](MainMenuController& m) { m.logPackage(); }},
@@ -181,7 +183,7 @@ void MainMenuController::ButtonsClickManagement(engine::GameObject* pressed) {
 }
 
 void MainMenuController::openPage(const char* settingKey) {
-    const std::string address = net::Settings::shared().get(settingKey);
+    const std::string address = forgeon::net::Settings::shared().get(settingKey);
     if (address.empty()) {
         spdlog::warn("main menu: no address configured under {}", settingKey);
         return;
@@ -438,7 +440,7 @@ void MainMenuController::answerCreate() {
 }
 
 bool MainMenuController::backupBeforeDeleting() {
-    const auto backup = net::DataBackup::backupDataFolder();
+    const auto backup = forgeon::net::DataBackup::backupDataFolder();
     if (backup) return true;
     spdlog::error("main menu: no backup of the data folder: {}; nothing deleted", backup.error());
     waitingForMessageType = WaitingForMessageType::None;  // the notice's Ok must not delete after all

@@ -98,8 +98,8 @@ std::string TranslateYandexApisSimple::extractText(std::string_view answer, bool
 std::string TranslateYandexApisSimple::translate(std::string_view text, std::string_view from,
                                                  std::string_view to) {
   Endpoint endpoint;
-  endpoint.baseUrl = net::Settings::shared().get("translation.url");
-  endpoint.key = net::Settings::shared().get("translation.key");
+  endpoint.baseUrl = forgeon::net::Settings::shared().get("translation.url");
+  endpoint.key = forgeon::net::Settings::shared().get("translation.key");
   return translate(text, from, to, endpoint);
 }
 
@@ -107,7 +107,7 @@ std::string TranslateYandexApisSimple::translate(std::string_view text, std::str
                                                  std::string_view to, const Endpoint& endpoint) {
   const std::string url = trimTrailingSlash(endpoint.baseUrl) + std::string(kInterfacePath) + "?" +
                           buildQuery(endpoint.key, text, from, to);
-  auto request = net::HttpRequest::get(url);
+  auto request = forgeon::net::HttpRequest::get(url);
   request->setTransportTimeout(endpoint.timeoutSeconds);
   request->perform();
   // The transport's message names hosts and ports at most, never the query with the key.

@@ -46,7 +46,7 @@ protected:
 TEST_F(ApplicationSettings, TheRunUsesTheConfiguredServiceAddress) {
     std::ofstream(root / "config" / "settings.json") << R"({"service.base_url": "http://127.0.0.1:9"})";
     ASSERT_EQ(run(), 0) << err.str();
-    EXPECT_EQ(net::Settings::shared().get("service.base_url"), "http://127.0.0.1:9");
+    EXPECT_EQ(forgeon::net::Settings::shared().get("service.base_url"), "http://127.0.0.1:9");
 }
 
 TEST_F(ApplicationSettings, AMissingFileIsCreatedAndAMalformedOneKeepsTheRunGoing) {
@@ -56,7 +56,7 @@ TEST_F(ApplicationSettings, AMissingFileIsCreatedAndAMalformedOneKeepsTheRunGoin
     std::ofstream(root / "config" / "settings.json", std::ios::trunc) << "{ not json";
     ASSERT_EQ(run(), 0) << err.str();
     EXPECT_NE(err.str().find("settings"), std::string::npos) << err.str();
-    EXPECT_EQ(net::Settings::shared().get("service.base_url"), "http://127.0.0.1:8787");
+    EXPECT_EQ(forgeon::net::Settings::shared().get("service.base_url"), "http://127.0.0.1:8787");
     std::ifstream kept(root / "config" / "settings.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{ not json");
 }

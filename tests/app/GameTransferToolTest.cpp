@@ -49,7 +49,7 @@ protected:
         return app::runGameTransferTool(words, out, err);
     }
     std::vector<std::string> entries(const fs::path& archive) {
-        const auto unpacked = net::ZipArchive::unpack(archive, root / "peek");
+        const auto unpacked = forgeon::net::ZipArchive::unpack(archive, root / "peek");
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(root / "peek")) names.push_back(e.path().filename().string());
         fs::remove_all(root / "peek");
@@ -86,7 +86,7 @@ TEST_F(GameTransfer, ImportBringsTheGameBackAndBacksUpFirst) {
     EXPECT_EQ(read("UID1_GAME_LEVELS_0_Game"), "level zero\n");
     EXPECT_EQ(read("UID1_GAME_COMPLETE_Game"), "pkg");
     engine::Folders::configure({root / "data", root / "config"});
-    EXPECT_EQ(net::DataBackup::list().size(), 1u);
+    EXPECT_EQ(forgeon::net::DataBackup::list().size(), 1u);
     for (const auto& e : fs::directory_iterator(root / "data"))
         EXPECT_EQ(e.path().filename().string().find(".forgeon-import"), std::string::npos);
 }
@@ -115,7 +115,7 @@ TEST_F(GameTransfer, HostileOrBrokenArchivesChangeNothing) {
     std::ofstream(root / "garbage.zip") << "not a zip";
     const std::string zeros(8 << 20, '\0');
     std::ofstream(root / "bomb-src") << zeros;
-    ASSERT_EQ(net::ZipArchive::packFiles({root / "bomb-src"}, root / "bomb.zip"), "");
+    ASSERT_EQ(forgeon::net::ZipArchive::packFiles({root / "bomb-src"}, root / "bomb.zip"), "");
     struct Case {
         const char* what;
         std::vector<std::string> words;
@@ -139,7 +139,7 @@ TEST_F(GameTransfer, RestoreBringsBackWhatABackupHeldAndOnlyTenAreKept) {
     profile("UID1", "Game");
     put("UID1_GAME_LEVELS_0_Game", "level zero\n");
     put("raceDoneList", "0#1\n");
-    auto first = net::DataBackup::backupDataFolder();
+    auto first = forgeon::net::DataBackup::backupDataFolder();
     ASSERT_TRUE(first) << first.error();
     fs::remove(root / "data" / "UID1_GAME_LEVELS_0_Game");
     fs::remove(root / "data" / "raceDoneList");
@@ -150,9 +150,9 @@ TEST_F(GameTransfer, RestoreBringsBackWhatABackupHeldAndOnlyTenAreKept) {
     EXPECT_EQ(read("UID1_GAME_LEVELS_1_Game"), "made later\n");
 
     engine::Folders::configure({root / "data", root / "config"});
-    for (int i = 0; i < 12; ++i) ASSERT_TRUE(net::DataBackup::backupDataFolder());
-    const auto kept = net::DataBackup::list();
-    EXPECT_EQ(kept.size(), net::DataBackup::kKept);
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(forgeon::net::DataBackup::backupDataFolder());
+    const auto kept = forgeon::net::DataBackup::list();
+    EXPECT_EQ(kept.size(), forgeon::net::DataBackup::kKept);
     EXPECT_EQ(std::find(kept.begin(), kept.end(), *first), kept.end()) << "the oldest goes first";
 }
 

@@ -48,13 +48,13 @@ double secondsOfHeadlessRun(testsupport::TestWorld& world, std::int64_t frames) 
 TEST(RunPacing, FramesKeepToTheWallClockWhileAnExchangeIsUnderWay) {
     testsupport::TestWorld world(testsupport::TestWorldOptions{1.0 / 60, false});
     SilentServer server;
-    auto request = net::HttpRequest::get(server.url());
+    auto request = forgeon::net::HttpRequest::get(server.url());
     request->start();
-    ASSERT_EQ(net::HttpRequest::exchangesInFlight(), 1);
+    ASSERT_EQ(forgeon::net::HttpRequest::exchangesInFlight(), 1);
     // 30 frames of 1/60 s stand for half a second; paced, they cannot take less.
     EXPECT_GE(secondsOfHeadlessRun(world, 30), 0.45);
     request.reset();
-    ASSERT_EQ(net::HttpRequest::exchangesInFlight(), 0);
+    ASSERT_EQ(forgeon::net::HttpRequest::exchangesInFlight(), 0);
 }
 
 }  // namespace

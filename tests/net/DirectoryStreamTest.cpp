@@ -10,6 +10,8 @@
 #include "net/NetCommon.h"
 #include "engine/core/ClassWideState.h"
 
+using forgeon::net::NetCommon;
+
 namespace {
 
 std::string int32le(std::int32_t v) {
@@ -220,11 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DirectoryStreamTest, LimitsBoundTheTotalAndEachEntryAsBytesArrive) {
     struct Case {
         const char* what;
-        net::UnpackLimits limits;
+        forgeon::net::UnpackLimits limits;
         std::string raw;
         bool ok;
     };
-    net::UnpackLimits small;
+    forgeon::net::UnpackLimits small;
     small.maxTotalBytes = 1000;
     small.maxEntryBytes = 600;
     small.maxEntries = 3;
@@ -238,7 +240,7 @@ TEST_F(DirectoryStreamTest, LimitsBoundTheTotalAndEachEntryAsBytesArrive) {
     for (const auto& c : cases) {
         NetTestFolder target;
         writeGzip(data / "in", c.raw);
-        const auto status = net::DirectoryStream::read(data / "in", target.path(), {}, c.limits);
+        const auto status = forgeon::net::DirectoryStream::read(data / "in", target.path(), {}, c.limits);
         EXPECT_EQ(status.ok(), c.ok) << c.what << ": " << status.error();
         if (!c.ok) {
             EXPECT_TRUE(filesBelow(target.path()).empty()) << c.what;

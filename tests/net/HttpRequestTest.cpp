@@ -13,7 +13,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // Polls until the request has finished, as the frame loop would, with a safety bound.
-bool pollUntilDone(net::HttpRequest& r) {
+bool pollUntilDone(forgeon::net::HttpRequest& r) {
     for (int i = 0; i < 20000; ++i) {
         if (r.poll()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -24,7 +24,7 @@ bool pollUntilDone(net::HttpRequest& r) {
 TEST(HttpRequest, GetReturnsTheAnswerWithoutBlockingTheCaller) {
     TestHttpServer server;
     server.answer("/hello", "hello there");
-    auto r = net::HttpRequest::get(server.url("/hello"));
+    auto r = forgeon::net::HttpRequest::get(server.url("/hello"));
     r->start();
     ASSERT_TRUE(pollUntilDone(*r));
     EXPECT_EQ(r->error(), "");
@@ -37,29 +37,29 @@ TEST(HttpRequest, GetReturnsTheAnswerWithoutBlockingTheCaller) {
 TEST(HttpRequest, InFlightCountCoversSteppedExchangesUntilTheyEndOrAreReleased) {
     TestHttpServer server;
     server.answer("/hello", "hello there");
-    ASSERT_EQ(net::HttpRequest::exchangesInFlight(), 0);
-    auto done = net::HttpRequest::get(server.url("/hello"));
-    auto dropped = net::HttpRequest::get(server.url("/hello"));
-    auto blocking = net::HttpRequest::get(server.url("/hello"));
+    ASSERT_EQ(forgeon::net::HttpRequest::exchangesInFlight(), 0);
+    auto done = forgeon::net::HttpRequest::get(server.url("/hello"));
+    auto dropped = forgeon::net::HttpRequest::get(server.url("/hello"));
+    auto blocking = forgeon::net::HttpRequest::get(server.url("/hello"));
     done->start();
     dropped->start();
-    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 2);
+    EXPECT_EQ(forgeon::net::HttpRequest::exchangesInFlight(), 2);
     blocking->perform();  // blocks, so never counted
-    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 2);
+    EXPECT_EQ(forgeon::net::HttpRequest::exchangesInFlight(), 2);
     ASSERT_TRUE(pollUntilDone(*done));
-    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 1);
+    EXPECT_EQ(forgeon::net::HttpRequest::exchangesInFlight(), 1);
     dropped.reset();
-    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 0);
+    EXPECT_EQ(forgeon::net::HttpRequest::exchangesInFlight(), 0);
     done.reset();
-    EXPECT_EQ(net::HttpRequest::exchangesInFlight(), 0);
+    EXPECT_EQ(forgeon::net::HttpRequest::exchangesInFlight(), 0);
 }
 
 TEST(HttpRequest, UrlEncodedPostKeepsFieldOrderAndEncodesUtf8) {
     TestHttpServer server;
     server.answer("/form", "ok");
-    net::HttpForm form;
+    forgeon::net::HttpForm form;
     form.add("zeta", "a b&c=d").add("alpha", "Grüße").add("mid", "");
-    auto r = net::HttpRequest::post(server.url("/form"), form);
+    auto r = forgeon::net::HttpRequest::post(server.url("/form"), form);
     r->perform();
     ASSERT_EQ(r->error(), "");
     const auto got = server.last();
@@ -73,7 +73,7 @@ TEST(HttpRequest, MultipartCarriesTheFileAsOctetStreamUnderTheGivenName) {
     TestHttpServer server;
     server.answer("/upload", "stored");
     std::string bytes("PK\x03\x04\x00binary\xff", 12);
-    auto r = net::HttpRequest::post(server.url("/upload"), net::uploadForm(bytes, "uid_game_KelCompressed.zip"));
+    auto r = forgeon::net::HttpRequest::post(server.url("/upload"), forgeon::net::uploadForm(bytes, "uid_game_KelCompressed.zip"));
     r->perform();
     ASSERT_EQ(r->error(), "");
     const auto got = server.last();
@@ -110,7 +110,7 @@ TEST(HttpRequest, FailuresAreReportedAsTransportErrors) {
         {server.url("/see-other"), "redirects are not followed"},
     };
     for (const auto& c : cases) {
-        auto r = net::HttpRequest::get(c.url);
+        auto r = forgeon::net::HttpRequest::get(c.url);
         r->perform();
         EXPECT_NE(r->error().find(c.errorPart), std::string::npos) << c.url << ": " << r->error();
     }
@@ -118,10 +118,10 @@ TEST(HttpRequest, FailuresAreReportedAsTransportErrors) {
 }
 
 TEST(HttpRequest, RedactsKeyValuesInAddresses) {
-    EXPECT_EQ(net::HttpRequest::redact("http://h/api?key=SECRET&text=hi"), "http://h/api?key=***&text=hi");
-    EXPECT_EQ(net::HttpRequest::redact("http://h/api?text=hi&key=SECRET"), "http://h/api?text=hi&key=***");
-    EXPECT_EQ(net::HttpRequest::redact("http://h/api?monkey=1"), "http://h/api?monkey=1");
-    EXPECT_EQ(net::HttpRequest::redact("http://h/key=x"), "http://h/key=x");
+    EXPECT_EQ(forgeon::net::HttpRequest::redact("http://h/api?key=SECRET&text=hi"), "http://h/api?key=***&text=hi");
+    EXPECT_EQ(forgeon::net::HttpRequest::redact("http://h/api?text=hi&key=SECRET"), "http://h/api?text=hi&key=***");
+    EXPECT_EQ(forgeon::net::HttpRequest::redact("http://h/api?monkey=1"), "http://h/api?monkey=1");
+    EXPECT_EQ(forgeon::net::HttpRequest::redact("http://h/key=x"), "http://h/key=x");
 }
 
 class TimedRequestTest : public ::testing::Test {
@@ -131,22 +131,22 @@ protected:
 
 TEST_F(TimedRequestTest, StalledRequestTimesOutAfterTenSecondsOfGameTime) {
     server.stall("/slow");
-    net::TimedRequest timed(net::HttpRequest::get(server.url("/slow")));
+    forgeon::net::TimedRequest timed(forgeon::net::HttpRequest::get(server.url("/slow")));
     int frames = 0;
-    while (timed.step(kFrame) == net::TimedRequest::State::Running) ++frames;
-    EXPECT_EQ(timed.state(), net::TimedRequest::State::TimedOut);
+    while (timed.step(kFrame) == forgeon::net::TimedRequest::State::Running) ++frames;
+    EXPECT_EQ(timed.state(), forgeon::net::TimedRequest::State::TimedOut);
     // The timer must pass 10 s: 600 frames reach it, the next test of "greater than" fails it.
     EXPECT_GT(timed.elapsed(), 10.0);
     EXPECT_NEAR(frames * kFrame, 10.0, 2 * kFrame);
     EXPECT_EQ(timed.request(), nullptr);  // released
-    EXPECT_EQ(net::timedResponse(timed), "FAIL : ON CONNECTION TIME-OUT");
+    EXPECT_EQ(forgeon::net::timedResponse(timed), "FAIL : ON CONNECTION TIME-OUT");
 }
 
 TEST_F(TimedRequestTest, NeverTimesOutWhileTheGameIsPaused) {
     server.stall("/slow", "finally");
-    net::TimedRequest timed(net::HttpRequest::get(server.url("/slow")));
+    forgeon::net::TimedRequest timed(forgeon::net::HttpRequest::get(server.url("/slow")));
     for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(timed.step(0.0), net::TimedRequest::State::Running) << "frame " << i;
+        ASSERT_EQ(timed.step(0.0), forgeon::net::TimedRequest::State::Running) << "frame " << i;
     }
     // Wait until the server really holds the request, so its answer arrives only after release.
     for (int i = 0; i < 5000 && server.count() == 0; ++i) {
@@ -154,11 +154,11 @@ TEST_F(TimedRequestTest, NeverTimesOutWhileTheGameIsPaused) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     server.release();
-    for (int i = 0; i < 20000 && timed.step(0.0) == net::TimedRequest::State::Running; ++i) {
+    for (int i = 0; i < 20000 && timed.step(0.0) == forgeon::net::TimedRequest::State::Running; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(timed.state(), net::TimedRequest::State::Finished);
-    EXPECT_EQ(net::timedResponse(timed), "*OK* : finally");
+    EXPECT_EQ(timed.state(), forgeon::net::TimedRequest::State::Finished);
+    EXPECT_EQ(forgeon::net::timedResponse(timed), "*OK* : finally");
 }
 
 TEST_F(TimedRequestTest, CompletionIsTestedBeforeTheTimeOut) {
@@ -166,14 +166,14 @@ TEST_F(TimedRequestTest, CompletionIsTestedBeforeTheTimeOut) {
     server.stall("/slow");
     // A limit below zero is already passed at the first step, as when the timer crosses 10 s in
     // the frame in which the answer arrives.
-    auto done = net::HttpRequest::get(server.url("/fast"));
+    auto done = forgeon::net::HttpRequest::get(server.url("/fast"));
     done->perform();
-    net::TimedRequest finished(std::move(done), -1.0);
-    EXPECT_EQ(finished.step(kFrame), net::TimedRequest::State::Finished);
-    EXPECT_EQ(net::timedResponse(finished), "*OK* : recorded ***OK***");
+    forgeon::net::TimedRequest finished(std::move(done), -1.0);
+    EXPECT_EQ(finished.step(kFrame), forgeon::net::TimedRequest::State::Finished);
+    EXPECT_EQ(forgeon::net::timedResponse(finished), "*OK* : recorded ***OK***");
 
-    net::TimedRequest pending(net::HttpRequest::get(server.url("/slow")), -1.0);
-    EXPECT_EQ(pending.step(kFrame), net::TimedRequest::State::TimedOut);
+    forgeon::net::TimedRequest pending(forgeon::net::HttpRequest::get(server.url("/slow")), -1.0);
+    EXPECT_EQ(pending.step(kFrame), forgeon::net::TimedRequest::State::TimedOut);
 }
 
 TEST_F(TimedRequestTest, ErrorStatusAndRefusedConnectionAreFailures) {
@@ -181,12 +181,12 @@ TEST_F(TimedRequestTest, ErrorStatusAndRefusedConnectionAreFailures) {
     const std::string urls[] = {server.url("/err"),
                                 "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/"};
     for (const auto& url : urls) {
-        net::TimedRequest timed(net::HttpRequest::get(url));
-        for (int i = 0; i < 20000 && timed.step(0.0) == net::TimedRequest::State::Running; ++i) {
+        forgeon::net::TimedRequest timed(forgeon::net::HttpRequest::get(url));
+        for (int i = 0; i < 20000 && timed.step(0.0) == forgeon::net::TimedRequest::State::Running; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_EQ(timed.state(), net::TimedRequest::State::Finished) << url;
-        EXPECT_EQ(net::timedResponse(timed), "FAIL : ON CONNECTION TIME-OUT") << url;
+        EXPECT_EQ(timed.state(), forgeon::net::TimedRequest::State::Finished) << url;
+        EXPECT_EQ(forgeon::net::timedResponse(timed), "FAIL : ON CONNECTION TIME-OUT") << url;
     }
 }
 
@@ -205,12 +205,12 @@ TEST(HttpRequestTls, CertificatesAreVerified) {
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
 
-    auto untrusted = net::HttpRequest::get(url);
+    auto untrusted = forgeon::net::HttpRequest::get(url);
     untrusted->perform();
     EXPECT_FALSE(untrusted->error().empty());
     EXPECT_EQ(untrusted->text(), "");
 
-    auto trusted = net::HttpRequest::get(url);
+    auto trusted = forgeon::net::HttpRequest::get(url);
     trusted->setCaFile(certificate.certFile());
     trusted->perform();
     EXPECT_EQ(trusted->error(), "");

@@ -13,6 +13,8 @@
 #include "net/SmtpSender.h"
 #include "engine/core/ClassWideState.h"
 
+using forgeon::net::NetCommon;
+
 namespace {
 
 TEST(MyEscapeURL, EscapesSpacesControlsNonAsciiAndReservedBytes) {
@@ -33,15 +35,15 @@ TEST(MyEscapeURL, EscapesSpacesControlsNonAsciiAndReservedBytes) {
 }
 
 TEST(MailLink, SubjectAndBodyEscapedAddressAsGiven) {
-    EXPECT_EQ(net::mailtoLink("dev@x.org", "From : My Game", "Your Question"),
+    EXPECT_EQ(forgeon::net::mailtoLink("dev@x.org", "From : My Game", "Your Question"),
               "mailto:dev@x.org?subject=From%20%3a%20My%20Game&body=Your%20Question");
 }
 
 // The client's sender: the account from the settings, one log line per attempt, never the password.
 class SmtpTest : public ::testing::Test {
 protected:
-    net::SmtpConfig config(const TestSmtpServer& server, const TestSmtpServer::Options& o) const {
-        net::SmtpConfig c;
+    forgeon::net::SmtpConfig config(const TestSmtpServer& server, const TestSmtpServer::Options& o) const {
+        forgeon::net::SmtpConfig c;
         c.host = "127.0.0.1";
         c.port = server.port();
         c.user = o.user;
@@ -68,7 +70,7 @@ TEST_F(SmtpTest, SendsFromTheConfiguredAccountAndLogsNoSecret) {
         auto cfg = config(server, o);
         cfg.password = c.password;
         LogCapture log;
-        const auto outcome = net::SmtpSender::send(cfg, "player@x.org", "Compiled Request", "Platform : APK\nGame : G");
+        const auto outcome = forgeon::net::SmtpSender::send(cfg, "player@x.org", "Compiled Request", "Platform : APK\nGame : G");
         EXPECT_EQ(outcome.ok(), c.sent) << outcome.error();
         EXPECT_NE(log.text().find("player@x.org"), std::string::npos) << log.text();
         EXPECT_EQ(log.text().find(c.password), std::string::npos) << log.text();
@@ -85,7 +87,7 @@ class SendEMailTest : public SmtpTest {
 protected:
     void SetUp() override {
         engine::resetClassWideState();
-        auto& s = net::Settings::shared();
+        auto& s = forgeon::net::Settings::shared();
         s.set("service.base_url", web.base());
         s.set("smtp.host", "127.0.0.1");
         s.set("smtp.port", std::to_string(smtp.port()));
@@ -122,7 +124,7 @@ TEST_F(SendEMailTest, SuppressedRecipientFollowsTheSwitch) {
     for (const auto& c : cases) {
         TestHttpServer switchServer;
         if (c.switchContent) switchServer.answer("/_newapps/ForgeonNew/checkForSendMailToKel.txt", *c.switchContent);
-        net::Settings::shared().set("service.base_url", switchServer.base());
+        forgeon::net::Settings::shared().set("service.base_url", switchServer.base());
         const auto before = smtp.messages().size();
         EXPECT_TRUE(NetCommon::sendEMail(c.to, "subject", "body")) << c.to;
         EXPECT_EQ(smtp.messages().size() - before, c.delivered ? 1u : 0u) << "'" << c.to << "'";
@@ -130,9 +132,9 @@ TEST_F(SendEMailTest, SuppressedRecipientFollowsTheSwitch) {
 }
 
 TEST_F(SendEMailTest, FailedSendIsFalse) {
-    net::Settings::shared().set("smtp.password", "not-the-password");
+    forgeon::net::Settings::shared().set("smtp.password", "not-the-password");
     EXPECT_FALSE(NetCommon::sendEMail("player@x.org", "s", "b"));
-    net::Settings::shared().set("smtp.host", "");
+    forgeon::net::Settings::shared().set("smtp.host", "");
     EXPECT_FALSE(NetCommon::sendEMail("player@x.org", "s", "b"));
 }
 

@@ -13,6 +13,9 @@
 #include "net/Settings.h"
 #include "net/WebAnswers.h"
 
+using forgeon::net::NetCommon;
+using forgeon::net::KelFinalSendEMail;
+
 namespace {
 
 const std::string kFolder = "/_newapps/ForgeonNew/";
@@ -20,7 +23,7 @@ const std::string kFolder = "/_newapps/ForgeonNew/";
 class NetTasksTest : public ::testing::Test {
 protected:
     // The world starts and ends with every class-wide value reset.
-    void SetUp() override { net::Settings::shared().set("service.base_url", server.base()); }
+    void SetUp() override { forgeon::net::Settings::shared().set("service.base_url", server.base()); }
 
     // Starts the task and runs frames until it has ended; returns the frames it took.
     int run(engine::Task task, int maxFrames = 20000) {
@@ -54,7 +57,7 @@ TEST_F(NetTasksTest, RegistrationResponses) {
     for (const auto& c : cases) {
         TestHttpServer one;
         one.answer(kFolder + "playersData.php", c.answer, c.status);
-        net::Settings::shared().set("service.base_url", one.base());
+        forgeon::net::Settings::shared().set("service.base_url", one.base());
         NetCommon::executedRequestResponce.clear();
         run(NetCommon::insertNewPlayer("nickname", "email", "IT", "uid-1", "password", "0", "3", "2"));
         EXPECT_EQ(NetCommon::executedRequestResponce, c.expected);
@@ -73,7 +76,7 @@ TEST_F(NetTasksTest, RegistrationFailsForEveryAnswerThatIsNotASpokenSuccess) {
         std::function<void(TestHttpServer&, const std::string&)> serve;
         std::string expected;
     };
-    const std::string transport(net::kRegistrationTransportFailure);
+    const std::string transport(forgeon::net::kRegistrationTransportFailure);
     const Case cases[] = {
         {"empty 200", [](TestHttpServer& s, const std::string& p) { s.answer(p, ""); }, "*FAIL* : "},
         {"blank 200", [](TestHttpServer& s, const std::string& p) { s.answer(p, " \r\n"); }, "*FAIL* :  \r\n"},
@@ -89,7 +92,7 @@ TEST_F(NetTasksTest, RegistrationFailsForEveryAnswerThatIsNotASpokenSuccess) {
         TestHttpServer one;
         one.answer("/ok", "***OK*** player registered");
         c.serve(one, kFolder + "playersData.php");
-        net::Settings::shared().set("service.base_url", one.base());
+        forgeon::net::Settings::shared().set("service.base_url", one.base());
         NetCommon::executedRequestResponce.clear();
         run(NetCommon::insertNewPlayer("nickname", "email", "IT", "uid-1", "password", "0", "3", "2"));
         EXPECT_EQ(NetCommon::executedRequestResponce, c.expected) << c.what;
@@ -110,7 +113,7 @@ TEST_F(NetTasksTest, TimedRequestsFailOnRedirects) {
 }
 
 TEST_F(NetTasksTest, RegistrationWithoutAServerFails) {
-    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()));
+    forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()));
     run(NetCommon::insertNewPlayer("n", "e", "c", "u", "p", "0", "0", "0"));
     EXPECT_EQ(NetCommon::executedRequestResponce, "*FAIL* : ON CONNECTION TIME-OUT OR NO INTERNET");
 }
@@ -173,7 +176,7 @@ TEST_F(NetTasksTest, CountryLookupStoresTheCodeOrXX) {
     const std::pair<std::string, std::string> cases[] = {{"/geo", "FR"}, {"/geo-bad", "XX"}, {"/geo-err", "XX"}};
     for (const auto& [path, code] : cases) {
         engine::Preferences::shared().setString("countryCode", "old");
-        net::Settings::shared().set("geolocation.url", server.url(path));
+        forgeon::net::Settings::shared().set("geolocation.url", server.url(path));
         run(NetCommon::GetCountryCodeViaIP());
         EXPECT_EQ(engine::Preferences::shared().getString("countryCode"), code) << path;
     }
@@ -185,7 +188,7 @@ TEST_F(NetTasksTest, BlockingLookups) {
     server.answer(kFolder + "checkForSendMailToKel.txt", "0\n");
     EXPECT_EQ(NetCommon::checkIfSendEMailToKel(), "0\n");
 
-    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()));
+    forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()));
     EXPECT_EQ(NetCommon::LocalIPAddress(), "0.0.0.0");
     EXPECT_EQ(NetCommon::checkIfSendEMailToKel(), "0");
 }
@@ -231,7 +234,7 @@ TEST_F(NetTasksTest, MailerScriptWithDefaultsAndItsVerdict) {
     for (const auto& [answer, status] : refusals) {
         TestHttpServer other;
         other.answer("/_newapps/PHPMailer/KelMailer.php", answer, status);
-        net::Settings::shared().set("service.base_url", other.base());
+        forgeon::net::Settings::shared().set("service.base_url", other.base());
         KelFinalSendEMail::sendResult = false;
         run(KelFinalSendEMail::sendEMailPhp("to@x.org", "s", {}, "pic.png", "me@x.org", "Me"));
         EXPECT_FALSE(KelFinalSendEMail::sendResult) << answer;

@@ -31,7 +31,7 @@ private:
 
 TEST(Settings, MissingFileIsCreatedPrivatelyWithEveryDefault) {
     NetTestFolder dir;
-    net::Settings s;
+    forgeon::net::Settings s;
     const auto report = s.loadFrom(dir / "config");
     ASSERT_TRUE(report.ok()) << report.error;
     EXPECT_TRUE(report.created);
@@ -40,7 +40,7 @@ TEST(Settings, MissingFileIsCreatedPrivatelyWithEveryDefault) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const std::string text = NetTestFolder::read(file);
-    for (const auto& [key, value] : net::Settings::defaults()) {
+    for (const auto& [key, value] : forgeon::net::Settings::defaults()) {
         EXPECT_NE(text.find("\"" + key + "\""), std::string::npos) << key;
     }
     EXPECT_EQ(s.get("service.base_url"), "http://127.0.0.1:8787");
@@ -61,7 +61,7 @@ TEST(Settings, FileValuesWinOverDefaultsAndEnvironmentWinsOverBoth) {
     NetTestFolder::write(dir / "settings.json",
                          R"({"service.base_url": "http://10.1.2.3:9000/", "smtp.port": 2525, "smtp.host": "mail.lan"})");
     ScopedEnv env("FORGEON_SMTP_HOST", "override.lan");
-    net::Settings s;
+    forgeon::net::Settings s;
     ASSERT_TRUE(s.loadFrom(dir.path()).ok());
     EXPECT_EQ(s.get("smtp.host"), "override.lan");
     EXPECT_EQ(s.getInt("smtp.port", 0), 2525);
@@ -75,7 +75,7 @@ TEST(Settings, MalformedFileIsReportedKeptAndDefaultsUsed) {
     for (const auto& content : bad) {
         NetTestFolder dir;
         NetTestFolder::write(dir / "settings.json", content);
-        net::Settings s;
+        forgeon::net::Settings s;
         s.set("smtp.host", "stale");
         const auto report = s.loadFrom(dir.path());
         EXPECT_FALSE(report.ok()) << content;
@@ -89,7 +89,7 @@ TEST(Settings, MalformedFileIsReportedKeptAndDefaultsUsed) {
 TEST(Settings, WrongValueTypesAndUnknownKeysKeepDefaults) {
     NetTestFolder dir;
     NetTestFolder::write(dir / "settings.json", R"({"smtp.port": [587], "no.such.key": "x", "smtp.user": "me"})");
-    net::Settings s;
+    forgeon::net::Settings s;
     ASSERT_TRUE(s.loadFrom(dir.path()).ok());
     EXPECT_EQ(s.get("smtp.port"), "587");
     EXPECT_EQ(s.get("smtp.user"), "me");
@@ -97,11 +97,11 @@ TEST(Settings, WrongValueTypesAndUnknownKeysKeepDefaults) {
 }
 
 TEST(Settings, EnvironmentNamesAndSecrets) {
-    EXPECT_EQ(net::Settings::environmentName("service.base_url"), "FORGEON_SERVICE_BASE_URL");
-    EXPECT_EQ(net::Settings::environmentName("smtp.suppressed_recipient"), "FORGEON_SMTP_SUPPRESSED_RECIPIENT");
-    EXPECT_TRUE(net::Settings::isSecret("smtp.password"));
-    EXPECT_TRUE(net::Settings::isSecret("translation.key"));
-    EXPECT_FALSE(net::Settings::isSecret("smtp.user"));
+    EXPECT_EQ(forgeon::net::Settings::environmentName("service.base_url"), "FORGEON_SERVICE_BASE_URL");
+    EXPECT_EQ(forgeon::net::Settings::environmentName("smtp.suppressed_recipient"), "FORGEON_SMTP_SUPPRESSED_RECIPIENT");
+    EXPECT_TRUE(forgeon::net::Settings::isSecret("smtp.password"));
+    EXPECT_TRUE(forgeon::net::Settings::isSecret("translation.key"));
+    EXPECT_FALSE(forgeon::net::Settings::isSecret("smtp.user"));
 }
 
 TEST(Settings, SecretsNeverReachTheLog) {
@@ -111,7 +111,7 @@ TEST(Settings, SecretsNeverReachTheLog) {
                          R"({"smtp.pasword": "Secret-One", "translation.key": ["Secret-Two"],
                              "smtp.password": "Secret-Three", "smtp.port": {"x": 1}})");
     LogCapture log;
-    net::Settings s;
+    forgeon::net::Settings s;
     ASSERT_TRUE(s.loadFrom(dir.path()).ok());
     s.set("smtp.pasword", "Secret-Four");
     EXPECT_EQ(s.get("smtp.password"), "Secret-Three");

@@ -12,7 +12,7 @@ struct TextCase {
 class CountryCodeTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CountryCodeTest, ReadsTheTwoLettersAfterTheMember) {
-    EXPECT_EQ(net::parseCountryCode(GetParam().input), GetParam().expected) << GetParam().input;
+    EXPECT_EQ(forgeon::net::parseCountryCode(GetParam().input), GetParam().expected) << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CountryCodeTest,
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CountryCodeTest,
 class PublicAddressTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(PublicAddressTest, ReadsTheAddressOrFallsBack) {
-    EXPECT_EQ(net::parsePublicAddress(GetParam().input), GetParam().expected) << GetParam().input;
+    EXPECT_EQ(forgeon::net::parsePublicAddress(GetParam().input), GetParam().expected) << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +67,7 @@ TEST(RegistrationResponse, JudgesTransportThenAnswer) {
         {"Unknown error", "ok", "*FAIL* : ON CONNECTION TIME-OUT OR NO INTERNET"},
     };
     for (const auto& c : cases) {
-        const std::string result = net::registrationResponse(c.error, c.answer);
+        const std::string result = forgeon::net::registrationResponse(c.error, c.answer);
         EXPECT_EQ(result, c.expected) << c.error << " / " << c.answer;
         if (c.expected.rfind("*FAIL*", 0) == 0) {
             EXPECT_EQ(result.find("*OK*"), std::string::npos);
@@ -76,31 +76,31 @@ TEST(RegistrationResponse, JudgesTransportThenAnswer) {
 }
 
 TEST(SwitchValue, WholeContentOrZero) {
-    EXPECT_EQ(net::switchValue(true, "0\n"), "0\n");
-    EXPECT_EQ(net::switchValue(true, "1"), "1");
-    EXPECT_EQ(net::switchValue(true, ""), "0");
-    EXPECT_EQ(net::switchValue(false, "1"), "0");
+    EXPECT_EQ(forgeon::net::switchValue(true, "0\n"), "0\n");
+    EXPECT_EQ(forgeon::net::switchValue(true, "1"), "1");
+    EXPECT_EQ(forgeon::net::switchValue(true, ""), "0");
+    EXPECT_EQ(forgeon::net::switchValue(false, "1"), "0");
 }
 
 TEST(MailBody, EveryLineEndsWithABreakAndOneMoreFollows) {
-    EXPECT_EQ(net::joinMailBody({"A", "B"}), "A<br>B<br><br>");
-    EXPECT_EQ(net::joinMailBody({}), "<br>");
+    EXPECT_EQ(forgeon::net::joinMailBody({"A", "B"}), "A<br>B<br><br>");
+    EXPECT_EQ(forgeon::net::joinMailBody({}), "<br>");
 }
 
-std::vector<std::string> names(const net::HttpForm& form) {
+std::vector<std::string> names(const forgeon::net::HttpForm& form) {
     std::vector<std::string> out;
     for (const auto& p : form.parts()) out.push_back(p.name);
     return out;
 }
 
 TEST(Forms, FieldsInTheServiceOrder) {
-    const auto reg = net::registrationForm({"nick", "email", "IT", "uid", "pw", "10", "3", "2"});
+    const auto reg = forgeon::net::registrationForm({"nick", "email", "IT", "uid", "pw", "10", "3", "2"});
     EXPECT_EQ(names(reg), (std::vector<std::string>{"name", "country", "password", "uniqueid", "email", "avatar",
                                                     "coins", "platform"}));
     EXPECT_EQ(reg.value("uniqueid"), "uid");
     EXPECT_EQ(reg.value("avatar"), "2");
 
-    const auto rec = net::compiledGameForm({"nick", "game", "uid", "a@b", "TYPE=APK", "uid_game_KelCompressed.zip"}, "");
+    const auto rec = forgeon::net::compiledGameForm({"nick", "game", "uid", "a@b", "TYPE=APK", "uid_game_KelCompressed.zip"}, "");
     EXPECT_EQ(names(rec), (std::vector<std::string>{"action", "name", "dataFileName", "gameType", "country",
                                                     "description", "sceneName", "uniqueId", "gameName", "userIcon",
                                                     "jobdone", "builded", "email"}));
@@ -110,7 +110,7 @@ TEST(Forms, FieldsInTheServiceOrder) {
     EXPECT_EQ(rec.value("builded"), "0");
     EXPECT_EQ(rec.value("country"), "");
 
-    const auto up = net::uploadForm("bytes", "x.zip");
+    const auto up = forgeon::net::uploadForm("bytes", "x.zip");
     EXPECT_EQ(names(up), (std::vector<std::string>{"path", "frameCount", "file"}));
     EXPECT_EQ(up.value("path"), "gamesDataFiles");
     EXPECT_TRUE(up.parts().back().isFile);

@@ -10,6 +10,8 @@
 #include "NetTestFolder.h"
 #include "net/NetCommon.h"
 
+using forgeon::net::NetCommon;
+
 namespace {
 
 std::string run(const std::string& command, int* exitCode) {
@@ -46,7 +48,7 @@ void makeArchive(const std::filesystem::path& file, const std::vector<std::pair<
 }
 
 std::string prefixOf(const std::filesystem::path& folder) {
-    return net::ZipArchive::entryName(std::filesystem::absolute(folder).lexically_normal()) + "/";
+    return forgeon::net::ZipArchive::entryName(std::filesystem::absolute(folder).lexically_normal()) + "/";
 }
 
 TEST(ZipEntryName, DropsTheRootAndUsesForwardSlashes) {
@@ -60,7 +62,7 @@ TEST(ZipEntryName, DropsTheRootAndUsesForwardSlashes) {
         {"relative/f", "relative/f"},
         {"/", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(net::ZipArchive::entryName(c.path), c.name) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(forgeon::net::ZipArchive::entryName(c.path), c.name) << c.path;
 }
 
 class ZipPackTest : public ::testing::Test {
@@ -77,7 +79,7 @@ protected:
 };
 
 TEST_F(ZipPackTest, PacksTopLevelFilesOnlyUnderTheirFullPathNames) {
-    ASSERT_EQ(net::ZipArchive::pack(folder.path(), archive), "");
+    ASSERT_EQ(forgeon::net::ZipArchive::pack(folder.path(), archive), "");
     const auto names = entries(folder / archive);
     const std::string prefix = prefixOf(folder.path());
     EXPECT_EQ(prefix.front() == '/', false);
@@ -96,7 +98,7 @@ TEST_F(ZipPackTest, PacksTopLevelFilesOnlyUnderTheirFullPathNames) {
 }
 
 TEST_F(ZipPackTest, SystemUnzipListsAndVerifiesTheArchive) {
-    ASSERT_EQ(net::ZipArchive::pack(folder.path(), archive), "");
+    ASSERT_EQ(forgeon::net::ZipArchive::pack(folder.path(), archive), "");
     int code = -1;
     const std::string listing = run("unzip -l '" + (folder / archive).string() + "' 2>&1", &code);
     EXPECT_EQ(code, 0) << listing;
@@ -110,8 +112,8 @@ TEST_F(ZipPackTest, SystemUnzipListsAndVerifiesTheArchive) {
 }
 
 TEST_F(ZipPackTest, RepackingReplacesTheArchiveWithoutNestingIt) {
-    ASSERT_EQ(net::ZipArchive::pack(folder.path(), archive), "");
-    ASSERT_EQ(net::ZipArchive::pack(folder.path(), archive), "");
+    ASSERT_EQ(forgeon::net::ZipArchive::pack(folder.path(), archive), "");
+    ASSERT_EQ(forgeon::net::ZipArchive::pack(folder.path(), archive), "");
     EXPECT_EQ(entries(folder / archive).size(), 3u);
 }
 
@@ -124,7 +126,7 @@ TEST_F(ZipPackTest, TaskResponseTexts) {
 
 TEST(ZipPack, EmptyFolderGivesAValidEmptyArchive) {
     NetTestFolder folder;
-    ASSERT_EQ(net::ZipArchive::pack(folder.path(), "a.zip"), "");
+    ASSERT_EQ(forgeon::net::ZipArchive::pack(folder.path(), "a.zip"), "");
     int code = -1;
     const std::string listing = run("unzip -l '" + (folder / "a.zip").string() + "' 2>&1", &code);
     EXPECT_NE(listing.find("zipfile is empty"), std::string::npos) << listing;  // a warning, not damage
@@ -209,7 +211,7 @@ TEST_F(ZipUnpackTest, PackThenUnpackRoundTrip) {
     NetTestFolder src;
     NetTestFolder::write(src / "7_GAME_COMPLETE_Z", "package bytes");
     NetTestFolder::write(src / "7_gameWebUrl_Z", "https://example.org\n");
-    ASSERT_EQ(net::ZipArchive::pack(src.path(), "7_Z_KelCompressed.zip"), "");
+    ASSERT_EQ(forgeon::net::ZipArchive::pack(src.path(), "7_Z_KelCompressed.zip"), "");
     EXPECT_TRUE(NetCommon::DecompressZip((src / "7_Z_KelCompressed.zip").string(), target.string()));
     EXPECT_EQ(NetTestFolder::read(target / "7_GAME_COMPLETE_Z"), "package bytes");
     EXPECT_EQ(NetTestFolder::read(target / "7_gameWebUrl_Z"), "https://example.org\n");
@@ -246,10 +248,10 @@ TEST_F(ZipUnpackTest, BombsAreRefusedAndLeaveNothing) {
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> items;
-        net::UnpackLimits limits;
+        forgeon::net::UnpackLimits limits;
         std::string refusalPart;
     };
-    net::UnpackLimits small;
+    forgeon::net::UnpackLimits small;
     small.maxTotalBytes = 1000;
     small.maxEntryBytes = 600;
     small.maxEntries = 3;
@@ -269,7 +271,7 @@ TEST_F(ZipUnpackTest, BombsAreRefusedAndLeaveNothing) {
         makeArchive(box / "bomb.zip", c.items);
         ASSERT_LT(std::filesystem::file_size(box / "bomb.zip"), 400u * 1024) << c.what;
         NetTestFolder::write(box / "t" / "mine", "kept");
-        const auto result = net::ZipArchive::unpack(box / "bomb.zip", box / "t", c.limits);
+        const auto result = forgeon::net::ZipArchive::unpack(box / "bomb.zip", box / "t", c.limits);
         EXPECT_FALSE(result.completeGame) << c.what;
         EXPECT_EQ(result.error.rfind("refused: ", 0), 0u) << c.what << ": " << result.error;
         EXPECT_NE(result.error.find(c.refusalPart), std::string::npos) << c.what << ": " << result.error;
@@ -285,9 +287,9 @@ TEST_F(ZipUnpackTest, AnEntryThatLiesAboutItsSizeIsNeverWrittenWhole) {
     for (std::size_t at : signatures(bytes, "PK\x03\x04")) putLe32(bytes, at + 22, 10);
     for (std::size_t at : signatures(bytes, "PK\x01\x02")) putLe32(bytes, at + 24, 10);
     NetTestFolder::write(work / "lie.zip", bytes);
-    net::UnpackLimits limits;
+    forgeon::net::UnpackLimits limits;
     limits.maxEntryBytes = 1000;
-    const auto result = net::ZipArchive::unpack(work / "lie.zip", target, limits);
+    const auto result = forgeon::net::ZipArchive::unpack(work / "lie.zip", target, limits);
     EXPECT_FALSE(result.error.empty());
     EXPECT_TRUE(filesBelow(target).empty()) << filesBelow(target).front();
 }

@@ -100,7 +100,7 @@ TEST_F(FirstRun, TheLengthMessageIsTranslatedOnTheWebWhenTranslationIsWanted) {
     world->press("ButtonLogin");
     // The local service's translator gives the text back unchanged.
     EXPECT_EQ(text("TextMessageInfo"), CheckAtStartController::kLengthMessage);
-    net::Settings::shared().set("translation.url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
+    forgeon::net::Settings::shared().set("translation.url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
     world->press("ButtonLogin");
     EXPECT_EQ(text("TextMessageInfo").rfind("FAIL : ", 0), 0u) << text("TextMessageInfo");
     EXPECT_TRUE(usable("ButtonLogin"));
@@ -115,7 +115,7 @@ TEST_F(FirstRun, ATakenNicknameLeavesNoPreferenceAndShowsTheFormAgain) {
     // (with every class-wide value) before the second one starts, and it talks to the same service.
     world.reset();
     world = std::make_unique<shelltest::ShellWorld>();
-    net::Settings::shared().set("service.base_url", service.baseUrl());
+    forgeon::net::Settings::shared().set("service.base_url", service.baseUrl());
     forgeon::scenes::registerAll(rt());
     open("StartScene");
     fillForm("Hunter", "Another");
@@ -135,7 +135,7 @@ TEST_F(FirstRun, ATakenNicknameLeavesNoPreferenceAndShowsTheFormAgain) {
 }
 
 TEST_F(FirstRun, AnUnreachableServiceIsReportedAndKeepsNothing) {
-    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
+    forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
     fillForm("Hunter", "Zombies");
     world->press("ButtonLogin");
     ASSERT_TRUE(until([&] { return text("TextMessageInfo") == CheckAtStartController::kRegistrationFailedMessage; }));

@@ -13,6 +13,9 @@
 #include "support/TestWorld.h"
 #include "ui/image/PendingImagePick.h"
 
+using forgeon::net::NetCommon;
+using forgeon::net::KelFinalSendEMail;
+
 using namespace forgeon::editor;
 
 using namespace forgeon::ui;

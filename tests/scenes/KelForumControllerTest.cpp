@@ -9,6 +9,8 @@
 #include "engine/ui/UiImage.h"
 #include "shell/KelForumController.h"
 
+using forgeon::net::NetCommon;
+
 using namespace forgeon::shell;
 
 namespace menutest {
@@ -168,7 +170,7 @@ TEST_F(Board, AFailedPostKeepsTheSendViewAndTheButtonUsable) {
     showBoard();
     world->press("ButtonGoToSend");
     world->type("sendPanel/InputFieldMessage", "nobody hears this");
-    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
+    forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
     NetCommon::executedRequestResponce.clear();
     world->press("ButtonSendMessageKelForumPanel");
     ASSERT_TRUE(until([&] { return usable("ButtonSendMessageKelForumPanel"); }));
@@ -189,7 +191,7 @@ TEST_F(Board, APostAnsweredWithARedirectIsNotTakenAsSent) {
     detour.Post(kBoardPath, [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(realBoard, 307); });
     const int port = detour.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { detour.listen_after_bind(); });
-    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(port));
+    forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(port));
     world->press("ButtonSendMessageKelForumPanel");
     const bool finished = until([&] { return usable("ButtonSendMessageKelForumPanel"); });
     detour.stop();
@@ -198,7 +200,7 @@ TEST_F(Board, APostAnsweredWithARedirectIsNotTakenAsSent) {
     EXPECT_TRUE(active("sendPanel"));
     EXPECT_FALSE(active("PanelViewMessages"));
     // Nothing reached the real board.
-    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(service.port()));
+    forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(service.port()));
     showBoard();
     EXPECT_TRUE(rows().empty());
 }
@@ -209,7 +211,7 @@ TEST_F(Board, AHugeListShowsTheLatestMessagesBuiltAFewRowsAFrame) {
     std::string answer;
     for (int i = 0; i < 30000; ++i) answer += "player" + std::to_string(i) + "#IT#none#1#1#1#message number " + std::to_string(i) + "\n";
     CannedBoard canned(answer);
-    net::Settings::shared().set("service.base_url", canned.baseUrl());
+    forgeon::net::Settings::shared().set("service.base_url", canned.baseUrl());
     world->press("ButtonKelForum");
     ASSERT_TRUE(until([&] { return !board().gettingDataFromWeb; }, 20000));
     int frames = 0;
@@ -245,7 +247,7 @@ TEST_F(Board, MalformedAnswersShowOnlyTheWellFormedLines) {
     };
     for (const auto& c : cases) {
         CannedBoard canned(c.answer);
-        net::Settings::shared().set("service.base_url", canned.baseUrl());
+        forgeon::net::Settings::shared().set("service.base_url", canned.baseUrl());
         showBoard();
         std::vector<std::string> names;
         for (auto* row : rows()) names.push_back(engine::controls::text(row->find("TextName")));
@@ -259,7 +261,7 @@ TEST_F(Board, AFailedFetchShowsAnEmptyList) {
     showBoard();
     ASSERT_EQ(rows().size(), 1u);
     world->press("ButtonExitKelForumPanel");
-    net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
+    forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
     showBoard();
     EXPECT_TRUE(rows().empty());
 }

@@ -17,6 +17,8 @@
 #include "shell/MainMenuController.h"
 #include "shell/MainMenuTexts.h"
 
+using forgeon::net::NetCommon;
+
 using namespace forgeon::shell;
 
 namespace menutest {
@@ -298,14 +300,14 @@ TEST_F(MainMenu, DeletingLevelsKeepsABackupAndRefusesWithoutOne) {
     answerYes();
     world->frames(1);
     ASSERT_FALSE(exists(levelFile(1)));
-    const auto backups = net::DataBackup::list();
+    const auto backups = forgeon::net::DataBackup::list();
     ASSERT_EQ(backups.size(), 1u);
-    ASSERT_TRUE(net::DataBackup::restore(backups.front()).ok());
+    ASSERT_TRUE(forgeon::net::DataBackup::restore(backups.front()).ok());
     for (int level = 0; level < 3; ++level) EXPECT_TRUE(exists(levelFile(level))) << level;
 
     // A file where the backups folder should be: no backup, so no deletion.
-    std::filesystem::remove_all(net::DataBackup::folder());
-    std::ofstream(net::DataBackup::folder()) << "in the way";
+    std::filesystem::remove_all(forgeon::net::DataBackup::folder());
+    std::ofstream(forgeon::net::DataBackup::folder()) << "in the way";
     showList();
     world->press("ButtonDeleteLevell_CAVE_0_Zombies");
     answerYes();
@@ -316,7 +318,7 @@ TEST_F(MainMenu, DeletingLevelsKeepsABackupAndRefusesWithoutOne) {
     answerYes();  // the notice's Ok
     world->frames(1);
     for (int level = 0; level < 3; ++level) EXPECT_TRUE(exists(levelFile(level))) << level;
-    std::filesystem::remove(net::DataBackup::folder());
+    std::filesystem::remove(forgeon::net::DataBackup::folder());
 }
 
 TEST_F(MainMenu, PlayIsRefusedUntilTheSavedGameHoldsTheLatestLevels) {
@@ -374,9 +376,9 @@ TEST_F(MainMenu, LogoutWipesPreferencesAndFilesAndShowsTheFirstRunForm) {
     answerYes();
     ASSERT_TRUE(reach("StartScene"));
     // The files went, but not before a backup of them was made.
-    const auto backups = net::DataBackup::list();
+    const auto backups = forgeon::net::DataBackup::list();
     ASSERT_EQ(backups.size(), 1u);
-    ASSERT_TRUE(net::DataBackup::restore(backups.front()).ok());
+    ASSERT_TRUE(forgeon::net::DataBackup::restore(backups.front()).ok());
     EXPECT_TRUE(exists(levelFile(0)));
     ASSERT_TRUE(forgeon::storage::StorageCommon::deleteFile(levelFile(0)).ok());
     EXPECT_TRUE(prefs().keys().empty());
@@ -420,12 +422,12 @@ TEST_F(MainMenu, ViewOnlyVisitsAndWebPagesGoWhereTheirButtonsSay) {
     EXPECT_FALSE(active("PanelVideoTutorials"));
     const auto& opened = rt().platform().openedUrls();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], net::Settings::shared().get("pages.web_site"));
-    EXPECT_EQ(opened[1], net::Settings::shared().get("pages.tutorial_play"));
+    EXPECT_EQ(opened[0], forgeon::net::Settings::shared().get("pages.web_site"));
+    EXPECT_EQ(opened[1], forgeon::net::Settings::shared().get("pages.tutorial_play"));
 
     world->press("ButtonMainSendEmail");
     ASSERT_EQ(opened.size(), 3u);
-    const std::string mail = "mailto:" + net::Settings::shared().get("maker.support_mail") + "?";
+    const std::string mail = "mailto:" + forgeon::net::Settings::shared().get("maker.support_mail") + "?";
     EXPECT_EQ(opened[2].rfind(mail, 0), 0u) << opened[2];
     EXPECT_NE(opened[2].find("subject=Forgeon"), std::string::npos) << opened[2];
 

@@ -36,7 +36,7 @@ public:
         auto port = service_->start();
         if (!port) throw std::runtime_error("the service did not start: " + port.error());
         port_ = port.value();
-        net::Settings::shared().set("service.base_url", baseUrl());
+        forgeon::net::Settings::shared().set("service.base_url", baseUrl());
     }
     ~LocalService() {
         service_->stop();

@@ -82,7 +82,7 @@ TEST(TranslateYandexApisSimpleAnswer, TakesTheFirstTextElement) {
 
 TEST(TranslateYandexApisSimpleService, TranslatesThroughTheLocalService) {
   testsupport::LocalService service;
-  net::Settings::shared().set("translation.key", kSecretKey);
+  forgeon::net::Settings::shared().set("translation.key", kSecretKey);
   EXPECT_EQ(TranslateYandexApisSimple::translate("ERROR Name At The Least 5 Characters...", "en", "it"),
             "ERROR Name At The Least 5 Characters...");
   EXPECT_EQ(TranslateYandexApisSimple::translate("Fish & Chips <3", "en", "de"), "Fish & Chips <3");
