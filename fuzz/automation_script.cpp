@@ -8,10 +8,10 @@
 #include "app/ScriptRunner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static app::ScriptHost host;  // the handlers never run: parsing only
-    static app::ScriptRunner runner = [] {
-        app::ScriptRunner r;
-        app::ScriptCommands::install(r, host);
+    static forgeon::app::ScriptHost host;  // the handlers never run: parsing only
+    static forgeon::app::ScriptRunner runner = [] {
+        forgeon::app::ScriptRunner r;
+        forgeon::app::ScriptCommands::install(r, host);
         return r;
     }();
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -20,7 +20,7 @@
 #include "scenes/SceneRegistration.h"
 #include "storage/CatalogueLoader.h"
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 // Reads the whole script; false with a message when it cannot be read.
@@ -123,4 +123,4 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     return runWindowed(runtime, session, host, err);
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string_view>
 
-namespace app {
+namespace forgeon::app {
 
 struct RunOptions;
 
@@ -15,4 +15,4 @@ int runApplication(int argc, char** argv, std::string_view versionLine);
 // 0 success, 1 a failed script command, 2 a bad invocation or a refused folder.
 int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -356,4 +356,4 @@ ParsedScript AutomationScript::parse(std::string_view text, const SyntaxLookup& 
     return out;
 }
 
-}  // namespace app
+}  // namespace forgeon::app

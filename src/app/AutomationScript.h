@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace app {
+namespace forgeon::app {
 
 // An object named in a script: "Name", "A/B/C" (A by name, then B and C below it), with an
 // optional "#K" suffix choosing the K-th match (counted from 1).
@@ -128,4 +128,4 @@ public:
     static std::string encodeEscapes(std::string_view text);
 };
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -6,7 +6,7 @@
 
 #include "frontend/WindowOptions.h"
 
-namespace app {
+namespace forgeon::app {
 
 CommandLineResult CommandLine::parse(const std::vector<std::string>& args) {
     std::vector<const char*> argv;
@@ -102,4 +102,4 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     return result;
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace forgeon::app {
 
 struct RunOptions {
     bool headless = false;                 // run the frame loop with no window
@@ -39,4 +39,4 @@ public:
     static CommandLineResult parse(const std::vector<std::string>& args);
 };
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <optional>
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 using forgeon::storage::OrderedDictionary;
@@ -118,4 +118,4 @@ int runDictTool(int argc, char** argv) {
     return runDictToolStreams(args, std::cin, std::cout, std::cerr);
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace forgeon::app {
 
 // `forgeon dict dump FILE` / `forgeon dict write FILE`; argv holds the words after "dict".
 // Returns the process exit status.
@@ -16,4 +16,4 @@ int runDictTool(int argc, char** argv);
 // `err` naming the file and the reason.
 int runDictToolStreams(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
-}  // namespace app
+}  // namespace forgeon::app

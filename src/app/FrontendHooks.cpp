@@ -2,7 +2,7 @@
 
 #include "editor/SpawnMarkerLabels.h"
 
-namespace app {
+namespace forgeon::app {
 
 frontend::FrontendHooks applicationFrontendHooks() {
     frontend::FrontendHooks hooks;
@@ -14,4 +14,4 @@ frontend::FrontendHooks applicationFrontendHooks() {
     return hooks;
 }
 
-}  // namespace app
+}  // namespace forgeon::app

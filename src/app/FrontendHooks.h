@@ -2,9 +2,9 @@
 // What the application tells the window (and the headless renderer) about its own data.
 #include "frontend/Frontend.h"
 
-namespace app {
+namespace forgeon::app {
 
 // Spawn markers labelled by the editor: group k shows the position of the k-th stored record.
 frontend::FrontendHooks applicationFrontendHooks();
 
-}  // namespace app
+}  // namespace forgeon::app

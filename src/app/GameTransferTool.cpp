@@ -14,7 +14,7 @@
 #include "storage/GameFileNames.h"
 #include "storage/PreferenceKeys.h"
 
-namespace app {
+namespace forgeon::app {
 namespace {
 namespace fs = std::filesystem;
 using forgeon::storage::GameFileNames;
@@ -224,4 +224,4 @@ int runGameTransferTool(const std::vector<std::string>& words, std::ostream& out
     return status;
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace forgeon::app {
 
 // `words` are the arguments after the program name, the command first. Exit 0 on success, 2
 // with one line on `err` otherwise.
@@ -21,4 +21,4 @@ int runGameTransferTool(const std::vector<std::string>& words, std::ostream& out
 // Whether `command` is one of this tool's.
 bool isGameTransferCommand(const std::string& command);
 
-}  // namespace app
+}  // namespace forgeon::app

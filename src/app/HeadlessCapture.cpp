@@ -4,7 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "frontend/Frontend.h"
 
-namespace app {
+namespace forgeon::app {
 
 HeadlessCapture::HeadlessCapture(engine::Runtime& runtime) : runtime_(runtime) {}
 
@@ -21,4 +21,4 @@ engine::Status HeadlessCapture::capture(const std::filesystem::path& file) {
     return runtime_.platform().captureScreenToFile(file);
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -14,7 +14,7 @@ namespace frontend {
 class HeadlessRenderer;
 }
 
-namespace app {
+namespace forgeon::app {
 
 class HeadlessCapture {
 public:
@@ -31,4 +31,4 @@ private:
     std::unique_ptr<frontend::HeadlessRenderer> renderer_;
 };
 
-}  // namespace app
+}  // namespace forgeon::app

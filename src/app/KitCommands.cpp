@@ -12,7 +12,7 @@
 #include "kit/CharacterDamage.h"
 #include "kit/FpsPlayer.h"
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 using Kind = ArgKind;
@@ -128,4 +128,4 @@ void KitCommands::install(ScriptRunner& r, engine::Runtime& rt) {
     });
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -11,7 +11,7 @@ class GameObject;
 class Runtime;
 }  // namespace engine
 
-namespace app {
+namespace forgeon::app {
 
 class KitCommands {
 public:
@@ -24,4 +24,4 @@ public:
     static engine::Vec3 centreOf(const engine::GameObject& object);
 };
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -7,7 +7,7 @@
 
 using namespace forgeon::ui;
 
-namespace app {
+namespace forgeon::app {
 
 void PickCommand::install(ScriptRunner& runner) {
     runner.addCommand({"pick", {{ArgKind::RestRaw, {}, "PATH"}}}, [](const ScriptCommand& c) {
@@ -24,4 +24,4 @@ void PickCommand::install(ScriptRunner& runner) {
     });
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -4,11 +4,11 @@
 
 #include "app/ScriptRunner.h"
 
-namespace app {
+namespace forgeon::app {
 
 class PickCommand {
 public:
     static void install(ScriptRunner& runner);
 };
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "net/HttpRequest.h"
 
-namespace app {
+namespace forgeon::app {
 
 RunSession::RunSession(engine::Runtime& runtime, RunLimits limits, ScriptRunner* script, std::string scriptName,
                        std::ostream& err)
@@ -90,4 +90,4 @@ int RunSession::runHeadless(engine::Runtime& runtime, RunSession& session) {
     return session.exitCode();
 }
 
-}  // namespace app
+}  // namespace forgeon::app

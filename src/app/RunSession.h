@@ -15,7 +15,7 @@ namespace engine {
 class Runtime;
 }
 
-namespace app {
+namespace forgeon::app {
 
 struct RunLimits {
     std::optional<std::int64_t> frames;
@@ -60,4 +60,4 @@ private:
     int exitCode_ = 0;
 };
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -11,7 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 using Kind = ArgKind;
@@ -266,4 +266,4 @@ void ScriptCommands::install(ScriptRunner& runner, ScriptHost& host) {
 }
 
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -15,7 +15,7 @@ namespace engine {
 class Runtime;
 }
 
-namespace app {
+namespace forgeon::app {
 
 // What the commands act on. Must outlive the runner it is installed into.
 struct ScriptHost {
@@ -34,4 +34,4 @@ public:
     static bool isBareName(std::string_view name);
 };
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -11,7 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 std::string yesNo(bool b) { return b ? "yes" : "no"; }
@@ -116,4 +116,4 @@ std::string ScriptControls::describe(const engine::GameObject& object) {
     return out;
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace app {
+namespace forgeon::app {
 
 // The outcome of acting on a control: empty when it worked, else what was found instead.
 using ControlOutcome = std::optional<std::string>;
@@ -42,4 +42,4 @@ public:
     static std::string describe(const engine::GameObject& object);
 };
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 // Adds every descendant path match of `segments[from..]` below `object` (children by exact name).
@@ -59,4 +59,4 @@ std::string ScriptObjects::pathOf(const engine::GameObject& object) {
     return path;
 }
 
-}  // namespace app
+}  // namespace forgeon::app

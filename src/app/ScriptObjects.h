@@ -12,7 +12,7 @@ class GameObject;
 class Runtime;
 }  // namespace engine
 
-namespace app {
+namespace forgeon::app {
 
 // Which objects a command may take.
 enum class MatchState {
@@ -33,4 +33,4 @@ public:
     static std::string pathOf(const engine::GameObject& object);
 };
 
-}  // namespace app
+}  // namespace forgeon::app

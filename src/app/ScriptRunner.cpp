@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace app {
+namespace forgeon::app {
 
 void ScriptRunner::addCommand(CommandSyntax syntax, Handler handler) {
     std::string name = syntax.name;
@@ -150,4 +150,4 @@ int ScriptRunner::currentLine() const {
     return commands_[std::min(next_, commands_.size() - 1)].line;
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -12,7 +12,7 @@
 
 #include "app/AutomationScript.h"
 
-namespace app {
+namespace forgeon::app {
 
 // What a handler asks of the runner after it ran.
 struct CommandStep {
@@ -82,4 +82,4 @@ private:
     std::optional<ScriptError> error_;
 };
 
-}  // namespace app
+}  // namespace forgeon::app

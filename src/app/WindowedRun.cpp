@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "frontend/Frontend.h"
 
-namespace app {
+namespace forgeon::app {
 
 int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host, std::ostream& err) {
     frontend::WindowOptions window;
@@ -34,4 +34,4 @@ int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host,
     return session.exitCode();
 }
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -7,7 +7,7 @@ namespace engine {
 class Runtime;
 }
 
-namespace app {
+namespace forgeon::app {
 
 class RunSession;
 struct ScriptHost;
@@ -15,4 +15,4 @@ struct ScriptHost;
 // Opens the window and runs until the session ends or the window closes; returns the exit status.
 int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host, std::ostream& err);
 
-}  // namespace app
+}  // namespace forgeon::app

@@ -12,8 +12,8 @@
 #include "common/BuildInfo.h"
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "dict") == 0) return app::runDictTool(argc - 2, argv + 2);
-  if (argc >= 2 && app::isGameTransferCommand(argv[1]))
-    return app::runGameTransferTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
-  return app::runApplication(argc, argv, common::versionLine("forgeon"));
+  if (argc >= 2 && std::strcmp(argv[1], "dict") == 0) return forgeon::app::runDictTool(argc - 2, argv + 2);
+  if (argc >= 2 && forgeon::app::isGameTransferCommand(argv[1]))
+    return forgeon::app::runGameTransferTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return forgeon::app::runApplication(argc, argv, common::versionLine("forgeon"));
 }

@@ -31,13 +31,13 @@ protected:
         std::filesystem::remove_all(root);
     }
     int run() {
-        app::RunOptions o;
+        forgeon::app::RunOptions o;
         o.headless = true;
         o.dataDir = (root / "data").string();
         o.configDir = (root / "config").string();
         o.deviceId = "settingsdevice0001";
         o.script = (root / "script.txt").string();
-        return app::runWithOptions(o, out, err);
+        return forgeon::app::runWithOptions(o, out, err);
     }
     std::filesystem::path root;
     std::ostringstream out, err;

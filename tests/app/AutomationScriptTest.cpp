@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 // A grammar with one command of each argument shape the runner uses.
@@ -210,4 +210,4 @@ TEST(AutomationScriptWhole, EscapesRoundTrip) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace forgeon::app

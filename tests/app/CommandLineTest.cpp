@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 CommandLineResult parseWords(std::vector<std::string> words) {
@@ -89,4 +89,4 @@ TEST(CommandLine, BadInvocationsAreRefusedWithAReason) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace forgeon::app

@@ -34,7 +34,7 @@ protected:
     Run run(std::vector<std::string> args, const std::string& input = {}) {
         std::istringstream in(input);
         std::ostringstream out, err;
-        int status = app::runDictToolStreams(args, in, out, err);
+        int status = forgeon::app::runDictToolStreams(args, in, out, err);
         return {status, out.str(), err.str()};
     }
     void writeFile(const fs::path& p, const std::string& bytes) {

@@ -46,7 +46,7 @@ protected:
         words.insert(words.end(), {"--data-dir", (root / "data").string(), "--config-dir", (root / "config").string()});
         out.str("");
         err.str("");
-        return app::runGameTransferTool(words, out, err);
+        return forgeon::app::runGameTransferTool(words, out, err);
     }
     std::vector<std::string> entries(const fs::path& archive) {
         const auto unpacked = forgeon::net::ZipArchive::unpack(archive, root / "peek");

@@ -110,9 +110,9 @@ protected:
         engine::resetClassWideState();
         std::filesystem::remove_all(root);
     }
-    app::RunOptions options(const std::string& script) {
+    forgeon::app::RunOptions options(const std::string& script) {
         std::ofstream(root / "script.txt") << script;
-        app::RunOptions o;
+        forgeon::app::RunOptions o;
         o.headless = true;
         o.dataDir = (root / "data").string();
         o.configDir = (root / "config").string();
@@ -120,10 +120,10 @@ protected:
         o.script = (root / "script.txt").string();
         return o;
     }
-    int run(const app::RunOptions& o) {
+    int run(const forgeon::app::RunOptions& o) {
         out.str("");
         err.str("");
-        return app::runWithOptions(o, out, err);
+        return forgeon::app::runWithOptions(o, out, err);
     }
     std::filesystem::path root;
     std::ostringstream out, err;
@@ -138,7 +138,7 @@ TEST_F(ProgramRun, APassingScriptExitsZeroAndAFailingOneOneWithItsLine) {
 }
 
 TEST_F(ProgramRun, BadInvocationsExitTwo) {
-    app::RunOptions missing = options("");
+    forgeon::app::RunOptions missing = options("");
     missing.script = (root / "no-such-script.txt").string();
     EXPECT_EQ(run(missing), 2);
     EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
@@ -152,7 +152,7 @@ TEST_F(ProgramRun, BadInvocationsExitTwo) {
     // A folder that holds someone else's files is never adopted as the data folder.
     std::filesystem::create_directories(root / "foreign");
     std::ofstream(root / "foreign" / "thesis.txt") << "precious";
-    app::RunOptions foreign = options("expect scene StartScene\n");
+    forgeon::app::RunOptions foreign = options("expect scene StartScene\n");
     foreign.dataDir = (root / "foreign").string();
     EXPECT_EQ(run(foreign), 2);
     EXPECT_NE(err.str().find("refusing data folder"), std::string::npos) << err.str();

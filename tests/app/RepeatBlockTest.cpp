@@ -4,7 +4,7 @@
 
 #include "app/ScriptRunner.h"
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 // A runner whose commands count and log, with a check "expect counter N" that holds once the
@@ -120,4 +120,4 @@ INSTANTIATE_TEST_SUITE_P(
         BadBlock{"repeat 1\nend now\n", 2, "unexpected 'now' after end"}));
 
 }  // namespace
-}  // namespace app
+}  // namespace forgeon::app

@@ -39,9 +39,9 @@ private:
 
 double secondsOfHeadlessRun(testsupport::TestWorld& world, std::int64_t frames) {
     std::ostringstream err;
-    app::RunSession session(world.runtime(), app::RunLimits{frames, std::nullopt}, nullptr, "", err);
+    forgeon::app::RunSession session(world.runtime(), forgeon::app::RunLimits{frames, std::nullopt}, nullptr, "", err);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(app::RunSession::runHeadless(world.runtime(), session), 0);
+    EXPECT_EQ(forgeon::app::RunSession::runHeadless(world.runtime(), session), 0);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -16,8 +16,8 @@ TEST(RunSessionLimits, AFrameOrTimeLimitEndsAPlainRunCleanly) {
                    Case{std::nullopt, 0.05, 0.1, 1}}) {
         testsupport::TestWorld world(testsupport::TestWorldOptions{c.step, false});
         std::ostringstream err;
-        app::RunSession session(world.runtime(), app::RunLimits{c.frames, c.seconds}, nullptr, "", err);
-        EXPECT_EQ(app::RunSession::runHeadless(world.runtime(), session), 0);
+        forgeon::app::RunSession session(world.runtime(), forgeon::app::RunLimits{c.frames, c.seconds}, nullptr, "", err);
+        EXPECT_EQ(forgeon::app::RunSession::runHeadless(world.runtime(), session), 0);
         EXPECT_EQ(session.framesRun(), c.ran);
         EXPECT_TRUE(err.str().empty());
     }
@@ -26,13 +26,13 @@ TEST(RunSessionLimits, AFrameOrTimeLimitEndsAPlainRunCleanly) {
 TEST(RunSessionLimits, AQuitRequestEndsTheRunAndFailsAnUnfinishedScript) {
     testsupport::TestWorld world;
     std::ostringstream err;
-    app::ScriptRunner runner;
-    runner.addCommand({"frames", {{app::ArgKind::Count, {}, "N"}}}, [](const app::ScriptCommand& c) {
+    forgeon::app::ScriptRunner runner;
+    runner.addCommand({"frames", {{forgeon::app::ArgKind::Count, {}, "N"}}}, [](const forgeon::app::ScriptCommand& c) {
         auto left = std::make_shared<std::int64_t>(c.count(0));
-        return app::CommandStep::frames([left](double) { return --*left <= 0; });
+        return forgeon::app::CommandStep::frames([left](double) { return --*left <= 0; });
     });
     ASSERT_TRUE(runner.load("frames 100\n"));
-    app::RunSession session(world.runtime(), {}, &runner, "s.txt", err);
+    forgeon::app::RunSession session(world.runtime(), {}, &runner, "s.txt", err);
     int frames = 0;
     while (session.beforeFrame()) {
         world.runtime().step();
@@ -46,19 +46,19 @@ TEST(RunSessionLimits, AQuitRequestEndsTheRunAndFailsAnUnfinishedScript) {
 
 TEST(RunSessionLimits, StoppingFromOutsideFailsOnlyAnUnfinishedScript) {
     testsupport::TestWorld world;
-    auto makeRunner = [](app::ScriptRunner& runner, const char* script) {
-        runner.addCommand({"frames", {{app::ArgKind::Count, {}, "N"}}}, [](const app::ScriptCommand& c) {
+    auto makeRunner = [](forgeon::app::ScriptRunner& runner, const char* script) {
+        runner.addCommand({"frames", {{forgeon::app::ArgKind::Count, {}, "N"}}}, [](const forgeon::app::ScriptCommand& c) {
             auto left = std::make_shared<std::int64_t>(c.count(0));
-            return app::CommandStep::frames([left](double) { return --*left <= 0; });
+            return forgeon::app::CommandStep::frames([left](double) { return --*left <= 0; });
         });
         ASSERT_TRUE(runner.load(script));
     };
     struct Case { const char* script; int frames; int exitCode; };
     for (Case c : {Case{"frames 100\n", 5, 1}, Case{"frames 2\n", 10, 0}}) {
         std::ostringstream err;
-        app::ScriptRunner runner;
+        forgeon::app::ScriptRunner runner;
         makeRunner(runner, c.script);
-        app::RunSession session(world.runtime(), {}, &runner, "w.txt", err);
+        forgeon::app::RunSession session(world.runtime(), {}, &runner, "w.txt", err);
         for (int i = 0; i < c.frames && session.beforeFrame(); ++i) {
             world.runtime().step();
             session.afterFrame(world.stepSeconds());

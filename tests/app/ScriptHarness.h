@@ -32,23 +32,23 @@ public:
     }
 
     // Parses and runs the script with the built-in commands; limits as on the command line.
-    ScriptOutcome run(const std::string& script, app::RunLimits limits = {}) {
+    ScriptOutcome run(const std::string& script, forgeon::app::RunLimits limits = {}) {
         std::ostringstream out, err;
-        app::ScriptHost host;
+        forgeon::app::ScriptHost host;
         host.runtime = &world.runtime();
         host.out = &out;
         host.dataFolder = world.dataFolder();
         host.capture = [this](const std::filesystem::path& f) { return capture_.capture(f); };
-        app::ScriptRunner runner;
-        app::ScriptCommands::install(runner, host);
+        forgeon::app::ScriptRunner runner;
+        forgeon::app::ScriptCommands::install(runner, host);
         ScriptOutcome outcome;
         if (!runner.load(script)) {
             outcome.exitCode = 2;
             outcome.err = "script:" + runner.error()->describe() + "\n";
             return outcome;
         }
-        app::RunSession session(world.runtime(), limits, &runner, "script", err);
-        outcome.exitCode = app::RunSession::runHeadless(world.runtime(), session);
+        forgeon::app::RunSession session(world.runtime(), limits, &runner, "script", err);
+        outcome.exitCode = forgeon::app::RunSession::runHeadless(world.runtime(), session);
         outcome.out = out.str();
         outcome.err = err.str();
         return outcome;
@@ -57,7 +57,7 @@ public:
     testsupport::TestWorld world;
 
 private:
-    app::HeadlessCapture capture_;
+    forgeon::app::HeadlessCapture capture_;
 };
 
 }  // namespace apptest

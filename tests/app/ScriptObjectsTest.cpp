@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 ObjectRef ref(const std::string& word) {
@@ -90,4 +90,4 @@ TEST_F(ObjectsFixture, AllMatchesAreInHierarchyOrder) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace forgeon::app

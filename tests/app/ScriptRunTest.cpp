@@ -120,7 +120,7 @@ expect text AnswerLabel Ok
 
 TEST_F(ScriptRun, WaitEndsWhileTheGameIsPaused) {
     apptest::ScriptOutcome r = h.run("expect text FrameLabel 1\npress ButtonPause\nwait 0.5\nexpect text FrameLabel 31\n",
-                                     app::RunLimits{1000, std::nullopt});
+                                     forgeon::app::RunLimits{1000, std::nullopt});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
@@ -192,7 +192,7 @@ TEST_F(ScriptRun, AMalformedScriptIsABadInvocationAndRunsNothing) {
 }
 
 TEST_F(ScriptRun, AFrameLimitEndsAWaitingScriptAsFailed) {
-    apptest::ScriptOutcome r = h.run("frames 2\nwait 10\n", app::RunLimits{30, std::nullopt});
+    apptest::ScriptOutcome r = h.run("frames 2\nwait 10\n", forgeon::app::RunLimits{30, std::nullopt});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("script:2: wait 10: the run ended"), std::string::npos) << r.err;
 }

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace app {
+namespace forgeon::app {
 namespace {
 
 // A runner with a few commands that record what ran, so the sequencing can be seen.
@@ -106,4 +106,4 @@ TEST_F(RunnerFixture, EmptyScriptSucceedsAtOnce) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace forgeon::app
