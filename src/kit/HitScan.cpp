@@ -20,10 +20,8 @@ void showTracer(engine::Vec3 origin, engine::Vec3 direction, float length) {
     constexpr float kMuzzleGap = 1.5f;
     if (length <= kMuzzleGap) return;
     const engine::Vec3 d = direction.normalized();
-    const float yaw = std::atan2(d.x, d.z) * engine::kRadToDeg;
-    const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::kRadToDeg;
     if (engine::GameObject* tracer =
-            effects::spawn(effects::kTracer, origin + d * kMuzzleGap, nullptr, engine::Quat::euler(pitch, yaw, 0)))
+            effects::spawn(effects::kTracer, origin + d * kMuzzleGap, nullptr, engine::Quat::lookRotation(d)))
         if (auto* timed = tracer->getComponent<TimedEffect>()) timed->baseScale = {1, 1, length - kMuzzleGap};
 }
 

@@ -42,7 +42,7 @@ engine::Collider& addCapsule(GameObject& o, float radius, float height, std::uin
 
 }  // namespace
 
-PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSpec>& specs) {
+PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSetup>& setups) {
     PlayerParts parts;
     parts.root = &root;
     root.setTag(names::kPlayerTag);
@@ -68,7 +68,7 @@ PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSpec>&
     gun.setTag(names::kGunTag);
     gun.transform.position = {0.22f, -0.22f, 0.45f};
     parts.weapons = &gun.addComponent<WeaponList>();
-    for (const WeaponSpec& s : specs) {
+    for (const WeaponSetup& s : setups) {
         GameObject& o = gun.createChild(s.name);
         auto& w = o.addComponent<Weapon>();
         w.magazineSize = s.magazineSize;
@@ -172,26 +172,26 @@ void KitRig::link(const PlayerParts& player, const HudParts& hud) {
     if (auto* pause = player.player->getComponent<PauseMenu>()) pause->panel = hud.pausePanel->handle();
 }
 
-EnemyAI& KitRig::buildEnemy(GameObject& root, const EnemySpec& spec) {
+EnemyAI& KitRig::buildEnemy(GameObject& root, const EnemySetup& setup) {
     addCapsule(root, 0.4f, 1.8f, engine::layers::Character);
     auto& damage = root.addComponent<CharacterDamage>();
-    damage.hitPoints = spec.hitPoints;
+    damage.hitPoints = setup.hitPoints;
     auto& agent = root.addComponent<KitAgent>();
-    agent.speed = spec.runSpeed;
+    agent.speed = setup.runSpeed;
     auto& mesh = root.addComponent<engine::NavMeshAgent>();
     mesh.radius = agent.radius;
     mesh.height = agent.height;
-    mesh.speed = spec.runSpeed;
+    mesh.speed = setup.runSpeed;
     auto& ai = root.addComponent<EnemyAI>();
-    ai.attack = spec.attack;
-    ai.pursuitRange = spec.pursuitRange;
-    ai.shootingRange = spec.shootingRange;
-    ai.huntPlayer = spec.huntPlayer;
-    ai.applySpawnModes = spec.spawned;
-    ai.runSpeed = spec.runSpeed;
-    ai.meleeDamage = spec.damage;
-    ai.shotDamage = spec.damage;
-    if (spec.attack == EnemyAttack::Shoot) {
+    ai.attack = setup.attack;
+    ai.pursuitRange = setup.pursuitRange;
+    ai.shootingRange = setup.shootingRange;
+    ai.huntPlayer = setup.huntPlayer;
+    ai.applySpawnModes = setup.spawned;
+    ai.runSpeed = setup.runSpeed;
+    ai.meleeDamage = setup.damage;
+    ai.shotDamage = setup.damage;
+    if (setup.attack == EnemyAttack::Shoot) {
         ai.attackTrigger = "attackArmed_shoot";
         ai.attackSound = "shot_assault_rifle";
     }

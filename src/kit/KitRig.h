@@ -33,7 +33,7 @@ class FpsPlayer;
 class Weapon;
 class WeaponList;
 
-struct WeaponSpec {
+struct WeaponSetup {
     std::string name;  // the object name (the catalogue name of the stuff)
     int magazineSize = 12;
     int ammunition = 0;
@@ -62,7 +62,7 @@ struct HudParts {
     engine::GameObject* touchControls = nullptr;  // nullptr without touch
 };
 
-struct EnemySpec {
+struct EnemySetup {
     EnemyAttack attack = EnemyAttack::Melee;
     float hitPoints = 100;
     float pursuitRange = 30;
@@ -77,7 +77,7 @@ struct EnemySpec {
 class KitRig {
 public:
     // Fills `root` as the player; weapons in the order given.
-    static PlayerParts buildPlayer(engine::GameObject& root, const std::vector<WeaponSpec>& weapons);
+    static PlayerParts buildPlayer(engine::GameObject& root, const std::vector<WeaponSetup>& weapons);
     // The player's interface canvas; `withTouch` adds the touch controls.
     static HudParts buildHud(engine::Runtime& runtime, bool withTouch);
     // Connects the player's pause menu to the interface's pause panel.
@@ -88,7 +88,7 @@ public:
     static bool platformHasTouch();
 
     // Fills `root` as an enemy: capsule collider, CharacterDamage, KitAgent, EnemyAI.
-    static EnemyAI& buildEnemy(engine::GameObject& root, const EnemySpec& spec);
+    static EnemyAI& buildEnemy(engine::GameObject& root, const EnemySetup& setup);
     // A pickup with a collider the get-weapon control's aim can meet.
     static Pickup& buildPickup(engine::GameObject& object, PickupKind kind, std::string weaponName, int amount);
 };

@@ -22,17 +22,6 @@ using S = CharacterAnimState;
 
 bool inStateRange(S s) { return static_cast<int>(s) >= 1 && static_cast<int>(s) <= 11; }
 
-float yawTowards(engine::Vec3 from, engine::Vec3 to) {
-    return std::atan2(to.x - from.x, to.z - from.z) * engine::kRadToDeg;
-}
-
-float lerpAngle(float a, float b, float t) {
-    float delta = std::fmod(b - a, 360.0f);
-    if (delta > 180) delta -= 360;
-    if (delta < -180) delta += 360;
-    return a + delta * engine::clamp01(t);
-}
-
 }  // namespace
 
 EnemyController::EnemyController() {
@@ -77,7 +66,8 @@ void EnemyController::update() {
     engine::GameObject& self = gameObject();
     const engine::Vec3 own = self.worldPosition(), at = target->worldPosition();
     if (smoothRotate) {
-        float yaw = lerpAngle(self.worldRotation().eulerAngles().y, yawTowards(own, at), 20 * engine::Time::deltaTime());
+        float yaw = engine::lerpAngle(self.worldRotation().eulerAngles().y, engine::yawOf(at - own),
+                                      20 * engine::Time::deltaTime());
         self.setWorldRotation(engine::Quat::euler(0, yaw, 0));
     }
     const float d = engine::Vec3::distance(own, at);

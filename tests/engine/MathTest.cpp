@@ -38,3 +38,17 @@ TEST(Math, RectContainsEdges) {
 }
 
 }  // namespace
+
+TEST(MathAngles, LerpAngleTakesTheShortWayRound) {
+    struct Case { float a, b, t, want; };
+    const Case cases[] = {{350, 10, 0.5f, 360}, {10, 350, 0.5f, 0}, {0, 90, 0.5f, 45}, {0, 90, 2, 90}, {-170, 170, 1, -190}};
+    for (const Case& c : cases) EXPECT_NEAR(engine::lerpAngle(c.a, c.b, c.t), c.want, 1e-3f) << c.a << " -> " << c.b;
+}
+
+TEST(MathAngles, LookRotationPointsForwardAlongTheDirection) {
+    const engine::Vec3 directions[] = {{0, 0, 1}, {1, 0, 0}, {-3, 2, -4}, {0.2f, -5, 1}};
+    for (engine::Vec3 d : directions) {
+        engine::Vec3 f = engine::Quat::lookRotation(d) * engine::Vec3::forward();
+        EXPECT_GT(engine::Vec3::dot(f, d.normalized()), 0.9999f) << d.x << " " << d.y << " " << d.z;
+    }
+}

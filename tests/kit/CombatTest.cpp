@@ -16,8 +16,8 @@ namespace {
 
 using engine::Vec3;
 
-kit::EnemySpec standingTarget(float hp = 100) {
-    kit::EnemySpec s;
+kit::EnemySetup standingTarget(float hp = 100) {
+    kit::EnemySetup s;
     s.hitPoints = hp;
     s.pursuitRange = 0;  // never moves
     return s;

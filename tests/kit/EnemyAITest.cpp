@@ -28,12 +28,12 @@ class EnemyModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(EnemyModes, ASpawnedEnemyTakesItsModesAtStart) {
     KitArena arena;
-    kit::EnemySpec spec;
-    spec.spawned = true;
-    spec.huntPlayer = false;
-    spec.pursuitRange = 25;  // the template's values
-    spec.shootingRange = 3;
-    engine::GameObject& e = arena.enemy("Enemy", {0, 0, 200}, spec);
+    kit::EnemySetup setup;
+    setup.spawned = true;
+    setup.huntPlayer = false;
+    setup.pursuitRange = 25;  // the template's values
+    setup.shootingRange = 3;
+    engine::GameObject& e = arena.enemy("Enemy", {0, 0, 200}, setup);
     auto* ai = e.getComponent<EnemyAI>();
     ai->enemyHuntMode = GetParam().hunt;
     ai->enemyShootMode = GetParam().shoot;
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
 class EnemyAITest : public ::testing::Test {
 protected:
     KitArena arena;
-    static kit::EnemySpec zombie(bool hunt, float pursuit = 30) {
-        kit::EnemySpec s;
+    static kit::EnemySetup zombie(bool hunt, float pursuit = 30) {
+        kit::EnemySetup s;
         s.huntPlayer = hunt;
         s.pursuitRange = pursuit;
         s.shootingRange = 2;
@@ -121,7 +121,7 @@ TEST_F(EnemyAITest, AnEnemyBehindItsBackDoesNotSeeThePlayer) {
 }
 
 TEST_F(EnemyAITest, ASoldierStopsAtItsShootingRangeAndShoots) {
-    kit::EnemySpec s;
+    kit::EnemySetup s;
     s.attack = kit::EnemyAttack::Shoot;
     s.huntPlayer = true;
     s.shootingRange = 10;
@@ -162,7 +162,7 @@ namespace {
 
 TEST(EnemyAnimation, TheStateTriggerReachesTheFiguresAnimatorAndTheLastOneIsCleared) {
     KitArena arena;
-    kit::EnemySpec s;
+    kit::EnemySetup s;
     s.huntPlayer = true;
     engine::GameObject& z = arena.enemy("Zombie", {0, 0, 6}, s);
     auto& animator = z.createChild("Figure").addComponent<engine::Animator>();
@@ -194,7 +194,7 @@ TEST(EnemyNavigation, AHunterWalksAroundAWallOnTheNavigationMesh) {
         c.size = {16, 3, 0.6f};
         c.layer = engine::layers::Obstacle;
     });
-    kit::EnemySpec s;
+    kit::EnemySetup s;
     s.huntPlayer = true;
     engine::GameObject& z = arena.enemy("Zombie", {0, 0, 16}, s);
     arena.frames(2);

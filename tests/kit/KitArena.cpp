@@ -44,12 +44,12 @@ engine::GameObject& KitArena::wall(Vec3 centre, Vec3 size) {
     return w;
 }
 
-engine::GameObject& KitArena::enemy(std::string name, Vec3 at, const kit::EnemySpec& spec) {
+engine::GameObject& KitArena::enemy(std::string name, Vec3 at, const kit::EnemySetup& setup) {
     engine::GameObject& e = rt().createObject(std::move(name));
     e.transform.position = at;
     // Facing the player's side of the arena (-Z).
     e.transform.rotation = engine::Quat::angleAxis(180, Vec3::up());
-    kit::KitRig::buildEnemy(e, spec);
+    kit::KitRig::buildEnemy(e, setup);
     return e;
 }
 

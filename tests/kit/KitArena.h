@@ -47,7 +47,7 @@ public:
 
     // A solid box (a wall, a crate) standing on the ground.
     engine::GameObject& wall(engine::Vec3 centre, engine::Vec3 size);
-    engine::GameObject& enemy(std::string name, engine::Vec3 at, const kit::EnemySpec& spec);
+    engine::GameObject& enemy(std::string name, engine::Vec3 at, const kit::EnemySetup& setup);
     // Player at a place, looking along +Z.
     void placePlayer(engine::Vec3 at);
 

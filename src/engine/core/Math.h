@@ -80,6 +80,8 @@ struct Quat {
         return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) * angleAxis(zDeg, Vec3::forward());
     }
     static Quat euler(Vec3 deg) { return euler(deg.x, deg.y, deg.z); }
+    // The rotation whose forward (+Z) axis points along `direction`, with no roll.
+    static Quat lookRotation(Vec3 direction);
     constexpr Quat operator*(Quat q) const {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
                 w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
@@ -94,6 +96,24 @@ struct Quat {
     // Euler angles in degrees (x pitch, y yaw, z roll), each in [0, 360).
     Vec3 eulerAngles() const;
 };
+
+// Degrees that turn `from` towards `to` the short way round, in (-180, 180].
+inline float deltaAngle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+// Angle a moved towards b the short way round by the fraction t (clamped to 0..1).
+inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+// Yaw in degrees of a direction in the ground plane (0 = +Z, 90 = +X).
+inline float yawOf(Vec3 direction) { return std::atan2(direction.x, direction.z) * kRadToDeg; }
+
+inline Quat Quat::lookRotation(Vec3 direction) {
+    const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    const float pitch = -std::atan2(direction.y, flat) * kRadToDeg;
+    return euler(pitch, yawOf(direction), 0);
+}
 
 inline Vec3 Quat::eulerAngles() const {
     auto wrap = [](float d) {

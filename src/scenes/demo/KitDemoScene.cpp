@@ -32,7 +32,7 @@ namespace ui = engine::ui;
 struct Enemy {
     const char* name;
     Vec3 at;
-    kit::EnemySpec spec;
+    kit::EnemySetup setup;
     const char* catalogueCode;  // the look of this catalogue enemy
     int index;
 };
@@ -93,9 +93,9 @@ void buildKitDemoScene(engine::Scene& scene) {
 
     // ---- the player ----
     GameObject& playerRoot = scene.createObject("Player");
-    kit::WeaponSpec pistol{"Pistol", 12, 24, 25, 4, 1.5f, 1.2f};
+    kit::WeaponSetup pistol{"Pistol", 12, 24, 25, 4, 1.5f, 1.2f};
     pistol.owned = true;
-    kit::WeaponSpec rifle{"Assault Rifle", 30, 0, 20, 10, 0.5f, 2.0f};
+    kit::WeaponSetup rifle{"Assault Rifle", 30, 0, 20, 10, 0.5f, 2.0f};
     rifle.shotSound = "shot_assault_rifle";
     kit::PlayerParts player = kit::KitRig::buildPlayer(playerRoot, {pistol, rifle});
     kit::KitRig::link(player, hud);
@@ -131,14 +131,14 @@ void buildKitDemoScene(engine::Scene& scene) {
     addMeshRenderer(mine.createChild("Look"), mineMesh());
 
     // ---- the enemies ----
-    kit::EnemySpec walker;  // notices the player late
+    kit::EnemySetup walker;  // notices the player late
     walker.pursuitRange = 8;
-    kit::EnemySpec rifleman;
+    kit::EnemySetup rifleman;
     rifleman.attack = kit::EnemyAttack::Shoot;
     rifleman.pursuitRange = 40;
     rifleman.shootingRange = 20;
     rifleman.damage = 4;
-    kit::EnemySpec brute;  // left alone, it hunts the player down
+    kit::EnemySetup brute;  // left alone, it hunts the player down
     brute.huntPlayer = true;
     brute.runSpeed = 3;
     brute.hitPoints = 400;
@@ -152,7 +152,7 @@ void buildKitDemoScene(engine::Scene& scene) {
         GameObject& o = scene.createObject(e.name);
         o.transform.position = e.at;
         o.transform.rotation = engine::Quat::angleAxis(180, Vec3::up());
-        kit::KitRig::buildEnemy(o, e.spec);
+        kit::KitRig::buildEnemy(o, e.setup);
         buildFigure(o.createChild("Figure"), enemyLook(e.catalogueCode));
         auto* damage = o.getComponent<kit::CharacterDamage>();
         damage->KelIdxForRespawn = e.index;

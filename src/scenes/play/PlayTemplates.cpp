@@ -37,7 +37,7 @@ namespace ui = engine::ui;
 
 struct WeaponStats {
     int code;
-    kit::WeaponSpec spec;  // name filled from the catalogue
+    kit::WeaponSetup setup;  // name filled from the catalogue
 };
 
 // Melee weapons have a magazine that never runs dry in practice and a reach of a few metres.
@@ -47,7 +47,7 @@ const std::vector<WeaponStats>& weaponStats() {
     static const std::vector<WeaponStats> stats = [] {
         auto s = [](int code, int magazine, float damage, float rate, float spread, float reload, int pellets,
                     float range) {
-            kit::WeaponSpec w;
+            kit::WeaponSetup w;
             w.magazineSize = magazine;
             w.damage = damage;
             w.fireRate = rate;
@@ -100,7 +100,7 @@ std::shared_ptr<engine::Image> discPicture(Color colour, int size) {
 }
 
 void buildPlayer(GameObject& root) {
-    std::vector<kit::WeaponSpec> specs;
+    std::vector<kit::WeaponSetup> setups;
     std::vector<int> codes;
     // The built-in clip each weapon fires with.
     static const std::pair<int, const char*> kShotSounds[] = {
@@ -108,14 +108,14 @@ void buildPlayer(GameObject& root) {
         {4, "shot_sniper_rifle"}, {5, "shot_rocket_launcher"}, {6, "swing_knife"}, {7, "swing_axe"},
         {8, "shot_bow"}, {13, "swing_knife"}};
     for (const WeaponStats& w : weaponStats()) {
-        kit::WeaponSpec spec = w.spec;
-        spec.name = stuffName(w.code);
+        kit::WeaponSetup setup = w.setup;
+        setup.name = stuffName(w.code);
         for (const auto& [code, clip] : kShotSounds)
-            if (code == w.code) spec.shotSound = clip;
-        specs.push_back(spec);
+            if (code == w.code) setup.shotSound = clip;
+        setups.push_back(setup);
         codes.push_back(w.code);
     }
-    kit::PlayerParts parts = kit::KitRig::buildPlayer(root, specs);
+    kit::PlayerParts parts = kit::KitRig::buildPlayer(root, setups);
     if (auto* camera = parts.camera->getComponent<engine::Camera>()) {
         camera->depth = 5;  // over the scene's other cameras while the player lives
         camera->farClipPlane = 600;
@@ -151,14 +151,14 @@ EnemyStats enemyStats(const storage::UserEnemiesData& enemy) {
 
 void buildEnemy(GameObject& root, const storage::UserEnemiesData& enemy) {
     const EnemyStats stats = enemyStats(enemy);
-    kit::EnemySpec spec;
-    spec.attack = stats.attack;
-    spec.hitPoints = stats.hitPoints;
-    spec.runSpeed = stats.runSpeed;
-    spec.damage = stats.damage;
-    spec.spawned = true;
-    spec.pursuitRange = 30;
-    kit::KitRig::buildEnemy(root, spec);
+    kit::EnemySetup setup;
+    setup.attack = stats.attack;
+    setup.hitPoints = stats.hitPoints;
+    setup.runSpeed = stats.runSpeed;
+    setup.damage = stats.damage;
+    setup.spawned = true;
+    setup.pursuitRange = 30;
+    kit::KitRig::buildEnemy(root, setup);
     buildFigure(root, enemyLook(enemy.EnemyCode));
     static const auto redDot = discPicture(Color{1, 0.2f, 0.15f, 1}, 16);
     root.addComponent<play::MapMarker>().markerSprite = redDot;
@@ -203,12 +203,12 @@ const std::vector<StuffLook>& stuffLooks() {
         s.code = code;
         s.name = stuffName(code);
         if (const WeaponStats* w = statsOf(code)) {
-            const bool melee = w->spec.magazineSize >= kMeleeRounds;
+            const bool melee = w->setup.magazineSize >= kMeleeRounds;
             s.pickup = kit::PickupKind::Weapon;
             s.weaponName = s.name;
-            s.pickupAmount = melee ? kMeleeRounds : w->spec.magazineSize * 3;
+            s.pickupAmount = melee ? kMeleeRounds : w->setup.magazineSize * 3;
             s.hasCartridges = !melee && stuffHasCartridges(code);
-            s.cartridgeRounds = w->spec.magazineSize * 2;
+            s.cartridgeRounds = w->setup.magazineSize * 2;
         } else if (code == 9) {
             s.pickup = kit::PickupKind::Food;
             s.pickupAmount = 60;
