@@ -12,17 +12,11 @@ using engine::Color;
 using engine::Mesh;
 using engine::Quat;
 using parts::Placement;
+using parts::at;
 using engine::Vec3;
 
 namespace {
 
-Placement at(Vec3 p, Quat r = Quat::identity(), Vec3 s = Vec3::one()) {
-    Placement t;
-    t.position = p;
-    t.rotation = r;
-    t.scale = s;
-    return t;
-}
 
 Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 

@@ -10,6 +10,15 @@ namespace forgeon::scenes::parts {
 
 using Placement = engine::MeshPlacement;
 
+// A placement from a position, an optional rotation and an optional scale.
+inline Placement at(engine::Vec3 p, engine::Quat r = engine::Quat::identity(), engine::Vec3 s = engine::Vec3::one()) {
+    Placement t;
+    t.position = p;
+    t.rotation = r;
+    t.scale = s;
+    return t;
+}
+
 void appendBox(engine::Mesh& m, engine::Vec3 size, const Placement& at, engine::Color tint);
 void appendCylinder(engine::Mesh& m, float radius, float height, int segments, const Placement& at, engine::Color tint);
 // A cone pointing up (topRadius 0) or down (bottomRadius 0); with both radii set, a cylinder of

@@ -14,19 +14,13 @@ using engine::Mesh;
 using engine::Quat;
 using engine::SharedMesh;
 using parts::Placement;
+using parts::at;
 using engine::Vec3;
 
 namespace {
 
 // ---- helpers -------------------------------------------------------------------------------------
 
-Placement at(Vec3 p, Quat r = Quat::identity(), Vec3 s = Vec3::one()) {
-    Placement t;
-    t.position = p;
-    t.rotation = r;
-    t.scale = s;
-    return t;
-}
 // Shapes that stand on Y laid along Z (barrels, handles).
 const Quat kAlongZ = Quat::euler(90, 0, 0);
 
