@@ -188,15 +188,39 @@ private:
         };
     }
 
+    // "Z", or a chord such as "Ctrl+Shift+Z": the modifiers go down before the key and come up
+    // after it, as a person's fingers do.
     CommandStep key(const ScriptCommand& c) {
-        engine::Key k = engine::keyFromName(c.text(0));
-        if (k == engine::Key::Unknown) return CommandStep::fail("unknown key '" + c.text(0) + "'");
+        std::vector<engine::Key> keys;
+        std::string_view rest = c.text(0);
+        while (true) {
+            const std::size_t plus = rest.find('+', 1);
+            const std::string_view part = rest.substr(0, plus);
+            engine::Key k = keyOrModifier(part);
+            if (k == engine::Key::Unknown) return CommandStep::fail("unknown key '" + std::string(part) + "'");
+            keys.push_back(k);
+            if (plus == std::string_view::npos) break;
+            rest = rest.substr(plus + 1);
+        }
         engine::Runtime* runtime = host_.runtime;
-        auto feed = [runtime, k](bool down) { runtime->input().queueKey(k, down); };
+        auto feed = [runtime, keys](bool down) {
+            if (down) {
+                for (engine::Key k : keys) runtime->input().queueKey(k, true);
+            } else {
+                for (auto k = keys.rbegin(); k != keys.rend(); ++k) runtime->input().queueKey(*k, false);
+            }
+        };
         const std::string& how = c.text(1);
         if (how == "tap") return tap(feed);
         feed(how == "down");
         return CommandStep::done();
+    }
+
+    static engine::Key keyOrModifier(std::string_view name) {
+        if (name == "Ctrl") return engine::Key::LeftControl;
+        if (name == "Shift") return engine::Key::LeftShift;
+        if (name == "Alt") return engine::Key::LeftAlt;
+        return engine::keyFromName(name);
     }
 
     CommandStep button(const ScriptCommand& c) {

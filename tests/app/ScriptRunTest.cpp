@@ -65,6 +65,16 @@ expect text KeyLabel J down 2
 key J up
 frames 1
 expect text KeyLabel J up 2
+key Alt+Shift+J down
+frames 1
+expect text KeyLabel Alt+Shift+J down 3
+key Alt+Shift+J up
+frames 1
+expect text KeyLabel J up 3
+key J down
+frames 1
+expect text KeyLabel J down 4
+key J up
 button Fire tap
 expect text KeyLabel Fire up 1
 button Fire down
@@ -180,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptFailure, ::testing::Values(
     FailureCase{"select ButtonCount 0", 1, "no drop-down"},
     FailureCase{"type ButtonCount x", 1, "no text field"},
     FailureCase{"key Banana tap", 1, "unknown key 'Banana'"},
+    FailureCase{"key Ctrl+Banana tap", 1, "unknown key 'Banana'"},
+    FailureCase{"key Ctrl+ tap", 1, "unknown key ''"},
     FailureCase{"button Fire tap\nexpect text KeyLabel Fire down 1", 2, "found \"Fire up 1\""},
     FailureCase{"dump Nothing", 1, "no object"},
     FailureCase{"expect text ModalPanel/Button9 x", 1, "no object 'ModalPanel/Button9'"}));

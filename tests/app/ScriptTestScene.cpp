@@ -54,7 +54,10 @@ public:
         ++framesSeen;
         frameLabel->setText(std::to_string(framesSeen));
         const engine::Input& in = runtime().input();
-        if (in.getKeyDown(engine::Key::J)) keyLabel->setText("J down " + std::to_string(++jDown));
+        if (in.getKeyDown(engine::Key::J)) {
+            const bool alt = in.getKey(engine::Key::LeftAlt), shift = in.getKey(engine::Key::LeftShift);
+            keyLabel->setText(std::string(alt ? "Alt+" : "") + (shift ? "Shift+" : "") + "J down " + std::to_string(++jDown));
+        }
         if (in.getKeyUp(engine::Key::J)) keyLabel->setText("J up " + std::to_string(++jUp));
         if (in.getButtonDown("Fire")) keyLabel->setText("Fire down " + std::to_string(++fireDown));
         if (in.getButtonUp("Fire")) keyLabel->setText("Fire up " + std::to_string(++fireUp));
