@@ -2,6 +2,8 @@
 // unlocked; and starting the level a tile shows.
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
@@ -50,7 +52,11 @@ void RealGameMainMenu::popolateLevelsList() {
                          GameDataOnRealGame::totalLevelsInGame);
         }
     }
-    const int total = GameDataOnRealGame::totalLevelsInGame;
+    if (GameDataOnRealGame::totalLevelsInGame > kMostLevelsListed) {
+        spdlog::warn("released game: the level count {} is past any game's; {} listed",
+                     GameDataOnRealGame::totalLevelsInGame, kMostLevelsListed);
+    }
+    const int total = std::min(GameDataOnRealGame::totalLevelsInGame, kMostLevelsListed);
     if (engine::GameObject* panel = PanelGoToLevels.get())
         engine::controls::setText(panel->find(kLevelCountField), std::to_string(total));
 

@@ -126,8 +126,9 @@ void RealGameMainMenu::showGame(const GameIdentity& game) {
     }
     auto dictionary = StorageCommon::ReadDictionaryFromFile(packageFileOf(game));
     if (!dictionary) {
-        spdlog::error("released game: the game package cannot be read: {}", dictionary.error());
+        // The page still shows what it can; the player learns why there are no levels.
         dictionaryGameData.clear();
+        tellFailure("The Game Cannot Be Read: " + dictionary.error());
     } else {
         dictionaryGameData = std::move(*dictionary);
     }
@@ -243,24 +244,23 @@ engine::Task RealGameMainMenu::tellGameNotFoundAndLeave() {
 
 void RealGameMainMenu::unpackDeliveredGame() {
     if (!gameDataScriptable) {
-        tellUnpackFailure("the catalogue is missing");
+        tellFailure("The Game Cannot Be Installed: the catalogue is missing");
         return;
     }
     // The catalogue is shared by the scenes; its delivered game is the one part filled at run time.
     auto unpacked = DeliveredGame::unpack(gameDataScriptable->downloadedGameData, runtime().resources());
     if (!unpacked) {
-        tellUnpackFailure(unpacked.error());
+        tellFailure("The Game Cannot Be Installed: " + unpacked.error());
         return;
     }
     // The next start finds the package and shows the game.
     engine::loadScene(SceneNames::ReleasedGameMenu);
 }
 
-void RealGameMainMenu::tellUnpackFailure(const std::string& why) {
-    spdlog::error("released game: the game cannot be installed: {}", why);
+void RealGameMainMenu::tellFailure(const std::string& message) {
+    spdlog::error("released game: {}", message);
     if (ui::ModalPanelController* panel = modalPanelController.get())
-        panel->showModalPanel(panel->ErrorIcon, "Error!", "The Game Cannot Be Installed: " + why, ui::ModalPanelShowMode::Ok,
-                              false, "");
+        panel->showModalPanel(panel->ErrorIcon, "Error!", message, ui::ModalPanelShowMode::Ok, false, "");
 }
 
 }  // namespace forgeon::released

@@ -33,6 +33,8 @@ public:
     static constexpr const char* kGameNotFoundText =
         "Game To Play Not Found, Before Test Complete Game You Must Save It...";
     static constexpr float kBackAfterNotFoundSeconds = 6.0f;
+    // More tiles than any game has levels: a damaged level count cannot make the list endless.
+    static constexpr int kMostLevelsListed = 1000;
 
     // ---- authored with the scene ----
     engine::ObjectHandle PanelCommandsStandAlone;  // keyboard and mouse help
@@ -82,7 +84,7 @@ private:
     void showIcon();
     engine::Task tellGameNotFoundAndLeave();
     void unpackDeliveredGame();
-    void tellUnpackFailure(const std::string& why);
+    void tellFailure(const std::string& message);
     void openTrimmed(const std::string& address) const;
     void showCommandsHelp();
     void playGame();

@@ -70,19 +70,23 @@ void frontPage(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) {
     menu.ButtonBackMainMenu = &coloredButton(canvas, "ButtonBackMainMenu", "Back", {1110, 14, 150, 44}, ctl, kButtonColor);
 }
 
+// A help panel over a dimmed page: the panel object is the whole layer, so hiding it hides both.
 GameObject& helpPanel(GameObject& canvas, std::string name, std::string_view title, std::string_view text,
                       std::string closeName, GameObject* ctl) {
-    GameObject& p = panel(canvas, std::move(name), {240, 150, 800, 420}, kHelpColor);
-    label(p, "TextCommandsTitle", title, {32, 20, 600, 44}, 28, kTitleColor);
-    label(p, "TextCommandsInfo", text, {32, 80, 736, 250}, 20);
-    coloredButton(p, std::move(closeName), "Close", {628, 348, 140, 48}, ctl, kButtonColor);
-    p.setActive(false);
-    return p;
+    GameObject& layer = panel(canvas, std::move(name), {0, 0, 1280, 720}, engine::Color{0, 0, 0, 0.6f});
+    GameObject& p = panel(layer, "PanelCommandsCard", {290, 150, 700, 420}, kHelpColor);
+    label(p, "TextCommandsTitle", title, {32, 24, 600, 44}, 28, kTitleColor);
+    label(p, "TextCommandsInfo", text, {32, 88, 636, 240}, 21).getComponent<engine::Label>()->alignment =
+        engine::TextAlign::UpperLeft;
+    coloredButton(p, std::move(closeName), "Close", {528, 348, 140, 48}, ctl, kButtonColor);
+    layer.setActive(false);
+    return layer;
 }
 
 void commandPanels(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) {
     menu.StandAloneCommandsInfo =
-        "W A S D: move\nMouse: look around\nLeft mouse button: fire\nE: take a weapon\nSpace: jump\nEscape: pause";
+        "W A S D: move\nShift: run\nMouse: look around\nLeft mouse button: fire\nR: reload\nG: throw a grenade\n"
+        "E: take a weapon\nSpace: jump\nEscape: pause";
     menu.PanelCommandsStandAlone = &helpPanel(canvas, "PanelCommandsStandAlone", "Keyboard And Mouse",
                                               menu.StandAloneCommandsInfo, "ButtonExitFromCommandInfo", ctl);
     menu.PanelCommandsMobile = &helpPanel(

@@ -2,6 +2,8 @@
 // (the maker's own saved game) and in released mode (a delivered game unpacked on first start).
 #include "MenuFixture.h"
 
+#include <fstream>
+
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
@@ -178,6 +180,17 @@ TEST_F(RealGameMenu, AnEmptyDescriptionHidesItsPanelAndNoFileShowsTheGameName) {
     saveText("gameDescription", "");
     openFrontPage();
     EXPECT_FALSE(active("ImageGameDescription"));
+}
+
+TEST_F(RealGameMenu, ADamagedPackageSaysSoAndListsNoLevel) {
+    storeProfile();
+    // Sixteen pairs announced, two bytes given.
+    std::ofstream(world->dataFolder() / packageFile(), std::ios::binary) << std::string("\x10\0\0\0ab", 6);
+    openFrontPage();
+    EXPECT_TRUE(active("ModalPanel"));
+    EXPECT_EQ(question().rfind("The Game Cannot Be Read: ", 0), 0u) << question();
+    showLevels();
+    EXPECT_TRUE(tiles().empty());
 }
 
 TEST_F(RealGameMenu, IconFollowsTheIconCode) {
