@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <exception>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
@@ -179,7 +180,14 @@ engine::Task MainMenuController::executeCompiledRequest() {
     const std::string game = pref(Keys::GAME_NAME);
     // Before the six hours are taken: a game that cannot be built must not cost the player them.
     if (const GameChecker& checker = gameChecker()) {
-        const std::vector<std::string> faults = checker(dataFolder, uid, game);
+        std::vector<std::string> faults;
+        try {
+            faults = checker(dataFolder, uid, game);
+        } catch (const std::exception& e) {
+            // A game that cannot be checked is not sent either.
+            spdlog::error("compiled request: the game checker failed: {}", e.what());
+            faults = {std::string("the game could not be checked: ") + e.what()};
+        }
         if (!faults.empty()) {
             failCompiledRequest(Texts::gameFaults(faults));
             co_return;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "common/TestSmtpServer.h"
 #include "engine/ui/Label.h"
@@ -348,6 +349,14 @@ TEST_F(RequestPanel, TheCheckersFaultsAreListedAndNothingIsSentNorTheSixHoursTak
     expectNothingSent();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls.front(), engine::Folders::dataFolder().string() + "|" + kUid + "|" + kGame);
+
+    // A checker that breaks down sends nothing either.
+    setGameChecker([](const std::filesystem::path&, const std::string&, const std::string&) -> std::vector<std::string> {
+        throw std::runtime_error("level 0 cannot be read");
+    });
+    send();
+    EXPECT_EQ(message(), std::string(Texts::kGameFaults) + "\nthe game could not be checked: level 0 cannot be read");
+    expectNothingSent();
 
     // Mended, the same request goes through.
     setGameChecker([](const std::filesystem::path&, const std::string&, const std::string&) { return std::vector<std::string>{}; });
