@@ -140,6 +140,8 @@ private:
     // Gives requests recorded before jobs existed a job each.
     Status addMissingBuildJobs();
     Result<std::vector<BuildJob>> selectBuildJobs(std::optional<std::int64_t> id);
+    // Whether a query of the jobs finds a row (true when it cannot tell, so the caller tries).
+    bool anyBuildJob(const char* sql, const std::string& platform);
     // Runs one update of the jobs inside a batch; `update` returns false when its statement failed.
     Status updateJob(const std::function<bool()>& update);
 

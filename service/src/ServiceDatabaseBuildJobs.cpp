@@ -140,8 +140,18 @@ Status ServiceDatabase::updateJob(const std::function<bool()>& update) {
     return result;
 }
 
+bool ServiceDatabase::anyBuildJob(const char* sql, const std::string& platform) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, statements_, sql);
+    if (!st.prepared() || (!platform.empty() && !st.bindText(1, platform))) return true;  // let the write report it
+    return st.step() != SQLITE_DONE;
+}
+
 Result<std::optional<BuildJob>> ServiceDatabase::claimBuildJob(const std::string& platform, const std::string& worker) {
     using R = Result<std::optional<BuildJob>>;
+    // Idle workers look often; a read keeps them from syncing an empty write each time.
+    if (!anyBuildJob("SELECT 1 FROM build_jobs WHERE state = 'queued' AND platform = ?1 LIMIT 1", platform))
+        return R::success(std::nullopt);
     std::optional<std::int64_t> claimed;
     const auto status = updateJob([&] {
         // One statement picks and takes the job, so no other worker sees it queued in between.
@@ -208,6 +218,7 @@ Result<int> ServiceDatabase::recoverBuildJobs(const std::string& worker) {
 
 Result<std::optional<BuildJob>> ServiceDatabase::claimBuildMail() {
     using R = Result<std::optional<BuildJob>>;
+    if (!anyBuildJob("SELECT 1 FROM build_jobs WHERE mail_due = 1 LIMIT 1", {})) return R::success(std::nullopt);
     std::optional<std::int64_t> claimed;
     const auto status = updateJob([&] {
         Statement st(db_, statements_,
