@@ -1,5 +1,6 @@
 #include "BuildFixture.h"
 #include "BuildPages.h"
+#include "common/TestSmtpServer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -262,6 +263,31 @@ TEST_F(BuildWorkerTest, ABuildCutShortByAStopIsBuiltAfterTheRestart) {
     const auto done = ended(id);
     EXPECT_EQ(done.state, BuildState::Ready);
     EXPECT_EQ(done.bundle, "Hang-linux-x86_64.tar.gz");
+}
+
+TEST_F(BuildWorkerTest, TheSecondMailGoesThroughTheMailServerWhenOneIsSet) {
+    TestSmtpServer::Options account;
+    account.user = "support@forgeon.example";
+    account.password = "smtp-secret-42";
+    TestSmtpServer server(folder_.path(), account);
+    settings_.smtp.host = "127.0.0.1";
+    settings_.smtp.port = server.port();
+    settings_.smtp.user = account.user;
+    settings_.smtp.password = account.password;
+    settings_.smtp.caFile = server.caFile();
+    settings_.smtp.timeout = std::chrono::milliseconds(5000);
+
+    ended(uploadAndRequest("Castle"));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mailFor("Castle")->status == OutboxStatus::Kept && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(mailFor("Castle")->status, OutboxStatus::Sent);
+    const auto sessions = server.sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_TRUE(sessions[0].tlsStarted);
+    EXPECT_EQ(sessions[0].recipients, std::vector<std::string>{"<maker@example.com>"});
+    EXPECT_NE(sessions[0].data.find("Subject: ForgeonNew Compiled Game Ready For : Castle"), std::string::npos)
+        << sessions[0].data;
 }
 
 } // namespace
