@@ -47,9 +47,13 @@ std::string BuildPages::stateText(const BuildJob& job) {
 }
 
 std::string BuildPages::statusPage(const std::string& baseUrl, const BuildJob& job) {
-    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Build request " +
-                       std::to_string(job.id) + "</title></head><body>\n<h1>Build request " + std::to_string(job.id) +
-                       "</h1>\n<table>\n";
+    // A page of a job that is still moving reloads itself, so a player can leave it open.
+    const bool moving =
+        job.state == BuildState::Queued || job.state == BuildState::Checking || job.state == BuildState::Building;
+    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">";
+    if (moving) page += "<meta http-equiv=\"refresh\" content=\"15\">";
+    page += "<title>Build request " + std::to_string(job.id) + "</title></head><body>\n<h1>Build request " +
+            std::to_string(job.id) + "</h1>\n<table>\n";
     const auto row = [&page](const char* label, const std::string& value) {
         page += "<tr><th>";
         page += label;

@@ -114,7 +114,8 @@ TEST_F(BuildWorkerTest, LinuxRequestIsBuiltServedListedAndMailed) {
 
     const auto page = get(pathOf(entry["status"]));
     EXPECT_EQ(page.status, 200);
-    EXPECT_NE(page.body.find("ready"), std::string::npos);
+    EXPECT_NE(page.body.find("<td>ready</td>"), std::string::npos);
+    EXPECT_EQ(page.body.find("refresh"), std::string::npos);
     EXPECT_NE(page.body.find("href=\"" + bundleAddress + "\""), std::string::npos) << page.body;
 
     const auto mail = mailFor("Castle");
@@ -238,6 +239,10 @@ TEST_F(BuildWorkerTest, WithoutARunnableBuilderLinuxRequestsStayQueued) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(job(id)->state, BuildState::Queued);
     EXPECT_FALSE(mailFor("Castle"));
+    // Its page says so and reloads itself until the job ends.
+    const auto page = get(std::string(BuildPages::buildsPath) + std::to_string(id)).body;
+    EXPECT_NE(page.find("<td>queued</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("http-equiv=\"refresh\""), std::string::npos) << page;
 }
 
 TEST_F(BuildWorkerTest, ABuildCutShortByAStopIsBuiltAfterTheRestart) {
