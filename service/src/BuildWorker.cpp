@@ -206,7 +206,8 @@ void BuildWorker::finishRun(const BuildJob& job, const ChildOutcome& outcome, co
             if (faults.size() > keptFaultLines) faults.resize(keptFaultLines);
             if (faults.empty()) faults.push_back("the game checker refused the game without naming a fault");
         } else if (outcome.code == 2) {
-            faults.push_back("the archive " + job.dataFileName + " could not be read");
+            // A bad invocation (names the builder cannot use) or an archive it cannot read or refuses.
+            faults.push_back("the builder refused the request or its archive " + job.dataFileName);
             for (auto& line : messageLines(outcome.err, archive, job.dataFileName, folder)) faults.push_back(line);
         } else if (outcome.code == 3) {
             state = BuildState::Waiting;

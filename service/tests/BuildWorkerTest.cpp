@@ -134,7 +134,7 @@ TEST_F(BuildWorkerTest, EveryWayABuildGoesWrongEndsFailedWithAClearLineAndAMail)
         {"Faulty",
          {"level 1: enemy record 3 stands on position 7, which VolcanoScene lacks",
           "level 2: the level file is missing"}},
-        {"Unreadable", {"the archive uid7_Unreadable_KelCompressed.zip could not be read",
+        {"Unreadable", {"the builder refused the request or its archive uid7_Unreadable_KelCompressed.zip",
                         "cannot read uid7_Unreadable_KelCompressed.zip: not a zip archive"}},
         {"Crash", {"the builder crashed (signal 11"}},
         {"Hang", {"the builder took longer than 2 seconds and was stopped"}},
