@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorControls.h"
 #include "storage/GameData.h"
 #include "storage/PlayContext.h"
@@ -25,6 +26,18 @@ std::string withoutTrailingTerminators(std::string text) {
 }
 
 // A line-list entry cannot hold a line break; the introduction is one line.
+// The name of a game text as the person knows it, for the undo notice.
+std::string_view gameTextLabel(GameFileNames::GameWide file) {
+    switch (file) {
+        case GameFileNames::GameWide::Description: return "Game description";
+        case GameFileNames::GameWide::WebUrl: return "Web site";
+        case GameFileNames::GameWide::SupportMail: return "Support e-mail";
+        case GameFileNames::GameWide::FacebookPage: return "Facebook page";
+        case GameFileNames::GameWide::TwitterPage: return "Twitter page";
+        default: return "Game text";
+    }
+}
+
 std::string asOneLine(std::string text) {
     text = withoutTrailingTerminators(std::move(text));
     for (char& c : text)
@@ -123,6 +136,8 @@ void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameO
 
 void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std::vector<engine::Toggle*>& switches,
                                                                       int level) {
+    // The switches show what the file holds; their change events must not write it back.
+    EditHistory::ReadOnlyRefresh restoring;
     const std::string levelFile = files::levelFileName(level);
     bool sawMinesWeapon = false;
     bool sawBarrelWeapon = false;
@@ -158,6 +173,7 @@ void KelGameSavedDataController::saveGameText(engine::GameObject* field, forgeon
     if (!field) return;
     const std::string text = withoutTrailingTerminators(controls::text(field));
     if (text.empty()) return;  // an emptied field keeps the stored text
+    EditHistory::PersonAction action(std::string(gameTextLabel(file)));
     files::saveText(files::gameFileName(file), text);
 }
 
@@ -183,6 +199,7 @@ void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* fie
     if (text.empty()) return;
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
     const std::string key = LevelFileKeys::introKey(GameData::workingOnLevelNumber);
+    EditHistory::PersonAction action("Level introduction");
     files::EntryChange change{.add = {key + text}};
     if (std::string existing = files::firstEntryContaining(introFile, key); !existing.empty())
         change.removeEqual.push_back(std::move(existing));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorColorText.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -79,15 +80,19 @@ void MainGameController::setToggleGameIcon() {
 void MainGameController::onToggleGameIconChange(engine::GameObject* toggleObject) {
     engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
+    EditHistory::PersonAction action("Game icon");
     const std::string code = NameFields::field(objectName(toggleObject), '_', 1);
     int value = 0;
     if (!NameFields::wholeNumber(code, value)) return;
     GameData::workingGameIconIdx = value;
     if (controls::isOn(sw)) files::saveText(files::gameFileName(files::GameWide::IconCode), code);
+    refreshHeaderIcon();
 }
 
 void MainGameController::saveScene(bool thenExit) {
     if (thenExit) return;
+    // The summary completes the level file and the icon file; no step of the person's.
+    EditHistory::AutomaticWrites automatic;
     hide(PanelSceneSettings);
     hide(PanelPlayerCharacterChoice);
     hide(BasicGameCharacterPositions);
@@ -176,9 +181,18 @@ std::string MainGameController::getSceneTypeFromLevelFile(const std::string& fil
 }
 
 void MainGameController::executeSaveGameDataToFile() {
+    if (!writeGamePackage()) return;
+    sceneToLoad(std::string(SceneNames::MainMenu));
+}
+
+bool MainGameController::writeGamePackage() {
     // The button is disabled when the summary refused the game; a direct call is refused too.
-    if (!GameData::canSaveTheGame) return;
-    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
+    if (!GameData::canSaveTheGame) return false;
+    {
+        EditHistory::AutomaticWrites automatic;
+        if (auto* saved = savedData())
+            saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
+    }
     // A package that could not be written is no save: the player stays in the editor and is told,
     // and the earlier package (if any) is still the one on disk.
     const engine::Status written =
@@ -186,9 +200,10 @@ void MainGameController::executeSaveGameDataToFile() {
     if (!written) {
         spdlog::error("editor: the game package could not be written: {}", written.error());
         showNotice("Save Failed", "The Game Could Not Be Saved: " + written.error(), NoticeIcon::Error);
-        return;
+        return false;
     }
-    sceneToLoad(std::string(SceneNames::MainMenu));
+    refreshSavedLight();
+    return true;
 }
 
 }  // namespace forgeon::editor
