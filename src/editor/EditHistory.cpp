@@ -88,6 +88,7 @@ EditHistory::PersonAction::~PersonAction() {
     if (--s.personDepth > 0 || !s.journal || !s.journal->stepOpen()) return;
     if (auto written = s.journal->commitStep(); !written && onProblem)
         onProblem("The undo history could not be saved: " + written.error());
+    changed();  // the undo button becomes usable with the step
 }
 
 EditHistory::ReadOnlyRefresh::ReadOnlyRefresh() { ++state().readOnlyDepth; }
