@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "editor/AddressCheck.h"
+#include "engine/core/GameObject.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorControls.h"
 #include "storage/GameData.h"
@@ -26,6 +28,9 @@ std::string withoutTrailingTerminators(std::string text) {
 }
 
 // A line-list entry cannot hold a line break; the introduction is one line.
+// The colour of a general-settings caption that has nothing to report.
+constexpr engine::Color kCaptionColor{0.95f, 0.95f, 0.95f, 1};
+
 // The name of a game text as the person knows it, for the undo notice.
 std::string_view gameTextLabel(GameFileNames::GameWide file) {
     switch (file) {
@@ -173,8 +178,21 @@ void KelGameSavedDataController::saveGameText(engine::GameObject* field, forgeon
     if (!field) return;
     const std::string text = withoutTrailingTerminators(controls::text(field));
     if (text.empty()) return;  // an emptied field keeps the stored text
-    EditHistory::PersonAction action(std::string(gameTextLabel(file)));
-    files::saveText(files::gameFileName(file), text);
+    {
+        EditHistory::PersonAction action(std::string(gameTextLabel(file)));
+        files::saveText(files::gameFileName(file), text);
+    }
+    // The text is stored as typed; an address the released game could not open is said at once,
+    // and the field's caption stays red until it is one.
+    std::string problem;
+    if (file == GameFileNames::GameWide::SupportMail)
+        problem = mailAddressProblem(text);
+    else if (file == GameFileNames::GameWide::WebUrl || file == GameFileNames::GameWide::FacebookPage ||
+             file == GameFileNames::GameWide::TwitterPage)
+        problem = webAddressProblem(text);
+    controls::setColor(childNamed(field->parent(), "Text" + objectName(field)),
+                       problem.empty() ? kCaptionColor : engine::Color::red());
+    if (!problem.empty() && showLine) showLine(problem);
 }
 
 void KelGameSavedDataController::onGameDescriptionEndEdit(engine::GameObject* field) {

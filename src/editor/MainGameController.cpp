@@ -79,6 +79,7 @@ KelGameSavedDataController* MainGameController::savedData() {
         saved->askQuestion = [this](WaitingForMessageType about, const std::string& title, const std::string& message) {
             askQuestion(about, title, message);
         };
+        saved->showLine = [this](const std::string& line) { showEditorNotice(line); };
     }
     return saved;
 }
@@ -275,6 +276,7 @@ void MainGameController::onButtonSetPlayerToUse() {
     // Cleared before the restore, so switches the restore turns on never open the question.
     activatePanleCartrige = false;
     if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
+    markChosenCharacter();
     if (cartridgeDelayTask_) stopCoroutine(cartridgeDelayTask_);
     cartridgeDelayTask_ = startCoroutine(reopenCartridgeQuestionLater());
 }

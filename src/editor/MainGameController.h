@@ -138,6 +138,8 @@ public:
     void showEditorNotice(const std::string& text);
     // The header's picture of the icon chosen in the general settings.
     void refreshHeaderIcon();
+    // The chosen character's button carries the chosen mark, the others none.
+    void markChosenCharacter();
 
     // Shows an ok-only notice; it answers nothing, so no pending question is acted on.
     void showNotice(const std::string& title, const std::string& message, NoticeIcon icon);

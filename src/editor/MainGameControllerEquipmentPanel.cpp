@@ -133,7 +133,22 @@ void MainGameController::ButtonsGotPlayerToUseChoice(engine::GameObject* pressed
                pictureNamed(character->CharacterImage));
     workingGameLevelData.currentPlayerImage = character->CharacterImage;
     workingGameLevelData.currentSelectedPlayerCode = code;
+    markChosenCharacter();
     hide(PanelPlayerCharacterChoice);
+}
+
+void MainGameController::markChosenCharacter() {
+    engine::GameObject* panel = PanelPlayerCharacterChoice.get();
+    if (!panel) return;
+    for (std::size_t i = 0; i < panel->childCount(); ++i) {
+        engine::GameObject& child = panel->child(i);
+        engine::GameObject* mark = childNamed(&child, "ImageChosen");
+        if (!mark) continue;
+        const bool chosen = !workingGameLevelData.currentSelectedPlayerCode.empty() &&
+                            controls::text(childNamed(&child, "CharacterCode")) ==
+                                workingGameLevelData.currentSelectedPlayerCode;
+        controls::show(mark, chosen);
+    }
 }
 
 void MainGameController::onGenericToggleChange(engine::GameObject* toggleObject) {

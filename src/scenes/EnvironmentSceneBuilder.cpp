@@ -79,9 +79,12 @@ void buildEnemyChoiceItem(GameObject& root) {
     envui::autoFindController(useIt);
 }
 
+// The editor grows a row to its wrapped text, and shows what a coded entry means below it.
 void buildSummaryRow(GameObject& root) {
     envui::setBox(root, {0, 0, 600, 26});
     envui::label(root, "TextData", "", {4, 0, 592, 26}, 16);
+    GameObject& meaning = envui::label(root, "TextDataMeaning", "", {20, 26, 576, 22}, 14, Color{0.72f, 0.84f, 1.0f, 1});
+    meaning.setActive(false);
 }
 
 // ===================================================================== editing canvas parts
@@ -222,6 +225,9 @@ void buildPlayerPanel(GameObject& canvas, Editor& ed) {
                                       {x, 422, 180, 44}, ed.controller, "ButtonsGotPlayerToUseChoice");
         GameObject& code = envui::label(b, "CharacterCode", character.CharacterCode, {0, 0, 1, 1}, 1);
         code.setActive(false);
+        // Shown under the character the person chose.
+        GameObject& chosenMark = envui::image(b, "ImageChosen", {0, 46, 180, 6}, Color{1.0f, 0.78f, 0.2f, 1});
+        chosenMark.setActive(false);
         x += 192;
     }
     GameObject& chosen = envui::rawImage(panel, "RawImagePlayerPosition", {16, 480, 110, 110});
@@ -279,11 +285,18 @@ void buildSceneSettings(GameObject& canvas, Editor& ed) {
     ed.main->PanelSetSkyBox = &sky;
     envui::label(sky, "TextSkyTitle", "Sky", {16, 8, 300, 32}, 22);
     std::vector<GameObject*> skySwitches;
+    // What each sky looks like, in words and in a small picture beside its switch.
+    constexpr std::array<std::string_view, 7> kSkyCaptions = {"Clear morning", "Bright day",  "Overcast",
+                                                              "Sunset",        "Violet dusk", "Storm",
+                                                              "Moonlit night"};
     for (int i = 0; i < 7; ++i) {
         const std::string name = "Toggle_" + std::to_string(i);
-        skySwitches.push_back(&envui::toggle(sky, name, std::string(kSkyNames[static_cast<std::size_t>(i)]),
-                                             {16, 56 + 44.0f * static_cast<float>(i), 320, 36}, false,
-                                             ed.controller, {"onTogleSkyBoxChange"}));
+        GameObject& sw = envui::toggle(sky, name, kSkyCaptions[static_cast<std::size_t>(i)],
+                                       {16, 56 + 44.0f * static_cast<float>(i), 320, 36}, false, ed.controller,
+                                       {"onTogleSkyBoxChange"});
+        GameObject& picture = envui::rawImage(sw, "RawImageSkyPreview", {328, 0, 64, 36});
+        envui::showPicture(picture, editor::pictureNamed("sky_" + std::to_string(i)));
+        skySwitches.push_back(&sw);
     }
     // No sky is on before the scene restores the level's sky; afterwards one always is.
     envui::groupToggles(skySwitches, true);
