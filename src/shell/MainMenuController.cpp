@@ -158,11 +158,9 @@ void MainMenuController::ButtonsClickManagement(engine::GameObject* pressed) {
         {"ButtonTutorial", [](MainMenuController& m) { engine::controls::show(m.PanelVideoTutorials.get(), true); }},
         {"ButtonBackToMainFromTutorials", [](MainMenuController& m) { engine::controls::show(m.PanelVideoTutorials.get(), false); }},
         {"ButtonKelForum", [](MainMenuController& m) { engine::controls::show(m.PanelKelForum.get(), true); }},
-        // The compiled-game request and the released-game test run are not offered yet: their
-        // panel opens and closes, the request itself does nothing.
-        {"ButtonRequestCompiledGame", [](MainMenuController& m) { engine::controls::show(m.PagelRequestCompiled.get(), true); }},
+        {"ButtonRequestCompiledGame", [](MainMenuController& m) { m.openCompiledRequestPanel(); }},
         {"ButtonExitFromRequestCompiled", [](MainMenuController& m) { engine::controls::show(m.PagelRequestCompiled.get(), false); }},
-        {"ButtonRequestCompiled", [](MainMenuController&) { spdlog::info("main menu: compiled-game requests are not available yet"); }},
+        {"ButtonRequestCompiled", [](MainMenuController& m) { m.startCompiledRequest(); }},
         {"ButtonExitFromMacExtraInfo",
          [](MainMenuController& m) { engine::controls::show(m.compiledRequestData.MACExtraInfoPanel.get(), false); }},
         {"ButtonExitFromAndroidExtraInfo",
