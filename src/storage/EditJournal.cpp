@@ -68,6 +68,13 @@ bool pruneStep(JournalStep& step) {
     return step.files.empty();
 }
 
+std::size_t bytesOf(const JournalStep& step) {
+    std::size_t total = step.label.size();
+    for (const JournalFileChange& f : step.files)
+        total += f.fileName.size() + (f.before ? f.before->size() : 0) + (f.after ? f.after->size() : 0);
+    return total;
+}
+
 }  // namespace
 
 fs::path EditJournal::pathFor(std::string_view owner) {
@@ -136,6 +143,11 @@ engine::Status EditJournal::commitStep() {
     if (content_.undo.size() > kMaxSteps)
         content_.undo.erase(content_.undo.begin(),
                             content_.undo.begin() + static_cast<std::ptrdiff_t>(content_.undo.size() - kMaxSteps));
+    std::size_t total = 0;
+    for (const JournalStep& kept : content_.undo) total += bytesOf(kept);
+    std::size_t oldest = 0;
+    while (total > kMaxBytes && oldest + 1 < content_.undo.size()) total -= bytesOf(content_.undo[oldest++]);
+    content_.undo.erase(content_.undo.begin(), content_.undo.begin() + static_cast<std::ptrdiff_t>(oldest));
     return save();
 }
 

@@ -36,6 +36,9 @@ namespace forgeon::storage {
 class EditJournal {
 public:
     static constexpr std::size_t kMaxSteps = 100;  // older steps are forgotten
+    // The bytes the steps may hold together (each keeps whole files, rewritten with every step);
+    // beyond it the oldest steps are forgotten, the newest is always kept.
+    static constexpr std::size_t kMaxBytes = 4u << 20;
 
     // The journal file of an owner: a file in the configuration folder's "edit-journals" folder
     // whose name is derived from the owner (owners are file names of any characters).

@@ -144,3 +144,17 @@ TEST_F(EditorUndo, AJournalThatNoLongerMatchesTheLevelFileIsNotApplied) {
     EXPECT_NE(text("PanelEditorNotice/TextEditorNotice").find("changed outside the editor"), std::string::npos);
     EXPECT_FALSE(usable("ButtonUndo"));
 }
+
+TEST_F(EditorUndo, TheKeysBelongToATextFieldWhileItIsTypedInto) {
+    store(2);
+    const std::string placed = bytes(levelFile(0));
+    press("ButtonGeneralSettings");
+    press("InputFieldGameDescription");  // the field takes the keyboard
+    chord(engine::Key::Z);
+    EXPECT_EQ(bytes(levelFile(0)), placed);
+    type("InputFieldGameDescription", "About");  // typing ends the edit
+    chord(engine::Key::Z);
+    chord(engine::Key::Z);
+    EXPECT_NE(bytes(levelFile(0)), placed);
+    EXPECT_FALSE(fileExists(gameWide(GameFileNames::GameWide::Description)));
+}

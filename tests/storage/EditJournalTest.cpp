@@ -182,6 +182,17 @@ TEST_F(EditJournalTest, TheEditorsOwnChangesJoinTheStepThatTouchedTheFile) {
     EXPECT_EQ(onDisk(kLevel), "sky\nA\n");
 }
 
+TEST_F(EditJournalTest, KeepsTheNewestStepsWithinTheByteBudget) {
+    EditJournal journal = openJournal();
+    const std::string big(EditJournal::kMaxBytes / 3, 'x');
+    for (char c : std::string("abcd")) change(journal, std::string(1, c).c_str(), kLevel, big + c);
+    // Each step holds about two thirds of the budget: only the newest fits, and it is kept.
+    ASSERT_TRUE(journal.canUndo());
+    EXPECT_EQ(journal.undo().label, "d");
+    EXPECT_FALSE(journal.canUndo());
+    EXPECT_EQ(onDisk(kLevel), big + 'c');
+}
+
 TEST_F(EditJournalTest, KeepsTheNewestStepsOnly) {
     EditJournal journal = openJournal();
     for (std::size_t i = 0; i <= EditJournal::kMaxSteps; ++i)
