@@ -81,25 +81,31 @@ std::string GameChecker::knownEnvironments() const {
 
 void GameChecker::checkLevelNumbers(const GameFolderContents& game, std::vector<std::string>& faults) const {
     for (const std::string& name : game.unnumberedLevelFiles)
-        faults.push_back("the file " + name + " is named like a level of the game but its level number does not read; "
-                         "delete it or rename it to " + GameFileNames::levelFile(game.uniqueId, 0, game.gameName) +
-                         " with the right number");
+        faults.push_back("the file " + name + " is named like a level of the game, but not with a level number as the "
+                         "editor writes it; delete it or rename it like " +
+                         GameFileNames::levelFile(game.uniqueId, 0, game.gameName));
     if (game.levels.empty()) {
         faults.push_back("the game has no level file; create level 0 in the editor and save the whole game");
         return;
     }
+    // Level file names are the editor's own, so each number has one file.
     std::set<int> numbers;
-    for (const LevelFileContents& level : game.levels) {
-        if (!numbers.insert(level.level).second)
-            faults.push_back(levelHead(level.level) + "two files hold this level (one is " + level.fileName +
-                             "); delete one of them");
-    }
+    for (const LevelFileContents& level : game.levels) numbers.insert(level.level);
     const int highest = *numbers.rbegin();
-    for (int missing = 0; missing < highest; ++missing) {
-        if (numbers.count(missing)) continue;
-        faults.push_back(levelHead(missing) + "the level is missing, so the levels do not run from 0 to " +
-                         std::to_string(highest) + " without a gap; create level " + std::to_string(missing) +
-                         " again or delete the levels above it");
+    // One line per run of missing numbers: a gap of many levels is one thing to change.
+    for (int first = 0; first < highest; ++first) {
+        if (numbers.count(first)) continue;
+        int last = first;
+        while (last + 1 < highest && !numbers.count(last + 1)) ++last;
+        const std::string upTo = " so the levels do not run from 0 to " + std::to_string(highest) + " without a gap; ";
+        if (first == last) {
+            faults.push_back(levelHead(first) + "the level is missing," + upTo + "create level " + std::to_string(first) +
+                             " again or delete the levels above it");
+        } else {
+            faults.push_back("levels " + std::to_string(first) + " to " + std::to_string(last) + ": the levels are missing," +
+                             upTo + "create them again or delete the levels above them");
+        }
+        first = last;
     }
 }
 

@@ -100,7 +100,9 @@ GameFolderContents GameFolder::read(const fs::path& folder, const std::string& u
             name.compare(name.size() - levelTail.size(), levelTail.size(), levelTail) != 0)
             continue;
         const auto parsed = GameFileNames::parseLevelFile(name);
-        if (!parsed || parsed->identifier != uniqueId || parsed->gameName != gameName) {
+        // Only the name the editor builds counts: "_GAME_LEVELS_01_" is no file the editor or play reads.
+        if (!parsed || parsed->identifier != uniqueId || parsed->gameName != gameName ||
+            GameFileNames::levelFile(uniqueId, parsed->level, gameName) != name) {
             out.unnumberedLevelFiles.push_back(name);
             continue;
         }

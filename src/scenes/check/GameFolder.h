@@ -27,7 +27,8 @@ struct GameFolderContents {
     std::string uniqueId;
     std::string gameName;
     std::vector<LevelFileContents> levels;  // ordered by level number
-    // Files named like the game's level files whose level number does not read ("_GAME_LEVELS_01_").
+    // Files named like the game's level files whose level number does not read or is not written
+    // the editor's way ("_GAME_LEVELS_x_", "_GAME_LEVELS_01_").
     std::vector<std::string> unnumberedLevelFiles;
     bool packagePresent = false;
     std::optional<storage::OrderedDictionary> package;  // none when absent or unreadable

@@ -7,7 +7,10 @@
 
 #include "SavedGameFixture.h"
 #include "common/TemporaryFolder.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "support/TestWorld.h"
 #include "scenes/check/ApplicationGameChecker.h"
 #include "scenes/check/GameChecker.h"
 #include "storage/CatalogueLoader.h"
@@ -75,6 +78,20 @@ const FaultCase kFaults[] = {
       "delete the levels above it",
       // The editor's save counts the files (two) and so leaves level 2 out of the package.
       "level 2: the game package does not hold this level; save the whole game again in the editor's save panel"}},
+    {"a gap of several levels",
+     [](SavedGame& g) {
+         g.levels[4] = g.levels[1];
+         g.levels.erase(1);
+     },
+     false,
+     {"levels 1 to 3: the levels are missing, so the levels do not run from 0 to 4 without a gap; create them again "
+      "or delete the levels above them",
+      "level 4: the game package does not hold this level; save the whole game again in the editor's save panel"}},
+    {"a level file whose number is not the editor's",
+     [](SavedGame& g) { SavedGame::put(g.folder / "abcdefghijk1_GAME_LEVELS_01_Zombies", "SCENE_NAME_TYPE=FOREST\n"); },
+     true,
+     {"the file abcdefghijk1_GAME_LEVELS_01_Zombies is named like a level of the game, but not with a level number "
+      "as the editor writes it; delete it or rename it like abcdefghijk1_GAME_LEVELS_0_Zombies"}},
     {"an enemy on a position the scene lacks",
      [](SavedGame& g) { g.levels[0].back() = enemy(25, 1, 1, 0); },
      false,
@@ -236,6 +253,43 @@ TEST(EnvironmentProbeTest, EveryEnvironmentOffersReachableSpawnGroups) {
     }
     EXPECT_FALSE(EnvironmentProbe::probe("MOON"));
     EXPECT_EQ(engine::Runtime::currentOrNull(), nullptr);
+}
+
+// The request panel checks from inside a frame of the running scene (a button press): the probe's
+// worlds come and go in runtimes of their own, and the running scene carries on untouched.
+class CheckOnPress : public engine::Component {
+public:
+    std::function<void()> onUpdate;
+    void update() override {
+        if (onUpdate) onUpdate();
+        onUpdate = nullptr;
+    }
+};
+
+TEST(GameCheckInsideARun, TheRunningSceneCarriesOn) {
+    testsupport::TestWorld world;
+    engine::Runtime& rt = world.runtime();
+    rt.makeCurrent();
+    engine::GameObject& marker = rt.createObject("Marker");
+    auto& press = marker.addComponent<CheckOnPress>();
+    TemporaryFolder folder;
+    SavedGame::twoLevels(folder.path()).write();
+    auto made = forgeon::scenes::check::checkerWithShippedCatalogue();
+    ASSERT_TRUE(made) << made.error();
+    std::optional<std::vector<std::string>> faults;
+    engine::Runtime* currentAfter = nullptr;
+    press.onUpdate = [&] {
+        faults = made->check(folder.path(), kUid, kGame);
+        currentAfter = engine::Runtime::currentOrNull();
+    };
+    world.frames(1);
+    ASSERT_TRUE(faults);
+    EXPECT_EQ(*faults, std::vector<std::string>{});
+    EXPECT_EQ(currentAfter, &rt);
+    EXPECT_EQ(world.tryObject("Marker"), &marker);
+    EXPECT_EQ(world.tryObject("_EnemiesSpawnPositions"), nullptr);
+    world.frames(2);
+    EXPECT_EQ(engine::Runtime::currentOrNull(), &rt);
 }
 
 }  // namespace
