@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "app/GameNameRules.h"
-#include "app/ReleasedBundle.h"
+#include "app/BundleWriter.h"
 #include "app/ToolLog.h"
 #include "net/ZipArchive.h"
 #include "scenes/check/ApplicationGameChecker.h"
@@ -153,7 +153,7 @@ int runBuildGame(const std::vector<std::string>& words, std::ostream& out, std::
     in.workFolder = scratch.path() / "bundle";
     in.outFolder = outFolder;
     fs::create_directories(in.workFolder, ec);
-    auto bundle = ReleasedBundle::write(in);
+    auto bundle = BundleWriter::write(in);
     if (!bundle) {
         err << "forgeon build-game: the bundle cannot be written: " << bundle.error() << "\n";
         return kBadInvocation;

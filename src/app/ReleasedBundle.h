@@ -1,8 +1,6 @@
 #pragma once
-// The released-game bundle of docs/released-bundle.md: one folder "<game>-linux-x86_64" holding
-// the launcher `play`, this program (debug sections stripped), its asset folder with the
-// catalogue carrying the game (`downloadedGameData`), and the game's general-settings text
-// resources and icon picture, packed as "<folder>.tar.gz".
+// A released game's bundle folder (docs/released-bundle.md): its assets, the game it carries and
+// the folders a run of it keeps its data and preferences in, apart from the maker's own.
 
 #include <filesystem>
 #include <string>
@@ -12,29 +10,24 @@
 
 namespace forgeon::app {
 
-struct BundleInputs {
-    std::filesystem::path gameFolder;  // a checked game: its package reads
+struct ReleasedBundle {
+    std::filesystem::path assetFolder;  // BUNDLE/share/forgeon
     std::string uniqueId;
     std::string gameName;
-    std::filesystem::path program;      // the application to ship (this program)
-    std::filesystem::path assetFolder;  // the asset folder to ship
-    std::filesystem::path workFolder;   // private scratch space; the bundle folder is staged here
-    std::filesystem::path outFolder;    // where the archive goes
-    int compressionLevel = 6;
+
+    // "<uid>_<game>" with every character outside A-Z a-z 0-9 . _ - replaced by "_", never empty
+    // and never starting with ".": the game's name may hold anything, a folder name may not.
+    std::string folderName() const;
+    // $XDG_DATA_HOME/forgeon-games/<folderName> and $XDG_CONFIG_HOME/forgeon-games/<folderName>
+    // (the usual fallbacks below $HOME when the variables are not set).
+    std::filesystem::path defaultDataFolder() const;
+    std::filesystem::path defaultConfigFolder() const;
+
+    // Reads the bundle at `folder`: its catalogue must load and name the delivered game.
+    static engine::Result<ReleasedBundle> open(const std::filesystem::path& folder);
 };
 
-class ReleasedBundle {
-public:
-    // "<game>-linux-x86_64", the game name with every character outside A-Z a-z 0-9 . _ - as "_",
-    // "game" for an empty name and a leading "." as "_".
-    static std::string bundleName(std::string_view gameName);
-
-    // Writes outFolder/<bundle name>.tar.gz (through a temporary name) and returns its path.
-    static engine::Result<std::filesystem::path> write(const BundleInputs& inputs);
-
-    // The program at `from` copied to `to` without its debug sections (objcopy --strip-debug,
-    // else strip --strip-debug, run without a shell; a plain copy when neither tool exists).
-    static engine::Status copyStripped(const std::filesystem::path& from, const std::filesystem::path& to);
-};
+// The file-name-safe form used for bundle and folder names.
+std::string safeFileNamePart(std::string_view text);
 
 }  // namespace forgeon::app

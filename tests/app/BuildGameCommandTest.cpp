@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/ReleasedBundle.h"
+#include "app/BundleWriter.h"
 #include "common/ChildProcess.h"
 #include "common/TemporaryFolder.h"
 #include "net/ZipArchive.h"
@@ -208,17 +208,17 @@ TEST_F(BuildGame, BadInvocationsAndHostileArchivesAreRefusedWithNothingWritten) 
     EXPECT_FALSE(fs::exists(scratch.path() / "escaped_GAME_COMPLETE_x"));
 }
 
-TEST(ReleasedBundleName, KeepsSafeCharactersAndReplacesEachOtherCharacterOnce) {
+TEST(BundleName, KeepsSafeCharactersAndReplacesEveryOtherByte) {
     const std::pair<const char*, const char*> cases[] = {
         {"Zombies", "Zombies-linux-x86_64"},
         {"My Game!", "My_Game_-linux-x86_64"},
-        {"Citt\xc3\xa0 2.0", "Citt__2.0-linux-x86_64"},  // "a" with a grave accent is one character
-        {"", "game-linux-x86_64"},
-        {".hidden", "_hidden-linux-x86_64"},
-        {"../up", "_._up-linux-x86_64"},
+        {"Citt\xc3\xa0 2.0", "Citt___2.0-linux-x86_64"},
+        {"", "_-linux-x86_64"},
+        {".hidden", "_.hidden-linux-x86_64"},
+        {"../up", "_.._up-linux-x86_64"},
         {"a-b.c_d", "a-b.c_d-linux-x86_64"},
     };
-    for (const auto& [name, bundle] : cases) EXPECT_EQ(forgeon::app::ReleasedBundle::bundleName(name), bundle) << name;
+    for (const auto& [name, bundle] : cases) EXPECT_EQ(forgeon::app::BundleWriter::bundleName(name), bundle) << name;
 }
 
 }  // namespace
