@@ -131,6 +131,17 @@ TEST_F(BuildGame, ASoundGameBecomesOneBundleFolderAsTheContractLaysOut) {
 
     for (const GameWide kind : {GameWide::Description, GameWide::WebUrl, GameWide::IconCode})
         EXPECT_EQ(childproc::slurp(root / "share/forgeon/resources" / game.file(kind)), childproc::slurp(game.path(kind)));
+
+    // The one command runs the game: the released run unpacks the delivered game into its own
+    // data folder, the package entry for entry as the maker saved it.
+    const fs::path data = scratch.path() / "player-data";
+    const auto played = runChild({(root / "play").string(), "--headless", "--frames", "3", "--data-dir", data.string(),
+                                  "--config-dir", (scratch.path() / "player-config").string()},
+                                 scratch.path());
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    auto restored = forgeon::storage::DictionaryCodec::decode(childproc::slurp(data / game.file(GameWide::Package)));
+    ASSERT_TRUE(restored) << restored.error();
+    EXPECT_EQ(*restored, *package);
 }
 
 TEST_F(BuildGame, AFaultyGameGetsTheCheckersLinesAndNoBundle) {
