@@ -212,21 +212,26 @@ TEST_F(GameCheck, FaultsOfSeveralLevelsAreAllListed) {
     EXPECT_EQ(faults[2].rfind("level 1: enemy record 0 uses enemy code 9", 0), 0u) << faults[2];
 }
 
-// The k-th record of a level spawns at group k whatever its position: a group the player cannot
-// walk to makes the level unwinnable, and the line names the record.
-TEST(GameCheckReach, AGroupThePlayerCannotReachIsAFault) {
-    auto made = forgeon::storage::loadCatalogue(forgeon::storage::defaultCataloguePath());
-    ASSERT_TRUE(made) << made.error();
-    int probes = 0;
-    GameChecker checker(std::move(*made), [&probes](std::string_view type) -> std::optional<EnvironmentFacts> {
+// A small environment of four groups of five places; slot 2 of group 1 is walled in.
+GameChecker smallWorldChecker(int& probes) {
+    auto catalogue = forgeon::storage::loadCatalogue(forgeon::storage::defaultCataloguePath());
+    if (!catalogue) throw std::runtime_error(catalogue.error());
+    return GameChecker(std::move(*catalogue), [&probes](std::string_view type) -> std::optional<EnvironmentFacts> {
         ++probes;
         EnvironmentFacts f;
         f.sceneName = std::string(type) + "Scene";
         f.positions = 4;
         for (int n = 0; n < 4; ++n)
-            for (int s = 0; s < 5; ++s) f.reachable[{n, s}] = !(n == 1 && s == 2);  // one walled-in slot
+            for (int s = 0; s < 5; ++s) f.reachable[{n, s}] = !(n == 1 && s == 2);
         return f;
     });
+}
+
+// The k-th record of a level spawns at group k whatever its position: a group the player cannot
+// walk to makes the level unwinnable, and the line names the record.
+TEST(GameCheckReach, AGroupThePlayerCannotReachIsAFault) {
+    int probes = 0;
+    GameChecker checker = smallWorldChecker(probes);
     TemporaryFolder folder;
     SavedGame g = SavedGame::twoLevels(folder.path());
     g.levels[1] = levelEntries("FOREST", {enemy(3, 2, 1, 1), enemy(0, 3, 1, 1)});
@@ -237,6 +242,22 @@ TEST(GameCheckReach, AGroupThePlayerCannotReachIsAFault) {
                   "start; remove that record or place the level's enemies in another order"}));
     // Both levels are forest levels: the environment was probed once.
     EXPECT_EQ(probes, 1);
+}
+
+TEST(GameCheckReach, MoreRecordsThanGroupsAndEmptyGroupsAreFaults) {
+    int probes = 0;
+    GameChecker checker = smallWorldChecker(probes);
+    TemporaryFolder folder;
+    SavedGame g = SavedGame::twoLevels(folder.path());
+    g.levels[0] = levelEntries("FOREST", {enemy(0, 1, 0, 0), enemy(1, 0, 0, 0), enemy(2, 1, 0, 0), enemy(3, 1, 0, 0),
+                                          enemy(3, 1, 0, 0)});
+    g.levels[1] = levelEntries("FOREST", {enemy(0, 1, 0, 1)});
+    g.write();
+    EXPECT_EQ(checker.check(folder.path(), kUid, kGame),
+              (std::vector<std::string>{
+                  "level 0: enemy record 1 spawns 0 enemies; choose a number of enemies from 1 up",
+                  "level 0: enemy record 4 would spawn at group 4, which FORESTScene lacks (it has 4); remove enemy "
+                  "records until at most 4 remain"}));
 }
 
 // The real environments: every spawn point the editor offers exists with five slots and can be
