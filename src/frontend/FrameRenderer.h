@@ -23,9 +23,6 @@ public:
     UiRenderer& ui() { return ui_; }
 
 private:
-    // Labels of the spawn markers, placed where their posts project on screen.
-    void addMarkerLabels(const SceneFrame& scene, UiFrame& out, int width, int height) const;
-
     SceneRenderer scene_;
     UiRenderer ui_;
     Framebuffer offscreen_;

@@ -1,5 +1,7 @@
 #include "frontend/SceneRenderer.h"
 
+#include <string>
+
 #include "frontend/Shaders.h"
 #include "frontend/SkyLook.h"
 
@@ -232,6 +234,18 @@ void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
     glDepthFunc(GL_LESS);
 }
 
+void SceneRenderer::setPointLights(const std::vector<PointLight>& lights) {
+    const auto count = static_cast<GLint>(std::min(lights.size(), kMaxPointLights));
+    glUniform1i(lit_.uniform("uPointCount"), count);
+    for (GLint i = 0; i < count; ++i) {
+        const PointLight& l = lights[static_cast<std::size_t>(i)];
+        const std::string at = "[" + std::to_string(i) + "]";
+        setVec3(lit_.uniform(("uPointPos" + at).c_str()), l.position);
+        setVec3(lit_.uniform(("uPointColour" + at).c_str()), l.colour);
+        glUniform1f(lit_.uniform(("uPointRange" + at).c_str()), std::max(l.range, 0.01f));
+    }
+}
+
 void SceneRenderer::drawObjects(const SceneFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -245,6 +259,7 @@ void SceneRenderer::drawObjects(const SceneFrame& frame) {
     glUniform1i(lit_.uniform("uFog"), frame.fog ? 1 : 0);
     setVec3(lit_.uniform("uFogColour"), frame.fogColour);
     glUniform1f(lit_.uniform("uFogDensity"), std::max(frame.fogDensity, 0.0f));
+    setPointLights(frame.pointLights);
 
     drawStaticGeometry(frame.staticGeometry);
     drawCustomMeshes(frame.customMeshes);
@@ -287,7 +302,7 @@ void SceneRenderer::drawMarkers(const std::vector<SpawnMarker>& markers) {
         for (const SpawnMarker& mk : markers) {
             // The group's first slot carries a post with a glowing cap; its other slots a small disc.
             // Unused groups are grey and faint.
-            Rgb colour = mk.used ? Rgb{0.95f, 0.55f, 0.10f} : Rgb{0.35f, 0.35f, 0.35f};
+            Rgb colour = mk.used ? Rgb{0.25f, 0.90f, 0.45f} : Rgb{0.55f, 0.57f, 0.62f};
             if (mk.slot == 0) {
                 merged.append(post, Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}), colour);
                 merged.append(cap, Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}),

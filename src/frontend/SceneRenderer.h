@@ -47,6 +47,7 @@ public:
 private:
     void drawSky(const SceneFrame& frame, int width, int height);
     void drawObjects(const SceneFrame& frame);
+    void setPointLights(const std::vector<PointLight>& lights);
     void drawStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry);
     void drawCustomMeshes(const std::vector<CustomMeshInstance>& instances);
     struct Chunk {

@@ -43,6 +43,12 @@ uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
+// Point lights (torches, lamps): colour already scaled by intensity; light ends at its range.
+const int kMaxPointLights = 8;
+uniform int uPointCount;
+uniform vec3 uPointPos[kMaxPointLights];
+uniform vec3 uPointColour[kMaxPointLights];
+uniform float uPointRange[kMaxPointLights];
 out vec4 fragColour;
 void main() {
     vec3 n = normalize(vNormal);
@@ -50,7 +56,16 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     // Sky-facing surfaces get more of the ambient light than those facing down.
     vec3 ambient = uAmbient * (0.65 + 0.35 * n.y);
-    vec3 lit = vColour * (ambient + uLightColour * diffuse);
+    vec3 light = ambient + uLightColour * diffuse;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toPoint = uPointPos[i] - vWorld;
+        float d = length(toPoint);
+        float fall = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+        // Half-wrapped, so walls beside a torch glow a little even when turned away.
+        float facing = 0.35 + 0.65 * max(dot(n, toPoint / max(d, 1e-4)), 0.0);
+        light += uPointColour[i] * (fall * fall * facing);
+    }
+    vec3 lit = vColour * light;
     vec3 colour = mix(lit, vColour * 1.1, clamp(vEmissive, 0.0, 1.0));
     if (uFog == 1) {
         float d = length(vWorld - uCameraPos) * uFogDensity;

@@ -218,9 +218,9 @@ TEST_F(FrameRendererTest, SpawnMarkersAreDrawnAndDimmedWhenUnused) {
     EXPECT_GT(meanDifference(none, used), 0.05);
     scene_.markers.back().used = false;
     Pixels unused = draw();
-    // The used marker glows orange; the unused one is grey.
+    // The used marker glows green; the unused one is grey.
     auto at = [](const Pixels& p) { return regionStats(p, 630, 300, 650, 420); };
-    EXPECT_GT(at(used).r - at(used).b, at(unused).r - at(unused).b + 20);
+    EXPECT_GT(at(used).g - at(used).r, at(unused).g - at(unused).r + 20);
 }
 
 TEST_F(FrameRendererTest, ObjectShapesAreDrawnWithTheirColourInOneBatchPerShape) {

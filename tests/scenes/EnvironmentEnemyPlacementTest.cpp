@@ -173,18 +173,31 @@ TEST_F(EnemyPlacement, PositionsEndAtTheFirstMissingSwitch) {
     EXPECT_EQ(color("Toggle_Enemy_6/TextSaved"), engine::Color::red());
 }
 
-TEST_F(EnemyPlacement, SpawnGroupsShowTheStoredRecordsInOrder) {
+// Position n is spawn group n: its marker carries its record, whatever order records were stored in.
+TEST_F(EnemyPlacement, EachMarkerShowsTheRecordOfItsOwnPosition) {
     using forgeon::editor::SpawnMarkerLabels;
     chooseEnemy(4);
-    store(7, 0, 0, 0, 0);
-    store(2, 0, 0, 0, 0);
-    ASSERT_TRUE(SpawnMarkerLabels::labelFor(0, 0));
-    EXPECT_EQ(SpawnMarkerLabels::labelFor(0, 0)->text, "Pos 7");
-    EXPECT_EQ(SpawnMarkerLabels::labelFor(1, 0)->text, "Pos 2");
-    EXPECT_TRUE(SpawnMarkerLabels::labelFor(1, 3)->used);
-    EXPECT_FALSE(SpawnMarkerLabels::labelFor(2, 0)->used);
+    store(7, 0, 3, 0, 0);  // five enemies
+    store(2, 0, 1, 0, 0);  // two
+    struct Case {
+        int group, slot;
+        const char* text;
+        bool used;
+    };
+    const Case cases[] = {
+        {7, 0, "Pos 7  \u00d75", true}, {2, 0, "Pos 2  \u00d72", true}, {2, 3, "", true},
+        {0, 0, "0", false},             {1, 0, "1", false},
+    };
+    for (const Case& c : cases) {
+        const auto label = SpawnMarkerLabels::labelFor(c.group, c.slot);
+        ASSERT_TRUE(label) << c.group;
+        EXPECT_EQ(label->text, c.text) << c.group << "/" << c.slot;
+        EXPECT_EQ(label->used, c.used) << c.group << "/" << c.slot;
+    }
+    ASSERT_EQ(SpawnMarkerLabels::placed().count(7), 1u);
+    EXPECT_EQ(SpawnMarkerLabels::placed().at(7).enemyCode, "3");
     press("ButtonDelete_7");
     press("ModalPanel/Button2");
-    EXPECT_EQ(SpawnMarkerLabels::labelFor(0, 0)->text, "Pos 2");
-    EXPECT_FALSE(SpawnMarkerLabels::labelFor(1, 0)->used);
+    EXPECT_FALSE(SpawnMarkerLabels::labelFor(7, 0)->used);
+    EXPECT_TRUE(SpawnMarkerLabels::labelFor(2, 0)->used);
 }

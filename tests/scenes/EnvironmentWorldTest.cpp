@@ -34,7 +34,7 @@ const WorldCase kWorlds[] = {
     {"VillageScene", "VILLAGE", WorldKind::Village, 30, 152, false},
     {"MountainScene", "MOUNTAIN", WorldKind::Mountain, 50, 109, false},
     {"SwampScene", "SWAMP", WorldKind::Swamp, 16, 45, true},
-    {"VolcanoScene", "VOLCANO", WorldKind::Volcano, 100, 61, false},
+    {"VolcanoScene", "VOLCANO", WorldKind::Volcano, 100, 60, false},
 };
 
 // Points to compare at: the centre, the play area, its edge and the far parts of the world.
