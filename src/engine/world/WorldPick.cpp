@@ -26,6 +26,15 @@ Ray rayThrough(const Camera& camera, Vec2 p) {
     return {o.worldPosition(), (rot * local).normalized()};
 }
 
+std::optional<Vec2> projectToReference(const Camera& camera, Vec3 world) {
+    const GameObject& o = camera.gameObject();
+    const Vec3 local = o.worldRotation().conjugate() * (world - o.worldPosition());
+    if (local.z <= 1e-4f) return std::nullopt;
+    const float tanV = std::tan(camera.fieldOfView * 0.5f * kDegToRad);
+    const float nx = local.x / (local.z * tanV * camera.viewAspect()), ny = local.y / (local.z * tanV);
+    return Vec2{(nx + 1.0f) * 0.5f * RectTransform::kReferenceWidth, (ny + 1.0f) * 0.5f * RectTransform::kReferenceHeight};
+}
+
 float rayHitsSphere(const Ray& ray, Vec3 centre, float radius) {
     const Vec3 toCentre = centre - ray.origin;
     const float along = Vec3::dot(toCentre, ray.direction);

@@ -12,6 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <optional>
+
 namespace engine {
 
 class Camera;
@@ -35,6 +37,10 @@ Camera* viewingCamera(Runtime& runtime);
 
 // The ray from `camera` through a point of the 1280x720 reference space (lower-left origin).
 Ray rayThrough(const Camera& camera, Vec2 referencePoint);
+
+// Where a world point shows in the 1280x720 reference space (lower-left origin) as `camera` sees
+// it; nullopt for a point on or behind the camera's plane.
+std::optional<Vec2> projectToReference(const Camera& camera, Vec3 world);
 
 // Distance along `ray` to where it first meets the sphere; negative when it misses (or the sphere
 // lies wholly behind the origin). An origin inside the sphere gives 0.
