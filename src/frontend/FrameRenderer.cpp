@@ -8,10 +8,11 @@ FrameRenderer::FrameRenderer(FontPaths fonts) : ui_(std::move(fonts)) {}
 
 void FrameRenderer::render(const SceneFrame& scene, const UiFrame& ui, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    scene_.render(scene, width, height);
+    const std::vector<UiRect> covered = coveredAreas(ui);
+    scene_.render(scene, width, height, covered);
     combined_.primitives.clear();
     if (!scene.markers.empty())
-        layOutMarkerLabels(scene, width, height, coveredAreas(ui),
+        layOutMarkerLabels(scene, width, height, covered,
                            [this](std::string_view text, float size) { return ui_.textWidth(text, size); }, combined_);
     combined_.primitives.insert(combined_.primitives.end(), ui.primitives.begin(), ui.primitives.end());
     ui_.render(combined_, width, height);

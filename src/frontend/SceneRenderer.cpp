@@ -134,7 +134,7 @@ void SceneRenderer::drawStaticGeometry(const std::shared_ptr<const StaticGeometr
     std::vector<float> one;
     pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
     for (Chunk& c : staticChunks_) {
-        if (!boxInView(viewProj_, c.min, c.max)) continue;
+        if (!boxInView(viewProj_, c.min, c.max) || hiddenUnderCover(c.min, c.max)) continue;
         c.mesh->draw(one);
         ++drawCalls_;
     }
@@ -177,7 +177,7 @@ bool boxInView(const Mat4& m, const V3& mn, const V3& mx) {
     return true;
 }
 
-void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
+void SceneRenderer::render(const SceneFrame& frame, int width, int height, const std::vector<UiRect>& covered) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
@@ -186,6 +186,8 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    maskCovered(covered, width, height);
+    covered_ = covered;
     Mat4 view = viewMatrixFor(frame.camera);
     Mat4 proj = projectionMatrixFor(frame.camera, width, height);
     viewProj_ = proj * view;
@@ -199,6 +201,45 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
     }
     drawObjects(frame);
     drawSky(frame, width, height);
+}
+
+bool SceneRenderer::hiddenUnderCover(const V3& mn, const V3& mx) const {
+    if (covered_.empty()) return false;
+    // The box's outline on screen, in reference units; a corner behind the eye makes it unknown.
+    float x0 = kReferenceWidth, y0 = kReferenceHeight, x1 = 0, y1 = 0;
+    for (int i = 0; i < 8; ++i) {
+        const V3 p{i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z};
+        const float w = viewProj_.at(3, 0) * p.x + viewProj_.at(3, 1) * p.y + viewProj_.at(3, 2) * p.z + viewProj_.at(3, 3);
+        if (w <= 1e-4f) return false;
+        const V3 ndc = viewProj_.transformPoint(p);
+        const float x = (ndc.x * 0.5f + 0.5f) * kReferenceWidth, y = (0.5f - ndc.y * 0.5f) * kReferenceHeight;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    for (const UiRect& r : covered_)
+        if (x0 >= r.x0 && x1 <= r.x1 && y0 >= r.y0 && y1 <= r.y1) return true;
+    return false;
+}
+
+void SceneRenderer::maskCovered(const std::vector<UiRect>& covered, int width, int height) {
+    if (covered.empty()) return;
+    // Depth 0 where the interface covers the picture: the world and the sky fail the depth test
+    // there, so the pixels nobody sees are never shaded (a software renderer pays for each one).
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(0.0);
+    const float sx = static_cast<float>(width) / kReferenceWidth, sy = static_cast<float>(height) / kReferenceHeight;
+    for (const UiRect& r : covered) {
+        // Whole pixels inside the rectangle only, so no seen pixel is lost at its edges.
+        const int x0 = static_cast<int>(std::ceil(r.x0 * sx)), x1 = static_cast<int>(std::floor(r.x1 * sx));
+        const int top = static_cast<int>(std::ceil(r.y0 * sy)), bottom = static_cast<int>(std::floor(r.y1 * sy));
+        if (x1 <= x0 || bottom <= top) continue;
+        glScissor(x0, height - bottom, x1 - x0, bottom - top);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glClearDepth(1.0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
