@@ -8,6 +8,25 @@ FrameRenderer::FrameRenderer(FontPaths fonts) : ui_(std::move(fonts)) {}
 
 void FrameRenderer::render(const SceneFrame& scene, const UiFrame& ui, int width, int height) {
     if (width <= 0 || height <= 0) return;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    switch (cache_.offer(scene, ui, width, height)) {
+    case FrameCache::Use::Present: cache_.present(static_cast<GLuint>(target)); return;
+    case FrameCache::Use::DrawAndKeep:
+        if (Framebuffer* kept = cache_.keptTarget()) {
+            kept->bind();
+            draw(scene, ui, width, height);
+            cache_.present(static_cast<GLuint>(target));
+            return;
+        }
+        break;
+    case FrameCache::Use::Draw: break;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    draw(scene, ui, width, height);
+}
+
+void FrameRenderer::draw(const SceneFrame& scene, const UiFrame& ui, int width, int height) {
     const std::vector<UiRect> covered = coveredAreas(ui);
     scene_.render(scene, width, height, covered);
     combined_.primitives.clear();
