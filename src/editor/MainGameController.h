@@ -186,6 +186,9 @@ private:
     std::vector<engine::Toggle*> skySwitches() const;
     void applySky(int index);
     engine::Task returnAfterViewOnly();
+    // The scene is seen through its orbit camera: steered by the person, or (a view-only tour)
+    // turning slowly on its own.
+    void lookThroughOrbitCamera(bool tour);
     engine::Task reopenCartridgeQuestionLater();
 
     engine::TaskHandle cartridgeDelayTask_;  // the running 2-second wait, replaced on every opening

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/EditorControls.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Toggle.h"
@@ -50,7 +51,8 @@ const std::array<EnvironmentLook, 7>& looks() {
          {0.90f, 0.82f, 0.65f, 1}},
         {"FOREST", SceneNames::Forest, 20, "MEP_Sky_02", {0.92f, 0.96f, 0.85f, 1}, {0.42f, 0.52f, 0.40f, 1},
          {0.55f, 0.62f, 0.55f, 1}},
-        {"CAVE", SceneNames::Cave, 8, "MEP_MoonShine", {0.70f, 0.72f, 0.80f, 1}, {0.18f, 0.18f, 0.22f, 1},
+        // Under the rock only a little light comes from above; the torches light the floor.
+        {"CAVE", SceneNames::Cave, 8, "MEP_MoonShine", {0.34f, 0.32f, 0.36f, 1}, {0.13f, 0.12f, 0.14f, 1},
          {0.12f, 0.12f, 0.14f, 1}},
         {"VILLAGE", SceneNames::Village, 30, "MEP_Sky_03", {1.0f, 0.96f, 0.90f, 1}, {0.55f, 0.55f, 0.52f, 1},
          {0.70f, 0.70f, 0.72f, 1}},
@@ -123,6 +125,18 @@ void buildHeader(GameObject& canvas, Editor& ed) {
         envui::button(top, name, caption, {x, 48, 190, 40}, ed.controller);
         x += 206;
     }
+}
+
+// How to move around the 3D view, along its foot; the panels cover it while they are open.
+void buildViewHint(GameObject& canvas) {
+    GameObject& hint = envui::image(canvas, "PanelViewHint", {8, 686, 1000, 28}, {0.04f, 0.05f, 0.08f, 0.78f});
+    GameObject& text = envui::label(hint, "TextViewHint",
+                                    "Right-drag: orbit   Middle or Shift+right-drag: pan   Wheel: zoom   "
+                                    "W A S D: move   Click a marker: choose its position",
+                                    {10, 2, 980, 24}, 15, {0.92f, 0.94f, 0.98f, 1});
+    // The hint shows; clicks pass through it to the world.
+    for (GameObject* o : {&hint, &text})
+        for (engine::Graphic* g : o->getComponents<engine::Graphic>()) g->raycastTarget = false;
 }
 
 void buildPositionsPanel(GameObject& canvas, Editor& ed) {
@@ -380,6 +394,7 @@ void buildEditingCanvas(Editor& ed) {
     GameObject& canvas = envui::canvas("CanvasCreateEditGameLevel", 0);
     ed.main->CanvasCreateEditGameLevel = &canvas;
     buildHeader(canvas, ed);
+    buildViewHint(canvas);
     buildPositionsPanel(canvas, ed);
     buildPlayerPanel(canvas, ed);
     buildSceneSettings(canvas, ed);
