@@ -3,7 +3,8 @@
 // wake whether the scene edits, plays or is only viewed, and drives every editing panel.
 //
 // Parts: MainGameController.cpp (wake/start, panel dispatch and questions) and one file per panel,
-// MainGameController<Enemy|Equipment|Environment|Save>Panel.cpp. The companion
+// MainGameController<Enemy|Equipment|Environment|Save>Panel.cpp, and MainGameControllerHistory.cpp
+// (undo and redo through editor/EditHistory, the saved light, Ctrl+S, the one-line notice). The companion
 // KelGameSavedDataController is handed the panels and the modal panel (savedData()), so it never
 // calls back into this class.
 
