@@ -93,6 +93,7 @@ public:
     void awake() override;
     void start() override;
     void onDisable() override;
+    void onDestroy() override;
 
     // ---- operations invoked by name ----
     void ButtonsClickManagement(engine::GameObject* pressed);
@@ -191,6 +192,8 @@ private:
 
     engine::TaskHandle cartridgeDelayTask_;  // the running 2-second wait, replaced on every opening
     engine::TaskHandle noticeTask_;          // hides the editor's notice; replaced by every notice
+    bool ownsHistory_ = false;               // this controller opened the undo history
+    void releaseHistory();
 };
 
 }  // namespace forgeon::editor
