@@ -144,7 +144,7 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
         const std::string num = std::to_string(n);
         GameObject& sw = envui::toggle(panel, "Toggle_Enemy_" + num, "Pos " + num, {x, y, 116, 24}, false,
                                        ed.controller, {"ToggleOnSetEnemyPositionChange"});
-        envui::label(sw, "TextSaved", "saved", {0, 24, 56, 20}, 14, Color::red());
+        envui::label(sw, "TextSaved", "free", {0, 24, 56, 20}, 14, Color::red());
         envui::button(sw, "ButtonInfo_" + num, "i", {60, 24, 24, 22}, ed.controller,
                       "ButtonsClickShowEnemyPositionInfo");
         envui::button(sw, "ButtonDelete_" + num, "x", {88, 24, 24, 22}, ed.controller,

@@ -59,6 +59,7 @@ TEST_F(EditorUndo, KeysAndButtonsUndoAndRedoEnemyPlacementsByteForByte) {
     EXPECT_EQ(bytes(levelFile(0)), afterFirst);
     EXPECT_FALSE(switchOn("Toggle_Enemy_3"));
     EXPECT_TRUE(usable("Toggle_Enemy_3"));
+    EXPECT_EQ(text("Toggle_Enemy_3/TextSaved"), "free");
     EXPECT_TRUE(switchOn("Toggle_Enemy_2"));
     EXPECT_EQ(text("PanelEditorNotice/TextEditorNotice"), "Undone: Enemy at position 3");
 
@@ -66,6 +67,7 @@ TEST_F(EditorUndo, KeysAndButtonsUndoAndRedoEnemyPlacementsByteForByte) {
     EXPECT_EQ(bytes(levelFile(0)), afterSecond);
     EXPECT_TRUE(switchOn("Toggle_Enemy_3"));
     EXPECT_FALSE(usable("Toggle_Enemy_3"));
+    EXPECT_EQ(text("Toggle_Enemy_3/TextSaved"), "stored");
 
     press("ButtonUndo");
     chord(engine::Key::Z);
