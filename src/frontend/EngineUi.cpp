@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,7 @@ void EngineUi::build(engine::Runtime& rt, UiFrame& out) {
     std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
     openLists_.clear();
     clips_.clear();
+    caretRect_.reset();
     for (const Root& r : canvases) drawObject(*r.object, out, nullptr);
     drawOpenLists(out);
 }
@@ -208,16 +210,18 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out, const engine::Scr
             p.v1 = raw->uvRect.y;
             if (rt) applyRotation(p, *rt);
         } else if (auto* label = dynamic_cast<engine::Label*>(&c)) {
-            auto [h, v] = alignmentOf(label->alignment);
-            // A one-line field's text runs on in one line and is cut at the field's edge.
             engine::InputField* field = o.parent() ? o.parent()->getComponent<engine::InputField>() : nullptr;
-            bool oneLine = field && !field->multiLine;
-            bool overflows = oneLine && (!measure_ || measure_(label->text(), static_cast<float>(label->fontSize)) > rect.width());
-            if (overflows) out.pushClip(rect);
-            out.text(rect, label->text(), toUi(label->color), static_cast<float>(label->fontSize), h, v,
-                     label->wrap && !oneLine);
+            if (field && field->textComponent.get() == label) {
+                drawFieldText(*field, *label, out);
+                continue;
+            }
+            // The placeholder gives way to an input method's composition.
+            if (field && field->placeholder.get() == label && !field->composition().empty()) continue;
+            auto [h, v] = alignmentOf(label->alignment);
+            const bool oneLine = label->ellipsis;
+            out.text(rect, oneLine ? shortened(*label, rect.width()) : label->text(), toUi(label->color),
+                     static_cast<float>(label->fontSize), h, v, label->wrap && !oneLine);
             out.primitives.back().bold = label->bold;
-            if (overflows) out.popClip();
         }
     }
     if (visible && control) drawControlExtras(o, rect, out);
@@ -263,27 +267,39 @@ void EngineUi::drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame
         if (d->isExpanded() && !d->options().empty()) {
             OpenList list;
             list.dropdown = d;
-            float rowH = std::max(r.height(), 24.0f);
-            float total = rowH * static_cast<float>(d->options().size());
-            bool below = r.y1 + total <= kH || r.y0 - total < 0;
-            float y = below ? r.y1 : r.y0 - total;
-            for (std::size_t i = 0; i < d->options().size(); ++i, y += rowH) list.rows.push_back({r.x0, y, r.x1, y + rowH});
+            const float rowH = std::max(r.height(), 24.0f);
+            list.rowHeight = rowH;
+            const float total = rowH * static_cast<float>(d->options().size());
+            const float below = kH - r.y1 - 4, above = r.y0 - 4;
+            // Below when it fits, else above when it fits, else on the roomier side, scrolling.
+            bool down = total <= below || (total > above && below >= above);
+            float room = std::min(total, down ? below : above);
+            room = std::max(rowH, std::floor(room / rowH) * rowH);
+            list.view = down ? UiRect{r.x0, r.y1, r.x1, r.y1 + room} : UiRect{r.x0, r.y0 - room, r.x1, r.y0};
+            list.scrollMax = std::max(0.0f, total - room);
+            if (!(listShown_ == engine::Handle<engine::Dropdown>(d))) {  // just opened: show the chosen option
+                listShown_ = d;
+                listScroll_ = rowH * static_cast<float>(std::max(d->value(), 0)) - (room - rowH) * 0.5f;
+            }
+            listScroll_ = std::clamp(listScroll_, 0.0f, list.scrollMax);
+            for (std::size_t i = 0; i < d->options().size(); ++i) {
+                const float y = list.view.y0 + rowH * static_cast<float>(i) - listScroll_;
+                list.rows.push_back({r.x0, y, r.x1, y + rowH});
+            }
             openLists_.push_back(std::move(list));
+        } else if (listShown_ == engine::Handle<engine::Dropdown>(d)) {
+            listShown_ = {};
         }
     }
     if (auto* f = o.getComponent<engine::InputField>(); f && f->enabled() && f->isFocused()) {
-        focused_ = f;  // also a field focused by code or a script takes the keyboard
         out.outline(r, {0.2f, 0.45f, 0.95f, 1}, 2);
-        engine::Label* text = f->textComponent.get();
-        if (caretOn_ && text) {
-            // The caret sits after the text (typing always appends).
-            auto* trt = text->gameObject().getComponent<engine::RectTransform>();
-            UiRect tr = trt ? toUiRect(trt->worldRect()) : r;
-            float size = static_cast<float>(text->fontSize);
-            float width = measure_ ? measure_(f->text(), size) : 0.55f * size * static_cast<float>(f->text().size());
-            float x = std::min(tr.x0 + width + 1, tr.x1 - 2);
-            float mid = (tr.y0 + tr.y1) * 0.5f;
-            out.fill({x, mid - size * 0.6f, x + 2, mid + size * 0.6f}, toUi(text->color));
+        // Typing was cut at the limit: say so under the field, where the person is looking.
+        if (f->limitReached()) {
+            UiRect notice{r.x0, r.y1 + 1, r.x1 + 160, r.y1 + 16};
+            out.fill({notice.x0, notice.y0, notice.x0 + 8 + (measure_ ? measure_(f->limitMessage(), 13) : 7.0f * f->limitMessage().size()), notice.y1},
+                     {0.1f, 0.05f, 0.05f, 0.85f}, 3);
+            out.text({notice.x0 + 4, notice.y0, notice.x1, notice.y1}, f->limitMessage(), {1, 0.55f, 0.45f, 1}, 13,
+                     HAlign::Left, VAlign::Middle, false);
         }
     }
     // Controls that cannot be used now are greyed out (a locked position switch, a disabled button).
@@ -298,8 +314,10 @@ void EngineUi::drawOpenLists(UiFrame& out) {
     for (const OpenList& l : openLists_) {
         engine::Dropdown* d = l.dropdown.get();
         if (!d) continue;
+        out.pushClip(l.view);
         for (std::size_t i = 0; i < l.rows.size() && i < d->options().size(); ++i) {
             const UiRect& row = l.rows[i];
+            if (row.y1 <= l.view.y0 || row.y0 >= l.view.y1) continue;
             bool chosen = static_cast<int>(i) == d->value();
             out.fill(row, chosen ? UiColour{0.82f, 0.88f, 1.0f, 1} : UiColour{1, 1, 1, 1});
             out.outline(row, {0.6f, 0.6f, 0.6f, 1});
@@ -315,35 +333,179 @@ void EngineUi::drawOpenLists(UiFrame& out) {
             float size = caption ? static_cast<float>(caption->fontSize) : 14.0f;
             out.text(textRect, d->options()[i].text, {0, 0, 0, 1}, size, HAlign::Left, VAlign::Middle, false);
         }
+        if (l.scrollMax > 0) {  // where the shown rows are among all of them
+            const float total = l.view.height() + l.scrollMax;
+            const float thumb = std::max(16.0f, l.view.height() * l.view.height() / total);
+            const float y = l.view.y0 + (l.view.height() - thumb) * (listScroll_ / l.scrollMax);
+            out.fill({l.view.x1 - 7, l.view.y0, l.view.x1, l.view.y1}, {0.85f, 0.85f, 0.85f, 1});
+            out.fill({l.view.x1 - 6, y, l.view.x1 - 1, y + thumb}, {0.45f, 0.45f, 0.5f, 1}, 2);
+        }
+        out.popClip();
     }
 }
 
+int EngineUi::OpenList::rowAt(float x, float y, float scroll) const {
+    if (!view.contains(x, y)) return -1;
+    const int row = static_cast<int>(std::floor((y - view.y0 + scroll) / rowHeight));
+    return row >= 0 && row < static_cast<int>(rows.size()) ? row : -1;
+}
+
+EngineUi::OpenList* EngineUi::openListAt(float x, float y) {
+    for (OpenList& l : openLists_)
+        if (l.dropdown.get() && l.view.contains(x, y)) return &l;
+    return nullptr;
+}
+
 engine::InputField* EngineUi::focusedField() const {
-    engine::InputField* f = focused_.get();
-    return f && f->isFocused() && f->isActiveAndEnabled() ? f : nullptr;
+    engine::InputField* f = engine::InputField::focusedField();
+    return f && f->isActiveAndEnabled() ? f : nullptr;
 }
 
 bool EngineUi::typing() const { return focusedField() != nullptr; }
 
 void EngineUi::leaveFocusUnless(engine::GameObject* target) {
-    engine::InputField* f = focused_.get();
-    if (f && f->isFocused() && (!target || &f->gameObject() != target)) f->endEdit();
-    if (f && !f->isFocused()) focused_ = {};
+    engine::InputField* f = engine::InputField::focusedField();
+    if (f && (!target || &f->gameObject() != target)) f->endEdit();
 }
 
-bool EngineUi::pointerDown(engine::Runtime& rt, float x, float y) {
-    // An open list takes the press first: a row chooses, anywhere else closes it.
+// ---- text fields -----------------------------------------------------------------------------
+
+EngineUi::FieldView EngineUi::fieldView(const engine::InputField& f, std::string shown) const {
+    const engine::Label* label = f.textComponent.get();
+    const auto* frt = f.gameObject().getComponent<engine::RectTransform>();
+    const auto* lrt = label ? label->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    UiRect box = lrt ? toUiRect(lrt->worldRect()) : frt ? toUiRect(frt->worldRect()) : UiRect{};
+    const float size = label ? static_cast<float>(label->fontSize) : 14.0f;
+    FieldView v{FieldTextLayout(std::move(shown), size, f.multiLine ? std::max(box.width(), 1.0f) : 0.0f, measure_), 0, 0, box};
+    float alignX = 0;
+    if (label && !f.multiLine) {
+        auto [h, vAlign] = alignmentOf(label->alignment);
+        (void)vAlign;
+        const float room = box.width() - v.layout.lineWidth(0);
+        if (room > 0) alignX = h == HAlign::Centre ? room * 0.5f : h == HAlign::Right ? room : 0.0f;
+    }
+    v.originX = box.x0 + alignX - f.scrollX;
+    v.originY = f.multiLine ? box.y0 - f.scrollY : (box.y0 + box.y1 - size) * 0.5f;
+    return v;
+}
+
+void EngineUi::keepCaretVisible(engine::InputField& f, const FieldView& v, std::size_t caret) {
+    const bool moved = !(followed_ == engine::Handle<engine::InputField>(&f)) || followedCaret_ != caret ||
+                       followedText_ != v.layout.text();
+    followed_ = &f;
+    followedCaret_ = caret;
+    followedText_ = v.layout.text();
+    if (!f.multiLine) {
+        const float w = v.box.width(), x = v.layout.xOf(caret);
+        if (moved && x - f.scrollX > w - 2) f.scrollX = x - w + 2;
+        if (moved && x < f.scrollX) f.scrollX = x;
+        f.scrollX = std::clamp(f.scrollX, 0.0f, std::max(0.0f, v.layout.lineWidth(0) - w + 2));
+        return;
+    }
+    const float h = v.box.height(), lh = v.layout.lineHeight();
+    const float top = lh * static_cast<float>(v.layout.lineOf(caret));
+    if (moved && top + lh - f.scrollY > h) f.scrollY = top + lh - h;
+    if (moved && top < f.scrollY) f.scrollY = top;
+}
+
+void EngineUi::drawFieldText(engine::InputField& f, const engine::Label& label, UiFrame& out) {
+    const bool focused = f.isFocused() && f.isActiveAndEnabled();
+    const bool composing = focused && !f.composition().empty();
+    const std::size_t caret = f.caret() + (composing ? f.compositionCaret() : 0);
+    if (!focused) f.scrollX = 0;  // a field left alone shows the start of its text
+    FieldView v = fieldView(f, composing ? f.shownText() : f.text());
+    if (focused) {
+        keepCaretVisible(f, v, caret);
+        v = fieldView(f, v.layout.text());
+    }
+    if (f.multiLine) {  // a wheel may have scrolled past either end
+        const float most = std::max(0.0f, v.layout.height() - v.box.height());
+        if (f.scrollY > most || f.scrollY < 0) {
+            f.scrollY = std::clamp(f.scrollY, 0.0f, most);
+            v = fieldView(f, v.layout.text());
+        }
+    }
+    const float lh = v.layout.lineHeight();
+    const auto& lines = v.layout.lines();
+    const std::string& shown = v.layout.text();
+    out.pushClip(v.box);
+    if (focused && f.hasSelection() && !composing) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::size_t from = std::max(f.selectionStart(), lines[i].begin), to = std::min(f.selectionEnd(), lines[i].end);
+            const bool breakSelected = f.selectionEnd() > lines[i].end && i + 1 < lines.size() && lines[i + 1].begin > lines[i].end;
+            if (from > to || (from == to && !breakSelected)) continue;
+            const float top = v.originY + lh * static_cast<float>(i);
+            float x0 = v.originX + v.layout.xOf(from), x1 = v.originX + v.layout.xOf(to);
+            if (to == lines[i].end && i + 1 < lines.size() && lines[i + 1].begin == to) x1 = v.originX + v.layout.lineWidth(i);
+            if (breakSelected) x1 += lh * 0.3f;  // a selected line break shows as a little room
+            out.fill({x0, top, x1, top + lh}, {0.45f, 0.62f, 1.0f, 0.55f});
+        }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float top = v.originY + lh * static_cast<float>(i);
+        if (top + lh < v.box.y0 || top > v.box.y1 || lines[i].end <= lines[i].begin) continue;
+        out.text({v.originX, top, v.originX + v.layout.lineWidth(i) + lh, top + lh},
+                 shown.substr(lines[i].begin, lines[i].end - lines[i].begin), toUi(label.color),
+                 static_cast<float>(label.fontSize), HAlign::Left, VAlign::Top, false);
+        out.primitives.back().bold = label.bold;
+    }
+    if (composing) {  // the composition underlined where it will land
+        const std::size_t from = f.caret(), to = f.caret() + f.composition().size();
+        const std::size_t line = v.layout.lineOf(from);
+        const float y = v.originY + lh * static_cast<float>(line + 1) - 1;
+        const float x0 = v.originX + v.layout.xOf(from);
+        const float x1 = v.layout.lineOf(to) == line ? v.originX + v.layout.xOf(to) : v.originX + v.layout.lineWidth(line);
+        out.fill({x0, y - 1.5f, x1, y}, toUi(label.color));
+    }
+    if (focused) {
+        const std::size_t line = v.layout.lineOf(caret);
+        const float x = v.originX + v.layout.xOf(caret), top = v.originY + lh * static_cast<float>(line);
+        caretRect_ = UiRect{x, top, x + 2, top + lh};
+        if (caretOn_) out.fill(*caretRect_, toUi(label.color));
+    }
+    out.popClip();
+}
+
+std::size_t EngineUi::fieldOffsetAt(const engine::InputField& f, float x, float y) const {
+    FieldView v = fieldView(f, f.text());
+    return v.layout.offsetAt(x - v.originX, y - v.originY);
+}
+
+std::string EngineUi::shortened(const engine::Label& label, float width) const {
+    const std::string& text = label.text();
+    const float size = static_cast<float>(label.fontSize);
+    auto widthOf = [&](std::string_view t) {
+        return measure_ ? measure_(t, size) : 0.55f * size * static_cast<float>(engine::utf8::count(t));
+    };
+    if (widthOf(text) <= width) return text;
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+    // The most whole characters that fit with the ellipsis after them.
+    std::size_t low = 0, high = engine::utf8::count(text);
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        std::string candidate = text.substr(0, engine::utf8::offsetOf(text, mid));
+        candidate += kEllipsis;
+        if (widthOf(candidate) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    std::string out = text.substr(0, engine::utf8::offsetOf(text, low));
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out + std::string(kEllipsis);
+}
+
+bool EngineUi::pointerDown(engine::Runtime& rt, float x, float y, int clicks, bool extend) {
+    // An open list takes the press first: a row chooses on release (unless the press became a
+    // drag that scrolled the list), anywhere else closes it.
+    if (OpenList* l = openListAt(x, y); l && l->dropdown->isExpanded()) {
+        leaveFocusUnless(nullptr);
+        listPress_ = {l->dropdown, y, listScroll_, false};
+        return true;
+    }
     for (const OpenList& l : openLists_) {
         engine::Dropdown* d = l.dropdown.get();
         if (!d || !d->isExpanded()) continue;
-        for (std::size_t i = 0; i < l.rows.size(); ++i)
-            if (l.rows[i].contains(x, y)) {
-                leaveFocusUnless(nullptr);
-                d->choose(static_cast<int>(i));
-                openLists_.clear();
-                swallowUp_ = true;
-                return true;
-            }
         if (toUiRect(d->gameObject().getComponent<engine::RectTransform>()->worldRect()).contains(x, y)) continue;
         d->choose(d->value());  // closes without a change
     }
@@ -354,23 +516,51 @@ bool EngineUi::pointerDown(engine::Runtime& rt, float x, float y) {
         dragging_ = target->handle();
         dragTo(*target, x, y);
     }
+    if (auto* f = usable<engine::InputField>(*target)) {
+        // The press puts the caret where it lands; a drag from there selects.
+        const bool wasFocused = f->isFocused();
+        f->focus();
+        const std::size_t at = fieldOffsetAt(*f, x, y);
+        if (clicks >= 3)
+            f->selectAll();
+        else if (clicks == 2)
+            f->selectWordAt(at);
+        else
+            f->setCaret(at, extend && wasFocused ? engine::InputField::Extend::Yes : engine::InputField::Extend::No);
+        if (clicks < 2) selecting_ = f;
+    }
     return true;
 }
 
 void EngineUi::pointerUp(engine::Runtime& rt, float x, float y) {
     dragging_ = {};
-    if (swallowUp_) {  // the press chose from a list; its release belongs to no control
-        swallowUp_ = false;
+    selecting_ = {};
+    if (engine::Dropdown* d = listPress_.dropdown.get()) {
+        const bool moved = listPress_.moved;
+        listPress_ = {};
+        for (const OpenList& l : openLists_)
+            if (l.dropdown.get() == d && d->isExpanded() && !moved)
+                if (int row = l.rowAt(x, y, listScroll_); row >= 0) {
+                    d->choose(row);
+                    openLists_.clear();
+                    break;
+                }
         rt.pointerPressed().reset();
         return;
     }
-    engine::GameObject* target = engine::pointerUpAt(rt, {x, kH - y});
-    if (!target) return;
-    if (auto* f = target->getComponent<engine::InputField>(); f && f->isFocused()) focused_ = f;
+    engine::pointerUpAt(rt, {x, kH - y});
 }
 
 void EngineUi::pointerDrag(engine::Runtime& rt, float x, float y) {
     if (engine::GameObject* o = dragging_.get()) dragTo(*o, x, y);
+    if (listPress_.dropdown.get()) {  // a drag on an open list scrolls it
+        const float dy = y - listPress_.startY;
+        if (std::fabs(dy) > 6) listPress_.moved = true;
+        if (listPress_.moved) listScroll_ = listPress_.startScroll - dy;
+        return;
+    }
+    if (engine::InputField* f = selecting_.get(); f && f->isFocused())
+        f->setCaret(fieldOffsetAt(*f, x, y), engine::InputField::Extend::Yes);
     engine::pointerMoveAt(rt, {x, kH - y});  // drag events for the pressed object (FollowTouch and the like)
 }
 
@@ -400,34 +590,57 @@ void EngineUi::dragTo(engine::GameObject& o, float x, float y) {
 bool EngineUi::textInput(engine::Runtime&, const std::string& utf8) {
     engine::InputField* f = focusedField();
     if (!f) return false;
-    f->appendText(utf8);
+    f->insertText(utf8);
     return true;
 }
 
-bool EngineUi::editKey(engine::Runtime&, EditKey key) {
+bool EngineUi::textEditing(const std::string& utf8, int caretCharacters) {
     engine::InputField* f = focusedField();
     if (!f) return false;
-    switch (key) {
-    case EditKey::Backspace: f->backspace(); break;
-    case EditKey::Return:
-        if (f->multiLine)
-            f->appendText("\n");
+    f->setComposition(utf8, engine::utf8::offsetOf(utf8, static_cast<std::size_t>(std::max(caretCharacters, 0))));
+    return true;
+}
+
+bool EngineUi::editKey(engine::Key key, engine::KeyModifiers mods) {
+    engine::InputField* f = focusedField();
+    if (!f) return false;
+    const bool vertical = key == engine::Key::Up || key == engine::Key::Down;
+    if (vertical && f->multiLine && f->composition().empty()) {
+        // By drawn line: the same distance from the left on the line above or below.
+        FieldView v = fieldView(*f, f->text());
+        const std::size_t line = v.layout.lineOf(f->caret());
+        const bool up = key == engine::Key::Up;
+        const auto extend = mods.shift ? engine::InputField::Extend::Yes : engine::InputField::Extend::No;
+        if (up && line == 0)
+            f->setCaret(0, extend);
+        else if (!up && line + 1 >= v.layout.lines().size())
+            f->setCaret(f->text().size(), extend);
         else
-            f->endEdit();
-        break;
-    case EditKey::Escape:
-    case EditKey::Tab: f->endEdit(); break;
+            f->setCaret(v.layout.offsetAt(v.layout.xOf(f->caret()), v.layout.lineHeight() * (static_cast<float>(up ? line - 1 : line + 1) + 0.5f)),
+                        extend);
+        return true;
     }
-    if (!f->isFocused()) focused_ = {};
+    f->handleKey(key, mods);
     return true;
 }
 
 void EngineUi::wheel(engine::Runtime& rt, float x, float y, float steps) {
-    for (engine::GameObject* o = engine::hitTest(rt, {x, kH - y}); o; o = o->parent())
+    if (OpenList* l = openListAt(x, y)) {
+        listScroll_ = std::clamp(listScroll_ - steps * l->rowHeight, 0.0f, l->scrollMax);
+        return;
+    }
+    for (engine::GameObject* o = engine::hitTest(rt, {x, kH - y}); o; o = o->parent()) {
+        // A long text in a multi-line field scrolls inside the field, three lines a step.
+        if (auto* f = o->getComponent<engine::InputField>(); f && f->multiLine && f->isActiveAndEnabled()) {
+            const engine::Label* l = f->textComponent.get();
+            f->scrollY -= steps * 3.0f * static_cast<float>(l ? l->fontSize : 14);
+            return;
+        }
         if (auto* s = o->getComponent<engine::ScrollRect>(); s && s->isActiveAndEnabled()) {
             s->scrollBy({0, -steps * 40.0f});
             return;
         }
+    }
 }
 
 }  // namespace frontend

@@ -35,8 +35,10 @@ void FrameRenderer::addMarkerLabels(const SceneFrame& scene, UiFrame& out, int w
         if (dot(top - scene.camera.position, scene.camera.forward) <= scene.camera.nearClip) continue;
         V3 ndc = viewProj.transformPoint(top);
         if (ndc.x < -1.2f || ndc.x > 1.2f || ndc.y < -1.2f || ndc.y > 1.2f || ndc.z > 1.0f) continue;
-        float x = (ndc.x * 0.5f + 0.5f) * kReferenceWidth;
-        float y = (0.5f - ndc.y * 0.5f) * kReferenceHeight;
+        // The label is drawn over the 3D picture, which fills the whole target.
+        const UiViewport v = UiViewport::fit(static_cast<float>(width), static_cast<float>(height));
+        float x = v.toReferenceX((ndc.x * 0.5f + 0.5f) * static_cast<float>(width));
+        float y = v.toReferenceY((0.5f - ndc.y * 0.5f) * static_cast<float>(height));
         UiRect box{x - 22, y - 14, x + 22, y + 14};
         float alpha = m.used ? 0.85f : 0.35f;
         out.fill(box, {0.05f, 0.05f, 0.08f, alpha}, 6);
