@@ -10,6 +10,7 @@
 #include "app/ScriptObjects.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
 
 namespace forgeon::app {
 namespace {
@@ -92,6 +93,10 @@ public:
         r.addCommand({"type", {name(), {Kind::RestRaw, {}, "TEXT"}}},
                      act([](engine::GameObject& o, const ScriptCommand& c) {
                          return ScriptControls::type(o, c.text(1));
+                     }));
+        r.addCommand({"keys", {name(), {Kind::RestRaw, {}, "TEXT"}}},
+                     act([](engine::GameObject& o, const ScriptCommand& c) {
+                         return ScriptControls::typeKeys(o, c.text(1));
                      }));
         r.addCommand({"key", {{Kind::Word, {}, "KEY"}, downUpTap()}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->key(c); });
@@ -203,7 +208,17 @@ private:
             rest = rest.substr(plus + 1);
         }
         engine::Runtime* runtime = host_.runtime;
-        auto feed = [runtime, keys](bool down) {
+        auto takenByField = std::make_shared<bool>(false);
+        auto feed = [runtime, keys, takenByField](bool down) {
+            // A text field with the keyboard takes the chord, as it does from a window's keyboard;
+            // the release of a chord it took is its own too.
+            engine::InputField* field = engine::InputField::focusedField();
+            if (down && field && field->isActiveAndEnabled()) {
+                *takenByField = true;
+                field->handleKey(keys.back(), modifiersOf(keys));
+                return;
+            }
+            if (!down && *takenByField) return;
             if (down) {
                 for (engine::Key k : keys) runtime->input().queueKey(k, true);
             } else {
@@ -214,6 +229,16 @@ private:
         if (how == "tap") return tap(feed);
         feed(how == "down");
         return CommandStep::done();
+    }
+
+    static engine::KeyModifiers modifiersOf(const std::vector<engine::Key>& keys) {
+        engine::KeyModifiers mods;
+        for (engine::Key k : keys) {
+            mods.control |= k == engine::Key::LeftControl || k == engine::Key::RightControl;
+            mods.shift |= k == engine::Key::LeftShift || k == engine::Key::RightShift;
+            mods.alt |= k == engine::Key::LeftAlt || k == engine::Key::RightAlt;
+        }
+        return mods;
     }
 
     static engine::Key keyOrModifier(std::string_view name) {

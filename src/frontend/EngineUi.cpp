@@ -443,7 +443,7 @@ void EngineUi::drawFieldText(engine::InputField& f, const engine::Label& label, 
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float top = v.originY + lh * static_cast<float>(i);
-        if (top + lh < v.box.y0 || top > v.box.y1 || lines[i].end <= lines[i].begin) continue;
+        if (top + lh <= v.box.y0 || top >= v.box.y1 || lines[i].end <= lines[i].begin) continue;
         out.text({v.originX, top, v.originX + v.layout.lineWidth(i) + lh, top + lh},
                  shown.substr(lines[i].begin, lines[i].end - lines[i].begin), toUi(label.color),
                  static_cast<float>(label.fontSize), HAlign::Left, VAlign::Top, false);

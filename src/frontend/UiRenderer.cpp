@@ -49,8 +49,16 @@ UiRenderer::~UiRenderer() {
     ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
 
+void UiRenderer::rebuildFonts() {
+    fonts_.build();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
 float UiRenderer::textWidth(std::string_view text, float fontSize) {
     ContextScope scope(context_);
+    // Measured with the glyphs it will be drawn with, so a caret after a new script sits right at once.
+    if (fonts_.noteText(text)) rebuildFonts();
     ImFont* font = fonts_.font();
     return font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
 }
@@ -61,11 +69,7 @@ void UiRenderer::render(const UiFrame& frame, int width, int height) {
     bool grew = false;
     for (const UiPrimitive& p : frame.primitives)
         if (p.kind == UiPrimitive::Kind::Text) grew |= fonts_.noteText(p.text);
-    if (grew || fonts_.needsRebuild()) {
-        fonts_.build();
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    if (grew || fonts_.needsRebuild()) rebuildFonts();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);

@@ -30,6 +30,8 @@ public:
     int lastCommandCount() const { return lastCommands_; }
 
 private:
+    // The atlas again with every character noted so far (needs the GL context current).
+    void rebuildFonts();
     void paint(const UiFrame& frame, ImDrawList* list, const UiViewport& viewport);
     void paintText(ImDrawList* list, const UiPrimitive& p, const UiViewport& viewport);
 
