@@ -25,7 +25,7 @@ check() {  # check LANGUAGE NICK GAME ABOUT
     device="names$lang"
     dir="$work/$lang"
     mkdir -p "$dir/data" "$dir/config"
-    sed -e "s|@NICK@|$nick|g" -e "s|@GAME@|$game|g" -e "s|@ABOUT@|$about|g" -e "s|@DEVICE@|$device|g" \
+    sed -e "s|@NICK@|$nick|g" -e "s|@GAME@|$game|g" -e "s|@ABOUT@|$about|g" \
         "$scripts/names.script.in" >"$dir/names.script"
     echo "== $lang"
     "$forgeon" --headless --data-dir "$dir/data" --config-dir "$dir/config" --device-id "$device" \
