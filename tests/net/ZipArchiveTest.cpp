@@ -117,6 +117,23 @@ TEST_F(ZipPackTest, RepackingReplacesTheArchiveWithoutNestingIt) {
     EXPECT_EQ(entries(folder / archive).size(), 3u);
 }
 
+TEST_F(ZipPackTest, ProgressCountsThePackedFilesBytesUpToTheirWholeSize) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    ASSERT_EQ(forgeon::net::ZipArchive::pack(folder.path(), archive,
+                                             [&](std::uint64_t done, std::uint64_t total) { told.emplace_back(done, total); }),
+              "");
+    const std::uint64_t whole = 5003 + 18 + 10;  // the three packed files; not the marker, not the subfolder
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.front(), std::make_pair(std::uint64_t{0}, whole));
+    EXPECT_EQ(told.back(), std::make_pair(whole, whole));
+    for (std::size_t i = 1; i < told.size(); ++i) {
+        EXPECT_GE(told[i].first, told[i - 1].first) << "progress never goes back";
+        EXPECT_EQ(told[i].second, whole);
+    }
+    // The outcome text is the same with or without someone listening.
+    EXPECT_EQ(NetCommon::compressZipNow(folder.path().string(), archive, [](std::uint64_t, std::uint64_t) {}), "*OK*");
+}
+
 TEST_F(ZipPackTest, TaskResponseTexts) {
     EXPECT_EQ(NetCommon::compressZipNow(folder.path().string(), archive), "*OK*");
     EXPECT_EQ(NetCommon::compressZipNow((folder / "missing").string(), archive).rfind("FAIL : ", 0), 0u);
