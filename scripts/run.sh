@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The build's progress goes to the error stream, so the program's own output stays clean for
-# whoever reads it; a build with nothing to do says nothing.
+# whoever reads it (ninja prints one line per step as it goes).
 [ -f build/release/build.ninja ] || echo "Building Forgeon for the first time; this takes a few minutes." >&2
 scripts/build.sh release forgeon forgeon-service 2>&1 | { grep --line-buffered -v '^ninja: no work to do' || true; } >&2
 
