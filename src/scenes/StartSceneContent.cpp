@@ -34,8 +34,8 @@ void fillAvatars(GameObject& dropdownObject, engine::Runtime& rt) {
     int n = 0;
     for (const std::string& picture : catalogue->defaulAvatarList)
         options.push_back({"Avatar " + std::to_string(++n), rt.resources().picture(picture)});
-    // The chosen avatar's picture beside its caption.
-    GameObject& face = image(dropdownObject, "ImageAvatarChosen", {300, 2, 36, 36});
+    // The chosen avatar's picture beside its caption, clear of the list's arrow.
+    GameObject& face = image(dropdownObject, "ImageAvatarChosen", {282, 2, 36, 36});
     dd->captionImage = engine::Handle<engine::UiImage>(face.getComponent<engine::UiImage>());
     dd->clearOptions();
     dd->addOptions(std::move(options));
