@@ -150,8 +150,6 @@ private:
         if (key != engine::Key::Unknown) runtime_.input().queueKey(key, down);
     }
 
-    }
-
     void onMotion(const SDL_MouseMotionEvent& m) {
         lastX_ = m.x;
         lastY_ = m.y;
