@@ -20,6 +20,8 @@
 #include "engine/platform/Preferences.h"
 #include "net/Settings.h"
 #include "scenes/SceneRegistration.h"
+#include "scenes/check/ApplicationGameChecker.h"
+#include "shell/GameCheck.h"
 #include "storage/CatalogueLoader.h"
 #include "storage/flow/ReleasedMode.h"
 #include "storage/flow/SceneNames.h"
@@ -111,6 +113,8 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     if (released) forgeon::storage::ReleasedMode::lockForReleasedRun();
     runtime.platform().setScreenSize(options.windowWidth, options.windowHeight);
     forgeon::scenes::registerAll(runtime);
+    // The request panel checks a game before packing it; the checker needs the environments.
+    forgeon::shell::setGameChecker(forgeon::scenes::check::applicationGameChecker());
 
     ScriptHost host;
     host.runtime = &runtime;

@@ -40,7 +40,11 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
                "  forgeon dict write FILE  replace FILE with the entries read from standard input\n"
                "  forgeon export ARCHIVE   pack the player's game into one zip archive\n"
                "  forgeon import ARCHIVE   bring a game back from such an archive\n"
-               "  forgeon restore BACKUP   bring back the data folder from a dated backup");
+               "  forgeon restore BACKUP   bring back the data folder from a dated backup\n"
+               "  forgeon check-game DIR [--uid UID --game NAME]\n"
+               "                           check the game in a data folder or an unpacked request\n"
+               "  forgeon build-game --archive ZIP --uid UID --game NAME --platform PLATFORM --out DIR\n"
+               "                           build a released game bundle from a request archive");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

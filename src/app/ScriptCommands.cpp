@@ -10,7 +10,11 @@
 #include "app/ScriptObjects.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PointerInput.h"
+
+#include <spdlog/spdlog.h>
 
 namespace forgeon::app {
 namespace {
@@ -98,6 +102,8 @@ public:
                      act([](engine::GameObject& o, const ScriptCommand& c) {
                          return ScriptControls::typeKeys(o, c.text(1));
                      }));
+        r.addCommand({"click", {{Kind::Count, {}, "X"}, {Kind::Count, {}, "Y"}}},
+                     [self = shared_from_this()](const ScriptCommand& c) { return self->clickAt(c); });
         r.addCommand({"key", {{Kind::Word, {}, "KEY"}, downUpTap()}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->key(c); });
         r.addCommand({"button", {{Kind::Word, {}, "NAME"}, downUpTap()}},
@@ -177,6 +183,27 @@ private:
     using Check = std::function<ControlOutcome(const engine::GameObject&, const ScriptCommand&)>;
 
     engine::Runtime& rt() const { return *host_.runtime; }
+
+    // A press and release at a point of the 1280x720 reference (origin top left, as a screenshot
+    // shows it), through the same path as the mouse: the control there, else what the 3D view shows.
+    CommandStep clickAt(const ScriptCommand& c) {
+        constexpr std::int64_t kWidth = 1280, kHeight = 720;
+        const std::int64_t x = c.count(0), y = c.count(1);
+        if (x >= kWidth || y >= kHeight)
+            return CommandStep::fail("the point " + std::to_string(x) + " " + std::to_string(y) +
+                                     " lies outside the 1280x720 screen");
+        engine::Runtime& runtime = rt();
+        const engine::Platform& screen = runtime.platform();
+        // The engine's pointer goes there too (window pixels from the bottom), as the mouse's does.
+        runtime.input().queuePointerMove({(static_cast<float>(x) + 0.5f) / kWidth * static_cast<float>(screen.screenWidth()),
+                                          (static_cast<float>(kHeight - y) - 0.5f) / kHeight *
+                                              static_cast<float>(screen.screenHeight())});
+        const engine::Vec2 at{static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - y) - 0.5f};
+        engine::GameObject* down = engine::pointerDownAt(runtime, at);
+        engine::pointerUpAt(runtime, at);
+        spdlog::info("click {} {}: {}", x, y, down ? down->name() : std::string("nothing there"));
+        return CommandStep::done();
+    }
 
     // A command that acts on the first active match of its NAME.
     ScriptRunner::Handler act(Action action) {

@@ -92,18 +92,6 @@ public:
         return true;
     }
 
-    // Flies the editor camera with the held keys while the right button is down.
-    void flyCamera(float seconds) {
-        EditorCamera& cam = drawer_.editorCamera();
-        if (!cam.active() || !rightHeld_) return;
-        const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        float speed = 12.0f * seconds * (keys[SDL_SCANCODE_LSHIFT] ? 3.0f : 1.0f);
-        float right = (keys[SDL_SCANCODE_D] - keys[SDL_SCANCODE_A]) * speed;
-        float up = (keys[SDL_SCANCODE_E] - keys[SDL_SCANCODE_Q]) * speed;
-        float forward = (keys[SDL_SCANCODE_W] - keys[SDL_SCANCODE_S]) * speed;
-        cam.fly(right, up, forward);
-    }
-
 private:
     // Window coordinates -> reference units (origin top left) and engine pixels (origin bottom left).
     // The interface sits in the window at one scale, centred, exactly as UiRenderer draws it.
@@ -146,10 +134,6 @@ private:
             if (!k.repeat) window_.toggleFullscreen();
             return;
         }
-        if (down && k.keysym.sym == SDLK_F2) {
-            if (!k.repeat) toggleEditorCamera();
-            return;
-        }
         EngineUi& ui = drawer_.ui();
         if (ui.typing()) {
             // The field has the keyboard (held keys repeat); the game does not see the key.
@@ -166,22 +150,12 @@ private:
         if (key != engine::Key::Unknown) runtime_.input().queueKey(key, down);
     }
 
-    void toggleEditorCamera() {
-        EditorCamera& cam = drawer_.editorCamera();
-        if (cam.active())
-            cam.setActive(false);
-        else
-            cam.startFrom(drawer_.lastSceneFrame().camera);
-    }
-
     void onMotion(const SDL_MouseMotionEvent& m) {
         lastX_ = m.x;
         lastY_ = m.y;
         runtime_.input().queuePointerMove(toEnginePixels(m.x, m.y));
         // The travel itself too: with the pointer locked (a first-person look) the place stays put.
         runtime_.input().queuePointerDelta({static_cast<float>(m.xrel), static_cast<float>(m.yrel)});
-        EditorCamera& cam = drawer_.editorCamera();
-        if (cam.active() && rightHeld_) cam.look(static_cast<float>(m.xrel), static_cast<float>(m.yrel));
         if (leftHeld_) {
             float rx, ry;
             toReference(m.x, m.y, rx, ry);
@@ -197,7 +171,6 @@ private:
         lastY_ = b.y;
         runtime_.input().queuePointerMove(toEnginePixels(b.x, b.y));
         runtime_.input().queuePointerButton(button, down);
-        if (button == 1) rightHeld_ = down;
         if (button != 0) return;
         leftHeld_ = down;
         float rx, ry;
@@ -213,13 +186,13 @@ private:
         toReference(lastX_, lastY_, rx, ry);
         float steps = static_cast<float>(w.y) * (w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
         drawer_.ui().wheel(runtime_, rx, ry, steps);
-        if (drawer_.editorCamera().active()) drawer_.editorCamera().wheel(steps);
+        // The world hears the wheel too (a camera zooms); it checks for itself what lies under the pointer.
+        runtime_.input().queueWheel(steps);
     }
 
     engine::Runtime& runtime_;
     SdlWindow& window_;
     SceneDrawer drawer_;
-    bool rightHeld_ = false;
     bool leftHeld_ = false;
     int lastX_ = 0, lastY_ = 0;  // last pointer place in window coordinates (the wheel acts there)
     SDL_Rect candidate_{-1, -1, 0, 0};
@@ -286,7 +259,6 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
         last = now;
         // A long stall (a dragged window, a breakpoint) must not become one huge game step.
         dt = std::clamp(dt, 0.0, 0.1);
-        host->flyCamera(static_cast<float>(dt));
         host->placeCandidateList();
         if (options.clock == FrameClock::FixedStep)
             runtime.step();

@@ -207,6 +207,7 @@ ZipArchive::UnpackResult ZipArchive::unpack(const std::filesystem::path& archive
         const auto destination = safeJoin(target, name);
         if (!destination) {
             spdlog::warn("unpacking {}: entry '{}' would land outside the target and is skipped", archive.string(), name);
+            result.escapingEntries.push_back(name);
             continue;
         }
         if (name.back() == '/' || name.back() == '\\') {

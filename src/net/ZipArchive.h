@@ -40,6 +40,9 @@ public:
     struct UnpackResult {
         bool completeGame = false;  // a gathered path contains "GAME_COMPLETE"
         std::string error;          // "" when the archive was read and every move succeeded
+        // Entries left out because they would land outside the target ("../x", "/etc/x"): a
+        // caller that must take an archive whole refuses it when there is any.
+        std::vector<std::string> escapingEntries;
     };
     // Extracts below `target` (entries that would land outside it are skipped), then moves the
     // game's files found anywhere below `target` directly into it. Entries stream to disk and

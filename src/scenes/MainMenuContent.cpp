@@ -81,13 +81,13 @@ void mainButtons(GameObject& canvas, GameObject* ctl) {
 void viewOnlyButtons(GameObject& canvas, GameObject* ctl) {
     GameObject& row = container(canvas, "PanelJustViewLevels", {440, 120, 800, 140});
     translated(label(row, "TextJustViewLevels", "Take A Look At The Environments", {0, 0, 800, 32}, 20));
-    const char* codes[] = {"FOREST", "CAVE", "MOUNTAIN", "SWAMP", "VILLAGE", "VOLCANO"};
+    const char* codes[] = {"DESERT", "FOREST", "CAVE", "MOUNTAIN", "SWAMP", "VILLAGE", "VOLCANO"};
     float x = 0;
     for (const char* code : codes) {
         const auto* env = MainMenuTexts::environmentByCode(code);
-        button(row, std::string("ButtonJustViewLevel") + code, env ? std::string(env->word) : code, {x, 44, 124, 56}, ctl,
+        button(row, std::string("ButtonJustViewLevel") + code, env ? std::string(env->word) : code, {x, 44, 108, 56}, ctl,
                "gotJustViewLevel");
-        x += 134;
+        x += 115;
     }
 }
 

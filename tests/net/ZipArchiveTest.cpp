@@ -195,6 +195,12 @@ TEST_F(ZipUnpackTest, EntriesThatWouldLeaveTheTargetAreNeverWritten) {
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/forgeon-net-absolute-entry.txt"));
     EXPECT_EQ(NetTestFolder::read(target / "1_GAME_COMPLETE_G"), "pkg");
+    // The unpacker names what it left out, so a caller that needs the archive whole can refuse it.
+    const auto result = forgeon::net::ZipArchive::unpack(work / "evil.zip", work / "second");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.escapingEntries, (std::vector<std::string>{"../escaped.txt", "a/../../escaped2.txt",
+                                                                "/tmp/forgeon-net-absolute-entry.txt",
+                                                                "..\\escaped3.txt", "C:\\escaped4.txt"}));
 }
 
 TEST_F(ZipUnpackTest, DamagedArchivesGiveFalseWithoutThrowing) {

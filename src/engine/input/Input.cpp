@@ -78,6 +78,8 @@ void Input::queueButton(std::string name, bool down) {
     queue_.push_back(std::move(e));
 }
 
+void Input::queueWheel(float steps) { queuedWheel_ += steps; }
+
 void Input::beginFrame() {
     for (auto& [name, b] : direct_) b.down = b.up = false;
     std::memset(down_, 0, sizeof down_);
@@ -86,6 +88,8 @@ void Input::beginFrame() {
     std::memset(pointerUp_, 0, sizeof pointerUp_);
     pointerDelta_ = queuedDelta_;
     queuedDelta_ = {};
+    wheel_ = queuedWheel_;
+    queuedWheel_ = 0;
     if (queue_.empty()) return;
     for (const auto& e : queue_) {
         switch (e.kind) {

@@ -44,6 +44,8 @@ public:
     // put, so a mouse look must read this rather than the position.
     void queuePointerDelta(Vec2 delta);
     void queuePointerButton(int button, bool down);
+    // Wheel steps (positive away from the person), added up until the next frame.
+    void queueWheel(float steps);
     // Sets an axis value ("Horizontal", "Vertical", "Mouse X", ...) until changed again.
     void setAxis(std::string name, float value);
     // Maps a virtual button ("Fire", "Jump") to keys and pointer buttons.
@@ -68,6 +70,8 @@ public:
     Vec2 pointerDelta() const { return pointerDelta_; }
     // True once any travel was queued: the device reports it, and positions need not be compared.
     bool reportsPointerDelta() const { return reportsDelta_; }
+    // The wheel steps queued for this frame (zero when none).
+    float wheel() const { return wheel_; }
     bool getPointerButton(int button) const;
     bool getPointerButtonDown(int button) const;
     bool getPointerButtonUp(int button) const;
@@ -105,6 +109,7 @@ private:
     Vec2 pointer_;
     Vec2 pointerDelta_;
     Vec2 queuedDelta_;
+    float wheel_ = 0, queuedWheel_ = 0;
     bool reportsDelta_ = false;
     std::vector<QueuedEvent> queue_;
     std::unordered_map<std::string, float, NameHash, std::equal_to<>> axes_;

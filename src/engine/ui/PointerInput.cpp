@@ -7,8 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ReferenceScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/world/WorldPick.h"
 
 namespace engine {
 
@@ -174,11 +176,17 @@ GameObject& pointerReceiver(GameObject& hit) {
 
 Vec2 toReferenceSpace(Vec2 w, Vec2 size) {
     if (size.x <= 0 || size.y <= 0) return {};
-    return {w.x / size.x * RectTransform::kReferenceWidth, (1.0f - w.y / size.y) * RectTransform::kReferenceHeight};
+    // Window y grows downwards, reference y upwards.
+    return ReferenceScreen::fit(size.x, size.y).toReference({w.x, size.y - w.y});
+}
+
+GameObject* pressTargetAt(Runtime& runtime, Vec2 p) {
+    GameObject* hit = hitTest(runtime, p);
+    return hit ? hit : pickWorld(runtime, p);
 }
 
 GameObject* pointerDownAt(Runtime& runtime, Vec2 p) {
-    GameObject* hit = hitTest(runtime, p);
+    GameObject* hit = pressTargetAt(runtime, p);
     if (!hit) {
         runtime.pointerPressed().reset();
         return nullptr;
@@ -194,7 +202,7 @@ GameObject* pointerUpAt(Runtime& runtime, Vec2 p) {
         if (GameObject* dragged = d.object.get()) endDrag(*dragged, p);
         d = DragState{};
     }
-    GameObject* hit = hitTest(runtime, p);
+    GameObject* hit = pressTargetAt(runtime, p);
     if (!hit) {
         runtime.pointerPressed().reset();
         return nullptr;
