@@ -98,12 +98,12 @@ public:
                      act([](engine::GameObject& o, const ScriptCommand& c) {
                          return ScriptControls::type(o, c.text(1));
                      }));
+        r.addCommand({"click", {{Kind::Count, {}, "X"}, {Kind::Count, {}, "Y"}}},
+                     [self = shared_from_this()](const ScriptCommand& c) { return self->clickAt(c); });
         r.addCommand({"keys", {name(), {Kind::RestRaw, {}, "TEXT"}}},
                      act([](engine::GameObject& o, const ScriptCommand& c) {
                          return ScriptControls::typeKeys(o, c.text(1));
                      }));
-        r.addCommand({"click", {{Kind::Count, {}, "X"}, {Kind::Count, {}, "Y"}}},
-                     [self = shared_from_this()](const ScriptCommand& c) { return self->clickAt(c); });
         r.addCommand({"key", {{Kind::Word, {}, "KEY"}, downUpTap()}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->key(c); });
         r.addCommand({"button", {{Kind::Word, {}, "NAME"}, downUpTap()}},
