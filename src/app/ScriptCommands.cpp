@@ -14,6 +14,7 @@
 #include "engine/ui/PointerInput.h"
 
 #include <spdlog/spdlog.h>
+#include "engine/ui/InputField.h"
 
 namespace forgeon::app {
 namespace {
@@ -99,6 +100,10 @@ public:
                      }));
         r.addCommand({"click", {{Kind::Count, {}, "X"}, {Kind::Count, {}, "Y"}}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->clickAt(c); });
+        r.addCommand({"keys", {name(), {Kind::RestRaw, {}, "TEXT"}}},
+                     act([](engine::GameObject& o, const ScriptCommand& c) {
+                         return ScriptControls::typeKeys(o, c.text(1));
+                     }));
         r.addCommand({"key", {{Kind::Word, {}, "KEY"}, downUpTap()}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->key(c); });
         r.addCommand({"button", {{Kind::Word, {}, "NAME"}, downUpTap()}},
@@ -237,7 +242,17 @@ private:
             rest = rest.substr(plus + 1);
         }
         engine::Runtime* runtime = host_.runtime;
-        auto feed = [runtime, keys](bool down) {
+        auto takenByField = std::make_shared<bool>(false);
+        auto feed = [runtime, keys, takenByField](bool down) {
+            // A text field with the keyboard takes the chord, as it does from a window's keyboard;
+            // the release of a chord it took is its own too.
+            engine::InputField* field = engine::InputField::focusedField();
+            if (down && field && field->isActiveAndEnabled()) {
+                *takenByField = true;
+                field->handleKey(keys.back(), modifiersOf(keys));
+                return;
+            }
+            if (!down && *takenByField) return;
             if (down) {
                 for (engine::Key k : keys) runtime->input().queueKey(k, true);
             } else {
@@ -248,6 +263,16 @@ private:
         if (how == "tap") return tap(feed);
         feed(how == "down");
         return CommandStep::done();
+    }
+
+    static engine::KeyModifiers modifiersOf(const std::vector<engine::Key>& keys) {
+        engine::KeyModifiers mods;
+        for (engine::Key k : keys) {
+            mods.control |= k == engine::Key::LeftControl || k == engine::Key::RightControl;
+            mods.shift |= k == engine::Key::LeftShift || k == engine::Key::RightShift;
+            mods.alt |= k == engine::Key::LeftAlt || k == engine::Key::RightAlt;
+        }
+        return mods;
     }
 
     static engine::Key keyOrModifier(std::string_view name) {

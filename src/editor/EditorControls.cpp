@@ -81,6 +81,11 @@ std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::st
     return out;
 }
 
+void showPositionStored(engine::GameObject* label, bool stored) {
+    controls::setText(label, stored ? "stored" : "free");
+    controls::setColor(label, stored ? engine::Color::green() : engine::Color::red());
+}
+
 std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root) {
     if (!root) return {};
     return root->getComponentsInChildren<engine::Toggle>(engine::IncludeInactive::Yes);

@@ -128,6 +128,7 @@ void MainGameController::start() {
     // Every later write of the level file or a game text is journalled for undo; the writes of
     // the start itself only complete the file as the history finds it.
     const std::string historyNote = EditHistory::open(files::currentLevelFileName());
+    ownsHistory_ = true;
     EditHistory::onChange = [this] { refreshSavedLight(); };
     EditHistory::onProblem = [this](const std::string& message) { showEditorNotice(message); };
     EditHistory::AutomaticWrites automatic;
@@ -158,11 +159,7 @@ void MainGameController::start() {
 
 void MainGameController::onDisable() {
     PlayContext::loadSceneJustForView = false;
-    if (isCreateGameMode && EditHistory::isOpen()) {
-        EditHistory::close();
-        EditHistory::onChange = nullptr;
-        EditHistory::onProblem = nullptr;
-    }
+    releaseHistory();
     SpawnMarkerLabels::clear();
 }
 
@@ -174,6 +171,17 @@ void MainGameController::lookThroughOrbitCamera(bool tour) {
         orbit->personControls = !tour;
         orbit->autoOrbitDegreesPerSecond = tour ? kViewOnlyOrbitDegreesPerSecond : 0.0f;
     }
+}
+
+void MainGameController::onDestroy() { releaseHistory(); }
+
+void MainGameController::releaseHistory() {
+    // The history's callbacks point at this controller: they must not outlive it.
+    if (!ownsHistory_) return;
+    ownsHistory_ = false;
+    EditHistory::close();
+    EditHistory::onChange = nullptr;
+    EditHistory::onProblem = nullptr;
 }
 
 engine::Task MainGameController::returnAfterViewOnly() {

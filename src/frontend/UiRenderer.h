@@ -30,8 +30,10 @@ public:
     int lastCommandCount() const { return lastCommands_; }
 
 private:
-    void paint(const UiFrame& frame, ImDrawList* list, float sx, float sy);
-    void paintText(ImDrawList* list, const UiPrimitive& p, float sx, float sy);
+    // The atlas again with every character noted so far (needs the GL context current).
+    void rebuildFonts();
+    void paint(const UiFrame& frame, ImDrawList* list, const UiViewport& viewport);
+    void paintText(ImDrawList* list, const UiPrimitive& p, const UiViewport& viewport);
 
     ImGuiContext* context_ = nullptr;
     FontSet fonts_;

@@ -158,7 +158,7 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
         const std::string num = std::to_string(n);
         GameObject& sw = envui::toggle(panel, "Toggle_Enemy_" + num, "Pos " + num, {x, y, 116, 24}, false,
                                        ed.controller, {"ToggleOnSetEnemyPositionChange"});
-        envui::label(sw, "TextSaved", "saved", {0, 24, 56, 20}, 14, Color::red());
+        envui::label(sw, "TextSaved", "free", {0, 24, 56, 20}, 14, Color::red());
         envui::button(sw, "ButtonInfo_" + num, "i", {60, 24, 24, 22}, ed.controller,
                       "ButtonsClickShowEnemyPositionInfo");
         envui::button(sw, "ButtonDelete_" + num, "x", {88, 24, 24, 22}, ed.controller,
@@ -261,7 +261,7 @@ void buildCartridgePanel(GameObject& canvas, Editor& ed) {
     flag.setActive(false);
     envui::dropdown(panel, "DropdownCartrigeNumber",
                     // Options 0 and 1 both store one cartridge; 0 is the untouched choice.
-                    {"Choose how many", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
+                    {"Choose how many (1 if not chosen)", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
                      "5 cartridges", "Unlimited"},
                     {16, 84, 368, 44});
     envui::button(panel, "ButtonBackFromSetCartrigeNumber", "Ok", {16, 196, 368, 48}, ed.controller,
@@ -403,8 +403,9 @@ void buildEditingCanvas(Editor& ed) {
     // Last, so the question draws above the player panel it belongs to.
     buildCartridgePanel(canvas, ed);
     // The editor's one-line messages (undo, saving, refused input), above everything.
-    GameObject& notice = envui::panel(canvas, "PanelEditorNotice", {240, 664, 800, 44}, envui::kOverlayColor);
-    envui::label(notice, "TextEditorNotice", "", {12, 6, 776, 32}, 18);
+    // At the foot, below the lowest field of every panel.
+    GameObject& notice = envui::panel(canvas, "PanelEditorNotice", {200, 688, 880, 30}, envui::kOverlayColor);
+    envui::label(notice, "TextEditorNotice", "", {10, 2, 860, 26}, 16);
     notice.setActive(false);
 }
 

@@ -45,6 +45,12 @@ void header(GameObject& canvas, MainMenuController& menu) {
     menu.ImagePlayer = &image(bar, "ImagePlayer", {16, 8, 72, 72});
     menu.TextPlayerName = &label(bar, "TextPlayerName", "", {100, 10, 360, 34}, 24);
     menu.TextGameName = &label(bar, "TextGameName", "", {100, 46, 360, 32}, 20, engine::Color{1, 0.85f, 0.4f, 1});
+    // A name longer than its box is shortened with an ellipsis, never run over the platform icon.
+    for (engine::GameObject* name : {menu.TextPlayerName.get(), menu.TextGameName.get()})
+        if (auto* l = name->getComponent<engine::Label>()) {
+            l->wrap = false;
+            l->ellipsis = true;
+        }
     menu.ImagePlayerPlatform = &image(bar, "ImagePlayerPlatform", {470, 20, 48, 48});
     menu.TextDebug = &label(bar, "TextDebug", "", {900, 28, 360, 32}, 12);
 }

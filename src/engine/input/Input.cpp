@@ -13,7 +13,7 @@ constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
     "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Escape", "Return",
     "Space", "Tab", "Backspace", "Delete", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
     "RightAlt", "Up", "Down", "Left", "Right", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
-    "F11", "F12"};
+    "F11", "F12", "Home", "End"};
 
 bool validButton(int b) { return b >= 0 && b < 3; }
 }  // namespace

@@ -18,7 +18,15 @@ enum class Key {
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     Escape, Return, Space, Tab, Backspace, Delete, LeftShift, RightShift, LeftControl, RightControl,
     LeftAlt, RightAlt, Up, Down, Left, Right, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home, End,
     Count
+};
+
+// The modifier keys held with a key (a chord such as Ctrl+Shift+Left).
+struct KeyModifiers {
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
 };
 
 // "J", "Escape", "Return", "Space", "Up", "F1", "0"... -> Key (Unknown when not a key name).
