@@ -11,10 +11,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInput.h"
 
 #include <spdlog/spdlog.h>
-#include "engine/ui/InputField.h"
 
 namespace forgeon::app {
 namespace {
