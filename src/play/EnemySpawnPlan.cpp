@@ -30,8 +30,10 @@ std::string spawnPointPath(int group, int slot) {
     return "enemyGroup_" + std::to_string(group) + "/instatiatePos_" + std::to_string(slot);
 }
 
+int spawnGroupOf(const EnemyDataDetail& d, int storedIndex) { return d.posOnScene >= 0 ? d.posOnScene : storedIndex; }
+
 void EnemySpawnPlan::setEnemyValue(const EnemyDataDetail& d) {
-    const int k = static_cast<int>(groups_.size());
+    const int k = spawnGroupOf(d, static_cast<int>(groups_.size()));
     ToInstantiateDataGroup group;
     for (int i = 0; i < d.toSpawnNumber; ++i) {
         ToInstantiateData slot;

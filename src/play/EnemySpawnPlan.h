@@ -12,7 +12,7 @@ namespace forgeon::play {
 
 // One parsed enemy record ("ENEMY_SPAWN_DATA#POS_ON_SCENE=3@RESURRECT_TIMES=1@...").
 struct EnemyDataDetail {
-    int posOnScene = 0;  // the editor's position number; logged only, never used for placement
+    int posOnScene = 0;  // the editor's position number: the scene's spawn group the enemies start at
     int toResurrectNumber = 0;
     int toSpawnNumber = 0;
     int huntAtMeter = 0;
@@ -47,6 +47,10 @@ struct ToInstantiateDataGroup {
 
 // Path of slot i of group k below "_EnemiesSpawnPositions".
 std::string spawnPointPath(int group, int slot);
+// The spawn group a record's enemies start at: its position number, as the editor places and
+// draws it. Only a record with a negative position (no editor writes one) falls back to its place
+// in the level's stored order.
+int spawnGroupOf(const EnemyDataDetail& detail, int storedIndex);
 
 // What a death report asks of the spawner.
 enum class DeathOutcome {
@@ -57,8 +61,8 @@ enum class DeathOutcome {
 
 class EnemySpawnPlan {
 public:
-    // Appends one group for the record: toSpawnNumber slots (none for 0 or less, which still uses
-    // up its group number). Group numbers follow the order records are added.
+    // Appends one group for the record: toSpawnNumber slots (none for 0 or less) at the scene's
+    // spawn group of the record's position, where the editor showed them.
     void setEnemyValue(const EnemyDataDetail& detail);
     void clear() { groups_.clear(); nextIndex_ = 0; }
 

@@ -52,23 +52,25 @@ TEST(EnemySpawnPlan, RefusesMalformedRecords) {
     for (const char* line : bad) EXPECT_FALSE(getEnemyValue(line)) << line;
 }
 
-TEST(EnemySpawnPlan, GroupsFollowRecordOrderAndIndicesRunAcrossGroups) {
+// Enemies start where the editor placed and drew them: the spawn group of the record's position.
+TEST(EnemySpawnPlan, GroupsStartAtTheirPositionAndIndicesRunInRecordOrder) {
     EnemySpawnPlan plan = planOf({record(5, 0, 2), record(2, 0, 3)});
     ASSERT_EQ(plan.groups().size(), 2u);
     const auto& first = plan.groups()[0].ToInstantiateDataList;
     const auto& second = plan.groups()[1].ToInstantiateDataList;
     ASSERT_EQ(first.size(), 2u);
     ASSERT_EQ(second.size(), 3u);
-    EXPECT_EQ(first[1].toInstantiatePosition, "enemyGroup_0/instatiatePos_1");
-    EXPECT_EQ(second[2].toInstantiatePosition, "enemyGroup_1/instatiatePos_2");
+    EXPECT_EQ(first[1].toInstantiatePosition, "enemyGroup_5/instatiatePos_1");
+    EXPECT_EQ(second[2].toInstantiatePosition, "enemyGroup_2/instatiatePos_2");
     EXPECT_EQ(first[0].enemyIdx, 0);
     EXPECT_EQ(first[1].enemyIdx, 1);
     EXPECT_EQ(second[0].enemyIdx, 2);
     EXPECT_EQ(second[2].enemyIdx, 4);
 }
 
-TEST(EnemySpawnPlan, EmptyGroupStillTakesItsNumber) {
-    EnemySpawnPlan plan = planOf({record(1, 0, 0), record(2, 0, 1)});
+TEST(EnemySpawnPlan, AnEmptyGroupAndANegativePosition) {
+    // A negative position (no editor writes one) falls back to the record's place in stored order.
+    EnemySpawnPlan plan = planOf({record(1, 0, 0), record(-3, 0, 1)});
     ASSERT_EQ(plan.groups().size(), 2u);
     EXPECT_TRUE(plan.groups()[0].ToInstantiateDataList.empty());
     EXPECT_EQ(plan.groups()[1].ToInstantiateDataList[0].toInstantiatePosition, "enemyGroup_1/instatiatePos_0");

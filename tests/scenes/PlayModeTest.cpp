@@ -208,3 +208,29 @@ TEST_F(PlayMode, ASlotWithoutItsEnemyOrPointCountsAsFinished) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enemies start at the position the editor placed them on, not at the first group.
+TEST_F(PlayMode, EnemiesStartAtTheirRecordsPosition) {
+    playLevel({"SCENE_NAME_TYPE=FOREST", "PLAYERS_STUFF_CODE_TO_USE_IN_LEVEL=1", record(6, 0, 2, 3)});
+    start();
+    const auto nearestPointOf = [&](int group, const engine::Vec3& at) {
+        float best = 1e9f;
+        for (int slot = 0; slot < 5; ++slot) {
+            engine::GameObject* point = engine::find("_EnemiesSpawnPositions/enemyGroup_" + std::to_string(group) +
+                                                     "/instatiatePos_" + std::to_string(slot));
+            if (point) best = std::min(best, engine::Vec3::distance(point->worldPosition(), at));
+        }
+        return best;
+    };
+    auto enemies = livingEnemies();
+    ASSERT_EQ(enemies.size(), 2u);
+    for (kit::CharacterDamage* e : enemies) {
+        const engine::Vec3 at = e->gameObject().worldPosition();
+        EXPECT_LT(nearestPointOf(6, at), 1.5f);
+        EXPECT_GT(nearestPointOf(0, at), nearestPointOf(6, at));
+    }
+}
+
+}  // namespace

@@ -31,7 +31,7 @@ std::string trimmed(std::string_view text) {
     return std::string(text);
 }
 
-// The level's enemy records in stored order: play mode gives the k-th of them spawn group k.
+// The level's enemy records in stored order (the fault lines count them from 0 in that order).
 std::vector<std::string> enemyRecords(const std::vector<std::string>& entries) {
     std::vector<std::string> out;
     for (const std::string& entry : entries)
@@ -140,7 +140,6 @@ void GameChecker::checkEnemies(const LevelFileContents& level, const Environment
     const std::string head = levelHead(level.level);
     const std::vector<std::string> records = enemyRecords(level.entries);
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const int group = static_cast<int>(k);
         const std::string record = head + "enemy record " + std::to_string(k);
         const auto detail = play::getEnemyValue(records[k]);
         if (!detail) {
@@ -157,10 +156,12 @@ void GameChecker::checkEnemies(const LevelFileContents& level, const Environment
                              ", which the catalogue lacks; choose one of the enemies the editor offers (codes " + codes +
                              ")");
         }
-        if (!facts.hasPoint(detail->posOnScene, 0)) {
+        const int group = play::spawnGroupOf(*detail, static_cast<int>(k));
+        if (!facts.hasPoint(group, 0)) {
             faults.push_back(record + " stands on position " + std::to_string(detail->posOnScene) + ", which " +
                              facts.sceneName + " lacks; move it to a position from 0 to " +
                              std::to_string(facts.positions - 1));
+            continue;
         }
         if (detail->toSpawnNumber < 1) {
             faults.push_back(record + " spawns " + std::to_string(detail->toSpawnNumber) +
@@ -168,14 +169,8 @@ void GameChecker::checkEnemies(const LevelFileContents& level, const Environment
             continue;
         }
         const int slots = facts.slotsOf(group);
-        if (slots == 0) {
-            faults.push_back(record + " would spawn at group " + std::to_string(group) + ", which " + facts.sceneName +
-                             " lacks (it has " + std::to_string(facts.positions) +
-                             "); remove enemy records until at most " + std::to_string(facts.positions) + " remain");
-            continue;
-        }
         if (detail->toSpawnNumber > slots) {
-            faults.push_back(record + " asks for " + std::to_string(detail->toSpawnNumber) + " enemies, but group " +
+            faults.push_back(record + " asks for " + std::to_string(detail->toSpawnNumber) + " enemies, but position " +
                              std::to_string(group) + " of " + facts.sceneName + " has places for " +
                              std::to_string(slots) + "; choose at most " + std::to_string(slots) + " enemies");
         }
@@ -183,9 +178,8 @@ void GameChecker::checkEnemies(const LevelFileContents& level, const Environment
         for (int slot = 0; slot < used; ++slot) {
             const auto point = facts.reachable.find({group, slot});
             if (point != facts.reachable.end() && point->second) continue;
-            faults.push_back(record + " spawns at group " + std::to_string(group) + " of " + facts.sceneName +
-                             ", which the player cannot walk to from the start; remove that record or place the "
-                             "level's enemies in another order");
+            faults.push_back(record + " spawns at position " + std::to_string(group) + " of " + facts.sceneName +
+                             ", which the player cannot walk to from the start; move that enemy to another position");
             break;
         }
     }

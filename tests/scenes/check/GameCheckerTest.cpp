@@ -104,7 +104,7 @@ const FaultCase kFaults[] = {
     {"more enemies than the group has places",
      [](SavedGame& g) { g.levels[1].back() = enemy(7, 7, 3, 1); },
      false,
-     {"level 1: enemy record 0 asks for 7 enemies, but group 0 of VolcanoScene has places for 5; choose at most 5 "
+     {"level 1: enemy record 0 asks for 7 enemies, but position 7 of VolcanoScene has places for 5; choose at most 5 "
      "enemies"}},
     {"an enemy record that does not read",
      [](SavedGame& g) { g.levels[1].back() = "ENEMY_SPAWN_DATA#POS_ON_SCENE=7@RESURRECT_TIMES=x"; },
@@ -227,37 +227,38 @@ GameChecker smallWorldChecker(int& probes) {
     });
 }
 
-// The k-th record of a level spawns at group k whatever its position: a group the player cannot
-// walk to makes the level unwinnable, and the line names the record.
+// A record's enemies start at the spawn group of its position: one the player cannot walk to makes
+// the level unwinnable, and the line names the record and the position.
 TEST(GameCheckReach, AGroupThePlayerCannotReachIsAFault) {
     int probes = 0;
     GameChecker checker = smallWorldChecker(probes);
     TemporaryFolder folder;
     SavedGame g = SavedGame::twoLevels(folder.path());
-    g.levels[1] = levelEntries("FOREST", {enemy(3, 2, 1, 1), enemy(0, 3, 1, 1)});
+    // Position 1's third place is cut off; the second record is the one that needs it.
+    g.levels[1] = levelEntries("FOREST", {enemy(3, 2, 1, 1), enemy(1, 3, 1, 1)});
     g.write();
     EXPECT_EQ(checker.check(folder.path(), kUid, kGame),
               (std::vector<std::string>{
-                  "level 1: enemy record 1 spawns at group 1 of FORESTScene, which the player cannot walk to from the "
-                  "start; remove that record or place the level's enemies in another order"}));
+                  "level 1: enemy record 1 spawns at position 1 of FORESTScene, which the player cannot walk to from "
+                  "the start; move that enemy to another position"}));
     // Both levels are forest levels: the environment was probed once.
     EXPECT_EQ(probes, 1);
 }
 
-TEST(GameCheckReach, MoreRecordsThanGroupsAndEmptyGroupsAreFaults) {
+TEST(GameCheckReach, PositionsTheSceneLacksAndEmptyGroupsAreFaults) {
     int probes = 0;
     GameChecker checker = smallWorldChecker(probes);
     TemporaryFolder folder;
     SavedGame g = SavedGame::twoLevels(folder.path());
     g.levels[0] = levelEntries("FOREST", {enemy(0, 1, 0, 0), enemy(1, 0, 0, 0), enemy(2, 1, 0, 0), enemy(3, 1, 0, 0),
-                                          enemy(3, 1, 0, 0)});
+                                          enemy(4, 1, 0, 0)});
     g.levels[1] = levelEntries("FOREST", {enemy(0, 1, 0, 1)});
     g.write();
     EXPECT_EQ(checker.check(folder.path(), kUid, kGame),
               (std::vector<std::string>{
                   "level 0: enemy record 1 spawns 0 enemies; choose a number of enemies from 1 up",
-                  "level 0: enemy record 4 would spawn at group 4, which FORESTScene lacks (it has 4); remove enemy "
-                  "records until at most 4 remain"}));
+                  "level 0: enemy record 4 stands on position 4, which FORESTScene lacks; move it to a position from "
+                  "0 to 3"}));
 }
 
 // The real environments: every spawn point the editor offers exists with five slots and can be
