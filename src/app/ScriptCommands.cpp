@@ -10,6 +10,8 @@
 #include "app/ScriptObjects.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/ModalLayer.h"
 
 namespace forgeon::app {
 namespace {
@@ -129,6 +131,13 @@ public:
                          if (*on == (c.text(1) == "yes")) return std::nullopt;
                          return std::string("the switch is ") + (*on ? "on" : "off");
                      }));
+        r.addCommand({"expect open", {name(), yesNo()}},
+                     check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
+                         const auto* list = o.getComponent<engine::Dropdown>();
+                         if (!list) return std::string("it has no drop-down");
+                         if (list->isExpanded() == (c.text(1) == "yes")) return std::nullopt;
+                         return std::string("its list is ") + (list->isExpanded() ? "open" : "closed");
+                     }));
         r.addCommand({"expect usable", {name(), yesNo()}},
                      check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
                          auto usable = ScriptControls::usable(o);
@@ -172,6 +181,9 @@ private:
             std::string why;
             engine::GameObject* o = ScriptObjects::resolve(self->rt(), c.object(0), MatchState::ActiveOnly, why);
             if (!o) return CommandStep::fail(why);
+            // As for a person: what an open panel's backdrop covers cannot be reached.
+            if (const engine::ModalLayer* cover = engine::coveringLayer(*o))
+                return CommandStep::fail(o->name() + " lies under the backdrop of " + cover->gameObject().name());
             if (ControlOutcome bad = action(*o, c)) return CommandStep::fail(*bad);
             return CommandStep::done();
         };

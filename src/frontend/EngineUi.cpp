@@ -8,6 +8,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -135,26 +136,10 @@ void EngineUi::build(engine::Runtime& rt, UiFrame& out) {
     out.primitives.clear();
     ++frame_;
     caretOn_ = (frame_ / 30) % 2 == 0;
-    struct Root {
-        engine::GameObject* object;
-        int sortOrder;
-    };
-    std::vector<Root> canvases;
-    rt.forEachObject(
-        [&](engine::GameObject& o) {
-            auto* c = o.getComponent<engine::Canvas>();
-            if (!c || !c->enabled()) return true;
-            for (engine::GameObject* a = o.parent(); a; a = a->parent())
-                if (a->getComponent<engine::Canvas>()) return true;  // nested canvases draw with their root
-            canvases.push_back({&o, c->sortOrder});
-            return true;
-        },
-        engine::IncludeInactive::No);
-    // The same order the engine's hit test uses, so what is drawn on top is what takes presses.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
     openLists_.clear();
     clips_.clear();
-    for (const Root& r : canvases) drawObject(*r.object, out, nullptr);
+    // The same order the engine's hit test uses, so what is drawn on top is what takes presses.
+    for (engine::GameObject* root : engine::canvasesInDrawOrder(rt)) drawObject(*root, out, nullptr);
     drawOpenLists(out);
 }
 
@@ -166,6 +151,9 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out, const engine::Scr
     const UiRect inside = clips_.empty() ? UiRect{0, 0, kReferenceWidth, kH} : clips_.back();
     bool visible = rect.x1 > inside.x0 && rect.x0 < inside.x1 && rect.y1 > inside.y0 && rect.y0 < inside.y1;
     if (rt && rt->rotation != 0) visible = true;  // turned rectangles may reach beyond their box
+    // An open blocking panel dims the whole screen below it; its backdrop takes the presses there.
+    if (auto* layer = o.getComponent<engine::ModalLayer>(); layer && layer->enabled() && layer->blocking())
+        out.fill({0, 0, kReferenceWidth, kH}, toUi(layer->backdropColor));
     bool control = false;
     const engine::ScrollRect* ownScroll = nullptr;
     for (std::size_t i = 0; i < o.componentCount(); ++i) {

@@ -124,7 +124,9 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
     // Opens the enemy choice while no position is being edited yet, so a first enemy can be chosen.
     envui::button(panel, "ButtonSelectEnemyToUse", "Choose Enemy", {400, 12, 200, 40}, ed.controller,
                   "gotClickOnPanelSetEnemy");
-    envui::button(panel, "ButtonBackFromEnemySettings", "Close", {1100, 12, 148, 40}, ed.controller);
+    // The editor's panels are tabs under the header: no backdrop, Escape closes them.
+    envui::modal(panel, &envui::button(panel, "ButtonBackFromEnemySettings", "Close", {1100, 12, 148, 40}, ed.controller),
+                 envui::Backdrop::None);
 
     const int count = ed.look->positions;
     const int columns = 10;
@@ -159,17 +161,19 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
     }
     envui::button(setEnemy, "ButtonSelectEnemyToUse", "Choose Enemy", {16, 290, 408, 40}, ed.controller,
                   "gotClickOnPanelSetEnemy");
-    envui::button(setEnemy, "ButtonExitOnPanelSetEnemy", "Cancel", {16, 344, 196, 40}, ed.controller,
-                  "gotClickOnPanelSetEnemy");
+    envui::modal(setEnemy, &envui::button(setEnemy, "ButtonExitOnPanelSetEnemy", "Cancel", {16, 344, 196, 40},
+                                          ed.controller, "gotClickOnPanelSetEnemy"));
     envui::button(setEnemy, "ButtonSaveOnPanelSetEnemy", "Store", {228, 344, 196, 40}, ed.controller,
                   "gotClickOnPanelSetEnemy");
     setEnemy.setActive(false);
 
     GameObject& choose = envui::panel(panel, "ChooseEnemyToUseOnSetEnemies", {332, 60, 600, 520}, envui::kOverlayColor);
     ed.main->ChooseEnemyToUseOnSetEnemies = &choose;
-    envui::label(choose, "TextChooseEnemyTitle", "Choose an enemy", {16, 8, 560, 32}, 20);
+    envui::label(choose, "TextChooseEnemyTitle", "Choose an enemy", {16, 8, 420, 32}, 20);
     GameObject& list = envui::scrollList(choose, "ScrollViewEnemies", {16, 48, 568, 456}, "ChooseEnemiesButtonRoot");
     ed.main->ChooseEnemiesButtonRoot = list.find("Viewport/ChooseEnemiesButtonRoot");
+    envui::modal(choose, &envui::button(choose, "ButtonCloseChooseEnemy", "Close", {452, 8, 132, 36}, ed.controller,
+                                        "gotClickOnPanelSetEnemy"));
     choose.setActive(false);
 
     panel.setActive(false);
@@ -179,7 +183,8 @@ void buildPlayerPanel(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelPlayerCharacterChoice", kMainPanelBox);
     ed.main->PanelPlayerCharacterChoice = &panel;
     envui::label(panel, "TextPlayerTitle", "Player: equipment, character and extras", {16, 8, 600, 32}, 22);
-    envui::button(panel, "ButtonBackFromPlayerChoice", "Close", {1100, 8, 148, 40}, ed.controller);
+    envui::modal(panel, &envui::button(panel, "ButtonBackFromPlayerChoice", "Close", {1100, 8, 148, 40}, ed.controller),
+                 envui::Backdrop::None);
 
     envui::label(panel, "TextWeaponsTitle", "Weapons and items", {16, 56, 400, 28}, 18);
     std::vector<int> codes;
@@ -223,8 +228,10 @@ void buildPlayerPanel(GameObject& canvas, Editor& ed) {
     panel.setActive(false);
 }
 
-void buildCartridgePanel(GameObject& canvas, Editor& ed) {
-    GameObject& panel = envui::panel(canvas, "PanelAmnoLoaderChoice", {440, 220, 400, 260}, envui::kOverlayColor);
+// A question of the player panel: it lives inside it, so it closes with it, and holds the interface while open.
+void buildCartridgePanel(GameObject& playerPanel, Editor& ed) {
+    GameObject& panel = envui::panel(playerPanel, "PanelAmnoLoaderChoice",
+                                     {440 - kMainPanelBox.x, 220 - kMainPanelBox.y, 400, 260}, envui::kOverlayColor);
     ed.main->PanelAmnoLoaderChoice = &panel;
     envui::label(panel, "TextAmnoTitle", "Cartridge pickups for weapon", {16, 10, 300, 32}, 20);
     envui::label(panel, "TextCurrentAmnoCode", "", {316, 10, 70, 32}, 20);
@@ -234,15 +241,16 @@ void buildCartridgePanel(GameObject& canvas, Editor& ed) {
                     {"1 cartridge", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
                      "5 cartridges", "Unlimited"},
                     {16, 84, 368, 44});
-    envui::button(panel, "ButtonBackFromSetCartrigeNumber", "Ok", {16, 196, 368, 48}, ed.controller,
-                  "ButtonBackFromSetCartrigeNumberAction");
+    envui::modal(panel, &envui::button(panel, "ButtonBackFromSetCartrigeNumber", "Ok", {16, 196, 368, 48},
+                                       ed.controller, "ButtonBackFromSetCartrigeNumberAction"));
     panel.setActive(false);
 }
 
 void buildSceneSettings(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelSceneSettings", kMainPanelBox);
     ed.main->PanelSceneSettings = &panel;
-    envui::button(panel, "ButtonExitSceneSettings", "Close", {1100, 8, 148, 40}, ed.controller);
+    envui::modal(panel, &envui::button(panel, "ButtonExitSceneSettings", "Close", {1100, 8, 148, 40}, ed.controller),
+                 envui::Backdrop::None);
 
     GameObject& light = envui::container(panel, "PanelSceneSettingsLight", {0, 0, 1080, 608});
     ed.main->PanelSetLight = &light;
@@ -277,7 +285,8 @@ void buildSceneSettings(GameObject& canvas, Editor& ed) {
     }
     // No sky is on before the scene restores the level's sky; afterwards one always is.
     envui::groupToggles(skySwitches, true);
-    envui::button(sky, "ButtonExitPanelSetSkyBox", "Back", {16, 380, 320, 44}, ed.controller);
+    envui::modal(sky, &envui::button(sky, "ButtonExitPanelSetSkyBox", "Back", {16, 380, 320, 44}, ed.controller),
+                 envui::Backdrop::None);
     sky.setActive(false);
     panel.setActive(false);
 }
@@ -286,7 +295,8 @@ void buildGeneralSettings(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelGeneralSettings", kMainPanelBox);
     ed.main->PanelGeneralSettings = &panel;
     envui::label(panel, "TextGeneralTitle", "General settings of the game", {16, 8, 600, 32}, 22);
-    envui::button(panel, "ButtonExitgeneralsettings", "Close", {1100, 8, 148, 40}, ed.controller);
+    envui::modal(panel, &envui::button(panel, "ButtonExitgeneralsettings", "Close", {1100, 8, 148, 40}, ed.controller),
+                 envui::Backdrop::None);
 
     GameObject& icons = envui::container(panel, "PanelGeneralSettingsIconContainerRoot", {16, 52, 1232, 176});
     ed.main->PanelGeneralSettingsIconContainerRoot = &icons;
@@ -333,7 +343,8 @@ void buildSavePanel(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelSaveGame", kMainPanelBox);
     ed.main->PanelSaveGame = &panel;
     envui::label(panel, "TextSaveTitle", "Save the game", {16, 8, 400, 32}, 22);
-    envui::button(panel, "ButtonExitPanelSaveGame", "Close", {1100, 8, 148, 40}, ed.controller);
+    envui::modal(panel, &envui::button(panel, "ButtonExitPanelSaveGame", "Close", {1100, 8, 148, 40}, ed.controller),
+                 envui::Backdrop::None);
     envui::label(panel, "TextLevelsNumberLabel", "Levels:", {16, 56, 120, 28}, 18);
     envui::label(panel, "TextLevelsNumberValue", "", {140, 56, 100, 28}, 18);
     GameObject& icon = envui::label(panel, "TextGameIcon", "Icon:", {16, 96, 120, 28}, 18);
@@ -362,8 +373,8 @@ void buildEditingCanvas(Editor& ed) {
     buildSceneSettings(canvas, ed);
     buildGeneralSettings(canvas, ed);
     buildSavePanel(canvas, ed);
-    // Last, so the question draws above the player panel it belongs to.
-    buildCartridgePanel(canvas, ed);
+    // Last in the player panel, so the question draws above the panel's switches.
+    buildCartridgePanel(*ed.main->PanelPlayerCharacterChoice.get(), ed);
 }
 
 // ===================================================================== other canvases

@@ -79,7 +79,7 @@ void buildBoard(engine::GameObject& root) {
     }
 
     label(root, "TextKelForumTitle", "Message Board", {24, 12, 600, 40}, 26);
-    button(root, "ButtonExitKelForumPanel", "Exit", {1066, 12, 110, 40}, &root, kBoardOperation);
+    modal(root, &button(root, "ButtonExitKelForumPanel", "Exit", {1066, 12, 110, 40}, &root, kBoardOperation));
 
     engine::GameObject& list = container(root, "PanelViewMessages", {0, 64, 1200, 546});
     board.PanelViewMessages = &list;

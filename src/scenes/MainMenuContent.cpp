@@ -120,7 +120,7 @@ void createPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl, 
         }
         ++i;
     }
-    closeButton(p, "ButtonBackToMainFromPlayLocal", kCloseX, 12, ctl);
+    modal(p, &closeButton(p, "ButtonBackToMainFromPlayLocal", kCloseX, 12, ctl));
     p.setActive(false);
 }
 
@@ -133,7 +133,7 @@ void levelsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) 
     translated(label(p, "TextReadyToPublish", "Ready", {1040, 60, 90, 36}, 16));
     image(p, "ImageIsTheGameReadyToPublish", {1140, 62, 32, 32}, engine::Color{1, 0, 0, 1});
     menu.GameLevelsViewContentItemsRoot = &scrollList(p, "ScrollGameLevels", {24, 108, 1152, 470}, "GameLevelsViewContentItemsRoot");
-    closeButton(p, "ButtonBackToMainFromViewLevels", kCloseX, 12, ctl);
+    modal(p, &closeButton(p, "ButtonBackToMainFromViewLevels", kCloseX, 12, ctl));
     p.setActive(false);
 }
 
@@ -145,7 +145,7 @@ void settingsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl
     translated(label(p, "TextLanguage", "Language", {24, 130, 200, 40}, 20));
     dropdown(p, "Dropdownlanguage", kLanguageNames, {230, 130, 300, 40}, ctl, "gotChangeLanguageDropDown");
     translatedCaption(button(p, "ButtonLogoutFromSettings", "Logout", {24, 220, 240, 52}, ctl));
-    closeButton(p, "ButtonBackToMainFromSettings", 456, 12, ctl);
+    modal(p, &closeButton(p, "ButtonBackToMainFromSettings", 456, 12, ctl));
     p.setActive(false);
 }
 
@@ -156,7 +156,7 @@ void tutorialsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ct
     translatedCaption(button(p, "ButtonTutorialBasicVideo", "Basic Tutorial Video", {24, 90, 552, 56}, ctl, "gotTutorialRequest"));
     translatedCaption(button(p, "ButtonTutorialPlayGameVideo", "Play Mode Tutorial Video", {24, 170, 552, 56}, ctl,
                        "gotTutorialRequest"));
-    closeButton(p, "ButtonBackToMainFromTutorials", 456, 12, ctl);
+    modal(p, &closeButton(p, "ButtonBackToMainFromTutorials", 456, 12, ctl));
     p.setActive(false);
 }
 
@@ -169,7 +169,7 @@ void basicInfoPanel(GameObject& canvas, MainMenuController& menu, GameObject* ct
     button(p, "ButtonViewCommandInfo", "Controls", {24, 540, 220, 48}, ctl, op);
     button(p, "ButtonLinkToAppleDeveloperProgram", "Apple Developer Program", {260, 540, 300, 48}, ctl, op);
     button(p, "ButtonLinkToGoogleDeveloperProgram", "Google Play Console", {576, 540, 300, 48}, ctl, op);
-    button(p, "ButtonExitFromBasicInfo", "Close", {kCloseX, 12, 120, 44}, ctl, op);
+    modal(p, &button(p, "ButtonExitFromBasicInfo", "Close", {kCloseX, 12, 120, 44}, ctl, op));
     GameObject& mobile = panel(p, "ImagePanelMobileCommands", {24, 64, 1152, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     translated(label(mobile, "TextMobileCommands", "Touch: left stick moves, right side looks, buttons fire and jump",
                      {20, 20, 952, 60}, 18));
@@ -214,14 +214,14 @@ void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObje
     GameObject& mac = panel(p, "MACExtraInfoPanel", {680, 124, 256, 190}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     d.MACExtraInfoPanel = &mac;
     d.MACWantStoreVersion = &toggle(mac, "MACWantStoreVersion", "Mac App Store", {12, 12, 232, 40});
-    button(mac, "ButtonExitFromMacExtraInfo", "Close", {12, 130, 120, 44}, ctl);
+    modal(mac, &button(mac, "ButtonExitFromMacExtraInfo", "Close", {12, 130, 120, 44}, ctl));
     mac.setActive(false);
     GameObject& android = panel(p, "PanelANDROIDExtraInfo", {680, 124, 256, 190}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     d.PanelANDROIDExtraInfo = &android;
     d.ToggleExtraInfoANDROID = &toggle(android, "ToggleExtraInfoANDROID", "Gradle Build", {12, 12, 232, 40});
-    button(android, "ButtonExitFromAndroidExtraInfo", "Close", {12, 130, 120, 44}, ctl);
+    modal(android, &button(android, "ButtonExitFromAndroidExtraInfo", "Close", {12, 130, 120, 44}, ctl));
     android.setActive(false);
-    closeButton(p, "ButtonExitFromRequestCompiled", kCloseX, 12, ctl);
+    modal(p, &closeButton(p, "ButtonExitFromRequestCompiled", kCloseX, 12, ctl));
     p.setActive(false);
 }
 

@@ -14,6 +14,8 @@ using uikit::container;
 using uikit::fill;
 using uikit::rawImage;
 using uikit::setBox;
+using uikit::modal;
+using uikit::Backdrop;
 
 inline constexpr engine::Color kPanelColor{0.09f, 0.11f, 0.15f, 1.0f};
 inline constexpr engine::Color kTextColor = uikit::kTextColor;
