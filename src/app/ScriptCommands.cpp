@@ -160,6 +160,15 @@ public:
                      [self = shared_from_this()](const ScriptCommand& c) { return self->expectFile(c); });
         r.addCommand({"dump", {{Kind::OptionalName, {}, "NAME"}}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->dump(c); });
+        r.addCommand({"expect layout", {}}, [self = shared_from_this()](const ScriptCommand&) {
+            const ScriptHost& host_ = self->host_;
+            auto problems = host_.layoutProblems ? host_.layoutProblems() : std::nullopt;
+            if (!problems) return CommandStep::fail("this run cannot draw the screen to check its layout");
+            if (problems->empty()) return CommandStep::done();
+            std::string why = std::to_string(problems->size()) + " layout problem(s): " + problems->front();
+            for (std::size_t i = 1; i < problems->size(); ++i) why += "; " + (*problems)[i];
+            return CommandStep::fail(why);
+        });
         r.addCommand({"shot", {{Kind::Word, {}, "FILE"}}}, [self = shared_from_this()](const ScriptCommand& c) {
             const ScriptHost& host_ = self->host_;
             if (!host_.capture) return CommandStep::fail("this run cannot capture the screen");

@@ -205,6 +205,7 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out, const engine::Scr
             out.text(rect, label->text(), toUi(label->color), static_cast<float>(label->fontSize), h, v,
                      label->wrap && !oneLine);
             out.primitives.back().bold = label->bold;
+            out.primitives.back().source = o.parent() ? o.parent()->name() + "/" + o.name() : o.name();
             if (overflows) out.popClip();
         }
     }
@@ -248,6 +249,7 @@ void EngineUi::drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame
         float s = std::min(r.height() * 0.3f, 8.0f), cx = r.x1 - 14, cy = (r.y0 + r.y1) * 0.5f;
         out.text({cx - s, cy - s, cx + s, cy + s}, "\xE2\x96\xBC", {0.2f, 0.2f, 0.2f, 1}, s * 2, HAlign::Centre,
                  VAlign::Middle, false);
+        out.primitives.back().source = o.name() + " (its arrow)";
         if (d->isExpanded() && !d->options().empty()) {
             OpenList list;
             list.dropdown = d;
@@ -302,6 +304,7 @@ void EngineUi::drawOpenLists(UiFrame& out) {
             engine::Label* caption = d->captionText.get();
             float size = caption ? static_cast<float>(caption->fontSize) : 14.0f;
             out.text(textRect, d->options()[i].text, {0, 0, 0, 1}, size, HAlign::Left, VAlign::Middle, false);
+            out.primitives.back().source = d->gameObject().name() + " (option " + std::to_string(i) + ")";
         }
     }
 }
