@@ -18,7 +18,9 @@
 #include "storage/GameDataScriptable.h"
 #include "storage/flow/SceneNames.h"
 #include "scenes/environment/EnvironmentUiKit.h"
+#include "shell/TranslateUI.h"
 #include "shell/TranslateYandexApisSimple.h"
+#include "scenes/TranslatedCaptions.h"
 #include "ui/image/KelGetScreenShoot.h"
 #include "scenes/environment/EnvironmentWorld.h"
 #include "kit/KitRig.h"
@@ -70,8 +72,8 @@ void buildEnemyChoiceItem(GameObject& root) {
     envui::image(root, "Background", {0, 0, 560, 80}, envui::kOverlayColor);
     envui::rawImage(root, "MapImage", {8, 8, 64, 64});
     envui::label(root, "name", "", {84, 8, 300, 64}, 20);
-    GameObject& useIt = envui::button(root, "ButtonUseIt", "Use It", {400, 18, 140, 44}, nullptr,
-                                      "gotClickOnPanelSetEnemySelectIt");
+    GameObject& useIt = translatedCaption(envui::button(root, "ButtonUseIt", "Use It", {400, 18, 140, 44}, nullptr,
+                                      "gotClickOnPanelSetEnemySelectIt"));
     // The enemy code travels in a hidden label of the button.
     GameObject& code = envui::label(useIt, "TextCode", "", {0, 0, 1, 1}, 1);
     code.setActive(false);
@@ -96,13 +98,13 @@ constexpr Box kMainPanelBox{8, kPanelTop, 1264, 608};
 
 void buildHeader(GameObject& canvas, Editor& ed) {
     GameObject& top = envui::panel(canvas, "PanelTopView", {0, 0, 1280, 96});
-    envui::label(top, "createScene_TextGameLevelLabel", "Level:", {16, 8, 70, 32}, 20);
+    translated(envui::label(top, "createScene_TextGameLevelLabel", "Level:", {16, 8, 70, 32}, 20));
     envui::label(top, "createScene_TextGameLevelValue", "", {88, 8, 80, 32}, 20);
-    envui::label(top, "createScene_TextGameNameLabel", "Game:", {180, 8, 70, 32}, 20);
+    translated(envui::label(top, "createScene_TextGameNameLabel", "Game:", {180, 8, 70, 32}, 20));
     envui::label(top, "createScene_TextGameNameValue", "", {252, 8, 320, 32}, 20);
-    envui::label(top, "createScene_TextGameSceneTypeLabel", "Scene:", {584, 8, 80, 32}, 20);
+    translated(envui::label(top, "createScene_TextGameSceneTypeLabel", "Scene:", {584, 8, 80, 32}, 20));
     envui::label(top, "createScene_TextGameSceneTypeValue", "", {666, 8, 200, 32}, 20);
-    envui::label(top, "TextIsSceneSaved", "Game saved", {1040, 8, 150, 32}, 18);
+    translated(envui::label(top, "TextIsSceneSaved", "Game saved", {1040, 8, 150, 32}, 18));
     envui::image(top, "ImageIsSceneSavedOnTopViewPanel", {1200, 10, 28, 28}, Color::red());
 
     const std::pair<const char*, const char*> buttons[] = {
@@ -111,7 +113,7 @@ void buildHeader(GameObject& canvas, Editor& ed) {
         {"ButtonSaveScene", "Save Game"},        {"ButtonExit", "Exit"}};
     float x = 16;
     for (const auto& [name, caption] : buttons) {
-        envui::button(top, name, caption, {x, 48, 190, 40}, ed.controller);
+        translatedCaption(envui::button(top, name, caption, {x, 48, 190, 40}, ed.controller));
         x += 206;
     }
 }
@@ -119,25 +121,27 @@ void buildHeader(GameObject& canvas, Editor& ed) {
 void buildPositionsPanel(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "BasicGameCharacterPositions", kMainPanelBox);
     ed.main->BasicGameCharacterPositions = &panel;
-    envui::label(panel, "TextPositionsTitle", "Enemy positions", {16, 8, 300, 32}, 22);
+    translated(envui::label(panel, "TextPositionsTitle", "Enemy positions", {16, 8, 300, 32}, 22));
     envui::rawImage(panel, "RawImageCurrentSelectedEnemy", {330, 4, 56, 56});
     // Opens the enemy choice while no position is being edited yet, so a first enemy can be chosen.
-    envui::button(panel, "ButtonSelectEnemyToUse", "Choose Enemy", {400, 12, 200, 40}, ed.controller,
-                  "gotClickOnPanelSetEnemy");
+    translatedCaption(envui::button(panel, "ButtonSelectEnemyToUse", "Choose Enemy", {400, 12, 200, 40}, ed.controller,
+                  "gotClickOnPanelSetEnemy"));
     // The editor's panels are tabs under the header: no backdrop, Escape closes them.
-    envui::modal(panel, &envui::button(panel, "ButtonBackFromEnemySettings", "Close", {1100, 12, 148, 40}, ed.controller),
+    envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonBackFromEnemySettings", "Close", {1100, 12, 148, 40}, ed.controller)),
                  envui::Backdrop::None);
 
     const int count = ed.look->positions;
+    // Composed with its number, so translated here rather than by a record per position.
+    const std::string positionWord = TranslateUI::textFor("TextPositionWord", "Pos");
     const int columns = 10;
     const float cellW = 124, cellH = count > 50 ? 52 : 64;
     for (int n = 0; n < count; ++n) {
         const float x = 10 + static_cast<float>(n % columns) * cellW;
         const float y = 68 + static_cast<float>(n / columns) * cellH;
         const std::string num = std::to_string(n);
-        GameObject& sw = envui::toggle(panel, "Toggle_Enemy_" + num, "Pos " + num, {x, y, 116, 24}, false,
+        GameObject& sw = envui::toggle(panel, "Toggle_Enemy_" + num, positionWord + " " + num, {x, y, 116, 24}, false,
                                        ed.controller, {"ToggleOnSetEnemyPositionChange"});
-        envui::label(sw, "TextSaved", "saved", {0, 24, 56, 20}, 14, Color::red());
+        translated(envui::label(sw, "TextSaved", "saved", {0, 24, 56, 20}, 14, Color::red()));
         envui::button(sw, "ButtonInfo_" + num, "i", {60, 24, 24, 22}, ed.controller,
                       "ButtonsClickShowEnemyPositionInfo");
         envui::button(sw, "ButtonDelete_" + num, "x", {88, 24, 24, 22}, ed.controller,
@@ -146,7 +150,7 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
 
     GameObject& setEnemy = envui::panel(panel, "PanelSetEnemy", {412, 100, 440, 400}, envui::kOverlayColor);
     ed.main->PanelSetEnemy = &setEnemy;
-    envui::label(setEnemy, "TextSetEnemyTitle", "Enemy group at this position", {16, 8, 408, 32}, 20);
+    translated(envui::label(setEnemy, "TextSetEnemyTitle", "Enemy group at this position", {16, 8, 408, 32}, 20));
     const std::pair<const char*, std::vector<std::string>> rows[] = {
         {"DropdownResurrectTimes", {"Never comes back", "Comes back once", "Comes back twice", "Comes back 5 times"}},
         {"DropdownHowManyEnemyWave", {"1 enemy", "2 enemies", "3 enemies", "5 enemies"}},
@@ -156,24 +160,24 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
     };
     float y = 52;
     for (const auto& [name, options] : rows) {
-        envui::dropdown(setEnemy, name, options, {16, y, 408, 40});
+        translatedOptions(envui::dropdown(setEnemy, name, options, {16, y, 408, 40}));
         y += 56;
     }
-    envui::button(setEnemy, "ButtonSelectEnemyToUse", "Choose Enemy", {16, 290, 408, 40}, ed.controller,
-                  "gotClickOnPanelSetEnemy");
-    envui::modal(setEnemy, &envui::button(setEnemy, "ButtonExitOnPanelSetEnemy", "Cancel", {16, 344, 196, 40},
-                                          ed.controller, "gotClickOnPanelSetEnemy"));
-    envui::button(setEnemy, "ButtonSaveOnPanelSetEnemy", "Store", {228, 344, 196, 40}, ed.controller,
-                  "gotClickOnPanelSetEnemy");
+    translatedCaption(envui::button(setEnemy, "ButtonSelectEnemyToUse", "Choose Enemy", {16, 290, 408, 40}, ed.controller,
+                  "gotClickOnPanelSetEnemy"));
+    envui::modal(setEnemy, &translatedCaption(envui::button(setEnemy, "ButtonExitOnPanelSetEnemy", "Cancel", {16, 344, 196, 40},
+                                          ed.controller, "gotClickOnPanelSetEnemy")));
+    translatedCaption(envui::button(setEnemy, "ButtonSaveOnPanelSetEnemy", "Store", {228, 344, 196, 40}, ed.controller,
+                  "gotClickOnPanelSetEnemy"));
     setEnemy.setActive(false);
 
     GameObject& choose = envui::panel(panel, "ChooseEnemyToUseOnSetEnemies", {332, 60, 600, 520}, envui::kOverlayColor);
     ed.main->ChooseEnemyToUseOnSetEnemies = &choose;
-    envui::label(choose, "TextChooseEnemyTitle", "Choose an enemy", {16, 8, 420, 32}, 20);
+    translated(envui::label(choose, "TextChooseEnemyTitle", "Choose an enemy", {16, 8, 420, 32}, 20));
     GameObject& list = envui::scrollList(choose, "ScrollViewEnemies", {16, 48, 568, 456}, "ChooseEnemiesButtonRoot");
     ed.main->ChooseEnemiesButtonRoot = list.find("Viewport/ChooseEnemiesButtonRoot");
-    envui::modal(choose, &envui::button(choose, "ButtonCloseChooseEnemy", "Close", {452, 8, 132, 36}, ed.controller,
-                                        "gotClickOnPanelSetEnemy"));
+    envui::modal(choose, &translatedCaption(envui::button(choose, "ButtonCloseChooseEnemy", "Close", {452, 8, 132, 36}, ed.controller,
+                                        "gotClickOnPanelSetEnemy")));
     choose.setActive(false);
 
     panel.setActive(false);
@@ -182,11 +186,11 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
 void buildPlayerPanel(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelPlayerCharacterChoice", kMainPanelBox);
     ed.main->PanelPlayerCharacterChoice = &panel;
-    envui::label(panel, "TextPlayerTitle", "Player: equipment, character and extras", {16, 8, 600, 32}, 22);
-    envui::modal(panel, &envui::button(panel, "ButtonBackFromPlayerChoice", "Close", {1100, 8, 148, 40}, ed.controller),
+    translated(envui::label(panel, "TextPlayerTitle", "Player: equipment, character and extras", {16, 8, 600, 32}, 22));
+    envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonBackFromPlayerChoice", "Close", {1100, 8, 148, 40}, ed.controller)),
                  envui::Backdrop::None);
 
-    envui::label(panel, "TextWeaponsTitle", "Weapons and items", {16, 56, 400, 28}, 18);
+    translated(envui::label(panel, "TextWeaponsTitle", "Weapons and items", {16, 56, 400, 28}, 18));
     std::vector<int> codes;
     for (int c = 0; c <= 13; ++c) codes.push_back(c);
     for (int c = 1000; c <= 1002; ++c) codes.push_back(c);
@@ -201,19 +205,19 @@ void buildPlayerPanel(GameObject& canvas, Editor& ed) {
                       {"ToggleOnSetPlayerStuffChange"});
     }
 
-    envui::label(panel, "TextExtrasTitle", "Level extras", {16, 300, 400, 28}, 18);
-    envui::toggle(panel, "Toggle_Game_Add_Mines", "Mines", {16, 334, 240, 32}, false, ed.controller,
-                  {"onGenericToggleChange"});
-    envui::toggle(panel, "Toggle_Game_Add_Explosive_barrels", "Explosive barrels", {276, 334, 260, 32}, false,
-                  ed.controller, {"onGenericToggleChange"});
-    GameObject& survivor = envui::toggle(panel, "Toggle_Game_ModeSurviver", "Survivor mode", {556, 334, 240, 32},
-                                         false, ed.controller,
-                                         {"onGenericToggleChange", "Toggle_Game_ModeSurviverOnChange"});
-    GameObject& survivorText = envui::label(survivor, "TextGameModeSurvivor", "Hunger and thirst are on",
-                                            {0, 34, 300, 24}, 14, Color{1.0f, 0.8f, 0.3f, 1});
+    translated(envui::label(panel, "TextExtrasTitle", "Level extras", {16, 300, 400, 28}, 18));
+    translatedCaption(envui::toggle(panel, "Toggle_Game_Add_Mines", "Mines", {16, 334, 240, 32}, false, ed.controller,
+                  {"onGenericToggleChange"}));
+    translatedCaption(envui::toggle(panel, "Toggle_Game_Add_Explosive_barrels", "Explosive barrels", {276, 334, 260, 32}, false,
+                  ed.controller, {"onGenericToggleChange"}));
+    GameObject& survivor = translatedCaption(envui::toggle(panel, "Toggle_Game_ModeSurviver", "Survivor mode",
+                                                           {556, 334, 240, 32}, false, ed.controller,
+                                                           {"onGenericToggleChange", "Toggle_Game_ModeSurviverOnChange"}));
+    GameObject& survivorText = translated(envui::label(survivor, "TextGameModeSurvivor", "Hunger and thirst are on",
+                                                       {0, 34, 300, 24}, 14, Color{1.0f, 0.8f, 0.3f, 1}));
     survivorText.setActive(false);
 
-    envui::label(panel, "TextCharacterTitle", "Player character", {16, 388, 400, 28}, 18);
+    translated(envui::label(panel, "TextCharacterTitle", "Player character", {16, 388, 400, 28}, 18));
     float x = 16;
     const auto* cat = editor::catalogue();
     for (const auto& character : cat ? cat->userPlayerCharacterData : decltype(cat->userPlayerCharacterData){}) {
@@ -233,32 +237,32 @@ void buildCartridgePanel(GameObject& playerPanel, Editor& ed) {
     GameObject& panel = envui::panel(playerPanel, "PanelAmnoLoaderChoice",
                                      {440 - kMainPanelBox.x, 220 - kMainPanelBox.y, 400, 260}, envui::kOverlayColor);
     ed.main->PanelAmnoLoaderChoice = &panel;
-    envui::label(panel, "TextAmnoTitle", "Cartridge pickups for weapon", {16, 10, 300, 32}, 20);
+    translated(envui::label(panel, "TextAmnoTitle", "Cartridge pickups for weapon", {16, 10, 300, 32}, 20));
     envui::label(panel, "TextCurrentAmnoCode", "", {316, 10, 70, 32}, 20);
     GameObject& flag = envui::label(panel, "TextCurrentAmnoCodeIsOn", "", {16, 44, 100, 24}, 14);
     flag.setActive(false);
-    envui::dropdown(panel, "DropdownCartrigeNumber",
+    translatedOptions(envui::dropdown(panel, "DropdownCartrigeNumber",
                     {"1 cartridge", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
                      "5 cartridges", "Unlimited"},
-                    {16, 84, 368, 44});
-    envui::modal(panel, &envui::button(panel, "ButtonBackFromSetCartrigeNumber", "Ok", {16, 196, 368, 48},
-                                       ed.controller, "ButtonBackFromSetCartrigeNumberAction"));
+                    {16, 84, 368, 44}));
+    envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonBackFromSetCartrigeNumber", "Ok", {16, 196, 368, 48},
+                                       ed.controller, "ButtonBackFromSetCartrigeNumberAction")));
     panel.setActive(false);
 }
 
 void buildSceneSettings(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelSceneSettings", kMainPanelBox);
     ed.main->PanelSceneSettings = &panel;
-    envui::modal(panel, &envui::button(panel, "ButtonExitSceneSettings", "Close", {1100, 8, 148, 40}, ed.controller),
+    envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonExitSceneSettings", "Close", {1100, 8, 148, 40}, ed.controller)),
                  envui::Backdrop::None);
 
     GameObject& light = envui::container(panel, "PanelSceneSettingsLight", {0, 0, 1080, 608});
     ed.main->PanelSetLight = &light;
-    envui::label(light, "TextLightTitle", "Light, environment colour and fog", {16, 8, 600, 32}, 22);
-    GameObject& lightSwitch = envui::toggle(light, "ToggleColorLight", "Edit the light colour", {16, 56, 300, 32},
-                                            true, nullptr, {});
-    GameObject& envSwitch = envui::toggle(light, "ToggleColorEnvironment", "Edit the environment colour",
-                                          {16, 96, 300, 32}, false, nullptr, {});
+    translated(envui::label(light, "TextLightTitle", "Light, environment colour and fog", {16, 8, 600, 32}, 22));
+    GameObject& lightSwitch = translatedCaption(envui::toggle(light, "ToggleColorLight", "Edit the light colour", {16, 56, 300, 32},
+                                            true, nullptr, {}));
+    GameObject& envSwitch = translatedCaption(envui::toggle(light, "ToggleColorEnvironment", "Edit the environment colour",
+                                          {16, 96, 300, 32}, false, nullptr, {}));
     envui::groupToggles({&lightSwitch, &envSwitch}, false);
     ed.main->ToggleColorLight = envui::toggleComponent(lightSwitch);
     ed.main->ToggleColorEnvironment = envui::toggleComponent(envSwitch);
@@ -266,16 +270,16 @@ void buildSceneSettings(GameObject& canvas, Editor& ed) {
     GameObject& field = envui::colorPicker(light, "ColorPicker", {340, 56, 360, 240}, "ColorPickeInputFiels",
                                            ed.controller);
     ed.main->ColorPickeInputFiels = envui::inputFieldOf(field);
-    envui::button(light, "ButtonGetColorFromPicker", "Store colour", {720, 56, 200, 44}, ed.controller);
-    envui::button(light, "ButtonGetColorResetDafault", "Default colours", {720, 112, 200, 44}, ed.controller);
-    GameObject& fog = envui::toggle(light, "ToggleWantFog", "Fog", {16, 160, 300, 32}, false, ed.controller,
-                                    {"onTogleSkyWantFog"});
+    translatedCaption(envui::button(light, "ButtonGetColorFromPicker", "Store colour", {720, 56, 200, 44}, ed.controller));
+    translatedCaption(envui::button(light, "ButtonGetColorResetDafault", "Default colours", {720, 112, 200, 44}, ed.controller));
+    GameObject& fog = translatedCaption(envui::toggle(light, "ToggleWantFog", "Fog", {16, 160, 300, 32}, false, ed.controller,
+                                    {"onTogleSkyWantFog"}));
     ed.main->ToggleWantFog = envui::toggleComponent(fog);
-    envui::button(light, "ButtonShowPanelSkyBox", "Sky", {16, 220, 300, 44}, ed.controller);
+    translatedCaption(envui::button(light, "ButtonShowPanelSkyBox", "Sky", {16, 220, 300, 44}, ed.controller));
 
     GameObject& sky = envui::container(panel, "PanelSetSkyBox", {0, 0, 1080, 608});
     ed.main->PanelSetSkyBox = &sky;
-    envui::label(sky, "TextSkyTitle", "Sky", {16, 8, 300, 32}, 22);
+    translated(envui::label(sky, "TextSkyTitle", "Sky", {16, 8, 300, 32}, 22));
     std::vector<GameObject*> skySwitches;
     for (int i = 0; i < 7; ++i) {
         const std::string name = "Toggle_" + std::to_string(i);
@@ -285,7 +289,7 @@ void buildSceneSettings(GameObject& canvas, Editor& ed) {
     }
     // No sky is on before the scene restores the level's sky; afterwards one always is.
     envui::groupToggles(skySwitches, true);
-    envui::modal(sky, &envui::button(sky, "ButtonExitPanelSetSkyBox", "Back", {16, 380, 320, 44}, ed.controller),
+    envui::modal(sky, &translatedCaption(envui::button(sky, "ButtonExitPanelSetSkyBox", "Back", {16, 380, 320, 44}, ed.controller)),
                  envui::Backdrop::None);
     sky.setActive(false);
     panel.setActive(false);
@@ -294,8 +298,8 @@ void buildSceneSettings(GameObject& canvas, Editor& ed) {
 void buildGeneralSettings(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelGeneralSettings", kMainPanelBox);
     ed.main->PanelGeneralSettings = &panel;
-    envui::label(panel, "TextGeneralTitle", "General settings of the game", {16, 8, 600, 32}, 22);
-    envui::modal(panel, &envui::button(panel, "ButtonExitgeneralsettings", "Close", {1100, 8, 148, 40}, ed.controller),
+    translated(envui::label(panel, "TextGeneralTitle", "General settings of the game", {16, 8, 600, 32}, 22));
+    envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonExitgeneralsettings", "Close", {1100, 8, 148, 40}, ed.controller)),
                  envui::Backdrop::None);
 
     GameObject& icons = envui::container(panel, "PanelGeneralSettingsIconContainerRoot", {16, 52, 1232, 176});
@@ -313,13 +317,13 @@ void buildGeneralSettings(GameObject& canvas, Editor& ed) {
         iconSwitches.push_back(&sw);
     }
     // The player's own icon below them: its switch, its preview and the import.
-    GameObject& custom = envui::toggle(icons, "Toggle_100", "Own icon", {0, 92, 150, 84}, false, ed.controller,
-                                       {"onToggleGameIconChange"});
+    GameObject& custom = translatedCaption(envui::toggle(icons, "Toggle_100", "Own icon", {0, 92, 150, 84}, false,
+                                                         ed.controller, {"onToggleGameIconChange"}));
     iconSwitches.push_back(&custom);
     envui::rawImage(icons, "RawImageIcon_100", {158, 92, 84, 84});
     envui::groupToggles(iconSwitches, true);
-    GameObject& import = envui::button(icons, "ButtonImportGameIcon", "Import icon", {256, 112, 180, 44}, nullptr,
-                                       "");
+    GameObject& import = translatedCaption(
+        envui::button(icons, "ButtonImportGameIcon", "Import icon", {256, 112, 180, 44}, nullptr, ""));
     editor::attachGameIconImport(import, icons.find("RawImageIcon_100"));
 
     const std::pair<const char*, const char*> fields[] = {
@@ -330,10 +334,10 @@ void buildGeneralSettings(GameObject& canvas, Editor& ed) {
                                 "onGameFacebookPageEndEdit", "onGameTwitterPageEndEdit", "onGameLevelIntroEndEdit"};
     float y = 240;
     for (int i = 0; i < 6; ++i) {
-        envui::label(panel, std::string("Text") + fields[i].first, fields[i].second, {16, y, 220, 40}, 18);
+        translated(envui::label(panel, std::string("Text") + fields[i].first, fields[i].second, {16, y, 220, 40}, 18));
         const bool multi = i == 0;
-        envui::inputField(panel, fields[i].first, {240, y, 1000, multi ? 80.0f : 40.0f}, ed.controller,
-                          operations[i], multi);
+        translatedCaption(envui::inputField(panel, fields[i].first, {240, y, 1000, multi ? 80.0f : 40.0f}, ed.controller,
+                                            operations[i], multi));
         y += multi ? 92 : 52;
     }
     panel.setActive(false);
@@ -342,25 +346,25 @@ void buildGeneralSettings(GameObject& canvas, Editor& ed) {
 void buildSavePanel(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelSaveGame", kMainPanelBox);
     ed.main->PanelSaveGame = &panel;
-    envui::label(panel, "TextSaveTitle", "Save the game", {16, 8, 400, 32}, 22);
-    envui::modal(panel, &envui::button(panel, "ButtonExitPanelSaveGame", "Close", {1100, 8, 148, 40}, ed.controller),
+    translated(envui::label(panel, "TextSaveTitle", "Save the game", {16, 8, 400, 32}, 22));
+    envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonExitPanelSaveGame", "Close", {1100, 8, 148, 40}, ed.controller)),
                  envui::Backdrop::None);
-    envui::label(panel, "TextLevelsNumberLabel", "Levels:", {16, 56, 120, 28}, 18);
+    translated(envui::label(panel, "TextLevelsNumberLabel", "Levels:", {16, 56, 120, 28}, 18));
     envui::label(panel, "TextLevelsNumberValue", "", {140, 56, 100, 28}, 18);
-    GameObject& icon = envui::label(panel, "TextGameIcon", "Icon:", {16, 96, 120, 28}, 18);
+    GameObject& icon = translated(envui::label(panel, "TextGameIcon", "Icon:", {16, 96, 120, 28}, 18));
     envui::rawImage(icon, "RawImageGameIcon", {124, 0, 96, 96});
-    envui::label(panel, "TextGameDescriptionLabel", "Description:", {16, 210, 200, 28}, 18);
+    translated(envui::label(panel, "TextGameDescriptionLabel", "Description:", {16, 210, 200, 28}, 18));
     envui::label(panel, "TextGameDescription", "", {16, 240, 560, 90}, 16);
-    envui::label(panel, "TextGameWebSiteLabel", "Web site:", {16, 340, 200, 28}, 18);
+    translated(envui::label(panel, "TextGameWebSiteLabel", "Web site:", {16, 340, 200, 28}, 18));
     envui::label(panel, "TextGameWebSite", "", {16, 370, 560, 40}, 16);
-    envui::label(panel, "TextGameSupportURLLabel", "Support e-mail:", {16, 420, 200, 28}, 18);
+    translated(envui::label(panel, "TextGameSupportURLLabel", "Support e-mail:", {16, 420, 200, 28}, 18));
     envui::label(panel, "TextGameSupportURL", "", {16, 450, 560, 40}, 16);
 
     GameObject& list = envui::scrollList(panel, "ScrollViewSummary", {600, 56, 648, 460}, "PanelSaveGameScrollViewRoot");
     ed.main->PanelSaveGameScrollViewRoot = list.find("Viewport/PanelSaveGameScrollViewRoot");
-    envui::label(panel, "TextCanSaveTheGame", "Ready to save:", {600, 540, 160, 40}, 18);
+    translated(envui::label(panel, "TextCanSaveTheGame", "Ready to save:", {600, 540, 160, 40}, 18));
     envui::image(panel, "ImageCanSaveTheGame", {764, 546, 28, 28}, Color::red());
-    envui::button(panel, "ButtonSaveGameLevelPanelSaveGame", "Save the game", {848, 532, 400, 56}, ed.controller);
+    translatedCaption(envui::button(panel, "ButtonSaveGameLevelPanelSaveGame", "Save the game", {848, 532, 400, 56}, ed.controller));
     panel.setActive(false);
 }
 
@@ -383,8 +387,8 @@ GameObject& buildPauseHolder() {
     GameObject& holder = envui::canvas("_extraContainerController", 5);
     auto& extra = holder.addComponent<ExtraInfoContainer>();
     GameObject& paused = envui::panel(holder, "PanelGamePaused", {390, 260, 500, 200}, envui::kOverlayColor);
-    envui::label(paused, "TextGamePaused", "Paused", {20, 30, 460, 60}, 40);
-    envui::label(paused, "TextGamePausedHint", "Press Escape to go on", {20, 110, 460, 40}, 20);
+    translated(envui::label(paused, "TextGamePaused", "Paused", {20, 30, 460, 60}, 40));
+    translated(envui::label(paused, "TextGamePausedHint", "Press Escape to go on", {20, 110, 460, 40}, 20));
     paused.setActive(false);
     extra.PanelGamePaused = &paused;
     return paused;

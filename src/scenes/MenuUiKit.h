@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenes/SceneUiKit.h"
+#include "scenes/TranslatedCaptions.h"
 
 namespace forgeon::scenes::menuui {
 
@@ -68,10 +69,8 @@ inline engine::GameObject& scrollList(engine::GameObject& parent, std::string na
     return uikit::scrollList(parent, std::move(name), box, std::move(contentName), look).content;
 }
 
-// Marks a label for translation when its scene starts and when the language changes.
-void translated(engine::GameObject& labelObject);
-// Names a button's caption "Text<button name>" ("TextButtonLogin"), the name the translation table knows it by,
-// and marks it for translation. Returns the button.
-engine::GameObject& translatedCaption(engine::GameObject& buttonObject);
+using scenes::translated;
+using scenes::translatedCaption;
+using scenes::translatedOptions;
 
 }  // namespace forgeon::scenes::menuui

@@ -30,7 +30,7 @@ void fillAvatars(GameObject& dropdownObject, engine::Runtime& rt) {
     std::vector<engine::Dropdown::Option> options;
     int n = 0;
     for (const std::string& picture : catalogue->defaulAvatarList)
-        options.push_back({"Avatar " + std::to_string(++n), rt.resources().picture(picture)});
+        options.push_back({std::to_string(++n), rt.resources().picture(picture)});  // beside its picture: no words
     // The chosen avatar's picture beside its caption.
     GameObject& face = image(dropdownObject, "ImageAvatarChosen", {300, 2, 36, 36});
     dd->captionImage = engine::Handle<engine::UiImage>(face.getComponent<engine::UiImage>());
@@ -58,9 +58,11 @@ CheckAtStartController& buildStartSceneContent(GameObject& canvas, GameObject& c
     fillAvatars(avatars, rt);
     form.DropdownDefaultAvatar = &avatars;
     captions.push_back(&label(p, "TextNickName", "Nickname", {30, 228, 180, 40}, 20));
-    form.InputFieldNickName = &inputField(p, "InputFieldNickName", {220, 228, 350, 40}, "At least 5 characters");
+    form.InputFieldNickName =
+        &translatedCaption(inputField(p, "InputFieldNickName", {220, 228, 350, 40}, "At least 5 characters"));
     captions.push_back(&label(p, "TextGameNameCaption", "Game Name", {30, 284, 180, 40}, 20));
-    form.InputFieldGameName = &inputField(p, "InputFieldGameName", {220, 284, 350, 40}, "No digits, at least 5");
+    form.InputFieldGameName =
+        &translatedCaption(inputField(p, "InputFieldGameName", {220, 284, 350, 40}, "No digits, at least 5"));
     form.ButtonLogin = &translatedCaption(button(p, "ButtonLogin", "Login", {200, 360, 200, 56}, ctl, "buttonClickManagement"));
     form.TextMessageInfo = &label(p, "TextMessageInfo", "", {30, 440, 540, 100}, 18, engine::Color{1, 0.45f, 0.35f, 1});
     for (GameObject* c : captions) {

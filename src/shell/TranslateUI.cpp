@@ -3,11 +3,46 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Label.h"
 #include "shell/LanguageCodes.h"
 #include "storage/CatalogueLoader.h"
 
 namespace forgeon::shell {
+
+namespace {
+
+// The first record of the name in the language, or nullptr.
+const std::string* recordFor(std::string_view name, const std::string& lang) {
+    auto* rt = engine::Runtime::currentOrNull();
+    auto catalogue = rt ? rt->resources().getAsset<forgeon::storage::GameDataScriptable>(
+                              forgeon::storage::kCatalogueResourceName)
+                        : nullptr;
+    if (!catalogue) {
+        spdlog::error("translation: the catalogue resource is missing");
+        return nullptr;
+    }
+    for (const auto& record : catalogue->translateOriginalEnData)
+        if (record.labelObjectName == name && record.lang == lang) return &record.labelvalue;
+    return nullptr;
+}
+
+void replaceOptions(engine::Dropdown& list, std::string_view texts) {
+    std::vector<engine::Dropdown::Option> options = list.options();
+    std::size_t i = 0;
+    for (std::size_t from = 0; i < options.size() && from <= texts.size(); ++i) {
+        const std::size_t bar = std::min(texts.find('|', from), texts.size());
+        options[i].text = std::string(texts.substr(from, bar - from));
+        from = bar + 1;
+    }
+    const int value = list.value();
+    list.clearOptions();
+    list.addOptions(std::move(options));
+    list.setValueWithoutNotify(value);
+    list.refreshShownValue();
+}
+
+}  // namespace
 
 const engine::OperationTable& TranslateUI::operationTable() {
     static const auto table = engine::OperationTable::of<TranslateUI>({
@@ -16,23 +51,20 @@ const engine::OperationTable& TranslateUI::operationTable() {
     return table;
 }
 
-void TranslateUI::doTranslate() {
-    auto catalogue = runtime().resources().getAsset<forgeon::storage::GameDataScriptable>(
-        forgeon::storage::kCatalogueResourceName);
-    if (!catalogue) {
-        spdlog::error("translation: the catalogue resource is missing");
-        return;
-    }
-    const std::string target = LanguageCodes::targetLanguage();
-    const std::string& name = gameObject().name();
-    for (const auto& record : catalogue->translateOriginalEnData) {
-        if (record.labelObjectName != name || record.lang != target) continue;
-        if (engine::Label* label = gameObject().getComponent<engine::Label>()) label->setText(record.labelvalue);
-        return;
-    }
+void TranslateUI::doTranslate() { translateTo(LanguageCodes::targetLanguage()); }
+
+void TranslateUI::translateTo(const std::string& code) {
+    const std::string* text = recordFor(gameObject().name(), code);
+    if (!text) return;
+    if (engine::Label* label = gameObject().getComponent<engine::Label>())
+        label->setText(*text);
+    else if (engine::Dropdown* list = gameObject().getComponent<engine::Dropdown>())
+        replaceOptions(*list, *text);
 }
 
-void TranslateUI::translateAll() {
+namespace {
+template <class F>
+void forEveryTranslation(F&& f) {
     std::vector<engine::Handle<TranslateUI>> all;
     engine::Runtime::current().forEachObject(
         [&](engine::GameObject& o) {
@@ -41,7 +73,21 @@ void TranslateUI::translateAll() {
         },
         engine::IncludeInactive::Yes);
     for (auto& h : all)
-        if (TranslateUI* t = h.get()) t->doTranslate();
+        if (TranslateUI* t = h.get()) f(*t);
+}
+}  // namespace
+
+void TranslateUI::translateAll() {
+    forEveryTranslation([](TranslateUI& t) { t.doTranslate(); });
+}
+
+void TranslateUI::translateAllTo(const std::string& code) {
+    forEveryTranslation([&](TranslateUI& t) { t.translateTo(code); });
+}
+
+std::string TranslateUI::textFor(std::string_view objectName, std::string fallback) {
+    const std::string* text = recordFor(objectName, LanguageCodes::targetLanguage());
+    return text ? *text : std::move(fallback);
 }
 
 }  // namespace forgeon::shell
