@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/CaptionCommands.h"
 #include "app/KitCommands.h"
 #include "app/PickCommand.h"
 #include "app/ScriptControls.h"
@@ -308,6 +309,7 @@ void ScriptCommands::install(ScriptRunner& runner, ScriptHost& host) {
     std::make_shared<Builtins>(host)->install(runner);
     PickCommand::install(runner);
     KitCommands::install(runner, *host.runtime);
+    CaptionCommands::install(runner, *host.runtime);
 }
 
 

@@ -4,10 +4,13 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "editor/EditorColorText.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Toggle.h"
 #include "ui/ModalPanelController.h"
@@ -26,6 +29,29 @@
 #include "storage/formats/NameFields.h"
 
 namespace forgeon::editor {
+
+namespace {
+
+// A long entry wraps onto more lines: its row grows to hold them, so rows never run into each other.
+// The glyph width is a generous average for the capitals and digits of level entries (the drawing
+// fonts are the front end's; its layout check measures the real widths).
+void growForWrappedLines(engine::GameObject& row, engine::GameObject* labelObject) {
+    auto* label = labelObject ? labelObject->getComponent<engine::Label>() : nullptr;
+    auto* labelBox = labelObject ? labelObject->getComponent<engine::RectTransform>() : nullptr;
+    auto* rowBox = row.getComponent<engine::RectTransform>();
+    if (!label || !labelBox || !rowBox || labelBox->sizeDelta.x <= 0) return;
+    constexpr float kGlyphWidth = 0.7f;  // of the font size
+    const float size = static_cast<float>(label->fontSize);
+    const float perLine = std::max(1.0f, std::floor(labelBox->sizeDelta.x / (kGlyphWidth * size)));
+    const int lines = std::max(1, static_cast<int>(std::ceil(static_cast<float>(label->text().size()) / perLine)));
+    if (lines == 1) return;
+    const float grow = static_cast<float>(lines - 1) * size * 1.1f;
+    labelBox->sizeDelta.y += grow;
+    labelBox->anchoredPosition.y -= (1 - labelBox->pivot.y) * grow;  // its top stays
+    rowBox->sizeDelta.y += grow;
+}
+
+}  // namespace
 
 using namespace forgeon::storage;
 
@@ -163,6 +189,7 @@ void MainGameController::popolateGameSaveScrollView() {
         if (!item) break;
         engine::GameObject* label = childNamed(item, "TextData");
         controls::setText(label, row);
+        growForWrappedLines(*item, label);
         if (row.find(kNotSaved) != std::string::npos) controls::setColor(label, engine::Color::red());
     }
     GameData::canSaveTheGame = savable;

@@ -8,6 +8,7 @@
 
 #include "editor/EditorControls.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Toggle.h"
 #include "editor/ExtraInfoContainer.h"
@@ -98,13 +99,17 @@ constexpr Box kMainPanelBox{8, kPanelTop, 1264, 608};
 
 void buildHeader(GameObject& canvas, Editor& ed) {
     GameObject& top = envui::panel(canvas, "PanelTopView", {0, 0, 1280, 96});
-    translated(envui::label(top, "createScene_TextGameLevelLabel", "Level:", {16, 8, 70, 32}, 20));
-    envui::label(top, "createScene_TextGameLevelValue", "", {88, 8, 80, 32}, 20);
-    translated(envui::label(top, "createScene_TextGameNameLabel", "Game:", {180, 8, 70, 32}, 20));
-    envui::label(top, "createScene_TextGameNameValue", "", {252, 8, 320, 32}, 20);
-    translated(envui::label(top, "createScene_TextGameSceneTypeLabel", "Scene:", {584, 8, 80, 32}, 20));
-    envui::label(top, "createScene_TextGameSceneTypeValue", "", {666, 8, 200, 32}, 20);
-    translated(envui::label(top, "TextIsSceneSaved", "Game saved", {1040, 8, 150, 32}, 18));
+    // Captions wide enough for every language's word, each value right after its caption.
+    translated(envui::label(top, "createScene_TextGameLevelLabel", "Level:", {16, 8, 110, 32}, 20));
+    envui::label(top, "createScene_TextGameLevelValue", "", {128, 8, 60, 32}, 20);
+    translated(envui::label(top, "createScene_TextGameNameLabel", "Game:", {196, 8, 90, 32}, 20));
+    envui::label(top, "createScene_TextGameNameValue", "", {288, 8, 300, 32}, 20);
+    translated(envui::label(top, "createScene_TextGameSceneTypeLabel", "Scene:", {596, 8, 100, 32}, 20));
+    envui::label(top, "createScene_TextGameSceneTypeValue", "", {698, 8, 180, 32}, 20);
+    // Beside its light, however long the word.
+    translated(envui::label(top, "TextIsSceneSaved", "Game saved", {950, 8, 240, 32}, 18))
+        .getComponent<engine::Label>()
+        ->alignment = engine::TextAlign::MiddleRight;
     envui::image(top, "ImageIsSceneSavedOnTopViewPanel", {1200, 10, 28, 28}, Color::red());
 
     const std::pair<const char*, const char*> buttons[] = {
@@ -141,7 +146,9 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
         const std::string num = std::to_string(n);
         GameObject& sw = envui::toggle(panel, "Toggle_Enemy_" + num, positionWord + " " + num, {x, y, 116, 24}, false,
                                        ed.controller, {"ToggleOnSetEnemyPositionChange"});
-        translated(envui::label(sw, "TextSaved", "saved", {0, 24, 56, 20}, 14, Color::red()));
+        // Composed with its number above, so named apart from translated captions.
+        if (GameObject* caption = sw.find("Label")) caption->setName("TextPosition");
+        translated(envui::label(sw, "TextSaved", "saved", {0, 24, 58, 20}, 12, Color::red()));
         envui::button(sw, "ButtonInfo_" + num, "i", {60, 24, 24, 22}, ed.controller,
                       "ButtonsClickShowEnemyPositionInfo");
         envui::button(sw, "ButtonDelete_" + num, "x", {88, 24, 24, 22}, ed.controller,
@@ -201,8 +208,8 @@ void buildPlayerPanel(GameObject& canvas, Editor& ed) {
         std::string caption = "Item " + code;
         if (const auto* cat = editor::catalogue())
             if (const auto* weapon = cat->findWeapon(code)) caption = weapon->weaponName;
-        envui::toggle(panel, "Toggle_Player_Stuff_weapon_" + code, caption, {x, y, 290, 32}, false, ed.controller,
-                      {"ToggleOnSetPlayerStuffChange"});
+        translatedCaption(envui::toggle(panel, "Toggle_Player_Stuff_weapon_" + code, caption, {x, y, 290, 32}, false,
+                                        ed.controller, {"ToggleOnSetPlayerStuffChange"}));
     }
 
     translated(envui::label(panel, "TextExtrasTitle", "Level extras", {16, 300, 400, 28}, 18));
@@ -221,8 +228,9 @@ void buildPlayerPanel(GameObject& canvas, Editor& ed) {
     float x = 16;
     const auto* cat = editor::catalogue();
     for (const auto& character : cat ? cat->userPlayerCharacterData : decltype(cat->userPlayerCharacterData){}) {
-        GameObject& b = envui::button(panel, "ButtonPlayerCharacter_" + character.CharacterCode, character.CharacterName,
-                                      {x, 422, 180, 44}, ed.controller, "ButtonsGotPlayerToUseChoice");
+        GameObject& b = translatedCaption(envui::button(panel, "ButtonPlayerCharacter_" + character.CharacterCode,
+                                                        character.CharacterName, {x, 422, 180, 44}, ed.controller,
+                                                        "ButtonsGotPlayerToUseChoice"));
         GameObject& code = envui::label(b, "CharacterCode", character.CharacterCode, {0, 0, 1, 1}, 1);
         code.setActive(false);
         x += 192;
@@ -237,7 +245,7 @@ void buildCartridgePanel(GameObject& playerPanel, Editor& ed) {
     GameObject& panel = envui::panel(playerPanel, "PanelAmnoLoaderChoice",
                                      {440 - kMainPanelBox.x, 220 - kMainPanelBox.y, 400, 260}, envui::kOverlayColor);
     ed.main->PanelAmnoLoaderChoice = &panel;
-    translated(envui::label(panel, "TextAmnoTitle", "Cartridge pickups for weapon", {16, 10, 300, 32}, 20));
+    translated(envui::label(panel, "TextAmnoTitle", "Cartridge pickups for weapon", {16, 6, 296, 48}, 20));
     envui::label(panel, "TextCurrentAmnoCode", "", {316, 10, 70, 32}, 20);
     GameObject& flag = envui::label(panel, "TextCurrentAmnoCodeIsOn", "", {16, 44, 100, 24}, 14);
     flag.setActive(false);

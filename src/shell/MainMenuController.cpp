@@ -306,7 +306,7 @@ void MainMenuController::popolateGameLevelsView() {
 
     const auto files = StorageCommon::getAllSavedGameLevelFiles();
     if (files.empty()) {
-        engine::controls::setText(levelPanelPart("TextLoadind"), "No Data Found");
+        engine::controls::setText(levelPanelPart("TextLoadind"), TranslateUI::textFor("TextLoadindNoData", "No Data Found"));
         engine::controls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), kRed);
         return;
     }
