@@ -356,6 +356,42 @@ def environment(sky, ground, feature):
     return c
 
 
+# The seven skies in sky-list order, as the renderer draws them: zenith, horizon, ground, the
+# sun's place in the picture (x, y) and colour, cloud cover 0..1, star brightness 0..1.
+SKIES = [
+    ((0.25, 0.50, 0.90), (0.78, 0.88, 0.98), (0.38, 0.36, 0.32), (44, 14), (1.0, 0.95, 0.8), 0.1, 0),
+    ((0.18, 0.42, 0.85), (0.70, 0.82, 0.95), (0.35, 0.33, 0.30), (40, 10), (1.0, 0.97, 0.85), 0.45, 0),
+    ((0.45, 0.48, 0.52), (0.68, 0.70, 0.72), (0.30, 0.30, 0.30), (36, 14), (0.85, 0.85, 0.85), 0.9, 0),
+    ((0.22, 0.25, 0.50), (0.98, 0.55, 0.25), (0.25, 0.15, 0.12), (20, 40), (1.0, 0.75, 0.4), 0.3, 0),
+    ((0.16, 0.10, 0.32), (0.80, 0.45, 0.60), (0.18, 0.12, 0.18), (50, 38), (1.0, 0.6, 0.7), 0.2, 0.25),
+    ((0.10, 0.14, 0.16), (0.32, 0.38, 0.38), (0.12, 0.13, 0.12), (24, 16), (0.6, 0.65, 0.65), 0.8, 0),
+    ((0.01, 0.02, 0.07), (0.07, 0.10, 0.20), (0.02, 0.02, 0.03), (46, 14), (0.85, 0.90, 1.0), 0.1, 1.0),
+]
+
+
+def sky(zenith, horizon, ground, sun, sun_colour, clouds, stars):
+    def byte(v):
+        return max(0, min(255, int(round(v * 255))))
+
+    c = Canvas()
+    for y in range(48):
+        t = y / 47.0
+        colour = tuple(byte(zenith[i] * (1 - t) + horizon[i] * t) for i in range(3)) + (255,)
+        c.rect(0, y, 64, y + 1, colour)
+    c.rect(0, 48, 64, 64, tuple(byte(v) for v in ground) + (255,))
+    if stars > 0:
+        for k in range(24):
+            x, y = (k * 37 + 11) % 64, (k * 23 + 5) % 40
+            c.put(x, y, (255, 255, 255, byte(0.4 + 0.6 * stars * ((k % 3) / 2.0))))
+    c.circle(sun[0], sun[1], 5, tuple(byte(v) for v in sun_colour) + (255,))
+    cloud = (255, 255, 255, byte(0.25 + 0.6 * clouds))
+    for k in range(int(2 + clouds * 8)):
+        cx, cy = (k * 19 + 6) % 60 + 2, 8 + (k * 13) % 30
+        c.circle(cx, cy, 4 + clouds * 3, cloud)
+        c.circle(cx + 5, cy + 1, 3 + clouds * 3, cloud)
+    return c
+
+
 def platform(kind):
     c = Canvas(rgb("F8F9FA"))
     if kind == "platformAndroid":
@@ -471,6 +507,8 @@ def pictures():
         yield name, platform(name)
     for kind in NOTICES:
         yield "notice_" + kind, notice(kind)
+    for i, look in enumerate(SKIES):
+        yield "sky_%d" % i, sky(*look)
 
 
 def main():

@@ -2,6 +2,7 @@
 // registration - build requests - uploads and downloads - message board - mailer - stand-ins.
 #include "ForgeonService.h"
 
+#include "BuildPages.h"
 #include "MailSender.h"
 
 #include <openssl/crypto.h>
@@ -13,6 +14,9 @@
 #include <chrono>
 #include <initializer_list>
 #include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace forgeon::service {
 
@@ -21,8 +25,27 @@ namespace {
 const std::string serviceFolder = "/_newapps/ForgeonNew/";
 const std::string mailFolder = "/_newapps/PHPMailer/";
 const std::string archiveFolderName = "gamesDataFiles";
+const std::string bundleFolderName = "builds";
 constexpr std::size_t multipartSlack = 64u * 1024u;  // room for part headers around the file
 const char* const textType = "text/plain; charset=utf-8";
+
+// Who this service's build worker is in the job table: jobs it left running are its own to queue again.
+std::string workerName() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return "forgeon-service";
+    return host;
+}
+
+// A request id in a path: decimal digits only, no sign, no leading zero.
+std::optional<std::int64_t> requestIdOf(std::string_view text) {
+    if (text.empty() || text.size() > 18 || text.front() == '0') return std::nullopt;
+    std::int64_t id = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
 
 void answer(httplib::Response& res, int status, const std::string& text) {
     res.status = status;
@@ -89,7 +112,7 @@ std::optional<std::string> firstEmpty(const httplib::Request& req, std::initiali
 } // namespace
 
 ForgeonService::ForgeonService(ServiceSettings settings)
-    : settings_(std::move(settings)), archives_(settings_.filesDir),
+    : settings_(std::move(settings)), mailer_(database_, settings_.smtp), archives_(settings_.filesDir),
       boardPosts_(settings_.boardPostsPerMinute, std::chrono::minutes(1)) {}
 
 ForgeonService::~ForgeonService() { stop(); }
@@ -122,6 +145,30 @@ Result<int> ForgeonService::start() {
     port_ = bound.value();
     if (!isLoopbackHost(settings_.listenHost))
         spdlog::warn("listening on {}, which is reachable from other machines", settings_.listenHost);
+    publicUrl_ = settings_.publicUrl;
+    while (!publicUrl_.empty() && publicUrl_.back() == '/') publicUrl_.pop_back();
+    if (publicUrl_.empty()) {
+        const bool v6 = settings_.listenHost.find(':') != std::string::npos;
+        publicUrl_ = "http://" + (v6 ? "[" + settings_.listenHost + "]" : settings_.listenHost) + ":" +
+                     std::to_string(port_);
+    }
+    if (settings_.buildWorkers > 0) {
+        BuildWorkerOptions build;
+        std::error_code ignored;
+        build.builder = resolveBuilder(settings_.builder, std::filesystem::read_symlink("/proc/self/exe", ignored));
+        build.limits.timeLimit = settings_.buildTimeout;
+        build.limits.fileSizeLimit = settings_.buildSizeLimit;
+        build.threads = settings_.buildWorkers;
+        build.workerName = workerName();
+        build.bundleFolder = settings_.filesDir / bundleFolderName;
+        build.versionFolder = archives_.versionFolder();
+        build.baseUrl = publicUrl_;
+        build.mailSender = settings_.smtp.senderAddress();
+        build.mailSenderName = settings_.smtp.senderName;
+        auto worker = std::make_unique<BuildWorker>(database_, mailer_, std::move(build));
+        if (auto started = worker->start(); !started) return R::failure(started.error());
+        builds_ = std::move(worker);
+    }
     server->start();
     server_ = std::move(server);
     std::lock_guard lock(runningMutex_);
@@ -132,6 +179,7 @@ Result<int> ForgeonService::start() {
 void ForgeonService::stop() {
     if (!server_) return;
     server_->stop();
+    if (builds_) builds_->stop();
     std::lock_guard lock(runningMutex_);
     running_ = false;
     runningChanged_.notify_all();
@@ -178,6 +226,10 @@ void ForgeonService::registerRoutes() {
     getRoutes_["/_dev/ipecho"] = formRoute(&ForgeonService::handleIpEcho, Execution::Inline);
     getRoutes_["/api/v1.5/tr/translate"] = formRoute(&ForgeonService::handleTranslate, Execution::Inline);
 
+    getRoutes_[std::string(BuildPages::listPath)] = formRoute(&ForgeonService::handleBuildList, Execution::Worker);
+    buildRoute_ = formRoute(nullptr, Execution::Worker);
+    buildRoute_.handler = [this](ServiceRequest& req, ServiceReply& reply) { handleBuild(req, reply); };
+
     archiveRoute_ = formRoute(nullptr, Execution::Inline);
     archiveRoute_.handler = [this](ServiceRequest& req, ServiceReply& reply) { handleArchiveDownload(req, reply); };
 }
@@ -192,6 +244,8 @@ const Route* ForgeonService::findRoute(std::string_view method, std::string_view
     const std::string archivePrefix = serviceFolder + archiveFolderName + "/";
     if (path.size() > archivePrefix.size() && path.substr(0, archivePrefix.size()) == archivePrefix)
         return &archiveRoute_;
+    const std::string_view buildsPrefix = BuildPages::buildsPath;
+    if (path.size() > buildsPrefix.size() && path.substr(0, buildsPrefix.size()) == buildsPrefix) return &buildRoute_;
     return nullptr;
 }
 
@@ -262,6 +316,7 @@ void ForgeonService::handleGameData(const ServiceRequest& req, httplib::Response
             answer(res, 500, "error: the build request could not be recorded");
             return;
         }
+        if (builds_) builds_->wake();
         answer(res, 200, "***OK*** build request recorded");
         return;
     }
@@ -339,6 +394,65 @@ void ForgeonService::handleArchiveDownload(const ServiceRequest& req, ServiceRep
     reply.fileSize = archive->bytes;
 }
 
+std::filesystem::path ForgeonService::bundleFolder(std::int64_t requestId) const {
+    return BuildWorker::jobFolder(settings_.filesDir / bundleFolderName, requestId);
+}
+
+void ForgeonService::handleBuildList(const ServiceRequest&, httplib::Response& res) {
+    const auto jobs = database_.buildJobs();
+    if (!jobs) {
+        spdlog::error("builds: {}", jobs.error());
+        answer(res, 500, "error: the build requests are unavailable");
+        return;
+    }
+    res.set_content(BuildPages::listJson(publicUrl_, jobs.value()), "application/json");
+}
+
+// "<id>" is the request's status page, "<id>/<bundle>" its bundle once ready.
+void ForgeonService::handleBuild(const ServiceRequest& req, ServiceReply& reply) {
+    auto& res = reply.response;
+    const std::string_view rest = std::string_view(req.path).substr(BuildPages::buildsPath.size());
+    const auto slash = rest.find('/');
+    const auto id = requestIdOf(rest.substr(0, slash));
+    if (!id) {
+        answer(res, 404, "not found");
+        return;
+    }
+    const auto job = database_.buildJob(*id);
+    if (!job) {
+        spdlog::error("builds: {}", job.error());
+        answer(res, 500, "error: the build requests are unavailable");
+        return;
+    }
+    if (!job.value()) {
+        answer(res, 404, "no build request " + std::to_string(*id));
+        return;
+    }
+    if (slash == std::string_view::npos) {
+        res.set_content(BuildPages::statusPage(publicUrl_, *job.value()), "text/html; charset=utf-8");
+        return;
+    }
+    const std::string_view name = rest.substr(slash + 1);
+    if (job.value()->state != BuildState::Ready || name != job.value()->bundle || !BuildPages::isBundleName(name)) {
+        answer(res, 404, "not found");
+        return;
+    }
+    // Sent from the file by the event loop, never read into memory here.
+    const auto file = bundleFolder(*id) / std::string(name);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        spdlog::error("builds: the bundle of request {} is missing", *id);
+        answer(res, 404, "not found");
+        return;
+    }
+    res.set_header("Content-Type", "application/gzip");
+    res.set_header("Content-Disposition", "attachment; filename=\"" + std::string(name) + "\"");
+    reply.fileFd = fd;
+    reply.fileSize = static_cast<std::uint64_t>(info.st_size);
+}
+
 void ForgeonService::handleForum(const ServiceRequest& req, httplib::Response& res) {
     const auto action = field(req, "action");
     if (!action) {
@@ -396,32 +510,20 @@ void ForgeonService::handleMailer(const ServiceRequest& req, httplib::Response& 
         answer(res, 400, "refused: mailFrom must be one plain address");
         return;
     }
-    const auto kept = database_.insertOutbox(mail);
-    if (!kept) {
-        spdlog::error("outbox: {}", kept.error());
+    const auto delivered = mailer_.deliver(mail);
+    if (!delivered) {
+        spdlog::error("outbox: {}", delivered.error());
         answer(res, 500, "error: the mail could not be kept");
         return;
     }
-    if (!settings_.smtp.configured()) {
-        answer(res, 200, "*OK* mail kept in the outbox");
-        return;
-    }
-    // Mail leaves from the maker's own account; the form's address becomes the reply address so the
-    // service cannot be used to send in someone else's name.
-    const auto& sender = settings_.smtp.senderAddress();
-    const MailMessage message{sender, mail.mailFromName.empty() ? settings_.smtp.senderName : mail.mailFromName,
-                              mail.mailFrom == sender ? std::string() : mail.mailFrom, mail.emailTo, mail.subject,
-                              mail.body};
-    const auto sent = MailSender::send(settings_.smtp, message);
-    const auto status = sent ? OutboxStatus::Sent : OutboxStatus::Failed;
-    if (auto updated = database_.setOutboxStatus(kept.value(), status); !updated)
-        spdlog::error("outbox: {}", updated.error());
-    if (!sent) {
-        spdlog::error("mailer: {}", sent.error());
+    switch (delivered.value().delivery) {
+    case MailDelivery::Sent: answer(res, 200, "*OK* mail sent"); break;
+    case MailDelivery::Kept: answer(res, 200, "*OK* mail kept in the outbox"); break;
+    case MailDelivery::Refused:
+        spdlog::error("mailer: {}", delivered.value().error);
         answer(res, 502, "FAIL : the mail could not be sent");
-        return;
+        break;
     }
-    answer(res, 200, "*OK* mail sent");
 }
 
 void ForgeonService::handleGeolocation(const ServiceRequest&, httplib::Response& res) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ArchiveStore.h"
+#include "BuildWorker.h"
 #include "HttpServer.h"
 #include "PostRateLimiter.h"
 #include "ServiceDatabase.h"
+#include "ServiceMailer.h"
 #include "ServiceResult.h"
 #include "ServiceSettings.h"
 
@@ -41,6 +43,10 @@ public:
     const ServiceSettings& settings() const { return settings_; }
     ServiceDatabase& database() { return database_; }
     const ArchiveStore& archives() const { return archives_; }
+    // The address players reach the service at, without a trailing slash (after start()).
+    const std::string& publicUrl() const { return publicUrl_; }
+    // Where the bundle of a build request is kept.
+    std::filesystem::path bundleFolder(std::int64_t requestId) const;
 
 private:
     using Handler = void (ForgeonService::*)(const ServiceRequest&, httplib::Response&);
@@ -52,6 +58,8 @@ private:
     void handleGameData(const ServiceRequest& req, httplib::Response& res);
     void handleUpload(const ServiceRequest& req, httplib::Response& res);
     void handleArchiveDownload(const ServiceRequest& req, ServiceReply& reply);
+    void handleBuildList(const ServiceRequest& req, httplib::Response& res);
+    void handleBuild(const ServiceRequest& req, ServiceReply& reply);
     void handleForum(const ServiceRequest& req, httplib::Response& res);
     void handleMailer(const ServiceRequest& req, httplib::Response& res);
     void handleGeolocation(const ServiceRequest& req, httplib::Response& res);
@@ -62,11 +70,15 @@ private:
 
     ServiceSettings settings_;
     ServiceDatabase database_;
+    ServiceMailer mailer_;
     ArchiveStore archives_;
     PostRateLimiter boardPosts_;
     std::map<std::string, Route, std::less<>> postRoutes_;
     std::map<std::string, Route, std::less<>> getRoutes_;
     Route archiveRoute_;
+    Route buildRoute_;
+    std::unique_ptr<BuildWorker> builds_;
+    std::string publicUrl_;
     std::unique_ptr<HttpServer> server_;
     std::mutex runningMutex_;
     std::condition_variable runningChanged_;

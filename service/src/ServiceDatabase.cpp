@@ -1,4 +1,5 @@
 #include "ServiceDatabase.h"
+#include "SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -12,6 +13,8 @@
 #include <string_view>
 
 namespace forgeon::service {
+
+using sqlite::Statement;
 
 namespace {
 
@@ -35,59 +38,6 @@ OutboxStatus statusFromName(std::string_view name) {
     return OutboxStatus::Kept;
 }
 
-// One prepared statement; values are always bound, never spliced into the SQL.
-// Statements are prepared once per connection and kept (keyed by their text), since the same few
-// run thousands of times a second; each use starts from a reset statement with no bindings.
-class Statement {
-public:
-    Statement(sqlite3* db, StatementCache& cache, const char* sql) : db_(db) {
-        auto& kept = cache[sql];
-        if (!kept && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(kept);
-            kept = nullptr;
-        }
-        stmt_ = kept;
-    }
-    ~Statement() {
-        if (!stmt_) return;
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool prepared() const { return stmt_ != nullptr; }
-    std::string error() const { return sqlite3_errmsg(db_); }
-
-    // Binds texts to ?1, ?2, ... in order.
-    bool bindTexts(std::initializer_list<std::string_view> values) {
-        int index = 1;
-        for (auto value : values) {
-            if (sqlite3_bind_text(stmt_, index++, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
-                SQLITE_OK)
-                return false;
-        }
-        return true;
-    }
-    bool bindInt(int index, std::int64_t value) { return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK; }
-    bool bindText(int index, std::string_view value) {
-        return sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) ==
-               SQLITE_OK;
-    }
-
-    int step() { return sqlite3_step(stmt_); }
-
-    std::string text(int column) const {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-    bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 constexpr const char* schema = R"sql(
 CREATE TABLE IF NOT EXISTS players (
@@ -113,6 +63,12 @@ CREATE TABLE IF NOT EXISTS archive_uploads (
   name TEXT NOT NULL, version TEXT NOT NULL UNIQUE, bytes INTEGER NOT NULL, uploader TEXT NOT NULL,
   created_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS archive_uploads_by_name ON archive_uploads (name, uploader);
+CREATE TABLE IF NOT EXISTS build_jobs (
+  request_id INTEGER PRIMARY KEY REFERENCES build_requests (id),
+  platform TEXT NOT NULL, state TEXT NOT NULL, faults TEXT NOT NULL, bundle TEXT NOT NULL,
+  worker TEXT NOT NULL, mail_due INTEGER NOT NULL, updated_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS build_jobs_by_state ON build_jobs (state, platform);
+CREATE INDEX IF NOT EXISTS build_jobs_by_mail ON build_jobs (mail_due);
 CREATE TABLE IF NOT EXISTS outbox (
   id INTEGER PRIMARY KEY,
   mail_from TEXT NOT NULL, mail_from_name TEXT NOT NULL, email_to TEXT NOT NULL, subject TEXT NOT NULL,
@@ -224,6 +180,7 @@ Status ServiceDatabase::open(const std::filesystem::path& file) {
     if (auto sync = execute("PRAGMA synchronous=NORMAL;"); !sync) return failed("cannot set syncing: " + sync.error());
     if (auto made = execute(schema); !made) return failed("cannot create tables: " + made.error());
     if (auto migrated = migrate(); !migrated) return failed("cannot update tables: " + migrated.error());
+    if (auto jobs = addMissingBuildJobs(); !jobs) return failed("cannot add build jobs: " + jobs.error());
     // Checkpoints leave the commit path: a commit that also had to copy the log into the file would
     // keep every write of its batch waiting.
     if (auto manual = execute("PRAGMA wal_autocheckpoint=0;"); !manual)
@@ -333,26 +290,39 @@ Result<std::vector<PlayerRecord>> ServiceDatabase::players() {
     return R::success(std::move(rows));
 }
 
-Status ServiceDatabase::insertBuildRequest(const BuildRequestRecord& r) {
-    Status result = failed("not run");
+Result<std::int64_t> ServiceDatabase::insertBuildRequest(const BuildRequestRecord& r) {
+    using R = Result<std::int64_t>;
+    R result = R::failure("not run");
     const std::function<void()> work = [&] {
-        // The request follows the newest upload of its archive name from the same address that no other
-        // request claimed yet: the archive the client has just sent, not one someone else sent later.
-        Statement st(db_, statements_,
-                     "INSERT INTO build_requests (name, data_file_name, game_type, country, description, scene_name, "
-                     "unique_id, game_name, user_icon, jobdone, builded, email, created_at, upload_id) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?14, "
-                     "(SELECT u.id FROM archive_uploads u WHERE u.name = ?2 AND u.uploader = ?13 AND NOT EXISTS "
-                     "(SELECT 1 FROM build_requests b WHERE b.upload_id = u.id) ORDER BY u.id DESC LIMIT 1))");
-        if (!st.prepared()) return void(result = failed(st.error()));
-        if (!st.bindTexts({r.name, r.dataFileName, r.gameType, r.country, r.description, r.sceneName, r.uniqueId,
-                           r.gameName, r.userIcon, r.jobdone, r.builded, r.email, r.requester}) ||
-            !st.bindInt(14, nowSeconds()))
-            return void(result = failed(st.error()));
-        if (st.step() != SQLITE_DONE) return void(result = failed(st.error()));
-        result = succeeded();
+        // The request and its job are recorded together or not at all.
+        if (auto begun = execute("SAVEPOINT build_request;"); !begun) return void(result = R::failure(begun.error()));
+        const auto undo = [&](const std::string& error) {
+            execute("ROLLBACK TO build_request;");
+            execute("RELEASE build_request;");
+            result = R::failure(error);
+        };
+        {
+            // The request follows the newest upload of its archive name from the same address that no other
+            // request claimed yet: the archive the client has just sent, not one someone else sent later.
+            Statement st(db_, statements_,
+                         "INSERT INTO build_requests (name, data_file_name, game_type, country, description, scene_name, "
+                         "unique_id, game_name, user_icon, jobdone, builded, email, created_at, upload_id) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?14, "
+                         "(SELECT u.id FROM archive_uploads u WHERE u.name = ?2 AND u.uploader = ?13 AND NOT EXISTS "
+                         "(SELECT 1 FROM build_requests b WHERE b.upload_id = u.id) ORDER BY u.id DESC LIMIT 1))");
+            if (!st.prepared()) return undo(st.error());
+            if (!st.bindTexts({r.name, r.dataFileName, r.gameType, r.country, r.description, r.sceneName, r.uniqueId,
+                               r.gameName, r.userIcon, r.jobdone, r.builded, r.email, r.requester}) ||
+                !st.bindInt(14, nowSeconds()))
+                return undo(st.error());
+            if (st.step() != SQLITE_DONE) return undo(st.error());
+        }
+        const std::int64_t id = sqlite3_last_insert_rowid(db_);
+        if (auto job = addBuildJob(id); !job) return undo(job.error());
+        if (auto released = execute("RELEASE build_request;"); !released) return undo(released.error());
+        result = R::success(id);
     };
-    if (auto committed = inBatch(work); !committed) return committed;
+    if (auto committed = inBatch(work); !committed) return R::failure(committed.error());
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildJobQueue.h"
 #include "ServiceResult.h"
 
 #include <condition_variable>
@@ -86,10 +87,10 @@ enum class PlayerInsert { Inserted, NameTaken };
 // serialised by a mutex, because the server answers on several threads. Writes that arrive together
 // share one transaction and one sync of the log (a group commit): each is acknowledged only after its
 // commit is on disk, and the next batch commits while the last one is still being synced.
-class ServiceDatabase {
+class ServiceDatabase final : public BuildJobQueue {
 public:
     ServiceDatabase() = default;
-    ~ServiceDatabase();
+    ~ServiceDatabase() override;
     ServiceDatabase(const ServiceDatabase&) = delete;
     ServiceDatabase& operator=(const ServiceDatabase&) = delete;
 
@@ -99,7 +100,8 @@ public:
     Result<PlayerInsert> insertPlayer(const PlayerRecord& player);
     Result<std::vector<PlayerRecord>> players();
 
-    Status insertBuildRequest(const BuildRequestRecord& request);
+    // Records a request and, in the same transaction, its build job; returns the request's id.
+    Result<std::int64_t> insertBuildRequest(const BuildRequestRecord& request);
     Result<std::vector<BuildRequestRecord>> buildRequests();
     // Time of the newest request of one player, if any.
     Result<std::optional<std::int64_t>> lastBuildRequestTime(const std::string& uniqueId);
@@ -119,8 +121,29 @@ public:
     Status setOutboxStatus(std::int64_t id, OutboxStatus status);
     Result<std::vector<OutboxRecord>> outbox();
 
+    // Build jobs (ServiceDatabaseBuildJobs.cpp).
+    Result<std::optional<BuildJob>> claimBuildJob(const std::string& platform, const std::string& worker) override;
+    Status markBuildJob(std::int64_t id, BuildState state) override;
+    Status finishBuildJob(std::int64_t id, BuildState state, const std::vector<std::string>& faults,
+                          const std::string& bundle) override;
+    Status requeueBuildJob(std::int64_t id) override;
+    Result<int> recoverBuildJobs(const std::string& worker) override;
+    Result<std::optional<BuildJob>> claimBuildMail() override;
+    Result<std::optional<BuildJob>> buildJob(std::int64_t id) override;
+    Result<std::vector<BuildJob>> buildJobs() override;
+
 private:
     struct PendingWrite;
+
+    // Adds the job of a request just inserted (mutex_ held, inside a transaction).
+    Status addBuildJob(std::int64_t requestId);
+    // Gives requests recorded before jobs existed a job each.
+    Status addMissingBuildJobs();
+    Result<std::vector<BuildJob>> selectBuildJobs(std::optional<std::int64_t> id);
+    // Whether a query of the jobs finds a row (true when it cannot tell, so the caller tries).
+    bool anyBuildJob(const char* sql, const std::string& platform);
+    // Runs one update of the jobs inside a batch; `update` returns false when its statement failed.
+    Status updateJob(const std::function<bool()>& update);
 
     Status execute(const char* sql);
     Status migrate();

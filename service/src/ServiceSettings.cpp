@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -68,6 +70,36 @@ Result<std::string> readSecretFile(const std::filesystem::path& file) {
     return Result<std::string>::success(std::move(secret));
 }
 
+namespace {
+
+bool isRunnable(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
+}
+
+std::filesystem::path onPath(const std::string& name) {
+    std::stringstream folders(environmentValue("PATH"));
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty()) continue;
+        if (const auto candidate = std::filesystem::path(folder) / name; isRunnable(candidate)) return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+std::filesystem::path resolveBuilder(const std::filesystem::path& configured, const std::filesystem::path& selfProgram) {
+    if (!configured.empty()) {
+        if (configured.has_parent_path()) return std::filesystem::absolute(configured);
+        const auto found = onPath(configured.string());
+        return found.empty() ? configured : found;
+    }
+    const auto beside = selfProgram.parent_path() / "forgeon";
+    if (isRunnable(beside)) return beside;
+    const auto found = onPath("forgeon");
+    return found.empty() ? beside : found;
+}
+
 bool isLoopbackHost(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
 }
@@ -93,6 +125,21 @@ Status validateSettings(const ServiceSettings& settings) {
     if (settings.eventLoops == 0 || settings.eventLoops > 256) return failed("--event-loops must be 1 to 256");
     if (settings.boardMessages == 0) return failed("--board-messages must be above 0");
     if (settings.boardPostsPerMinute == 0) return failed("--board-posts-per-minute must be above 0");
+    if (settings.buildWorkers > 64) return failed("--build-workers must be 0 to 64");
+    if (settings.buildTimeout.count() <= 0) return failed("--build-timeout must be above 0");
+    if (settings.buildSizeLimit == 0) return failed("--build-size-limit must be above 0");
+    if (!settings.publicUrl.empty()) {
+        const auto& url = settings.publicUrl;
+        const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+        // The address goes into mails and pages as it is; it may not carry anything that would end an
+        // attribute or a line.
+        const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
+            return std::iscntrl(static_cast<unsigned char>(c)) || c == ' ' || c == '"' || c == '\'' || c == '<' ||
+                   c == '>' || c == '\\';
+        });
+        if (!scheme || !plain || url.find("://") + 3 >= url.size())
+            return failed("--public-url must be an http:// or https:// address without spaces or quotes");
+    }
     if (settings.smtp.configured()) {
         if (settings.smtp.port <= 0 || settings.smtp.port > 65535) return failed("--smtp-port out of range");
         if (settings.smtp.senderAddress().empty()) return failed("--smtp-sender or --smtp-user is needed with --smtp-host");
@@ -165,6 +212,22 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
         ->envname("FORGEON_SERVICE_SMTP_SENDER_NAME")->capture_default_str();
     app.add_option("--smtp-ca-file", caFile, "CA bundle that signs a private mail server's certificate")
         ->envname("FORGEON_SERVICE_SMTP_CA_FILE");
+    std::string builder = settings.builder.string();
+    app.add_option("--builder", builder,
+                   "the builder program that makes released games (default: forgeon beside this program, or on PATH)")
+        ->envname("FORGEON_SERVICE_BUILDER");
+    app.add_option("--build-workers", settings.buildWorkers, "builds that run at once (0: this service builds nothing)")
+        ->envname("FORGEON_SERVICE_BUILD_WORKERS")->capture_default_str();
+    double buildSeconds = static_cast<double>(settings.buildTimeout.count());
+    app.add_option("--build-timeout", buildSeconds, "seconds one build may take before it is stopped and fails")
+        ->envname("FORGEON_SERVICE_BUILD_TIMEOUT")->capture_default_str();
+    app.add_option("--build-size-limit", settings.buildSizeLimit,
+                   "largest file a build may write, the bundle included (bytes, or with KB/MB/GB)")
+        ->envname("FORGEON_SERVICE_BUILD_SIZE_LIMIT")->transform(CLI::AsSizeValue(false))->capture_default_str();
+    app.add_option("--public-url", settings.publicUrl,
+                   "the service's address as players reach it, for bundle links in mails and lists "
+                   "(default: http:// and the listen address)")
+        ->envname("FORGEON_SERVICE_PUBLIC_URL");
     bool version = false;
     app.add_flag("--version", version, "print the version and the commit, then exit");
 
@@ -198,6 +261,9 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
     settings.dbFile = dbFile;
     settings.filesDir = filesDir;
     settings.smtp.caFile = caFile;
+    settings.builder = builder;
+    settings.buildTimeout = std::chrono::seconds(static_cast<std::int64_t>(buildSeconds));
+    while (settings.publicUrl.size() > 1 && settings.publicUrl.back() == '/') settings.publicUrl.pop_back();
     settings.headerTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(headerSeconds * 1000.0));
     settings.bodyTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(bodySeconds * 1000.0));
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct ServiceSettings {
     std::size_t boardMessages = 100;                // newest messages the board lists
     std::size_t boardPostsPerMinute = 6;            // posts one address may make in a minute
     SmtpSettings smtp;
+    std::filesystem::path builder;                  // the builder program; empty: `forgeon` beside this program or on PATH
+    std::size_t buildWorkers = 1;                   // builds run at once; 0 builds nothing and sends no build mail
+    std::chrono::seconds buildTimeout{1800};        // one builder run
+    std::uint64_t buildSizeLimit = 2ull * 1024u * 1024u * 1024u;  // largest file a builder run may write
+    std::string publicUrl;                          // address in mails and lists; empty: http://listen address
 };
 
 // What main should do after reading its command line.
@@ -52,6 +58,10 @@ Result<std::string> readSecretFile(const std::filesystem::path& file);
 
 // Checks values that would make the service misbehave later; the error names the setting.
 Status validateSettings(const ServiceSettings& settings);
+
+// The builder program the settings name: a path as given, a bare name looked up on PATH, and by
+// default `forgeon` beside `selfProgram` or else on PATH.
+std::filesystem::path resolveBuilder(const std::filesystem::path& configured, const std::filesystem::path& selfProgram);
 
 // True for 127.0.0.0/8, ::1 and "localhost".
 bool isLoopbackHost(const std::string& host);

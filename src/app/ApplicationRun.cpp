@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <iostream>
 #include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessCapture.h"
+#include "app/ReleasedBundle.h"
 #include "app/RunSession.h"
 #include "app/ScriptCommands.h"
 #include "app/WindowedRun.h"
@@ -18,7 +20,11 @@
 #include "engine/platform/Preferences.h"
 #include "net/Settings.h"
 #include "scenes/SceneRegistration.h"
+#include "scenes/check/ApplicationGameChecker.h"
+#include "shell/GameCheck.h"
 #include "storage/CatalogueLoader.h"
+#include "storage/flow/ReleasedMode.h"
+#include "storage/flow/SceneNames.h"
 
 namespace forgeon::app {
 namespace {
@@ -58,7 +64,21 @@ int runApplication(int argc, char** argv, std::string_view versionLine) {
 }
 
 int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<ReleasedBundle> released;
+    if (options.released) {
+        auto bundle = ReleasedBundle::open(*options.released);
+        if (!bundle) {
+            err << "forgeon: " << bundle.error() << "\n";
+            return 2;
+        }
+        released = std::move(*bundle);
+    }
     engine::FolderOptions folders;
+    // A released game keeps its progress and preferences apart from the maker's own profile.
+    if (released) {
+        folders.dataDir = released->defaultDataFolder();
+        folders.configDir = released->defaultConfigFolder();
+    }
     if (options.dataDir) folders.dataDir = *options.dataDir;
     if (options.configDir) folders.configDir = *options.configDir;
     if (engine::FolderStatus s = engine::Folders::configure(folders); !s) {
@@ -83,13 +103,18 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     ro.fixedStep = options.step;
     ro.dataFolder = engine::Folders::dataFolder();
     ro.configFolder = engine::Folders::configFolder();
-    ro.assetFolder = forgeon::storage::assetFolder();
+    ro.assetFolder = released ? released->assetFolder : forgeon::storage::assetFolder();
     ro.deviceId = options.deviceId.value_or("");
     ro.headless = options.headless;
     engine::Runtime runtime(ro);
     runtime.makeCurrent();
+    // Released mode for the whole run: the released game's menu keeps it and the maker's menus
+    // are never opened.
+    if (released) forgeon::storage::ReleasedMode::lockForReleasedRun();
     runtime.platform().setScreenSize(options.windowWidth, options.windowHeight);
     forgeon::scenes::registerAll(runtime);
+    // The request panel checks a game before packing it; the checker needs the environments.
+    forgeon::shell::setGameChecker(forgeon::scenes::check::applicationGameChecker());
 
     ScriptHost host;
     host.runtime = &runtime;
@@ -107,7 +132,9 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
         }
     }
 
-    const std::string first = options.scene.value_or(runtime.scenes().nameOfBuildIndex(0));
+    const std::string first =
+        released ? std::string(forgeon::storage::SceneNames::ReleasedGameMenu)
+                 : options.scene.value_or(runtime.scenes().nameOfBuildIndex(0));
     if (first.empty()) {
         err << "forgeon: no scene has build index 0\n";
         return 2;

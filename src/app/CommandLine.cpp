@@ -31,6 +31,8 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop");
     auto* windowOpt = cli.add_option("--window", "the window's size as WxH (default 1280x720)");
     auto* sceneOpt = cli.add_option("--scene", "open this scene first instead of the first scene (tests and demos)");
+    auto* releasedOpt = cli.add_option("--released", "run the released game of a bundle folder (what BUNDLE/play does)");
+    releasedOpt->excludes(sceneOpt);
     bool version = false;
     cli.add_flag("--version", version, "print the version and the commit, then exit");
     cli.footer("Tool commands:\n"
@@ -38,7 +40,11 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
                "  forgeon dict write FILE  replace FILE with the entries read from standard input\n"
                "  forgeon export ARCHIVE   pack the player's game into one zip archive\n"
                "  forgeon import ARCHIVE   bring a game back from such an archive\n"
-               "  forgeon restore BACKUP   bring back the data folder from a dated backup");
+               "  forgeon restore BACKUP   bring back the data folder from a dated backup\n"
+               "  forgeon check-game DIR [--uid UID --game NAME]\n"
+               "                           check the game in a data folder or an unpacked request\n"
+               "  forgeon build-game --archive ZIP --uid UID --game NAME --platform PLATFORM --out DIR\n"
+               "                           build a released game bundle from a request archive");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -88,10 +94,11 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     opts.deviceId = text(deviceId);
     opts.script = text(scriptOpt);
     opts.scene = text(sceneOpt);
+    opts.released = text(releasedOpt);
     const std::pair<const char*, const std::optional<std::string>*> named[] = {
         {"--data-dir", &opts.dataDir}, {"--config-dir", &opts.configDir},
         {"--device-id", &opts.deviceId}, {"--script", &opts.script},
-        {"--scene", &opts.scene}};
+        {"--scene", &opts.scene}, {"--released", &opts.released}};
     for (const auto& [name, value] : named) {
         if (value->has_value() && (*value)->empty()) {
             result.error = std::string(name) + " needs a value that is not empty";

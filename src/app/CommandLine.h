@@ -18,6 +18,7 @@ struct RunOptions {
     std::optional<double> seconds;         // end the run after this much frame time
     std::optional<std::string> script;     // automation script to run, then stop
     std::optional<std::string> scene;      // --scene NAME: open this registered scene first (tests, demos)
+    std::optional<std::string> released;   // --released BUNDLE: run the released game in that bundle folder
     int windowWidth = 1280;                // --window WxH: the window's (and the screen's) size
     int windowHeight = 720;
 };

@@ -1,34 +1,46 @@
 #include "app/DictTool.h"
 
-#include "storage/StorageCommon.h"
+#include "engine/platform/AtomicFile.h"
+#include "storage/DictionaryCodec.h"
 
-#include <spdlog/spdlog.h>
-
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <algorithm>
+#include <deque>
 #include <optional>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
 
 namespace forgeon::app {
 namespace {
 
-using forgeon::storage::OrderedDictionary;
-using forgeon::storage::StorageCommon;
+// The tool reads and writes through the codec and the atomic writer alone, not the data-folder
+// helpers: it runs in the small `forgeon` launcher, which must not pull in the engine's runtime.
+using forgeon::storage::DictionaryCodec;
+namespace fs = std::filesystem;
 
 constexpr int kFailure = 2;
 constexpr const char* kUsage = "usage: forgeon dict dump FILE | forgeon dict write FILE < ENTRIES";
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out.push_back(c);
+// Appends `text` to `out` with backslash, tab, LF and CR escaped; runs without them are copied whole.
+void appendEscaped(std::string& out, std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
+            case '\\': escape = "\\\\"; break;
+            case '\t': escape = "\\t"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            default: continue;
         }
+        out.append(text, start, i - start);
+        out.append(escape, 2);
+        start = i + 1;
     }
-    return out;
+    out.append(text, start, text.size() - start);
 }
 
 // Undoes `escaped`; none for an unknown or dangling escape.
@@ -51,28 +63,99 @@ std::optional<std::string> unescaped(std::string_view text) {
     return out;
 }
 
+// The whole content of `file`, or a message naming the file and the reason.
+engine::Result<std::string> readBytes(const fs::path& file) {
+    using R = engine::Result<std::string>;
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (!fs::exists(status)) return R::failure("no file " + file.string());
+    if (fs::is_directory(status)) return R::failure("cannot read " + file.string() + ": it is a folder");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return R::failure("cannot open " + file.string());
+    std::string bytes;
+    const auto size = fs::file_size(file, ec);
+    if (!ec) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return R::failure("cannot read " + file.string());
+    return bytes;
+}
+
+// The entries as the program reads them: a repeated key keeps its first place and its last value.
+std::vector<DictionaryCodec::StoredPair> asRead(std::vector<DictionaryCodec::StoredPair> stored) {
+    std::unordered_map<std::string_view, std::size_t> place;
+    place.reserve(stored.size());
+    std::vector<DictionaryCodec::StoredPair> entries;
+    entries.reserve(stored.size());
+    for (const auto& [key, value] : stored) {
+        auto [it, added] = place.emplace(key, entries.size());
+        if (added) {
+            entries.emplace_back(key, value);
+        } else {
+            entries[it->second].second = value;
+        }
+    }
+    return entries;
+}
+
 int dump(const std::string& file, std::ostream& out, std::ostream& err) {
-    auto dictionary = StorageCommon::ReadDictionaryFromFileNoPrefix(file);
-    if (!dictionary) {
-        // The reader's message already names the file.
-        err << "forgeon dict: " << dictionary.error() << "\n";
+    const auto bytes = readBytes(file);
+    auto stored = bytes ? DictionaryCodec::decodeStored(*bytes)
+                        : engine::Result<std::vector<DictionaryCodec::StoredPair>>::failure(bytes.error());
+    if (!stored) {
+        err << "forgeon dict: " << (bytes ? file + ": not a dictionary file: " : std::string()) << stored.error()
+            << "\n";
         return kFailure;
     }
-    for (const auto& [key, value] : *dictionary) out << escaped(key) << '\t' << escaped(value) << '\n';
+    // One buffer, one write: a stream insertion per piece costs more than the escaping.
+    std::string text;
+    text.reserve(bytes->size() + bytes->size() / 8);
+    for (const auto& [key, value] : asRead(std::move(*stored))) {
+        appendEscaped(text, key);
+        text.push_back('\t');
+        appendEscaped(text, value);
+        text.push_back('\n');
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     return 0;
 }
 
 int write(const std::string& file, std::istream& in, std::ostream& err) {
-    OrderedDictionary dictionary;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();  // input written with CR LF
+    // The whole input first, then its lines as views of it: no copy per line.
+    std::string input;
+    for (std::size_t got = 0;;) {
+        input.resize(got + (1 << 16) + got / 2);
+        in.read(input.data() + got, static_cast<std::streamsize>(input.size() - got));
+        got += static_cast<std::size_t>(in.gcount());
+        if (!in) {
+            input.resize(got);
+            break;
+        }
+    }
+    // Lines become views of the input; only a text with escapes gets a string of its own.
+    std::deque<std::string> unescapedTexts;
+    auto textOf = [&](std::string_view escapedText) -> std::optional<std::string_view> {
+        if (escapedText.find('\\') == std::string_view::npos) return escapedText;
+        auto text = unescaped(escapedText);
+        if (!text) return std::nullopt;
+        return unescapedTexts.emplace_back(std::move(*text));
+    };
+    std::vector<DictionaryCodec::StoredPair> pairs;
+    pairs.reserve(static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1);
+    std::string_view rest = input;
+    for (int number = 1; !rest.empty(); ++number) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // input written with CR LF
         auto tab = line.find('\t');
-        auto key = tab == std::string::npos ? std::nullopt : unescaped(std::string_view(line).substr(0, tab));
+        auto key = tab == std::string::npos ? std::nullopt : textOf(line.substr(0, tab));
         auto value = tab == std::string::npos || line.find('\t', tab + 1) != std::string::npos
                          ? std::nullopt
-                         : unescaped(std::string_view(line).substr(tab + 1));
+                         : textOf(line.substr(tab + 1));
         if (!key || !value) {
             err << "forgeon dict: not writing " << file << ": input line " << number
                 << (tab == std::string::npos ? " has no tab between key and value"
@@ -80,13 +163,13 @@ int write(const std::string& file, std::istream& in, std::ostream& err) {
                 << "\n";
             return kFailure;
         }
-        dictionary.put(std::move(*key), std::move(*value));
+        pairs.emplace_back(*key, *value);
     }
     if (in.bad()) {
         err << "forgeon dict: not writing " << file << ": cannot read the input\n";
         return kFailure;
     }
-    auto written = StorageCommon::WriteDictionaryToPath(dictionary, file);
+    auto written = engine::AtomicFile::write(file, DictionaryCodec::encodeStored(asRead(std::move(pairs))));
     if (!written) {
         err << "forgeon dict: " << written.error() << "\n";  // names the file already
         return kFailure;
@@ -101,12 +184,7 @@ int runDictToolStreams(const std::vector<std::string>& args, std::istream& in, s
         err << kUsage << "\n";
         return kFailure;
     }
-    // The tool reports its own single error line; the storage layer's log lines would repeat it.
-    const auto previousLevel = spdlog::get_level();
-    spdlog::set_level(spdlog::level::off);
-    int status = args[0] == "dump" ? dump(args[1], out, err) : write(args[1], in, err);
-    spdlog::set_level(previousLevel);
-    return status;
+    return args[0] == "dump" ? dump(args[1], out, err) : write(args[1], in, err);
 }
 
 int runDictTool(int argc, char** argv) {

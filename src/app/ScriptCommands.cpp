@@ -159,6 +159,13 @@ public:
                      }));
         r.addCommand({"expect file", {{Kind::Word, {}, "NAME"}, yesNo()}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->expectFile(c); });
+        r.addCommand({"expect opened", {{Kind::RestRaw, {}, "ADDRESS"}}},
+                     [self = shared_from_this()](const ScriptCommand& c) {
+                         const auto& opened = self->rt().platform().openedUrls();
+                         if (!opened.empty() && opened.back() == c.text(0)) return CommandStep::done();
+                         return CommandStep::fail(opened.empty() ? std::string("no address was opened")
+                                                                 : "the last address opened is " + shownAs(opened.back()));
+                     });
         r.addCommand({"dump", {{Kind::OptionalName, {}, "NAME"}}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->dump(c); });
         r.addCommand({"expect layout", {}}, [self = shared_from_this()](const ScriptCommand&) {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorControls.h"
 #include "storage/GameData.h"
 #include "storage/PlayContext.h"
@@ -21,6 +22,30 @@ using forgeon::storage::GameData;
 
 void logIfFailed(const engine::Status& status, std::string_view what, std::string_view name) {
     if (!status) spdlog::error("editor: {} of {} failed: {}", what, name, status.error());
+}
+
+// The file's bytes as they are now, none when it does not exist (or cannot be read: a change
+// that cannot be compared is not recorded, so undo never writes a guess).
+std::optional<std::string> bytesOf(std::string_view name) {
+    if (!StorageCommon::fileExists(name)) return std::nullopt;
+    auto result = StorageCommon::readFromFile(name);
+    if (!result) return std::nullopt;
+    return *result;
+}
+
+// Runs one write of a file and hands the undo history the bytes before and after it.
+template <class Write>
+void recorded(const std::string& name, Write&& write) {
+    if (EditHistory::writesSuspended()) return;
+    if (!EditHistory::isOpen()) {
+        write();
+        return;
+    }
+    std::optional<std::string> before = bytesOf(name);
+    write();
+    std::optional<std::string> after = bytesOf(name);
+    if (before != after)
+        EditHistory::recordChange({.fileName = name, .before = std::move(before), .after = std::move(after)});
 }
 
 }  // namespace
@@ -45,7 +70,7 @@ std::optional<std::vector<std::string>> lines(const std::string& name) {
 }
 
 void writeLines(const std::string& name, const std::vector<std::string>& entries) {
-    logIfFailed(StorageCommon::saveStringList(entries, name), "writing", name);
+    recorded(name, [&] { logIfFailed(StorageCommon::saveStringList(entries, name), "writing", name); });
 }
 
 bool hasEntry(const std::string& name, const std::string& entry) {
@@ -61,23 +86,29 @@ std::string firstEntryContaining(const std::string& name, const std::string& fil
 }
 
 void insertEntry(const std::string& name, const std::string& entry) {
-    logIfFailed(StorageCommon::insertItemInStringListAndSave(entry, name), "adding an entry to", name);
+    recorded(name, [&] {
+        logIfFailed(StorageCommon::insertItemInStringListAndSave(entry, name), "adding an entry to", name);
+    });
 }
 
 void deleteEntry(const std::string& name, const std::string& entry) {
-    logIfFailed(StorageCommon::deleteItemInStringListAndSave(entry, name, true), "removing an entry from", name);
+    recorded(name, [&] {
+        logIfFailed(StorageCommon::deleteItemInStringListAndSave(entry, name, true), "removing an entry from", name);
+    });
 }
 
 void deleteEntriesContaining(const std::string& name, const std::string& filter) {
-    logIfFailed(StorageCommon::deleteItemInStringListAndSave(filter, name, false), "removing entries from", name);
+    recorded(name, [&] {
+        logIfFailed(StorageCommon::deleteItemInStringListAndSave(filter, name, false), "removing entries from", name);
+    });
 }
 
 void replaceEntries(const std::string& name, const EntryChange& change) {
-    logIfFailed(StorageCommon::replaceEntries(name, change), "changing", name);
+    recorded(name, [&] { logIfFailed(StorageCommon::replaceEntries(name, change), "changing", name); });
 }
 
 void saveText(const std::string& name, const std::string& text) {
-    logIfFailed(StorageCommon::saveFile(name, text), "writing", name);
+    recorded(name, [&] { logIfFailed(StorageCommon::saveFile(name, text), "writing", name); });
 }
 
 std::optional<std::string> readText(const std::string& name) {
@@ -138,6 +169,14 @@ std::optional<GamePackage> readPackage(const std::string& name) {
         return std::nullopt;
     }
     return std::move(*result);
+}
+
+bool packageMatchesFiles() {
+    const std::string name = packageFileName();
+    if (!exists(name)) return false;
+    auto stored = GamePackage::read(name);
+    if (!stored) return false;
+    return stored->entries() == collectGamePackage(levelFileCount()).entries();
 }
 
 }  // namespace forgeon::editor::files

@@ -53,5 +53,8 @@ GamePackage collectGamePackage(int totalLevels);
 // Writes the package file; a failure is logged and returned.
 engine::Status writePackage(const std::string& name, const GamePackage& package);
 std::optional<GamePackage> readPackage(const std::string& name);
+// Whether the game's package holds exactly what a save would write now: every level file and
+// every game text as they are in the data folder. False when there is no package.
+bool packageMatchesFiles();
 
 }  // namespace forgeon::editor::files

@@ -1,6 +1,8 @@
 #include "editor/GameIconImport.h"
 
+#include "editor/MainGameController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Result.h"
 #include "engine/ui/RawImage.h"
 #include "ui/image/KelLoadImageFromFile.h"
 
@@ -11,6 +13,18 @@ namespace forgeon::editor {
 void attachGameIconImport(engine::GameObject& button, engine::GameObject* preview) {
     auto& import = button.addComponent<KelLoadImageFromFile>();
     if (preview) import.finalImage = preview->getComponent<engine::RawImage>();
+    // The person learns at once whether the picked file became the icon.
+    import.importFinished.addListener([](const engine::Status& status) {
+        engine::GameObject* controller = engine::findWithTag("GameController");
+        auto* editor = controller ? controller->getComponent<MainGameController>() : nullptr;
+        if (!editor) return;
+        if (status.ok()) {
+            editor->refreshHeaderIcon();
+            editor->showEditorNotice("The picture is now the game's own icon");
+        } else {
+            editor->showEditorNotice("That file is not a picture Forgeon can read (PNG or JPEG): " + status.error());
+        }
+    });
 }
 
 }  // namespace forgeon::editor

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "editor/AddressCheck.h"
+#include "engine/core/GameObject.h"
+#include "editor/EditHistory.h"
 #include "editor/EditorControls.h"
 #include "storage/GameData.h"
 #include "storage/PlayContext.h"
@@ -25,6 +28,21 @@ std::string withoutTrailingTerminators(std::string text) {
 }
 
 // A line-list entry cannot hold a line break; the introduction is one line.
+// The colour of a general-settings caption that has nothing to report.
+constexpr engine::Color kCaptionColor{0.95f, 0.95f, 0.95f, 1};
+
+// The name of a game text as the person knows it, for the undo notice.
+std::string_view gameTextLabel(GameFileNames::GameWide file) {
+    switch (file) {
+        case GameFileNames::GameWide::Description: return "Game description";
+        case GameFileNames::GameWide::WebUrl: return "Web site";
+        case GameFileNames::GameWide::SupportMail: return "Support e-mail";
+        case GameFileNames::GameWide::FacebookPage: return "Facebook page";
+        case GameFileNames::GameWide::TwitterPage: return "Twitter page";
+        default: return "Game text";
+    }
+}
+
 std::string asOneLine(std::string text) {
     text = withoutTrailingTerminators(std::move(text));
     for (char& c : text)
@@ -123,6 +141,8 @@ void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameO
 
 void KelGameSavedDataController::setTogglePlayerStuffAndWeaponsValues(const std::vector<engine::Toggle*>& switches,
                                                                       int level) {
+    // The switches show what the file holds; their change events must not write it back.
+    EditHistory::ReadOnlyRefresh restoring;
     const std::string levelFile = files::levelFileName(level);
     bool sawMinesWeapon = false;
     bool sawBarrelWeapon = false;
@@ -158,7 +178,21 @@ void KelGameSavedDataController::saveGameText(engine::GameObject* field, forgeon
     if (!field) return;
     const std::string text = withoutTrailingTerminators(controls::text(field));
     if (text.empty()) return;  // an emptied field keeps the stored text
-    files::saveText(files::gameFileName(file), text);
+    {
+        EditHistory::PersonAction action(std::string(gameTextLabel(file)));
+        files::saveText(files::gameFileName(file), text);
+    }
+    // The text is stored as typed; an address the released game could not open is said at once,
+    // and the field's caption stays red until it is one.
+    std::string problem;
+    if (file == GameFileNames::GameWide::SupportMail)
+        problem = mailAddressProblem(text);
+    else if (file == GameFileNames::GameWide::WebUrl || file == GameFileNames::GameWide::FacebookPage ||
+             file == GameFileNames::GameWide::TwitterPage)
+        problem = webAddressProblem(text);
+    controls::setColor(childNamed(field->parent(), "Text" + objectName(field)),
+                       problem.empty() ? kCaptionColor : engine::Color::red());
+    if (!problem.empty() && showLine) showLine(problem);
 }
 
 void KelGameSavedDataController::onGameDescriptionEndEdit(engine::GameObject* field) {
@@ -183,6 +217,7 @@ void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* fie
     if (text.empty()) return;
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
     const std::string key = LevelFileKeys::introKey(GameData::workingOnLevelNumber);
+    EditHistory::PersonAction action("Level introduction");
     files::EntryChange change{.add = {key + text}};
     if (std::string existing = files::firstEntryContaining(introFile, key); !existing.empty())
         change.removeEqual.push_back(std::move(existing));

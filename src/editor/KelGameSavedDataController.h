@@ -32,6 +32,8 @@ public:
     std::function<void(const std::string& title, const std::string& message, NoticeIcon icon)> showNotice;
     std::function<void(WaitingForMessageType about, const std::string& title, const std::string& message)>
         askQuestion;
+    // The editor's one-line message at the foot of the screen.
+    std::function<void(const std::string& line)> showLine;
 
     // ---- enemy placement ----
     void setToggleEnemiesPositionValues(const std::vector<engine::Toggle*>& switches, int level);

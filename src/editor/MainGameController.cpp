@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorColorText.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -80,6 +81,7 @@ KelGameSavedDataController* MainGameController::savedData() {
         saved->askQuestion = [this](WaitingForMessageType about, const std::string& title, const std::string& message) {
             askQuestion(about, title, message);
         };
+        saved->showLine = [this](const std::string& line) { showEditorNotice(line); };
     }
     return saved;
 }
@@ -119,6 +121,13 @@ void MainGameController::start() {
     }
     if (!isCreateGameMode) return;
 
+    // Every later write of the level file or a game text is journalled for undo; the writes of
+    // the start itself only complete the file as the history finds it.
+    const std::string historyNote = EditHistory::open(files::currentLevelFileName());
+    EditHistory::onChange = [this] { refreshSavedLight(); };
+    EditHistory::onProblem = [this](const std::string& message) { showEditorNotice(message); };
+    EditHistory::AutomaticWrites automatic;
+
     createScene_TextGameLevelValue = findActive("createScene_TextGameLevelValue");
     createScene_TextGameNameValue = findActive("createScene_TextGameNameValue");
     createScene_TextGameSceneTypeValue = findActive("createScene_TextGameSceneTypeValue");
@@ -136,12 +145,20 @@ void MainGameController::start() {
         files::insertEntry(levelFile, std::string(LevelFileKeys::SceneType) + GameData::workingOnLevelSceneType);
 
     SpawnMarkerLabels::refreshFromLevelFile(levelFile);
-    controls::setColor(findActive("ImageIsSceneSavedOnTopViewPanel"),
-               files::exists(files::packageFileName()) ? engine::Color::green() : engine::Color::red());
+    // Green only when the package holds every level file and text as they are now: a package
+    // that merely exists may be older than the last change.
+    refreshSavedLight();
+    refreshHeaderIcon();
+    if (!historyNote.empty()) showEditorNotice("Undo: " + historyNote);
 }
 
 void MainGameController::onDisable() {
     PlayContext::loadSceneJustForView = false;
+    if (isCreateGameMode && EditHistory::isOpen()) {
+        EditHistory::close();
+        EditHistory::onChange = nullptr;
+        EditHistory::onProblem = nullptr;
+    }
     SpawnMarkerLabels::clear();
 }
 
@@ -175,6 +192,8 @@ const std::vector<std::pair<std::string, MainGameController::Action>>& MainGameC
         {"ButtonGeneralSettings", &MainGameController::onButtonGeneralSettings},
         {"ButtonExitgeneralsettings", &MainGameController::onButtonExitgeneralsettings},
         {"ButtonSaveGameLevelPanelSaveGame", &MainGameController::onButtonSaveGameLevelPanelSaveGame},
+        {"ButtonUndo", &MainGameController::onButtonUndo},
+        {"ButtonRedo", &MainGameController::onButtonRedo},
     };
     return table;
 }
@@ -203,6 +222,11 @@ void MainGameController::askQuestion(WaitingForMessageType about, const std::str
 }
 
 void MainGameController::onButtonExit() {
+    // Nothing to lose when the package holds every change: no question then.
+    if (files::packageMatchesFiles()) {
+        sceneToLoad(std::string(SceneNames::MainMenu));
+        return;
+    }
     askQuestion(WaitingForMessageType::WaitingForSaveBeforeExit, "Scene Exit",
                 "Do You Confirm Want Exit(May Be You Need To Save) ?");
 }
@@ -217,7 +241,11 @@ void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
             sceneToLoad(std::string(SceneNames::MainMenu));
             break;
         case WaitingForMessageType::WaitingForDeleteEnemyPosition:
-            if (auto* saved = savedData()) saved->deleteEnemyPositionSettings();
+            if (auto* saved = savedData()) {
+                EditHistory::PersonAction action("Deleting the enemy at position " +
+                                                 saved->waitingForDeleteEnemySettingCode);
+                saved->deleteEnemyPositionSettings();
+            }
             break;
         case WaitingForMessageType::WaitingForNothing:
             break;
@@ -232,6 +260,7 @@ void MainGameController::GotGamePaused(bool paused) {
 }
 
 void MainGameController::onButtonSetEnemiesPositions() {
+    EditHistory::AutomaticWrites automatic;  // restoring switches is no change of the person's
     show(BasicGameCharacterPositions);
     if (auto* saved = savedData()) saved->setToggleEnemiesPositionValues(positionSwitches(), GameData::workingOnLevelNumber);
     hide(ChooseEnemyToUseOnSetEnemies);
@@ -242,6 +271,7 @@ void MainGameController::onButtonSetEnemiesPositions() {
 }
 
 void MainGameController::onButtonSetPlayerToUse() {
+    EditHistory::AutomaticWrites automatic;  // restoring switches is no change of the person's
     show(PanelPlayerCharacterChoice);
     hide(BasicGameCharacterPositions);
     hide(PanelSceneSettings);
@@ -250,6 +280,7 @@ void MainGameController::onButtonSetPlayerToUse() {
     // Cleared before the restore, so switches the restore turns on never open the question.
     activatePanleCartrige = false;
     if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
+    markChosenCharacter();
     if (cartridgeDelayTask_) stopCoroutine(cartridgeDelayTask_);
     cartridgeDelayTask_ = startCoroutine(reopenCartridgeQuestionLater());
 }
@@ -280,6 +311,7 @@ void MainGameController::onButtonExitPanelSetSkyBox() {
 }
 
 void MainGameController::onButtonShowPanelSkyBox() {
+    EditHistory::AutomaticWrites automatic;
     show(PanelSetSkyBox);
     hide(PanelSetLight);
     executePanelSetSkyBox();
@@ -289,6 +321,7 @@ void MainGameController::onButtonSaveScene() { saveScene(false); }
 void MainGameController::onButtonExitPanelSaveGame() { hide(PanelSaveGame); }
 
 void MainGameController::onButtonGeneralSettings() {
+    EditHistory::AutomaticWrites automatic;
     show(PanelGeneralSettings);
     hide(PanelSceneSettings);
     hide(PanelPlayerCharacterChoice);

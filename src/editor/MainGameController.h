@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/EditorTypes.h"
+#include "storage/EditJournal.h"
 #include "storage/GameData.h"
 #include "ui/ModalPanelTypes.h"
 #include "engine/core/Component.h"
@@ -123,6 +124,23 @@ public:
     void executeSaveGameDataToFile();
     static std::string getSceneTypeFromLevelFile(const std::string& fileName);
 
+    // ---- undo, redo and saving while staying (MainGameControllerHistory.cpp) ----
+    // Ctrl+Z and the header's undo button: the last change of the level file or a game text.
+    void undoLastChange();
+    // Ctrl+Y and the header's redo button.
+    void redoLastChange();
+    // Ctrl+S: writes the package when the game can be saved and stays in the editor; otherwise
+    // opens the save panel, whose red rows say why.
+    void saveAndStay();
+    // The header's light: green exactly when the package matches every level file and text.
+    void refreshSavedLight();
+    // A one-line message at the foot of the editor, gone after a few seconds.
+    void showEditorNotice(const std::string& text);
+    // The header's picture of the icon chosen in the general settings.
+    void refreshHeaderIcon();
+    // The chosen character's button carries the chosen mark, the others none.
+    void markChosenCharacter();
+
     // Shows an ok-only notice; it answers nothing, so no pending question is acted on.
     void showNotice(const std::string& title, const std::string& message, NoticeIcon icon);
     // Asks a yes/no question and records what the answer will be about.
@@ -151,6 +169,15 @@ private:
     void onButtonGeneralSettings();
     void onButtonExitgeneralsettings();
     void onButtonSaveGameLevelPanelSaveGame();
+    void onButtonUndo();
+    void onButtonRedo();
+
+    // Writes the package (the save summary must have found the game savable); false when not.
+    bool writeGamePackage();
+    // Puts every editor control back from the files, writing nothing (after undo and redo).
+    void refreshFromFiles();
+    void reportHistoryOutcome(const std::string& done, const forgeon::storage::EditJournal::Outcome& outcome);
+    engine::Task hideEditorNoticeLater();
 
     // The cartridge entry that switching weapon `code` off removes, or the empty text.
     std::string cartridgeEntryToDrop(int code) const;
@@ -162,6 +189,7 @@ private:
     engine::Task reopenCartridgeQuestionLater();
 
     engine::TaskHandle cartridgeDelayTask_;  // the running 2-second wait, replaced on every opening
+    engine::TaskHandle noticeTask_;          // hides the editor's notice; replaced by every notice
 };
 
 }  // namespace forgeon::editor

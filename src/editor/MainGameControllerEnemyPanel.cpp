@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorColorText.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -99,6 +100,7 @@ void MainGameController::saveEnemySettings() {
     v.enemyCode = enemyCode;
     v.enemyType = static_cast<int>(workingGameLevelData.currentEnemyType);
     v.level = GameData::workingOnLevelNumber;
+    EditHistory::PersonAction action("Enemy at position " + std::to_string(v.position));
     saved->saveEnemyGameItem("ENEMY", v);
     controls::setColor(childNamed(sw, "TextSaved"), engine::Color::green());
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorColorText.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -82,7 +83,10 @@ void MainGameController::setColorsAtStart(bool resetDefault) {
             workingGameLevelData.s_currentEnvironmentColor = envValue;
             setAmbientColor(colorOf(*c));
         }
-        if (engine::Toggle* fog = ToggleWantFog.get()) controls::setOn(fog, files::hasEntry(levelFile, std::string(LevelFileKeys::FogOn)));
+        if (engine::Toggle* fog = ToggleWantFog.get()) {
+            EditHistory::ReadOnlyRefresh restoring;  // the switch shows what the file holds
+            controls::setOn(fog, files::hasEntry(levelFile, std::string(LevelFileKeys::FogOn)));
+        }
         return;
     }
 
@@ -108,6 +112,7 @@ void MainGameController::onButtonGetColorFromPicker() {
     auto parsed = parseHtmlColor(text);
     if (!parsed) parsed = parseHtmlColor("#" + text);
     if (!parsed) spdlog::warn("colour text '{}' is not a colour; only the live colour is stored", text);
+    EditHistory::PersonAction action("Colour");
     if (ToggleColorEnvironment && controls::isOn(ToggleColorEnvironment.get())) {
         if (parsed) {
             workingGameLevelData.currentEnvironmentColor = colorOf(*parsed);
@@ -153,6 +158,7 @@ void MainGameController::executePanelSetSkyBox() {
     const std::string skyLine = files::firstEntryContaining(levelFile, std::string(LevelFileKeys::Sky));
     int index = 0;
     if (!skyLine.empty() && NameFields::wholeNumber(NameFields::valueAfterFirst(skyLine), index)) {
+        EditHistory::ReadOnlyRefresh restoring;  // the file already holds this sky
         applySky(index);
         const std::string marker = "_" + std::to_string(index);
         for (engine::Toggle* t : skySwitches())
@@ -174,6 +180,7 @@ void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
     engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw || !controls::isOn(sw)) return;
     const std::string& name = objectName(toggleObject);
+    EditHistory::PersonAction action("Sky");
     for (int i = 0; i < 7; ++i) {
         if (name == "Toggle_" + std::to_string(i)) {
             applySky(i);
@@ -191,6 +198,7 @@ void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {
     if (!sw) return;
     const std::string levelFile = files::currentLevelFileName();
     const bool on = controls::isOn(sw);
+    EditHistory::PersonAction action(on ? "Fog on" : "Fog off");
     setFog(on);
     workingGameLevelData.wantUseFog = on;
     if (on)

@@ -1,11 +1,14 @@
 // MainGameController, player equipment panel: the character panel: weapons, cartridges and the extras.
 #include "editor/MainGameController.h"
 
+#include "ui/Captions.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <unordered_set>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorColorText.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -33,6 +36,13 @@ constexpr std::string_view kWeaponSwitchPrefix = "Toggle_Player_Stuff_weapon";
 
 bool isStuffCode(int code) { return (code >= 0 && code <= 13) || (code >= 1000 && code <= 1002); }
 
+// The weapon's name as the catalogue gives it, for the person's eyes.
+std::string weaponName(int code) {
+    if (const auto* cat = catalogue())
+        if (const auto* weapon = cat->findWeapon(code); weapon && !weapon->weaponName.empty()) return weapon->weaponName;
+    return "item " + std::to_string(code);
+}
+
 std::string extraEntryFor(std::string_view switchName) {
     if (switchName == "Toggle_Game_Add_Mines") return std::string(LevelFileKeys::ExtraMines);
     if (switchName == "Toggle_Game_Add_Explosive_barrels") return std::string(LevelFileKeys::ExtraBarrels);
@@ -58,6 +68,7 @@ void MainGameController::ToggleOnSetPlayerStuffChange(engine::GameObject* toggle
     if (!NameFields::wholeNumber(NameFields::field(objectName(toggleObject), '_', 4), code) || !isStuffCode(code)) return;
     const std::string levelFile = files::currentLevelFileName();
     const std::string entry = LevelFileKeys::playerStuff(code);
+    EditHistory::PersonAction action(std::string(controls::isOn(sw) ? "Adding " : "Removing ") + weaponName(code));
     if (controls::isOn(sw)) {
         files::insertEntry(levelFile, entry);
         setAmnoCartrige(code, true);
@@ -92,6 +103,9 @@ void MainGameController::setAmnoCartrige(int code, bool isOnFlag) {
     }
     engine::GameObject* panel = PanelAmnoLoaderChoice.get();
     controls::setText(childNamed(panel, "TextCurrentAmnoCode"), std::to_string(code));
+    // The name its switch shows, in the chosen language.
+    controls::setText(childNamed(panel, "TextCurrentAmnoWeaponName"),
+                      ui::Captions::textFor("LabelToggle_Player_Stuff_weapon_" + std::to_string(code), weaponName(code)));
     controls::setText(childNamed(panel, "TextCurrentAmnoCodeIsOn"), isOnFlag ? "True" : "False");
 }
 
@@ -100,6 +114,7 @@ void MainGameController::ButtonBackFromSetCartrigeNumberAction(engine::GameObjec
     const bool flagOn = controls::text(childNamed(panel, "TextCurrentAmnoCodeIsOn")) == "True";
     int code = -1;
     if (NameFields::wholeNumber(controls::text(childNamed(panel, "TextCurrentAmnoCode")), code) && isStuffCode(code)) {
+        EditHistory::PersonAction action("Cartridges of " + weaponName(code));
         const int count = cartridgeCountFromIndex(controls::dropdownValue(childNamed(panel, "DropdownCartrigeNumber")));
         const std::string levelFile = files::currentLevelFileName();
         const std::string key = LevelFileKeys::cartridgeKey(code);
@@ -122,7 +137,22 @@ void MainGameController::ButtonsGotPlayerToUseChoice(engine::GameObject* pressed
                pictureNamed(character->CharacterImage));
     workingGameLevelData.currentPlayerImage = character->CharacterImage;
     workingGameLevelData.currentSelectedPlayerCode = code;
+    markChosenCharacter();
     hide(PanelPlayerCharacterChoice);
+}
+
+void MainGameController::markChosenCharacter() {
+    engine::GameObject* panel = PanelPlayerCharacterChoice.get();
+    if (!panel) return;
+    for (std::size_t i = 0; i < panel->childCount(); ++i) {
+        engine::GameObject& child = panel->child(i);
+        engine::GameObject* mark = childNamed(&child, "ImageChosen");
+        if (!mark) continue;
+        const bool chosen = !workingGameLevelData.currentSelectedPlayerCode.empty() &&
+                            controls::text(childNamed(&child, "CharacterCode")) ==
+                                workingGameLevelData.currentSelectedPlayerCode;
+        controls::show(mark, chosen);
+    }
 }
 
 void MainGameController::onGenericToggleChange(engine::GameObject* toggleObject) {
@@ -131,6 +161,7 @@ void MainGameController::onGenericToggleChange(engine::GameObject* toggleObject)
     const std::string entry = extraEntryFor(objectName(toggleObject));
     if (entry.empty()) return;
     const std::string levelFile = files::currentLevelFileName();
+    EditHistory::PersonAction action("Level extras");
     if (controls::isOn(sw))
         files::insertEntry(levelFile, entry);
     else

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorColorText.h"
-#include "engine/ui/InputField.h"
+#include "editor/SummaryRowText.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Toggle.h"
 #include "ui/ModalPanelController.h"
@@ -30,29 +32,6 @@
 
 namespace forgeon::editor {
 
-namespace {
-
-// A long entry wraps onto more lines: its row grows to hold them, so rows never run into each other.
-// The glyph width is a generous average for the capitals and digits of level entries (the drawing
-// fonts are the front end's; its layout check measures the real widths).
-void growForWrappedLines(engine::GameObject& row, engine::GameObject* labelObject) {
-    auto* label = labelObject ? labelObject->getComponent<engine::Label>() : nullptr;
-    auto* labelBox = labelObject ? labelObject->getComponent<engine::RectTransform>() : nullptr;
-    auto* rowBox = row.getComponent<engine::RectTransform>();
-    if (!label || !labelBox || !rowBox || labelBox->sizeDelta.x <= 0) return;
-    constexpr float kGlyphWidth = 0.7f;  // of the font size
-    const float size = static_cast<float>(label->fontSize);
-    const float perLine = std::max(1.0f, std::floor(labelBox->sizeDelta.x / (kGlyphWidth * size)));
-    const int lines = std::max(1, static_cast<int>(std::ceil(static_cast<float>(label->text().size()) / perLine)));
-    if (lines == 1) return;
-    const float grow = static_cast<float>(lines - 1) * size * 1.1f;
-    labelBox->sizeDelta.y += grow;
-    labelBox->anchoredPosition.y -= (1 - labelBox->pivot.y) * grow;  // its top stays
-    rowBox->sizeDelta.y += grow;
-}
-
-}  // namespace
-
 using namespace forgeon::storage;
 
 namespace {
@@ -61,6 +40,29 @@ constexpr std::string_view kNotSaved = "NOT SAVED";
 constexpr std::string_view kNoLevelRow = "*** Game General Settings NOT SAVED ***";
 constexpr std::string_view kNoEnemyRow = "*** Not Enemies Found NOT SAVED ***";
 constexpr std::string_view kLevelGapRow = "*** Level Numbers Have A Gap NOT SAVED ***";
+
+// Sets a label's text and its box's height to what the wrapped text needs; returns that height.
+float fitLabel(engine::GameObject* label, const std::string& text, float top) {
+    auto* rt = label ? label->getComponent<engine::RectTransform>() : nullptr;
+    auto* l = label ? label->getComponent<engine::Label>() : nullptr;
+    if (!rt || !l) return 0;
+    controls::setText(label, text);
+    const float lineHeight = std::ceil(static_cast<float>(l->fontSize) * 1.3f);
+    const float height = static_cast<float>(wrappedLineCount(text, rt->sizeDelta.x, l->fontSize)) * lineHeight + 4;
+    rt->anchoredPosition.y = -top;
+    rt->sizeDelta.y = height;
+    return height;
+}
+
+// One summary row as tall as its entry and, for coded entries, the line that says what it means.
+void fitSummaryRow(engine::GameObject* item, const std::string& row) {
+    float height = fitLabel(childNamed(item, "TextData"), row, 0);
+    engine::GameObject* meaning = childNamed(item, "TextDataMeaning");
+    const std::string words = readableSummaryRow(row, catalogue());
+    controls::show(meaning, !words.empty());
+    if (!words.empty()) height += fitLabel(meaning, words, height);
+    if (auto* rt = item->getComponent<engine::RectTransform>()) rt->sizeDelta.y = height + 4;
+}
 
 std::string trimmed(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -105,15 +107,19 @@ void MainGameController::setToggleGameIcon() {
 void MainGameController::onToggleGameIconChange(engine::GameObject* toggleObject) {
     engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
+    EditHistory::PersonAction action("Game icon");
     const std::string code = NameFields::field(objectName(toggleObject), '_', 1);
     int value = 0;
     if (!NameFields::wholeNumber(code, value)) return;
     GameData::workingGameIconIdx = value;
     if (controls::isOn(sw)) files::saveText(files::gameFileName(files::GameWide::IconCode), code);
+    refreshHeaderIcon();
 }
 
 void MainGameController::saveScene(bool thenExit) {
     if (thenExit) return;
+    // The summary completes the level file and the icon file; no step of the person's.
+    EditHistory::AutomaticWrites automatic;
     hide(PanelSceneSettings);
     hide(PanelPlayerCharacterChoice);
     hide(BasicGameCharacterPositions);
@@ -189,7 +195,7 @@ void MainGameController::popolateGameSaveScrollView() {
         if (!item) break;
         engine::GameObject* label = childNamed(item, "TextData");
         controls::setText(label, row);
-        growForWrappedLines(*item, label);
+        fitSummaryRow(item, row);
         if (row.find(kNotSaved) != std::string::npos) controls::setColor(label, engine::Color::red());
     }
     GameData::canSaveTheGame = savable;
@@ -203,9 +209,18 @@ std::string MainGameController::getSceneTypeFromLevelFile(const std::string& fil
 }
 
 void MainGameController::executeSaveGameDataToFile() {
+    if (!writeGamePackage()) return;
+    sceneToLoad(std::string(SceneNames::MainMenu));
+}
+
+bool MainGameController::writeGamePackage() {
     // The button is disabled when the summary refused the game; a direct call is refused too.
-    if (!GameData::canSaveTheGame) return;
-    if (auto* saved = savedData()) saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
+    if (!GameData::canSaveTheGame) return false;
+    {
+        EditHistory::AutomaticWrites automatic;
+        if (auto* saved = savedData())
+            saved->setTogglePlayerStuffAndWeaponsValues(weaponSwitches(), GameData::workingOnLevelNumber);
+    }
     // A package that could not be written is no save: the player stays in the editor and is told,
     // and the earlier package (if any) is still the one on disk.
     const engine::Status written =
@@ -213,9 +228,10 @@ void MainGameController::executeSaveGameDataToFile() {
     if (!written) {
         spdlog::error("editor: the game package could not be written: {}", written.error());
         showNotice("Save Failed", "The Game Could Not Be Saved: " + written.error(), NoticeIcon::Error);
-        return;
+        return false;
     }
-    sceneToLoad(std::string(SceneNames::MainMenu));
+    refreshSavedLight();
+    return true;
 }
 
 }  // namespace forgeon::editor

@@ -32,6 +32,8 @@ struct HttpRequest::Impl {
     std::FILE* sink = nullptr;
     std::string* answer = nullptr;
     long long received = 0;
+    long long uploaded = 0;
+    long long uploadTotal = 0;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -53,6 +55,13 @@ struct HttpRequest::Impl {
         }
         self->answer->append(data, n);
         return n;
+    }
+
+    static int progress(void* user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
+        auto* self = static_cast<Impl*>(user);
+        self->uploaded = static_cast<long long>(ulnow);
+        self->uploadTotal = static_cast<long long>(ultotal);
+        return 0;  // never aborts: only the caller's time limit ends an exchange early
     }
 };
 
@@ -77,6 +86,9 @@ HttpRequest::HttpRequest(std::string url) : impl_(std::make_unique<Impl>()), url
     impl_->answer = &answer_;
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Impl::write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, impl_.get());
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Impl::progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, impl_.get());
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 }
 
 HttpRequest::~HttpRequest() { leaveFlight(); }
@@ -149,6 +161,8 @@ std::string HttpRequest::redact(std::string_view url) {
 void HttpRequest::setTransportTimeout(long seconds) {
     if (impl_->easy != nullptr) curl_easy_setopt(impl_->easy, CURLOPT_TIMEOUT, seconds);
 }
+
+HttpRequest::UploadProgress HttpRequest::uploadProgress() const { return {impl_->uploaded, impl_->uploadTotal}; }
 
 void HttpRequest::setAnswerSink(std::FILE* file) { impl_->sink = file; }
 

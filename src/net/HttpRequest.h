@@ -49,6 +49,13 @@ public:
     const std::string& text() const { return answer_; }
     const std::string& error() const { return error_; }
     long status() const { return status_; }
+    // Body bytes sent so far and the body's whole size (0 until the transport knows it); moves on
+    // with each `poll`, so a caller can show an upload's progress frame by frame.
+    struct UploadProgress {
+        long long sent = 0;
+        long long total = 0;
+    };
+    UploadProgress uploadProgress() const;
     const std::string& url() const { return url_; }
 
     // The address with key= values masked, for log lines.

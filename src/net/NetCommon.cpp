@@ -38,10 +38,19 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-// Runs a time-limited request frame by frame and leaves its response text.
-engine::Task runTimed(std::unique_ptr<forgeon::net::HttpRequest> request) {
+// Runs a time-limited request frame by frame and leaves its response text; `progress` hears the
+// body bytes sent after each frame's step.
+engine::Task runTimed(std::unique_ptr<forgeon::net::HttpRequest> request, NetCommon::TransferProgress progress = {}) {
     forgeon::net::TimedRequest timed(std::move(request));
-    while (timed.step(engine::Time::deltaTime()) == forgeon::net::TimedRequest::State::Running) co_await engine::nextFrame();
+    for (;;) {
+        const auto state = timed.step(engine::Time::deltaTime());
+        if (progress && timed.request() != nullptr) {
+            const auto sent = timed.request()->uploadProgress();
+            progress(static_cast<std::uint64_t>(sent.sent), static_cast<std::uint64_t>(sent.total));
+        }
+        if (state != forgeon::net::TimedRequest::State::Running) break;
+        co_await engine::nextFrame();
+    }
     NetCommon::executedRequestResponce = forgeon::net::timedResponse(timed);
 }
 
@@ -79,7 +88,7 @@ engine::Task NetCommon::insertCompiledGameRequest(std::string playerName, std::s
     co_await runTimed(forgeon::net::HttpRequest::post(serviceUrl("gameDataAccess.php"), form));
 }
 
-engine::Task NetCommon::UploadFile(std::string fileAndPathToUpload, std::string _name) {
+engine::Task NetCommon::UploadFile(std::string fileAndPathToUpload, std::string _name, TransferProgress progress) {
     std::ifstream in(fileAndPathToUpload, std::ios::binary);
     std::string bytes;
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -89,7 +98,8 @@ engine::Task NetCommon::UploadFile(std::string fileAndPathToUpload, std::string 
         co_return;
     }
     co_await runTimed(
-        forgeon::net::HttpRequest::post(serviceUrl("UploadBinaryFile.php"), forgeon::net::uploadForm(std::move(bytes), _name)));
+        forgeon::net::HttpRequest::post(serviceUrl("UploadBinaryFile.php"), forgeon::net::uploadForm(std::move(bytes), _name)),
+        std::move(progress));
 }
 
 engine::Task NetCommon::GetCountryCodeViaIP() {
@@ -146,9 +156,10 @@ bool NetCommon::downloadFileFromWeb(const std::string& name, const std::string& 
     return true;
 }
 
-std::string NetCommon::compressZipNow(const std::string& path, const std::string& outFile) {
+std::string NetCommon::compressZipNow(const std::string& path, const std::string& outFile,
+                                      const TransferProgress& progress) {
     if (!isBareName(outFile)) return "FAIL : the archive name '" + outFile + "' is not a bare file name";
-    const std::string error = forgeon::net::ZipArchive::pack(path, outFile);
+    const std::string error = forgeon::net::ZipArchive::pack(path, outFile, progress);
     if (!error.empty()) {
         spdlog::warn("packing {} failed: {}", path, error);
         return "FAIL : " + error;
@@ -156,8 +167,8 @@ std::string NetCommon::compressZipNow(const std::string& path, const std::string
     return "*OK*";
 }
 
-engine::Task NetCommon::CompressZip(std::string _path, std::string sOutFile) {
-    executedRequestResponce = compressZipNow(_path, sOutFile);
+engine::Task NetCommon::CompressZip(std::string _path, std::string sOutFile, TransferProgress progress) {
+    executedRequestResponce = compressZipNow(_path, sOutFile, progress);
     co_return;
 }
 

@@ -11,12 +11,16 @@
 #include "engine/core/Result.h"
 #include "engine/core/Task.h"
 #include "net/DirectoryStream.h"
+#include "net/ZipArchive.h"
 
 namespace forgeon::net {
 
 class NetCommon {
 public:
     using ProgressDelegate = forgeon::net::DirectoryStream::ProgressDelegate;
+    // Bytes done of bytes in all, told while an archive is packed or a file is uploaded; it never
+    // changes the task's outcome text.
+    using TransferProgress = forgeon::net::ZipArchive::Progress;
 
     // Outcome of the latest request or packing task; empty when the program starts.
     static std::string executedRequestResponce;
@@ -30,8 +34,9 @@ public:
     static engine::Task insertCompiledGameRequest(std::string playerName, std::string gameName, std::string uniqueId,
                                                   std::string eMail, std::string description,
                                                   std::string dataFileName);
-    // Time-limited multipart post of a whole local file to "UploadBinaryFile.php".
-    static engine::Task UploadFile(std::string fileAndPathToUpload, std::string _name);
+    // Time-limited multipart post of a whole local file to "UploadBinaryFile.php"; `progress`
+    // hears the bytes sent once per frame while the body goes out.
+    static engine::Task UploadFile(std::string fileAndPathToUpload, std::string _name, TransferProgress progress = {});
     // Untimed lookup; stores the country code ("XX" when unknown) under "countryCode".
     static engine::Task GetCountryCodeViaIP();
     // Blocking: the device's public address, or "0.0.0.0".
@@ -45,7 +50,8 @@ public:
 
     // ---- archives ----
     // Zips the files directly in `_path` into `_path`/`sOutFile`: "*OK*" or "FAIL : " + reason.
-    static engine::Task CompressZip(std::string _path, std::string sOutFile);
+    // `progress` hears the files' bytes as they are packed (all within the task's first step).
+    static engine::Task CompressZip(std::string _path, std::string sOutFile, TransferProgress progress = {});
     // Unpacks and gathers a game below `_pathFolderToWrite`; true when a complete game was found.
     static bool DecompressZip(const std::string& _pathFileToDecompress, const std::string& _pathFolderToWrite);
     // Writes the directory stream of `_path` into the data folder as `sOutFile`.
@@ -58,7 +64,8 @@ public:
                                engine::Status* status = nullptr);
 
     // The work of the packing tasks, for callers that are not tasks.
-    static std::string compressZipNow(const std::string& path, const std::string& outFile);
+    static std::string compressZipNow(const std::string& path, const std::string& outFile,
+                                      const TransferProgress& progress = {});
     static std::string compressNow(const std::string& path, const std::string& outFile);
 
     // ---- mail ----

@@ -58,6 +58,17 @@ std::string streamEntry(zip_t* za, zip_uint64_t index, engine::StagedFiles& stag
     return err;
 }
 
+// What the codec's progress callback reports to.
+struct ProgressState {
+    const ZipArchive::Progress& progress;
+    std::uint64_t total;
+    static void report(zip_t*, double share, void* self) {
+        auto* s = static_cast<ProgressState*>(self);
+        const double clamped = share < 0 ? 0 : (share > 1 ? 1 : share);
+        s->progress(static_cast<std::uint64_t>(clamped * static_cast<double>(s->total)), s->total);
+    }
+};
+
 bool isRefusal(const std::string& error) { return error.rfind("refused:", 0) == 0; }
 
 // Checks what the archive declares (entry count and sizes) before anything is written.
@@ -98,7 +109,8 @@ const std::vector<std::string>& ZipArchive::gameFileFragments() {
     return fragments;
 }
 
-std::string ZipArchive::pack(const std::filesystem::path& folder, const std::string& archiveName) {
+std::string ZipArchive::pack(const std::filesystem::path& folder, const std::string& archiveName,
+                             const Progress& progress) {
     std::error_code ec;
     // The full path, so that entry names carry the folder as the archive's readers expect.
     const std::filesystem::path root = std::filesystem::absolute(folder, ec).lexically_normal();
@@ -114,11 +126,12 @@ std::string ZipArchive::pack(const std::filesystem::path& folder, const std::str
         files.push_back(entry.path());
     }
 
-    return packFiles(files, root / archiveName, true);
+    return packFiles(files, root / archiveName, true, progress);
 }
 
 std::string ZipArchive::packFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& out,
-                                  bool fullPathNames) {
+                                  bool fullPathNames, const Progress& progress) {
+    ProgressState state{progress, 0};  // outlives the archive handle, which may report to it
     int openError = 0;
     std::unique_ptr<zip_t, ZipCloser> za(zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError));
     if (!za) return "cannot create " + out.string() + ": " + zipOpenError(openError);
@@ -137,6 +150,16 @@ std::string ZipArchive::packFiles(const std::vector<std::filesystem::path>& file
             return zipError(za.get());
         }
     }
+    for (const auto& file : files) {
+        std::error_code sizeEc;
+        const auto size = std::filesystem::file_size(file, sizeEc);
+        if (!sizeEc) state.total += size;
+    }
+    if (progress) {
+        progress(0, state.total);
+        // The codec reports the share of the work done while it writes the archive at close.
+        zip_register_progress_callback_with_state(za.get(), 0.01, &ProgressState::report, nullptr, &state);
+    }
     if (files.empty()) {
         // The codec writes nothing for an empty archive; the caller still gets a valid zip file.
         static constexpr char kEmptyZip[22] = {'P', 'K', 5, 6};
@@ -145,6 +168,7 @@ std::string ZipArchive::packFiles(const std::vector<std::filesystem::path>& file
     }
     if (zip_close(za.get()) != 0) return "cannot write " + out.string() + ": " + zipError(za.get());
     za.release();
+    if (progress) progress(state.total, state.total);
     return {};
 }
 
@@ -183,6 +207,7 @@ ZipArchive::UnpackResult ZipArchive::unpack(const std::filesystem::path& archive
         const auto destination = safeJoin(target, name);
         if (!destination) {
             spdlog::warn("unpacking {}: entry '{}' would land outside the target and is skipped", archive.string(), name);
+            result.escapingEntries.push_back(name);
             continue;
         }
         if (name.back() == '/' || name.back() == '\\') {

@@ -2,7 +2,9 @@
 // The game archive: a zip (deflate, default level) of the files lying directly in a folder, and
 // the matching unpacker that gathers a game's files from such an archive.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@ namespace forgeon::net {
 
 class ZipArchive {
 public:
+    // Told how many of the packed files' bytes have gone into the archive so far, of how many.
+    using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
     // Entry name for a file: the full path less its root (drive letter, colon and backslash;
     // leading slashes), backslashes turned into slashes.
     static std::string entryName(const std::filesystem::path& file);
@@ -24,16 +29,20 @@ public:
     // reason it failed; on failure an earlier archive of that name is left as it was. Files are
     // read while the archive is written, a block at a time, so memory stays the same whatever
     // the folder holds.
-    static std::string pack(const std::filesystem::path& folder, const std::string& archiveName);
+    static std::string pack(const std::filesystem::path& folder, const std::string& archiveName,
+                            const Progress& progress = {});
 
     // Packs the given files (any folder) into `archive`, each entry named by the file's bare
     // name, replacing `archive` only once it is complete. Returns "" or the reason it failed.
     static std::string packFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& archive,
-                                 bool fullPathNames = false);
+                                 bool fullPathNames = false, const Progress& progress = {});
 
     struct UnpackResult {
         bool completeGame = false;  // a gathered path contains "GAME_COMPLETE"
         std::string error;          // "" when the archive was read and every move succeeded
+        // Entries left out because they would land outside the target ("../x", "/etc/x"): a
+        // caller that must take an archive whole refuses it when there is any.
+        std::vector<std::string> escapingEntries;
     };
     // Extracts below `target` (entries that would land outside it are skipped), then moves the
     // game's files found anywhere below `target` directly into it. Entries stream to disk and

@@ -14,6 +14,7 @@
 #include "editor/ExtraInfoContainer.h"
 #include "editor/GameIconImport.h"
 #include "editor/KelGameSavedDataController.h"
+#include "editor/EditorShortcuts.h"
 #include "editor/MainGameController.h"
 #include "engine/core/GameObject.h"
 #include "storage/GameDataScriptable.h"
@@ -81,9 +82,12 @@ void buildEnemyChoiceItem(GameObject& root) {
     envui::autoFindController(useIt);
 }
 
+// The editor grows a row to its wrapped text, and shows what a coded entry means below it.
 void buildSummaryRow(GameObject& root) {
     envui::setBox(root, {0, 0, 600, 26});
     envui::label(root, "TextData", "", {4, 0, 592, 26}, 16);
+    GameObject& meaning = envui::label(root, "TextDataMeaning", "", {20, 26, 576, 22}, 14, Color{0.72f, 0.84f, 1.0f, 1});
+    meaning.setActive(false);
 }
 
 // ===================================================================== editing canvas parts
@@ -101,13 +105,18 @@ void buildHeader(GameObject& canvas, Editor& ed) {
     GameObject& top = envui::panel(canvas, "PanelTopView", {0, 0, 1280, 96});
     // Captions wide enough for every language's word, each value right after its caption.
     translated(envui::label(top, "createScene_TextGameLevelLabel", "Level:", {16, 8, 110, 32}, 20));
-    envui::label(top, "createScene_TextGameLevelValue", "", {128, 8, 60, 32}, 20);
-    translated(envui::label(top, "createScene_TextGameNameLabel", "Game:", {196, 8, 90, 32}, 20));
-    envui::label(top, "createScene_TextGameNameValue", "", {288, 8, 300, 32}, 20);
-    translated(envui::label(top, "createScene_TextGameSceneTypeLabel", "Scene:", {596, 8, 100, 32}, 20));
-    envui::label(top, "createScene_TextGameSceneTypeValue", "", {698, 8, 180, 32}, 20);
-    // Beside its light, however long the word.
-    translated(envui::label(top, "TextIsSceneSaved", "Game saved", {950, 8, 240, 32}, 18))
+    envui::label(top, "createScene_TextGameLevelValue", "", {128, 8, 50, 32}, 20);
+    translated(envui::label(top, "createScene_TextGameNameLabel", "Game:", {180, 8, 90, 32}, 20));
+    envui::label(top, "createScene_TextGameNameValue", "", {272, 8, 200, 32}, 20);
+    translated(envui::label(top, "createScene_TextGameSceneTypeLabel", "Scene:", {476, 8, 100, 32}, 20));
+    envui::label(top, "createScene_TextGameSceneTypeValue", "", {578, 8, 120, 32}, 20);
+    // Undo and redo of the last change (also Ctrl+Z and Ctrl+Y); usable while there is one.
+    translatedCaption(envui::button(top, "ButtonUndo", "Undo", {700, 6, 140, 36}, ed.controller));
+    translatedCaption(envui::button(top, "ButtonRedo", "Redo", {846, 6, 140, 36}, ed.controller));
+    envui::rawImage(top, "RawImageHeaderGameIcon", {996, 4, 40, 40});
+    // Green and "Game saved" exactly when the package holds every change (Ctrl+S saves); the controller
+    // writes it in the chosen language, beside its light however long the words.
+    envui::label(top, "TextIsSceneSaved", "Not saved", {1040, 8, 156, 32}, 18)
         .getComponent<engine::Label>()
         ->alignment = engine::TextAlign::MiddleRight;
     envui::image(top, "ImageIsSceneSavedOnTopViewPanel", {1200, 10, 28, 28}, Color::red());
@@ -233,6 +242,9 @@ void buildPlayerPanel(GameObject& canvas, Editor& ed) {
                                                         "ButtonsGotPlayerToUseChoice"));
         GameObject& code = envui::label(b, "CharacterCode", character.CharacterCode, {0, 0, 1, 1}, 1);
         code.setActive(false);
+        // Shown under the character the person chose.
+        GameObject& chosenMark = envui::image(b, "ImageChosen", {0, 46, 180, 6}, Color{1.0f, 0.78f, 0.2f, 1});
+        chosenMark.setActive(false);
         x += 192;
     }
     GameObject& chosen = envui::rawImage(panel, "RawImagePlayerPosition", {16, 480, 110, 110});
@@ -245,12 +257,16 @@ void buildCartridgePanel(GameObject& playerPanel, Editor& ed) {
     GameObject& panel = envui::panel(playerPanel, "PanelAmnoLoaderChoice",
                                      {440 - kMainPanelBox.x, 220 - kMainPanelBox.y, 400, 260}, envui::kOverlayColor);
     ed.main->PanelAmnoLoaderChoice = &panel;
-    translated(envui::label(panel, "TextAmnoTitle", "Cartridge pickups for weapon", {16, 6, 296, 48}, 20));
-    envui::label(panel, "TextCurrentAmnoCode", "", {316, 10, 70, 32}, 20);
+    translated(envui::label(panel, "TextAmnoTitle", "Cartridge pickups for", {16, 10, 368, 32}, 20));
+    envui::label(panel, "TextCurrentAmnoWeaponName", "", {16, 44, 368, 32}, 20, Color{1.0f, 0.85f, 0.4f, 1});
+    // The stuff code travels in a hidden label; the person reads the weapon's name above.
+    GameObject& codeLabel = envui::label(panel, "TextCurrentAmnoCode", "", {316, 10, 70, 32}, 20);
+    codeLabel.setActive(false);
     GameObject& flag = envui::label(panel, "TextCurrentAmnoCodeIsOn", "", {16, 44, 100, 24}, 14);
     flag.setActive(false);
     translatedOptions(envui::dropdown(panel, "DropdownCartrigeNumber",
-                    {"1 cartridge", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
+                    // Options 0 and 1 both store one cartridge; 0 is the untouched choice.
+                    {"Choose how many", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
                      "5 cartridges", "Unlimited"},
                     {16, 84, 368, 44}));
     envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonBackFromSetCartrigeNumber", "Ok", {16, 196, 368, 48},
@@ -289,11 +305,18 @@ void buildSceneSettings(GameObject& canvas, Editor& ed) {
     ed.main->PanelSetSkyBox = &sky;
     translated(envui::label(sky, "TextSkyTitle", "Sky", {16, 8, 300, 32}, 22));
     std::vector<GameObject*> skySwitches;
+    // What each sky looks like, in words and in a small picture beside its switch.
+    constexpr std::array<std::string_view, 7> kSkyCaptions = {"Clear morning", "Bright day",  "Overcast",
+                                                              "Sunset",        "Violet dusk", "Storm",
+                                                              "Moonlit night"};
     for (int i = 0; i < 7; ++i) {
         const std::string name = "Toggle_" + std::to_string(i);
-        skySwitches.push_back(&envui::toggle(sky, name, std::string(kSkyNames[static_cast<std::size_t>(i)]),
-                                             {16, 56 + 44.0f * static_cast<float>(i), 320, 36}, false,
-                                             ed.controller, {"onTogleSkyBoxChange"}));
+        GameObject& sw = translatedCaption(envui::toggle(sky, name, kSkyCaptions[static_cast<std::size_t>(i)],
+                                                         {16, 56 + 44.0f * static_cast<float>(i), 320, 36}, false,
+                                                         ed.controller, {"onTogleSkyBoxChange"}));
+        GameObject& picture = envui::rawImage(sw, "RawImageSkyPreview", {328, 0, 64, 36});
+        envui::showPicture(picture, editor::pictureNamed("sky_" + std::to_string(i)));
+        skySwitches.push_back(&sw);
     }
     // No sky is on before the scene restores the level's sky; afterwards one always is.
     envui::groupToggles(skySwitches, true);
@@ -387,6 +410,10 @@ void buildEditingCanvas(Editor& ed) {
     buildSavePanel(canvas, ed);
     // Last in the player panel, so the question draws above the panel's switches.
     buildCartridgePanel(*ed.main->PanelPlayerCharacterChoice.get(), ed);
+    // The editor's one-line messages (undo, saving, refused input), above everything.
+    GameObject& notice = envui::panel(canvas, "PanelEditorNotice", {240, 664, 800, 44}, envui::kOverlayColor);
+    envui::label(notice, "TextEditorNotice", "", {12, 6, 776, 32}, 18);
+    notice.setActive(false);
 }
 
 // ===================================================================== other canvases
@@ -448,6 +475,7 @@ void EnvironmentSceneBuilder::build(engine::Scene& /*scene*/, std::string_view s
     ed.main = &controller.addComponent<MainGameController>();
     controller.addComponent<KelGameSavedDataController>();
     controller.addComponent<KelGetScreenShoot>();
+    controller.addComponent<EditorShortcuts>();
     for (std::size_t i = 0; i < kSkyNames.size(); ++i) ed.main->SkyBoxes[i] = std::string(kSkyNames[i]);
     ed.main->mainLight = world.mainLight;
 

@@ -5,6 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiImage.h"
 #include "scenes/GameLevelsViewItem.h"
 #include "scenes/KelForumPanelTemplate.h"
@@ -184,7 +187,6 @@ void basicInfoPanel(GameObject& canvas, MainMenuController& menu, GameObject* ct
     p.setActive(false);
 }
 
-// Kept in the menu with all its controls; the request itself is not offered yet.
 void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) {
     GameObject& p = panel(canvas, "PagelRequestCompiled", kWidePanel);
     menu.PagelRequestCompiled = &p;
@@ -193,11 +195,12 @@ void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObje
     GameObject& platforms = container(p, "PlatformToggleRoot", {24, 64, 912, 44});
     d.PlatformToggleRoot = &platforms;
     const char* toggles[][2] = {{"ToggleCompiledAndroid", "Android"}, {"ToggleCompiledWin", "Windows"},
-                                {"ToggleCompiledMac", "Mac"},         {"ToggleCompiledIOS", "iOS"}};
+                                {"ToggleCompiledMac", "Mac"},         {"ToggleCompiledIOS", "iOS"},
+                                {"ToggleCompiledLinux", "Linux"}};
     float x = 0;
     for (const auto& t : toggles) {
-        toggle(platforms, t[0], t[1], {x, 0, 200, 40}, ctl, "OnGenericToggleChange");
-        x += 220;
+        toggle(platforms, t[0], t[1], {x, 0, 170, 40}, ctl, "OnGenericToggleChange");
+        x += 184;
     }
     translated(label(p, "TextFirstMail", "E-Mail", {24, 124, 200, 40}, 18));
     d.InputFieldFirstMail = &inputField(p, "InputFieldFirstMail", {230, 124, 420, 40});
@@ -210,7 +213,18 @@ void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObje
     translated(label(p, "TextBundle", "Bundle", {24, 274, 200, 40}, 18));
     d.InputFieldBundle = &inputField(p, "InputFieldBundle", {230, 274, 420, 40});
     d.ButtonRequestCompiled = &translatedCaption(button(p, "ButtonRequestCompiled", "Send Request", {24, 330, 260, 52}, ctl));
-    d.TextMessageInfo = &label(p, "TextMessageInfo", "", {24, 396, 912, 140}, 16);
+    // Packing and upload progress, shown while a request runs.
+    engine::Slider& bar = engine::ui::slider(p, "SliderRequestProgress", engine::ui::Place::topLeft(300, 344, 380, 24));
+    bar.interactable = false;
+    d.SliderRequestProgress = &bar.gameObject();
+    bar.gameObject().setActive(false);
+    GameObject& progress = label(p, "TextRequestProgress", "", {696, 336, 480, 40}, 16);
+    d.TextRequestProgress = &progress;
+    progress.setActive(false);
+    // Several lines: the game checker's faults come one per line under their heading.
+    GameObject& message = label(p, "TextMessageInfo", "", {24, 396, 1152, 200}, 16);
+    message.getComponent<engine::Label>()->alignment = engine::TextAlign::UpperLeft;
+    d.TextMessageInfo = &message;
 
     GameObject& mac = panel(p, "MACExtraInfoPanel", {680, 124, 256, 190}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     d.MACExtraInfoPanel = &mac;

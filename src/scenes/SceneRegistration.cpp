@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -66,11 +68,40 @@ void registerPictures(engine::Runtime& runtime) {
     }
 }
 
+// The text resources a released game carries (its general settings and icon), one file each in
+// <asset folder>/resources, registered under their file names. The maker's application has none.
+void registerTextResources(engine::Runtime& runtime) {
+    constexpr std::uintmax_t kMaxResourceBytes = std::uintmax_t{16} << 20;
+    const std::filesystem::path base =
+        runtime.options().assetFolder.empty() ? storage::assetFolder() : runtime.options().assetFolder;
+    const std::filesystem::path folder = base / "resources";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        // Only plain files: a link could make a resource of any file on the machine.
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        if (entry.file_size(ec) > kMaxResourceBytes || ec) {
+            spdlog::error("resources: {} is too large or unreadable; left out", name);
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            spdlog::error("resources: cannot read {}", name);
+            continue;
+        }
+        runtime.resources().addText(name, std::move(bytes));
+    }
+    if (ec) spdlog::error("resources: cannot list {}: {}", folder.string(), ec.message());
+}
+
 }  // namespace
 
 void registerResources(engine::Runtime& runtime) {
     registerCatalogue(runtime);
     registerPictures(runtime);
+    registerTextResources(runtime);
     ModalPanelTemplate::registerTemplate(runtime.resources());
     ImagePickerPanelTemplate::registerTemplate(runtime.resources());
 }

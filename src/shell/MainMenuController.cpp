@@ -18,6 +18,7 @@
 #include "net/Settings.h"
 #include "shell/LanguageCodes.h"
 #include "shell/MainMenuTexts.h"
+#include "storage/flow/ReleasedMode.h"
 #include "storage/flow/SceneChange.h"
 #include "engine/ui/Controls.h"
 #include "shell/TranslateUI.h"
@@ -158,16 +159,19 @@ void MainMenuController::ButtonsClickManagement(engine::GameObject* pressed) {
         {"ButtonTutorial", [](MainMenuController& m) { engine::controls::show(m.PanelVideoTutorials.get(), true); }},
         {"ButtonBackToMainFromTutorials", [](MainMenuController& m) { engine::controls::show(m.PanelVideoTutorials.get(), false); }},
         {"ButtonKelForum", [](MainMenuController& m) { engine::controls::show(m.PanelKelForum.get(), true); }},
-        // The compiled-game request and the released-game test run are not offered yet: their
-        // panel opens and closes, the request itself does nothing.
-        {"ButtonRequestCompiledGame", [](MainMenuController& m) { engine::controls::show(m.PagelRequestCompiled.get(), true); }},
+        {"ButtonRequestCompiledGame", [](MainMenuController& m) { m.openCompiledRequestPanel(); }},
         {"ButtonExitFromRequestCompiled", [](MainMenuController& m) { engine::controls::show(m.PagelRequestCompiled.get(), false); }},
-        {"ButtonRequestCompiled", [](MainMenuController&) { spdlog::info("main menu: compiled-game requests are not available yet"); }},
+        {"ButtonRequestCompiled", [](MainMenuController& m) { m.startCompiledRequest(); }},
         {"ButtonExitFromMacExtraInfo",
          [](MainMenuController& m) { engine::controls::show(m.compiledRequestData.MACExtraInfoPanel.get(), false); }},
         {"ButtonExitFromAndroidExtraInfo",
          [](MainMenuController& m) { engine::controls::show(m.compiledRequestData.PanelANDROIDExtraInfo.get(), false); }},
-        {"ButtonTestComplete", [](MainMenuController&) { spdlog::info("main menu: the released-game test run is not available yet"); }},
+        // The maker's own saved game, as a player of the released game will see it.
+        {"ButtonTestComplete",
+         [](MainMenuController&) {
+             forgeon::storage::ReleasedMode::isRelesedGame = false;
+             forgeon::storage::SceneChange::loadThroughLoadingScene(SceneNames::ReleasedGameMenu);
+         }},
         {"ButtonMainFacebook", [](MainMenuController& m) { m.openPage("pages.social"); }},
         {"ButtonMainGooglePlus", [](MainMenuController& m) { m.openPage("pages.second_social"); }},
         {"ButtonGoToSite", [](MainMenuController& m) { m.openPage("pages.web_site"); }},
@@ -377,6 +381,8 @@ void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pre
         GameData::workingOnLevelSceneType = b.sceneType;
         GameData::PlayerName = prefs().getString(Keys::PLAYER_NICK);
         if (play) {
+            // A play from this list comes back to this menu, whatever the released game's list set.
+            PlayContext::returnScene.clear();
             PlayContext::GameName = b.gameName;
             PlayContext::GameUniqueIdentifier = IdentityCommon::getSetRandUniqueIdentifier();
             PlayContext::CurrentGameLevelCode = level;

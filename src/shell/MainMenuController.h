@@ -3,6 +3,7 @@
 // of the profile's game, language, logout, tutorials, basic information, the view-only visits,
 // the message board and the maker's pages. Every scene change goes through the loading scene.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
+#include "shell/CompiledRequestForm.h"
 #include "storage/GameDataScriptable.h"
 #include "ui/ModalPanelTypes.h"
 
@@ -29,7 +31,7 @@ public:
     static const engine::OperationTable& operationTable();
     const engine::OperationTable* operations() const override { return &operationTable(); }
 
-    // Controls of the compiled-game request panel (the request itself is not offered yet).
+    // Controls of the compiled-game request panel (MainMenuControllerRequestPanel.cpp).
     struct CompiledRequestData {
         engine::ObjectHandle PlatformToggleRoot;
         engine::ObjectHandle InputFieldFirstMail;
@@ -43,6 +45,9 @@ public:
         engine::ObjectHandle InputBuildNumber;
         engine::ObjectHandle InputVersion;
         engine::ObjectHandle InputFieldBundle;
+        // Packing and upload progress: a bar (a slider that is not usable) and its bytes line.
+        engine::ObjectHandle SliderRequestProgress;
+        engine::ObjectHandle TextRequestProgress;
     };
 
     // ---- authored with the scene ----
@@ -94,6 +99,14 @@ public:
     // Platform switches of the request panel.
     void OnGenericToggleChange(engine::GameObject* toggle);
 
+    // ---- compiled-game request (MainMenuControllerRequestPanel.cpp) ----
+    // The recording six-hour check with its messages; true when the six hours have passed.
+    bool checkIfCanRequestCompiledGame();
+    // The request, stepped once per frame: checks, pack, upload, record, confirmation mail.
+    engine::Task executeCompiledRequest();
+    // True while a request task runs.
+    bool compiledRequestRunning() const;
+
     // Rebuilds the stored-levels list.
     void popolateGameLevelsView();
     // Shows the basic-information panel in the chosen language.
@@ -120,7 +133,21 @@ private:
     void translateScene();
     engine::GameObject* levelPanelPart(const char* name) const;
 
+    // Request panel.
+    void openCompiledRequestPanel();
+    void startCompiledRequest();
+    void setRequestMessage(std::string_view text);
+    // Ends a request on a failure the player can mend: the message, and the button usable again.
+    void failCompiledRequest(std::string_view text);
+    // The first failing check of the form and the game before anything is recorded, or nothing.
+    std::optional<std::string> compiledRequestProblem() const;
+    CompiledRequestPlatform chosenPlatform() const;
+    std::string compiledRequestDescription(CompiledRequestPlatform platform) const;
+    void showRequestProgress(std::string_view phase, std::uint64_t done, std::uint64_t total);
+    engine::Task sendCompiledRequestMail(CompiledRequestPlatform platform, std::string mailTo);
+
     bool leaving_ = false;            // the scene is being left at wake (no profile)
+    engine::TaskHandle compiledRequestTask_;  // the request under way, if any
     bool listCaptionTaken_ = false;   // the list's game-name caption was read once
     std::string listCaption_;         // the caption the list's game-name label was authored with
 };

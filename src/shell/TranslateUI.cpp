@@ -1,31 +1,14 @@
 #include "shell/TranslateUI.h"
 
-#include <spdlog/spdlog.h>
-
 #include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Label.h"
 #include "shell/LanguageCodes.h"
-#include "storage/CatalogueLoader.h"
+#include "ui/Captions.h"
 
 namespace forgeon::shell {
 
 namespace {
-
-// The first record of the name in the language, or nullptr.
-const std::string* recordFor(std::string_view name, const std::string& lang) {
-    auto* rt = engine::Runtime::currentOrNull();
-    auto catalogue = rt ? rt->resources().getAsset<forgeon::storage::GameDataScriptable>(
-                              forgeon::storage::kCatalogueResourceName)
-                        : nullptr;
-    if (!catalogue) {
-        spdlog::error("translation: the catalogue resource is missing");
-        return nullptr;
-    }
-    for (const auto& record : catalogue->translateOriginalEnData)
-        if (record.labelObjectName == name && record.lang == lang) return &record.labelvalue;
-    return nullptr;
-}
 
 void replaceOptions(engine::Dropdown& list, std::string_view texts) {
     std::vector<engine::Dropdown::Option> options = list.options();
@@ -54,7 +37,7 @@ const engine::OperationTable& TranslateUI::operationTable() {
 void TranslateUI::doTranslate() { translateTo(LanguageCodes::targetLanguage()); }
 
 void TranslateUI::translateTo(const std::string& code) {
-    const std::string* text = recordFor(gameObject().name(), code);
+    const std::string* text = forgeon::ui::Captions::record(gameObject().name(), code);
     if (!text) return;
     if (engine::Label* label = gameObject().getComponent<engine::Label>())
         label->setText(*text);
@@ -86,8 +69,7 @@ void TranslateUI::translateAllTo(const std::string& code) {
 }
 
 std::string TranslateUI::textFor(std::string_view objectName, std::string fallback) {
-    const std::string* text = recordFor(objectName, LanguageCodes::targetLanguage());
-    return text ? *text : std::move(fallback);
+    return forgeon::ui::Captions::textFor(objectName, std::move(fallback));
 }
 
 }  // namespace forgeon::shell

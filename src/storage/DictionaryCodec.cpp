@@ -1,5 +1,7 @@
 #include "storage/DictionaryCodec.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -25,7 +27,7 @@ public:
     }
 
     // Reads one length-prefixed string, or explains why it cannot.
-    std::optional<std::string> readString(std::string& why) {
+    std::optional<std::string_view> readString(std::string& why) {
         std::uint64_t length = 0;
         std::size_t used = 0;
         for (;;) {
@@ -51,7 +53,7 @@ public:
                   " bytes but only " + std::to_string(remaining()) + " remain";
             return std::nullopt;
         }
-        std::string out(bytes_.substr(pos_, static_cast<std::size_t>(length)));
+        const std::string_view out = bytes_.substr(pos_, static_cast<std::size_t>(length));
         pos_ += static_cast<std::size_t>(length);
         return out;
     }
@@ -77,36 +79,61 @@ void DictionaryCodec::appendString(std::string& out, std::string_view text) {
     out.append(text);
 }
 
-std::string DictionaryCodec::encode(const OrderedDictionary& dictionary) {
+namespace {
+template <typename Pairs>
+std::string encodePairs(const Pairs& pairs, std::size_t count) {
+    std::size_t size = 4;
+    for (const auto& [key, value] : pairs) size += key.size() + value.size() + 2 * kMaxVarintBytes;
     std::string out;
-    appendCount(out, static_cast<std::uint32_t>(dictionary.size()));
-    for (const auto& [key, value] : dictionary) {
-        appendString(out, key);
-        appendString(out, value);
+    out.reserve(size);
+    appendCount(out, static_cast<std::uint32_t>(count));
+    for (const auto& [key, value] : pairs) {
+        DictionaryCodec::appendString(out, key);
+        DictionaryCodec::appendString(out, value);
     }
     return out;
 }
+}  // namespace
 
-engine::Result<OrderedDictionary> DictionaryCodec::decode(std::string_view bytes) {
+std::string DictionaryCodec::encode(const OrderedDictionary& dictionary) {
+    return encodePairs(dictionary, dictionary.size());
+}
+
+std::string DictionaryCodec::encodeStored(const std::vector<StoredPair>& pairs) {
+    return encodePairs(pairs, pairs.size());
+}
+
+engine::Result<std::vector<DictionaryCodec::StoredPair>> DictionaryCodec::decodeStored(std::string_view bytes) {
+    using R = engine::Result<std::vector<StoredPair>>;
     Reader reader(bytes);
     auto count = reader.readCount();
-    if (!count) return engine::Result<OrderedDictionary>::failure("file is shorter than its 4-byte pair count");
-    OrderedDictionary dictionary;
-    if (*count <= 0) return dictionary;
+    if (!count) return R::failure("file is shorter than its 4-byte pair count");
+    std::vector<StoredPair> pairs;
+    if (*count <= 0) return pairs;
     // Every pair takes at least two bytes (two empty strings), so a count beyond half the
     // remaining bytes can never be satisfied.
     if (static_cast<std::uint64_t>(*count) > reader.remaining() / 2)
-        return engine::Result<OrderedDictionary>::failure("pair count " + std::to_string(*count) +
-                                                          " is larger than the file can hold (" +
-                                                          std::to_string(reader.remaining()) + " bytes remain)");
+        return R::failure("pair count " + std::to_string(*count) + " is larger than the file can hold (" +
+                          std::to_string(reader.remaining()) + " bytes remain)");
+    // A real pair is rarely under 16 bytes; a hostile count reserves no more than the file's size.
+    pairs.reserve(std::min<std::size_t>(static_cast<std::size_t>(*count), reader.remaining() / 16));
     std::string why;
     for (std::int32_t i = 0; i < *count; ++i) {
         auto key = reader.readString(why);
-        if (!key) return engine::Result<OrderedDictionary>::failure("pair " + std::to_string(i) + " key: " + why);
+        if (!key) return R::failure("pair " + std::to_string(i) + " key: " + why);
         auto value = reader.readString(why);
-        if (!value) return engine::Result<OrderedDictionary>::failure("pair " + std::to_string(i) + " value: " + why);
-        dictionary.put(std::move(*key), std::move(*value));
+        if (!value) return R::failure("pair " + std::to_string(i) + " value: " + why);
+        pairs.emplace_back(*key, *value);
     }
+    return pairs;
+}
+
+engine::Result<OrderedDictionary> DictionaryCodec::decode(std::string_view bytes) {
+    auto pairs = decodeStored(bytes);
+    if (!pairs) return engine::Result<OrderedDictionary>::failure(pairs.error());
+    OrderedDictionary dictionary;
+    dictionary.reserve(pairs->size());
+    for (const auto& [key, value] : *pairs) dictionary.put(std::string(key), std::string(value));
     return dictionary;
 }
 

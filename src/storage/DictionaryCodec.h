@@ -11,6 +11,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace forgeon::storage {
 
@@ -19,6 +21,12 @@ public:
     static std::string encode(const OrderedDictionary& dictionary);
     // A count of zero or below gives the empty dictionary; bytes after the last pair are ignored.
     static engine::Result<OrderedDictionary> decode(std::string_view bytes);
+    // The pairs exactly as stored (a repeated key appears each time), as views into `bytes`, with
+    // the same checks as `decode`: for readers that stream a large file without copying it.
+    using StoredPair = std::pair<std::string_view, std::string_view>;
+    static engine::Result<std::vector<StoredPair>> decodeStored(std::string_view bytes);
+    // The byte form of pairs that already hold distinct keys (what `encode` writes for them).
+    static std::string encodeStored(const std::vector<StoredPair>& pairs);
 
     // One string in the file's form (length varint + bytes); exposed for tests and tools.
     static void appendString(std::string& out, std::string_view text);

@@ -15,6 +15,11 @@ void OrderedDictionary::put(std::string key, std::string value) {
     entries_.emplace_back(std::move(key), std::move(value));
 }
 
+void OrderedDictionary::reserve(std::size_t count) {
+    entries_.reserve(count);
+    index_.reserve(count);
+}
+
 const std::string* OrderedDictionary::find(std::string_view key) const {
     auto it = index_.find(key);
     return it == index_.end() ? nullptr : &entries_[it->second].second;

@@ -27,6 +27,8 @@ public:
     // Removes the key; later entries move up one place.
     bool erase(std::string_view key);
     void clear();
+    // Room for `count` entries without moving any (a reader that knows the count up front).
+    void reserve(std::size_t count);
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

@@ -42,12 +42,21 @@ TEST(CommandLine, EveryOptionReachesTheRun) {
     EXPECT_EQ(s.options->windowHeight, 900);
 }
 
+TEST(CommandLine, ReleasedNamesABundleFolderAndExcludesAChosenFirstScene) {
+    CommandLineResult r = parseWords({"--released", "/opt/Outbreak-linux-x86_64", "--headless"});
+    ASSERT_TRUE(r.isRun()) << r.error;
+    EXPECT_EQ(r.options->released, "/opt/Outbreak-linux-x86_64");
+    EXPECT_FALSE(parseWords({"--released", "/b", "--scene", "KitDemoScene"}).isRun());
+    EXPECT_FALSE(parseWords({"--released", ""}).isRun());
+    EXPECT_FALSE(parseWords({"--released"}).isRun());
+}
+
 TEST(CommandLine, HelpListsEveryOptionAndToolCommand) {
     CommandLineResult r = parseWords({"--help"});
     EXPECT_FALSE(r.isRun());
     EXPECT_TRUE(r.error.empty());
     for (const char* entry : {"--headless", "--step", "--data-dir", "--config-dir", "--device-id", "--frames",
-                              "--seconds", "--script", "--window", "--version", "--help", "forgeon dict dump FILE",
+                              "--seconds", "--script", "--window", "--released", "--version", "--help", "forgeon dict dump FILE",
                               "forgeon dict write FILE"}) {
         EXPECT_NE(r.helpText.find(entry), std::string::npos) << entry;
     }

@@ -51,7 +51,8 @@ TEST_F(RealScenes, EverySceneCarriesItsCanvasControllerAndModalPanel) {
         EXPECT_EQ(gc->name(), "GameController");
         engine::GameObject* panelRoot = h.world.tryObject("ModalPanel");
         ASSERT_NE(panelRoot, nullptr);
-        EXPECT_FALSE(panelRoot->activeSelf());
+        // The released game's menu, finding no saved game here, says so on its first frame.
+        EXPECT_EQ(panelRoot->activeSelf(), name == "RealGameMainmenu");
         ASSERT_NE(panelRoot->getComponentInParent<engine::Canvas>(), nullptr);
         for (const char* b : {"Button1", "Button2", "Button3"}) {
             engine::GameObject* button = panelRoot->find(b);

@@ -43,7 +43,7 @@ destdir)
 esac
 
 # The layout docs/install.md describes.
-for file in bin/forgeon bin/forgeon-service share/forgeon/GameDataScriptableDefault.json \
+for file in bin/forgeon lib/forgeon/forgeon-game bin/forgeon-service share/forgeon/GameDataScriptableDefault.json \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/man/man6/forgeon.6.gz share/man/man8/forgeon-service.8.gz \
     share/doc/forgeon/copyright share/doc/forgeon-service/copyright \
@@ -70,6 +70,11 @@ forgeon --version | grep -Eq '^forgeon [0-9][0-9.]* \(commit ([0-9a-f]+(\+dirty)
     fail "forgeon --version says: $(forgeon --version)"
 forgeon-service --version | grep -Eq '^forgeon-service [0-9][0-9.]* \(commit ([0-9a-f]+(\+dirty)?|unknown)\)$' ||
     fail "forgeon-service --version says: $(forgeon-service --version)"
+# The game-package tool answers from the small launcher, the rest from the application it becomes.
+printf 'EXT_DATA_INFO_TOTAL_LEVELS_NUMBER\t2\n' | forgeon dict write "$work/package.dict" ||
+    fail "forgeon dict write failed"
+[ "$(forgeon dict dump "$work/package.dict")" = "$(printf 'EXT_DATA_INFO_TOTAL_LEVELS_NUMBER\t2')" ] ||
+    fail "forgeon dict dump says: $(forgeon dict dump "$work/package.dict")"
 
 # run NAME SCRIPT: a headless scripted run with its own folders; its output is in NAME.out.
 run() {

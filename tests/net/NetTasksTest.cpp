@@ -169,6 +169,23 @@ TEST_F(NetTasksTest, UploadJudgesOnlyTheTransport) {
     EXPECT_EQ(NetCommon::executedRequestResponce.find("*OK*"), std::string::npos);
 }
 
+TEST_F(NetTasksTest, UploadProgressReachesTheWholeBodyAndLeavesTheOutcomeAsItWas) {
+    server.answer(kFolder + "UploadBinaryFile.php", "*OK* stored a.zip");
+    NetTestFolder files;
+    const std::string bytes(200'000, 'z');
+    NetTestFolder::write(files / "a.zip", bytes);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    run(NetCommon::UploadFile((files / "a.zip").string(), "a.zip",
+                              [&](std::uint64_t sent, std::uint64_t total) { told.emplace_back(sent, total); }));
+    EXPECT_EQ(NetCommon::executedRequestResponce, "*OK* : *OK* stored a.zip");
+    ASSERT_FALSE(told.empty());
+    const auto [sent, total] = told.back();
+    EXPECT_GT(total, bytes.size()) << "the multipart body holds the file and its fields";
+    EXPECT_EQ(sent, total);
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_GE(told[i].first, told[i - 1].first);
+    EXPECT_EQ(server.last().files.find("file")->second.content, bytes);
+}
+
 TEST_F(NetTasksTest, CountryLookupStoresTheCodeOrXX) {
     server.answer("/geo", R"({"ip": "127.0.0.1", "country": "FR"})");
     server.answer("/geo-bad", R"({"ip": "127.0.0.1"})");

@@ -117,6 +117,23 @@ TEST_F(ZipPackTest, RepackingReplacesTheArchiveWithoutNestingIt) {
     EXPECT_EQ(entries(folder / archive).size(), 3u);
 }
 
+TEST_F(ZipPackTest, ProgressCountsThePackedFilesBytesUpToTheirWholeSize) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    ASSERT_EQ(forgeon::net::ZipArchive::pack(folder.path(), archive,
+                                             [&](std::uint64_t done, std::uint64_t total) { told.emplace_back(done, total); }),
+              "");
+    const std::uint64_t whole = 5003 + 18 + 10;  // the three packed files; not the marker, not the subfolder
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.front(), std::make_pair(std::uint64_t{0}, whole));
+    EXPECT_EQ(told.back(), std::make_pair(whole, whole));
+    for (std::size_t i = 1; i < told.size(); ++i) {
+        EXPECT_GE(told[i].first, told[i - 1].first) << "progress never goes back";
+        EXPECT_EQ(told[i].second, whole);
+    }
+    // The outcome text is the same with or without someone listening.
+    EXPECT_EQ(NetCommon::compressZipNow(folder.path().string(), archive, [](std::uint64_t, std::uint64_t) {}), "*OK*");
+}
+
 TEST_F(ZipPackTest, TaskResponseTexts) {
     EXPECT_EQ(NetCommon::compressZipNow(folder.path().string(), archive), "*OK*");
     EXPECT_EQ(NetCommon::compressZipNow((folder / "missing").string(), archive).rfind("FAIL : ", 0), 0u);
@@ -178,6 +195,12 @@ TEST_F(ZipUnpackTest, EntriesThatWouldLeaveTheTargetAreNeverWritten) {
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/forgeon-net-absolute-entry.txt"));
     EXPECT_EQ(NetTestFolder::read(target / "1_GAME_COMPLETE_G"), "pkg");
+    // The unpacker names what it left out, so a caller that needs the archive whole can refuse it.
+    const auto result = forgeon::net::ZipArchive::unpack(work / "evil.zip", work / "second");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.escapingEntries, (std::vector<std::string>{"../escaped.txt", "a/../../escaped2.txt",
+                                                                "/tmp/forgeon-net-absolute-entry.txt",
+                                                                "..\\escaped3.txt", "C:\\escaped4.txt"}));
 }
 
 TEST_F(ZipUnpackTest, DamagedArchivesGiveFalseWithoutThrowing) {

@@ -436,7 +436,8 @@ TEST_F(MainMenu, ViewOnlyVisitsAndWebPagesGoWhereTheirButtonsSay) {
     EXPECT_EQ(prefs().getString("SCENE_TOLOAD"), "SwampScene");
 }
 
-TEST_F(MainMenu, TheCompiledRequestPanelOpensAndClosesButSendsNothing) {
+// The request itself: CompiledRequestPanelTest.cpp.
+TEST_F(MainMenu, TheCompiledRequestPanelOpensAndCloses) {
     openMenu();
     world->press("ButtonRequestCompiledGame");
     EXPECT_TRUE(active("PagelRequestCompiled"));
@@ -444,8 +445,6 @@ TEST_F(MainMenu, TheCompiledRequestPanelOpensAndClosesButSendsNothing) {
     EXPECT_TRUE(active("MACExtraInfoPanel"));
     world->toggle("ToggleCompiledMac", false);
     EXPECT_FALSE(active("MACExtraInfoPanel"));
-    world->press("ButtonRequestCompiled");
-    EXPECT_EQ(NetCommon::executedRequestResponce, "");
     world->press("ButtonExitFromRequestCompiled");
     EXPECT_FALSE(active("PagelRequestCompiled"));
 }

@@ -14,9 +14,17 @@ std::filesystem::path programFolder() {
 std::optional<std::filesystem::path> installedDataFolder(const std::filesystem::path& binFolder,
                                                          std::string_view package) {
     if (binFolder.empty() || package.empty()) return std::nullopt;
-    // Only a program that sits in a bin/ folder is installed; a build folder's share/ is not data.
-    if (binFolder.filename() != "bin") return std::nullopt;
-    const auto folder = binFolder.parent_path() / "share" / std::filesystem::path(package);
+    // Only a program that sits in bin/ or in the package's private lib/<package>/ is installed;
+    // a build folder's share/ is not data.
+    std::filesystem::path prefix;
+    if (binFolder.filename() == "bin") {
+        prefix = binFolder.parent_path();
+    } else if (binFolder.filename() == std::filesystem::path(package) && binFolder.parent_path().filename() == "lib") {
+        prefix = binFolder.parent_path().parent_path();
+    } else {
+        return std::nullopt;
+    }
+    const auto folder = prefix / "share" / std::filesystem::path(package);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
     return folder;

@@ -213,6 +213,12 @@ void buildCameras(GameControllerOnPlayGame& play) {
     play.thePlayerInstantiatePos = &start;
 }
 
+}  // namespace
+
+engine::Vec3 playerStartPosition() { return kPlayerStart; }
+
+namespace {
+
 void buildSpawner() {
     engine::Runtime& rt = engine::Runtime::current();
     GameObject& spawner = rt.createObject("_EnemySpawner");

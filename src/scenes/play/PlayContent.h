@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class GameObject;
@@ -35,6 +36,10 @@ inline constexpr const char* kPlayerTemplateName = "FPSPlayerKel";
 
 // Builds the content into the current runtime and returns the play controller it added.
 play::GameControllerOnPlayGame& buildPlayContent(const PlayContentInputs& in);
+
+// Where the player is created in every environment (the object "thePlayerInstantiatePos"); the
+// game checker walks from here to every spawn group a game uses.
+engine::Vec3 playerStartPosition();
 
 // Registers the player, enemy and minimap templates (idempotent).
 void registerPlayTemplates();

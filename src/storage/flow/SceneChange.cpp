@@ -4,6 +4,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneRegistry.h"
+#include "storage/flow/ReleasedMode.h"
 
 namespace forgeon::storage {
 
@@ -12,8 +13,10 @@ bool SceneChange::loadThroughLoadingScene(std::string_view sceneName) {
         spdlog::error("scene change refused: no scene name given");
         return false;
     }
+    // A released game never opens the maker's menus, whichever control asked for them.
+    const std::string_view allowed = ReleasedMode::sceneAllowed(sceneName);
     // A failed preference write still changes the value in memory, so the switch can go on.
-    engine::Preferences::shared().setString(kSceneToLoadKey, sceneName);
+    engine::Preferences::shared().setString(kSceneToLoadKey, allowed);
     return reloadThroughLoadingScene();
 }
 

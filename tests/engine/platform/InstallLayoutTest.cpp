@@ -16,6 +16,8 @@ TEST(InstallLayout, DataIsFoundBesideTheBinFolderOfAnInstall) {
     fs::create_directories(root.path() / "build/src");
     fs::create_directories(root.path() / "build/share/forgeon");  // a build folder is no install
     fs::create_directories(root.path() / "bare/bin");
+    fs::create_directories(root.path() / "usr/lib/forgeon");
+    fs::create_directories(root.path() / "usr/lib/other");
     struct Case {
         const char* what;
         fs::path bin;
@@ -24,6 +26,8 @@ TEST(InstallLayout, DataIsFoundBesideTheBinFolderOfAnInstall) {
     };
     const Case cases[] = {
         {"installed", root.path() / "usr/bin", "forgeon", true},
+        {"the package's private program folder", root.path() / "usr/lib/forgeon", "forgeon", true},
+        {"another package's private folder", root.path() / "usr/lib/other", "forgeon", false},
         {"another package", root.path() / "usr/bin", "forgeon-service", false},
         {"not a bin folder", root.path() / "build/src", "forgeon", false},
         {"bin without data", root.path() / "bare/bin", "forgeon", false},

@@ -1,0 +1,117 @@
+// The front page's level list: one tile per level of the package, green when won, pressable when
+// unlocked; and starting the level a tile shows.
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Controls.h"
+#include "released/GameDataOnRealGame.h"
+#include "released/RealGameMainMenu.h"
+#include "storage/GameData.h"
+#include "storage/IdentityCommon.h"
+#include "storage/PlayContext.h"
+#include "storage/PreferenceKeys.h"
+#include "storage/flow/SceneChange.h"
+#include "storage/formats/GamePackage.h"
+#include "storage/formats/NameFields.h"
+#include "ui/ButtonMessageForUI.h"
+
+namespace forgeon::released {
+
+namespace {
+
+constexpr engine::Color kGreen{0, 1, 0, 1};
+constexpr engine::Color kRed{1, 0, 0, 1};
+constexpr const char* kLevelCountField = "ChooseMapUICreateLevel/InputFieldCreateLevelNumber";
+
+engine::GameObject* child(engine::GameObject& tile, std::string_view name) { return tile.find(name); }
+
+// A tile that must not start its level: the button is unusable and its router off, so neither a
+// press nor a stray pointer event reaches the menu.
+void lockTile(engine::GameObject& tile) {
+    engine::controls::setUsable(&tile, false);
+    if (auto* router = tile.getComponent<forgeon::ui::ButtonMessageForUI>()) router->setEnabled(false);
+}
+
+}  // namespace
+
+void RealGameMainMenu::popolateLevelsList() {
+    engine::GameObject* root = popolateLevelsRoot.get();
+    if (root != nullptr) {
+        for (std::size_t i = 0; i < root->childCount(); ++i)
+            if (!root->child(i).isDestroyed()) engine::destroy(root->child(i));
+    }
+    if (const std::string* total = dictionaryGameData.find(storage::GamePackageKeys::TotalLevels)) {
+        if (const auto n = storage::NameFields::wholeNumber(*total); n && *n >= 0) {
+            GameDataOnRealGame::totalLevelsInGame = *n;
+        } else {
+            spdlog::warn("released game: the level count \"{}\" is no number; {} kept", *total,
+                         GameDataOnRealGame::totalLevelsInGame);
+        }
+    }
+    if (GameDataOnRealGame::totalLevelsInGame > kMostLevelsListed) {
+        spdlog::warn("released game: the level count {} is past any game's; {} listed",
+                     GameDataOnRealGame::totalLevelsInGame, kMostLevelsListed);
+    }
+    const int total = std::min(GameDataOnRealGame::totalLevelsInGame, kMostLevelsListed);
+    if (engine::GameObject* panel = PanelGoToLevels.get())
+        engine::controls::setText(panel->find(kLevelCountField), std::to_string(total));
+
+    auto& levels = GameDataOnRealGame::gameLevelsDataList;
+    levels.clear();
+    const bool canBuildTiles = root != nullptr && runtime().resources().findTemplate(kLevelTileTemplate) != nullptr;
+    if (!canBuildTiles) spdlog::error("released game: no level tiles can be built");
+    for (int i = 0; i < total; ++i) {
+        const std::string code = GameDataOnRealGame::getSceneNameForLevel(dictionaryGameData, i);
+        levels.push_back({i, code});
+        if (!canBuildTiles) continue;
+        engine::GameObject& tile = runtime().instantiate(kLevelTileTemplate, root);
+        const storage::LevelsData* environment = gameDataScriptable ? gameDataScriptable->findLevelsData(code) : nullptr;
+        if (environment != nullptr) {
+            engine::controls::setPictureNamed(child(tile, "MapImage"), environment->levelImage);
+            engine::controls::setText(child(tile, "mapIDSceneName"), environment->sceneName);
+        }
+        engine::controls::setText(child(tile, "TextLevelNumber"), std::to_string(i));
+        engine::controls::setText(child(tile, "TextMAPInfoOnChooselevelButton"), code);
+        engine::controls::setColor(child(tile, "ImageDone"), GameDataOnRealGame::isLevelDone(i) ? kGreen : kRed);
+        // Level 0 is always open; a level without a known environment has no scene to open.
+        if ((i != 0 && !GameDataOnRealGame::canPlayLevel(i)) || environment == nullptr) lockTile(tile);
+    }
+}
+
+engine::GameObject* RealGameMainMenu::tileFor(engine::GameObject* pressed) const {
+    for (engine::GameObject* o = pressed; o != nullptr; o = o->parent())
+        if (o->name() == kLevelTileTemplate) return o;
+    return nullptr;
+}
+
+void RealGameMainMenu::ButtonsClickManagementPlayLevel(engine::GameObject* pressed) {
+    engine::GameObject* tile = tileFor(pressed);
+    if (tile == nullptr || !engine::controls::usable(tile)) return;
+    const std::string number = engine::controls::text(child(*tile, "TextLevelNumber"));
+    const std::string code = engine::controls::text(child(*tile, "TextMAPInfoOnChooselevelButton"));
+    const std::string sceneName = engine::controls::text(child(*tile, "mapIDSceneName"));
+    const auto level = storage::NameFields::wholeNumber(number);
+    if (!level || sceneName.empty()) {
+        spdlog::warn("released game: the tile \"{}\" names no level to play", number);
+        return;
+    }
+    using storage::GameData;
+    using storage::PlayContext;
+    GameData::isGameInPlayMode = true;
+    GameData::workingOnLevelNumber = *level;
+    GameData::workingOnLevelSceneType = code;
+    GameData::PlayerName = engine::Preferences::shared().getString(storage::PreferenceKeys::PLAYER_NICK);
+    PlayContext::GameName = GameData::gameName;
+    PlayContext::GameUniqueIdentifier = storage::IdentityCommon::getSetRandUniqueIdentifier();
+    PlayContext::CurrentGameLevelCode = *level;
+    PlayContext::CurrentGameTypeCode = code;
+    // A won or lost level comes back to this front page, where the next level is then open.
+    PlayContext::returnScene = std::string(storage::SceneNames::ReleasedGameMenu);
+    storage::SceneChange::loadThroughLoadingScene(sceneName);
+}
+
+}  // namespace forgeon::released
