@@ -2,8 +2,11 @@
 // with the editor's own interface and spawn markers, or a level in play with its fight. Prints
 // p50/p90/p99.
 //
-//   bench_frontend_frames [frames] [scene] [control to press first | - | play]   (starts its own Xvfb when DISPLAY is unset)
+//   bench_frontend_frames [frames] [scene] [control to press first | - | play] [still | turning]
+//   (starts its own Xvfb when DISPLAY is unset)
 // "play" plays a level of that scene with 50 living enemies coming at the player, in view.
+// "turning" turns the editor's camera a little every frame, so no two frames are alike and none
+// can be copied from the one before (the default, "still", is a person reading the screen).
 // Exit status 2 when the median frame misses 60 fps.
 #include "frontend/Frontend.h"
 
@@ -11,6 +14,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/OrbitCamera.h"
 #include "kit/EnemyAI.h"
 #include "kit/FpsPlayer.h"
 #include "scenes/SceneRegistration.h"
@@ -122,6 +126,7 @@ int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     std::string sceneName = argc > 2 ? argv[2] : "ForestScene";
     std::string pressFirst = argc > 3 ? argv[3] : "ButtonSetEnemiesPositions";
+    const bool turning = argc > 4 && std::string(argv[4]) == "turning";
     pid_t xvfb = getenv("DISPLAY") ? -1 : startXvfb();
     int rc = 0;
     {
@@ -150,7 +155,12 @@ int main(int argc, char** argv) {
         options.vsync = false;
         options.clock = FrameClock::FixedStep;
         FrontendHooks hooks;
-        hooks.markerLabels = [](int g, int) { return std::optional<SpawnMarkerLabel>({std::to_string(g), g % 2 == 0}); };
+        // As the editor labels them: stored positions "Pos n" with their group's size, free ones their number.
+        hooks.markerLabels = [](int g, int slot) {
+            const bool used = g % 2 == 0;
+            std::string text = slot != 0 ? "" : used ? "Pos " + std::to_string(g) + "  \u00d73" : std::to_string(g);
+            return std::optional<SpawnMarkerLabel>({text, used});
+        };
         std::size_t controls = 0;
         rt.forEachObject(
             [&](engine::GameObject& o) {
@@ -162,7 +172,10 @@ int main(int argc, char** argv) {
         auto last = std::chrono::steady_clock::now();
         int frame = 0;
         // Time between two calls is one whole frame: events, engine step, drawing and the swap.
+        const auto orbits = engine::findObjectsOfType<engine::OrbitCamera>();
         int result = runWindowed(rt, options, [&] {
+            if (turning)
+                for (engine::OrbitCamera* orbit : orbits) orbit->yawDegrees += 0.02f;
             auto now = std::chrono::steady_clock::now();
             if (frame > 10) times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
@@ -172,8 +185,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no window\n");
             rc = 1;
         } else {
-            std::printf("%s %s: %zu objects, %zu active interface elements, %zu frames at 1280x720 under Xvfb\n",
-                        sceneName.c_str(), play ? "in play" : "editor", rt.objectCount(), controls, times.size());
+            std::printf("%s %s%s: %zu objects, %zu active interface elements, %zu frames at 1280x720 under Xvfb\n",
+                        sceneName.c_str(), play ? "in play" : "editor", turning ? " (turning)" : "", rt.objectCount(), controls, times.size());
             if (play) std::printf("living enemies: %zu\n", engine::findObjectsOfType<kit::EnemyAI>().size());
             std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  (%.0f fps at p50)\n", percentile(times, 50),
                         percentile(times, 90), percentile(times, 99), 1000.0 / percentile(times, 50));

@@ -4,7 +4,10 @@
 # forgeon-service is started there for the length of the run, keeping its data beside Forgeon's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh release forgeon forgeon-service >/dev/null
+# The build's progress goes to the error stream, so the program's own output stays clean for
+# whoever reads it (ninja prints one line per step as it goes).
+[ -f build/release/build.ninja ] || echo "Building Forgeon for the first time; this takes a few minutes." >&2
+scripts/build.sh release forgeon forgeon-service 2>&1 | { grep --line-buffered -v '^ninja: no work to do' || true; } >&2
 
 service_pid=""
 if ! (exec 3<>/dev/tcp/127.0.0.1/8787) 2>/dev/null; then

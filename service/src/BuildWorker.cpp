@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <sstream>
@@ -36,6 +37,12 @@ std::vector<std::string> messageLines(std::string text, const std::filesystem::p
     replaceAll(archive.string(), name);
     replaceAll(folder.string(), "the bundle folder");
     auto lines = nonEmptyLines(text);
+    // The builder's own log lines ("[2026-12-24 01:02:03.456] [logger] [level] ...") are for the
+    // maker's log, not for the player: the message is what remains.
+    std::erase_if(lines, [](const std::string& line) {
+        return line.size() > 6 && line[0] == '[' && std::isdigit(static_cast<unsigned char>(line[1])) &&
+               std::isdigit(static_cast<unsigned char>(line[4])) && line[5] == '-';
+    });
     constexpr std::size_t shownLines = 5;
     if (lines.size() > shownLines) lines.resize(shownLines);
     return lines;

@@ -29,7 +29,10 @@ case "$game" in
     echo "level 1: enemy record 3 stands on position 7, which VolcanoScene lacks; move it to a position from 0 to 99"
     echo "level 2: the level file is missing; save level 2 or remove the levels after it"
     exit 1;;
-  Unreadable) echo "cannot read $archive: not a zip archive" >&2; exit 2;;
+  Unreadable)
+    echo "[2026-12-24 01:02:03.456] [forgeon-tool] [warning] a log line for the maker" >&2
+    echo "cannot read $archive: not a zip archive" >&2
+    exit 2;;
   Foreign) exit 3;;
   Crash) kill -SEGV $$;;
   Hang) sleep 30;;

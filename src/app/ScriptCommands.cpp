@@ -11,8 +11,13 @@
 #include "app/ScriptObjects.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ModalLayer.h"
+#include "engine/ui/PointerInput.h"
+
+#include <spdlog/spdlog.h>
 
 namespace forgeon::app {
 namespace {
@@ -95,6 +100,12 @@ public:
         r.addCommand({"type", {name(), {Kind::RestRaw, {}, "TEXT"}}},
                      act([](engine::GameObject& o, const ScriptCommand& c) {
                          return ScriptControls::type(o, c.text(1));
+                     }));
+        r.addCommand({"click", {{Kind::Count, {}, "X"}, {Kind::Count, {}, "Y"}}},
+                     [self = shared_from_this()](const ScriptCommand& c) { return self->clickAt(c); });
+        r.addCommand({"keys", {name(), {Kind::RestRaw, {}, "TEXT"}}},
+                     act([](engine::GameObject& o, const ScriptCommand& c) {
+                         return ScriptControls::typeKeys(o, c.text(1));
                      }));
         r.addCommand({"key", {{Kind::Word, {}, "KEY"}, downUpTap()}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->key(c); });
@@ -192,6 +203,27 @@ private:
 
     engine::Runtime& rt() const { return *host_.runtime; }
 
+    // A press and release at a point of the 1280x720 reference (origin top left, as a screenshot
+    // shows it), through the same path as the mouse: the control there, else what the 3D view shows.
+    CommandStep clickAt(const ScriptCommand& c) {
+        constexpr std::int64_t kWidth = 1280, kHeight = 720;
+        const std::int64_t x = c.count(0), y = c.count(1);
+        if (x >= kWidth || y >= kHeight)
+            return CommandStep::fail("the point " + std::to_string(x) + " " + std::to_string(y) +
+                                     " lies outside the 1280x720 screen");
+        engine::Runtime& runtime = rt();
+        const engine::Platform& screen = runtime.platform();
+        // The engine's pointer goes there too (window pixels from the bottom), as the mouse's does.
+        runtime.input().queuePointerMove({(static_cast<float>(x) + 0.5f) / kWidth * static_cast<float>(screen.screenWidth()),
+                                          (static_cast<float>(kHeight - y) - 0.5f) / kHeight *
+                                              static_cast<float>(screen.screenHeight())});
+        const engine::Vec2 at{static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - y) - 0.5f};
+        engine::GameObject* down = engine::pointerDownAt(runtime, at);
+        engine::pointerUpAt(runtime, at);
+        spdlog::info("click {} {}: {}", x, y, down ? down->name() : std::string("nothing there"));
+        return CommandStep::done();
+    }
+
     // A command that acts on the first active match of its NAME.
     ScriptRunner::Handler act(Action action) {
         return [self = shared_from_this(), action = std::move(action)](const ScriptCommand& c) {
@@ -232,7 +264,17 @@ private:
             rest = rest.substr(plus + 1);
         }
         engine::Runtime* runtime = host_.runtime;
-        auto feed = [runtime, keys](bool down) {
+        auto takenByField = std::make_shared<bool>(false);
+        auto feed = [runtime, keys, takenByField](bool down) {
+            // A text field with the keyboard takes the chord, as it does from a window's keyboard;
+            // the release of a chord it took is its own too.
+            engine::InputField* field = engine::InputField::focusedField();
+            if (down && field && field->isActiveAndEnabled()) {
+                *takenByField = true;
+                field->handleKey(keys.back(), modifiersOf(keys));
+                return;
+            }
+            if (!down && *takenByField) return;
             if (down) {
                 for (engine::Key k : keys) runtime->input().queueKey(k, true);
             } else {
@@ -243,6 +285,16 @@ private:
         if (how == "tap") return tap(feed);
         feed(how == "down");
         return CommandStep::done();
+    }
+
+    static engine::KeyModifiers modifiersOf(const std::vector<engine::Key>& keys) {
+        engine::KeyModifiers mods;
+        for (engine::Key k : keys) {
+            mods.control |= k == engine::Key::LeftControl || k == engine::Key::RightControl;
+            mods.shift |= k == engine::Key::LeftShift || k == engine::Key::RightShift;
+            mods.alt |= k == engine::Key::LeftAlt || k == engine::Key::RightAlt;
+        }
+        return mods;
     }
 
     static engine::Key keyOrModifier(std::string_view name) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/Utf8Text.h"
 
 namespace forgeon::app {
 namespace {
@@ -66,6 +67,22 @@ ControlOutcome ScriptControls::type(engine::GameObject& object, const std::strin
     engine::Handle<engine::InputField> keep(f);
     engine::click(object);
     if (engine::InputField* still = keep.get(); still && still->isUsable()) still->typeText(text);
+    return std::nullopt;
+}
+
+ControlOutcome ScriptControls::typeKeys(engine::GameObject& object, const std::string& text) {
+    engine::InputField* f = object.getComponent<engine::InputField>();
+    if (!f) return std::string("it has no text field");
+    if (!f->isUsable()) return std::string("the text field is not usable");
+    engine::Handle<engine::InputField> keep(f);
+    if (!f->isFocused()) engine::click(object);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t next = engine::utf8::next(text, at);
+        engine::InputField* still = keep.get();
+        if (!still || !still->isFocused()) return std::string("the text field lost the keyboard while typing");
+        still->insertText(std::string_view(text).substr(at, next - at));
+        at = next;
+    }
     return std::nullopt;
 }
 

@@ -28,6 +28,9 @@ public:
     static ControlOutcome select(engine::GameObject& object, int index);
     // Replaces a text field's text and ends the edit.
     static ControlOutcome type(engine::GameObject& object, const std::string& text);
+    // Clicks into a text field and types TEXT one character at a time, as a keyboard's text
+    // events arrive, at the caret; the field keeps the keyboard afterwards.
+    static ControlOutcome typeKeys(engine::GameObject& object, const std::string& text);
 
     // The text a label or text field on the object shows (for a button, switch or drop-down, its
     // caption label's); nothing when it has none.

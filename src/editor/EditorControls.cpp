@@ -1,5 +1,7 @@
 #include "editor/EditorControls.h"
 
+#include "ui/Captions.h"
+
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
@@ -79,6 +81,12 @@ std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::st
         out.push_back(t);
     }
     return out;
+}
+
+void showPositionStored(engine::GameObject* label, bool stored) {
+    controls::setText(label, stored ? forgeon::ui::Captions::textFor("TextPositionStored", "stored")
+                                    : forgeon::ui::Captions::textFor("TextPositionFree", "free"));
+    controls::setColor(label, stored ? engine::Color::green() : engine::Color::red());
 }
 
 std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root) {

@@ -47,6 +47,9 @@ namespace controls = engine::controls;
 // gaps: the first missing number ends the list. None for a missing panel.
 inline constexpr std::string_view kPositionSwitchPrefix = "Toggle_Enemy_";
 std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::string_view prefix);
+// A position switch's "TextSaved" label: green "stored" when the position has a record, red
+// "free" when not, so the word agrees with the colour.
+void showPositionStored(engine::GameObject* label, bool stored);
 // Switches below `root` in hierarchy order, hidden ones included.
 std::vector<engine::Toggle*> togglesBelow(engine::GameObject* root);
 // Points the object's message router at `target`.

@@ -79,8 +79,7 @@ void KelGameSavedDataController::setToggleEnemiesPositionValues(const std::vecto
         for (const std::string& line : *lines)
             if (line.find(filter) != std::string::npos) stored = true;
         controls::setOn(sw, stored);
-        controls::setColor(childNamed(&sw->gameObject(), "TextSaved"),
-                   stored ? engine::Color::green() : engine::Color::red());
+        showPositionStored(childNamed(&sw->gameObject(), "TextSaved"), stored);
         controls::setUsable(&sw->gameObject(), !stored);
     }
 }

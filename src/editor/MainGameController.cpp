@@ -25,6 +25,8 @@
 #include "editor/ExtraInfoContainer.h"
 #include "editor/KelGameSavedDataController.h"
 #include "editor/SpawnMarkerLabels.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OrbitCamera.h"
 #include "storage/flow/SceneChange.h"
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
@@ -43,6 +45,7 @@ namespace {
 
 constexpr float kCartridgeQuestionDelay = 2.0f;
 constexpr float kViewOnlySeconds = 12.0f;
+constexpr float kViewOnlyOrbitDegreesPerSecond = 8.0f;
 
 }  // namespace
 
@@ -116,14 +119,18 @@ void MainGameController::awake() {
 void MainGameController::start() {
     (void)savedData();  // the companion may have been added after this controller woke
     if (PlayContext::loadSceneJustForView) {
+        // A slow tour around the play area instead of a still picture, with nothing to steer.
+        lookThroughOrbitCamera(true);
         startCoroutine(returnAfterViewOnly());
         return;
     }
     if (!isCreateGameMode) return;
+    lookThroughOrbitCamera(false);
 
     // Every later write of the level file or a game text is journalled for undo; the writes of
     // the start itself only complete the file as the history finds it.
     const std::string historyNote = EditHistory::open(files::currentLevelFileName());
+    ownsHistory_ = true;
     EditHistory::onChange = [this] { refreshSavedLight(); };
     EditHistory::onProblem = [this](const std::string& message) { showEditorNotice(message); };
     EditHistory::AutomaticWrites automatic;
@@ -154,12 +161,29 @@ void MainGameController::start() {
 
 void MainGameController::onDisable() {
     PlayContext::loadSceneJustForView = false;
-    if (isCreateGameMode && EditHistory::isOpen()) {
-        EditHistory::close();
-        EditHistory::onChange = nullptr;
-        EditHistory::onProblem = nullptr;
-    }
+    releaseHistory();
     SpawnMarkerLabels::clear();
+}
+
+void MainGameController::lookThroughOrbitCamera(bool tour) {
+    // Above every camera that play mode brings along (its intro flight, its end view).
+    constexpr int kEditorCameraDepth = 10;
+    for (engine::OrbitCamera* orbit : engine::findObjectsOfType<engine::OrbitCamera>()) {
+        if (auto* camera = orbit->gameObject().getComponent<engine::Camera>()) camera->depth = kEditorCameraDepth;
+        orbit->personControls = !tour;
+        orbit->autoOrbitDegreesPerSecond = tour ? kViewOnlyOrbitDegreesPerSecond : 0.0f;
+    }
+}
+
+void MainGameController::onDestroy() { releaseHistory(); }
+
+void MainGameController::releaseHistory() {
+    // The history's callbacks point at this controller: they must not outlive it.
+    if (!ownsHistory_) return;
+    ownsHistory_ = false;
+    EditHistory::close();
+    EditHistory::onChange = nullptr;
+    EditHistory::onProblem = nullptr;
 }
 
 engine::Task MainGameController::returnAfterViewOnly() {

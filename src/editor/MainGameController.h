@@ -3,7 +3,8 @@
 // wake whether the scene edits, plays or is only viewed, and drives every editing panel.
 //
 // Parts: MainGameController.cpp (wake/start, panel dispatch and questions) and one file per panel,
-// MainGameController<Enemy|Equipment|Environment|Save>Panel.cpp. The companion
+// MainGameController<Enemy|Equipment|Environment|Save>Panel.cpp, and MainGameControllerHistory.cpp
+// (undo and redo through editor/EditHistory, the saved light, Ctrl+S, the one-line notice). The companion
 // KelGameSavedDataController is handed the panels and the modal panel (savedData()), so it never
 // calls back into this class.
 
@@ -92,6 +93,7 @@ public:
     void awake() override;
     void start() override;
     void onDisable() override;
+    void onDestroy() override;
 
     // ---- operations invoked by name ----
     void ButtonsClickManagement(engine::GameObject* pressed);
@@ -186,10 +188,15 @@ private:
     std::vector<engine::Toggle*> skySwitches() const;
     void applySky(int index);
     engine::Task returnAfterViewOnly();
+    // The scene is seen through its orbit camera: steered by the person, or (a view-only tour)
+    // turning slowly on its own.
+    void lookThroughOrbitCamera(bool tour);
     engine::Task reopenCartridgeQuestionLater();
 
     engine::TaskHandle cartridgeDelayTask_;  // the running 2-second wait, replaced on every opening
     engine::TaskHandle noticeTask_;          // hides the editor's notice; replaced by every notice
+    bool ownsHistory_ = false;               // this controller opened the undo history
+    void releaseHistory();
 };
 
 }  // namespace forgeon::editor

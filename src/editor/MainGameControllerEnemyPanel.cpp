@@ -102,7 +102,7 @@ void MainGameController::saveEnemySettings() {
     v.level = GameData::workingOnLevelNumber;
     EditHistory::PersonAction action("Enemy at position " + std::to_string(v.position));
     saved->saveEnemyGameItem("ENEMY", v);
-    controls::setColor(childNamed(sw, "TextSaved"), engine::Color::green());
+    showPositionStored(childNamed(sw, "TextSaved"), true);
 }
 
 void MainGameController::popolateEnemiesButtons() {

@@ -1,6 +1,8 @@
 #include "editor/SpawnMarkerLabels.h"
 #include "engine/core/ClassWideState.h"
 
+#include <charconv>
+
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 
@@ -8,33 +10,56 @@ namespace forgeon::editor {
 
 // Defined here so any use links the registration of its reset below.
 bool SpawnMarkerLabels::editing_ = false;
-std::vector<std::string> SpawnMarkerLabels::positions_;
+std::map<int, PlacedEnemyGroup> SpawnMarkerLabels::placed_;
+std::uint64_t SpawnMarkerLabels::revision_ = 0;
 using namespace forgeon::storage;
+
+namespace {
+
+std::optional<int> decimal(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 std::optional<SpawnMarkerText> SpawnMarkerLabels::labelFor(int group, int slot) {
     if (!editing_ || group < 0) return std::nullopt;
-    const bool used = static_cast<std::size_t>(group) < positions_.size();
     SpawnMarkerText label;
-    label.used = used;
-    if (slot == 0) label.text = used ? "Pos " + positions_[static_cast<std::size_t>(group)] : std::to_string(group);
+    const auto found = placed_.find(group);
+    label.used = found != placed_.end();
+    if (slot == 0)
+        label.text = label.used ? "Pos " + std::to_string(group) + "  \u00d7" + std::to_string(found->second.count)
+                                : std::to_string(group);
     return label;
 }
 
 void SpawnMarkerLabels::refreshFromLevelFile(const std::string& levelFile) {
     editing_ = true;
-    positions_.clear();
+    placed_.clear();
+    ++revision_;
     const auto lines = files::lines(levelFile);
     if (!lines) return;
     for (const std::string& line : *lines) {
         if (line.rfind(kEnemyRecordHead, 0) != 0) continue;
-        const auto fields = enemyRecordFields(line);
-        positions_.push_back(fields.empty() ? std::string("?") : fields.front().second);
+        std::optional<int> position;
+        PlacedEnemyGroup group;
+        for (const auto& [name, value] : enemyRecordFields(line)) {
+            if (name == "POS_ON_SCENE") position = decimal(value);
+            else if (name == "SPAWN_NUMBER") group.count = decimal(value).value_or(0);
+            else if (name == "ENEMY_CODE") group.enemyCode = value;
+        }
+        // A record the editor did not write (no readable position) has no place to be shown.
+        if (position) placed_[*position] = group;
     }
 }
 
 void SpawnMarkerLabels::clear() {
     editing_ = false;
-    positions_.clear();
+    placed_.clear();
+    ++revision_;
 }
 
 }  // namespace forgeon::editor

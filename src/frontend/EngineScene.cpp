@@ -1,5 +1,7 @@
 #include "frontend/EngineScene.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -120,6 +122,7 @@ void EngineScene::scan(engine::Runtime& rt) {
     scannedScene_ = rt.scenes().activeSceneName();
     framesSinceScan_ = 0;
     spawnPoints_.clear();
+    pointLights_.clear();
     mainLight_ = {};
     showsWorld_ = false;
     std::vector<StaticSource> sources;
@@ -127,9 +130,11 @@ void EngineScene::scan(engine::Runtime& rt) {
         [&](engine::GameObject& o) {
             if (auto* p = o.getComponent<engine::SpawnPoint>()) spawnPoints_.push_back(p);
             if (!o.activeInHierarchy()) return true;
-            if (!mainLight_)
-                if (auto* l = o.getComponent<engine::Light>(); l && l->enabled() && l->kind == engine::LightKind::Directional)
+            if (auto* l = o.getComponent<engine::Light>(); l && l->enabled()) {
+                if (l->kind == engine::LightKind::Point) pointLights_.push_back(l);
+                else if (!mainLight_ && l->kind == engine::LightKind::Directional)
                     mainLight_ = l;  // the first directional light is the scene's main light
+            }
             if (auto* t = o.getComponent<engine::Terrain>(); t && t->enabled()) {
                 showsWorld_ = true;
                 sources.push_back({o.handle(), t->look ? static_cast<const void*>(t->look.get()) : t});
@@ -197,6 +202,22 @@ void EngineScene::build(engine::Runtime& rt, SceneFrame& out) {
         if (auto shape = shapeFor(m->mesh, fit)) out.meshes.push_back({*shape, model * fit, toRgb(m->color), 0});
     }
     if (labeler_) addMarkers(out);
+    addPointLights(out);
+}
+
+void EngineScene::addPointLights(SceneFrame& out) const {
+    for (const auto& handle : pointLights_) {
+        const engine::Light* l = handle.get();
+        if (!l || !l->isActiveAndEnabled()) continue;
+        const float k = std::max(l->intensity, 0.0f);
+        out.pointLights.push_back({toRenderSpace(l->gameObject().worldPosition()),
+                                   {l->color.r * k, l->color.g * k, l->color.b * k}, l->range});
+    }
+    if (out.pointLights.size() <= kMaxPointLights) return;
+    const V3 eye = out.camera.position;
+    auto nearer = [&](const PointLight& a, const PointLight& b) { return length(a.position - eye) < length(b.position - eye); };
+    std::partial_sort(out.pointLights.begin(), out.pointLights.begin() + kMaxPointLights, out.pointLights.end(), nearer);
+    out.pointLights.resize(kMaxPointLights);
 }
 
 void EngineScene::addMarkers(SceneFrame& out) const {

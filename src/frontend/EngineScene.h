@@ -45,7 +45,10 @@ private:
     void addMarkers(SceneFrame& out) const;
 
     SpawnMarkerLabeler labeler_;
+    void addPointLights(SceneFrame& out) const;
+
     std::vector<engine::Handle<engine::SpawnPoint>> spawnPoints_;
+    std::vector<engine::Handle<engine::Light>> pointLights_;
     engine::Handle<engine::Light> mainLight_;
     std::vector<StaticSource> staticSources_;
     std::shared_ptr<const StaticGeometry> staticGeometry_;

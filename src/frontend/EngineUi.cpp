@@ -17,6 +17,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 
+#include "frontend/EngineUiConversions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,24 +27,6 @@ namespace frontend {
 namespace {
 
 constexpr float kH = kReferenceHeight;
-
-UiColour toUi(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
-
-std::pair<HAlign, VAlign> alignmentOf(engine::TextAlign a) {
-    using engine::TextAlign;
-    switch (a) {
-    case TextAlign::UpperLeft: return {HAlign::Left, VAlign::Top};
-    case TextAlign::UpperCenter: return {HAlign::Centre, VAlign::Top};
-    case TextAlign::UpperRight: return {HAlign::Right, VAlign::Top};
-    case TextAlign::MiddleLeft: return {HAlign::Left, VAlign::Middle};
-    case TextAlign::MiddleCenter: return {HAlign::Centre, VAlign::Middle};
-    case TextAlign::MiddleRight: return {HAlign::Right, VAlign::Middle};
-    case TextAlign::LowerLeft: return {HAlign::Left, VAlign::Bottom};
-    case TextAlign::LowerCenter: return {HAlign::Centre, VAlign::Bottom};
-    case TextAlign::LowerRight: return {HAlign::Right, VAlign::Bottom};
-    }
-    return {HAlign::Left, VAlign::Middle};
-}
 
 // Marks a primitive as a turned quad when its rectangle is rotated.
 void applyRotation(UiPrimitive& p, const engine::RectTransform& rt) {
@@ -138,6 +122,7 @@ void EngineUi::build(engine::Runtime& rt, UiFrame& out) {
     caretOn_ = (frame_ / 30) % 2 == 0;
     openLists_.clear();
     clips_.clear();
+    caretRect_.reset();
     // The same order the engine's hit test uses, so what is drawn on top is what takes presses.
     for (engine::GameObject* root : engine::canvasesInDrawOrder(rt)) drawObject(*root, out, nullptr);
     drawOpenLists(out);
@@ -196,17 +181,19 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out, const engine::Scr
             p.v1 = raw->uvRect.y;
             if (rt) applyRotation(p, *rt);
         } else if (auto* label = dynamic_cast<engine::Label*>(&c)) {
-            auto [h, v] = alignmentOf(label->alignment);
-            // A one-line field's text runs on in one line and is cut at the field's edge.
             engine::InputField* field = o.parent() ? o.parent()->getComponent<engine::InputField>() : nullptr;
-            bool oneLine = field && !field->multiLine;
-            bool overflows = oneLine && (!measure_ || measure_(label->text(), static_cast<float>(label->fontSize)) > rect.width());
-            if (overflows) out.pushClip(rect);
-            out.text(rect, label->text(), toUi(label->color), static_cast<float>(label->fontSize), h, v,
-                     label->wrap && !oneLine);
+            if (field && field->textComponent.get() == label) {
+                drawFieldText(*field, *label, out);
+                continue;
+            }
+            // The placeholder gives way to an input method's composition.
+            if (field && field->placeholder.get() == label && !field->composition().empty()) continue;
+            auto [h, v] = alignmentOf(label->alignment);
+            const bool oneLine = label->ellipsis;
+            out.text(rect, oneLine ? shortened(*label, rect.width()) : label->text(), toUi(label->color),
+                     static_cast<float>(label->fontSize), h, v, label->wrap && !oneLine);
             out.primitives.back().bold = label->bold;
             out.primitives.back().source = o.parent() ? o.parent()->name() + "/" + o.name() : o.name();
-            if (overflows) out.popClip();
         }
     }
     if (visible && control) drawControlExtras(o, rect, out);
@@ -253,27 +240,39 @@ void EngineUi::drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame
         if (d->isExpanded() && !d->options().empty()) {
             OpenList list;
             list.dropdown = d;
-            float rowH = std::max(r.height(), 24.0f);
-            float total = rowH * static_cast<float>(d->options().size());
-            bool below = r.y1 + total <= kH || r.y0 - total < 0;
-            float y = below ? r.y1 : r.y0 - total;
-            for (std::size_t i = 0; i < d->options().size(); ++i, y += rowH) list.rows.push_back({r.x0, y, r.x1, y + rowH});
+            const float rowH = std::max(r.height(), 24.0f);
+            list.rowHeight = rowH;
+            const float total = rowH * static_cast<float>(d->options().size());
+            const float below = kH - r.y1 - 4, above = r.y0 - 4;
+            // Below when it fits, else above when it fits, else on the roomier side, scrolling.
+            bool down = total <= below || (total > above && below >= above);
+            float room = std::min(total, down ? below : above);
+            room = std::max(rowH, std::floor(room / rowH) * rowH);
+            list.view = down ? UiRect{r.x0, r.y1, r.x1, r.y1 + room} : UiRect{r.x0, r.y0 - room, r.x1, r.y0};
+            list.scrollMax = std::max(0.0f, total - room);
+            if (!(listShown_ == engine::Handle<engine::Dropdown>(d))) {  // just opened: show the chosen option
+                listShown_ = d;
+                listScroll_ = rowH * static_cast<float>(std::max(d->value(), 0)) - (room - rowH) * 0.5f;
+            }
+            listScroll_ = std::clamp(listScroll_, 0.0f, list.scrollMax);
+            for (std::size_t i = 0; i < d->options().size(); ++i) {
+                const float y = list.view.y0 + rowH * static_cast<float>(i) - listScroll_;
+                list.rows.push_back({r.x0, y, r.x1, y + rowH});
+            }
             openLists_.push_back(std::move(list));
+        } else if (listShown_ == engine::Handle<engine::Dropdown>(d)) {
+            listShown_ = {};
         }
     }
     if (auto* f = o.getComponent<engine::InputField>(); f && f->enabled() && f->isFocused()) {
-        focused_ = f;  // also a field focused by code or a script takes the keyboard
         out.outline(r, {0.2f, 0.45f, 0.95f, 1}, 2);
-        engine::Label* text = f->textComponent.get();
-        if (caretOn_ && text) {
-            // The caret sits after the text (typing always appends).
-            auto* trt = text->gameObject().getComponent<engine::RectTransform>();
-            UiRect tr = trt ? toUiRect(trt->worldRect()) : r;
-            float size = static_cast<float>(text->fontSize);
-            float width = measure_ ? measure_(f->text(), size) : 0.55f * size * static_cast<float>(f->text().size());
-            float x = std::min(tr.x0 + width + 1, tr.x1 - 2);
-            float mid = (tr.y0 + tr.y1) * 0.5f;
-            out.fill({x, mid - size * 0.6f, x + 2, mid + size * 0.6f}, toUi(text->color));
+        // Typing was cut at the limit: say so under the field, where the person is looking.
+        if (f->limitReached()) {
+            UiRect notice{r.x0, r.y1 + 1, r.x1 + 160, r.y1 + 16};
+            out.fill({notice.x0, notice.y0, notice.x0 + 8 + (measure_ ? measure_(f->limitMessage(), 13) : 7.0f * f->limitMessage().size()), notice.y1},
+                     {0.1f, 0.05f, 0.05f, 0.85f}, 3);
+            out.text({notice.x0 + 4, notice.y0, notice.x1, notice.y1}, f->limitMessage(), {1, 0.55f, 0.45f, 1}, 13,
+                     HAlign::Left, VAlign::Middle, false);
         }
     }
     // Controls that cannot be used now are greyed out (a locked position switch, a disabled button).
@@ -288,8 +287,10 @@ void EngineUi::drawOpenLists(UiFrame& out) {
     for (const OpenList& l : openLists_) {
         engine::Dropdown* d = l.dropdown.get();
         if (!d) continue;
+        out.pushClip(l.view);
         for (std::size_t i = 0; i < l.rows.size() && i < d->options().size(); ++i) {
             const UiRect& row = l.rows[i];
+            if (row.y1 <= l.view.y0 || row.y0 >= l.view.y1) continue;
             bool chosen = static_cast<int>(i) == d->value();
             out.fill(row, chosen ? UiColour{0.82f, 0.88f, 1.0f, 1} : UiColour{1, 1, 1, 1});
             out.outline(row, {0.6f, 0.6f, 0.6f, 1});
@@ -306,35 +307,52 @@ void EngineUi::drawOpenLists(UiFrame& out) {
             out.text(textRect, d->options()[i].text, {0, 0, 0, 1}, size, HAlign::Left, VAlign::Middle, false);
             out.primitives.back().source = d->gameObject().name() + " (option " + std::to_string(i) + ")";
         }
+        if (l.scrollMax > 0) {  // where the shown rows are among all of them
+            const float total = l.view.height() + l.scrollMax;
+            const float thumb = std::max(16.0f, l.view.height() * l.view.height() / total);
+            const float y = l.view.y0 + (l.view.height() - thumb) * (listScroll_ / l.scrollMax);
+            out.fill({l.view.x1 - 7, l.view.y0, l.view.x1, l.view.y1}, {0.85f, 0.85f, 0.85f, 1});
+            out.fill({l.view.x1 - 6, y, l.view.x1 - 1, y + thumb}, {0.45f, 0.45f, 0.5f, 1}, 2);
+        }
+        out.popClip();
     }
 }
 
+int EngineUi::OpenList::rowAt(float x, float y, float scroll) const {
+    if (!view.contains(x, y)) return -1;
+    const int row = static_cast<int>(std::floor((y - view.y0 + scroll) / rowHeight));
+    return row >= 0 && row < static_cast<int>(rows.size()) ? row : -1;
+}
+
+EngineUi::OpenList* EngineUi::openListAt(float x, float y) {
+    for (OpenList& l : openLists_)
+        if (l.dropdown.get() && l.view.contains(x, y)) return &l;
+    return nullptr;
+}
+
 engine::InputField* EngineUi::focusedField() const {
-    engine::InputField* f = focused_.get();
-    return f && f->isFocused() && f->isActiveAndEnabled() ? f : nullptr;
+    engine::InputField* f = engine::InputField::focusedField();
+    return f && f->isActiveAndEnabled() ? f : nullptr;
 }
 
 bool EngineUi::typing() const { return focusedField() != nullptr; }
 
 void EngineUi::leaveFocusUnless(engine::GameObject* target) {
-    engine::InputField* f = focused_.get();
-    if (f && f->isFocused() && (!target || &f->gameObject() != target)) f->endEdit();
-    if (f && !f->isFocused()) focused_ = {};
+    engine::InputField* f = engine::InputField::focusedField();
+    if (f && (!target || &f->gameObject() != target)) f->endEdit();
 }
 
-bool EngineUi::pointerDown(engine::Runtime& rt, float x, float y) {
-    // An open list takes the press first: a row chooses, anywhere else closes it.
+bool EngineUi::pointerDown(engine::Runtime& rt, float x, float y, int clicks, bool extend) {
+    // An open list takes the press first: a row chooses on release (unless the press became a
+    // drag that scrolled the list), anywhere else closes it.
+    if (OpenList* l = openListAt(x, y); l && l->dropdown->isExpanded()) {
+        leaveFocusUnless(nullptr);
+        listPress_ = {l->dropdown, y, listScroll_, false};
+        return true;
+    }
     for (const OpenList& l : openLists_) {
         engine::Dropdown* d = l.dropdown.get();
         if (!d || !d->isExpanded()) continue;
-        for (std::size_t i = 0; i < l.rows.size(); ++i)
-            if (l.rows[i].contains(x, y)) {
-                leaveFocusUnless(nullptr);
-                d->choose(static_cast<int>(i));
-                openLists_.clear();
-                swallowUp_ = true;
-                return true;
-            }
         if (toUiRect(d->gameObject().getComponent<engine::RectTransform>()->worldRect()).contains(x, y)) continue;
         d->choose(d->value());  // closes without a change
     }
@@ -345,23 +363,51 @@ bool EngineUi::pointerDown(engine::Runtime& rt, float x, float y) {
         dragging_ = target->handle();
         dragTo(*target, x, y);
     }
+    if (auto* f = usable<engine::InputField>(*target)) {
+        // The press puts the caret where it lands; a drag from there selects.
+        const bool wasFocused = f->isFocused();
+        f->focus();
+        const std::size_t at = fieldOffsetAt(*f, x, y);
+        if (clicks >= 3)
+            f->selectAll();
+        else if (clicks == 2)
+            f->selectWordAt(at);
+        else
+            f->setCaret(at, extend && wasFocused ? engine::InputField::Extend::Yes : engine::InputField::Extend::No);
+        if (clicks < 2) selecting_ = f;
+    }
     return true;
 }
 
 void EngineUi::pointerUp(engine::Runtime& rt, float x, float y) {
     dragging_ = {};
-    if (swallowUp_) {  // the press chose from a list; its release belongs to no control
-        swallowUp_ = false;
+    selecting_ = {};
+    if (engine::Dropdown* d = listPress_.dropdown.get()) {
+        const bool moved = listPress_.moved;
+        listPress_ = {};
+        for (const OpenList& l : openLists_)
+            if (l.dropdown.get() == d && d->isExpanded() && !moved)
+                if (int row = l.rowAt(x, y, listScroll_); row >= 0) {
+                    d->choose(row);
+                    openLists_.clear();
+                    break;
+                }
         rt.pointerPressed().reset();
         return;
     }
-    engine::GameObject* target = engine::pointerUpAt(rt, {x, kH - y});
-    if (!target) return;
-    if (auto* f = target->getComponent<engine::InputField>(); f && f->isFocused()) focused_ = f;
+    engine::pointerUpAt(rt, {x, kH - y});
 }
 
 void EngineUi::pointerDrag(engine::Runtime& rt, float x, float y) {
     if (engine::GameObject* o = dragging_.get()) dragTo(*o, x, y);
+    if (listPress_.dropdown.get()) {  // a drag on an open list scrolls it
+        const float dy = y - listPress_.startY;
+        if (std::fabs(dy) > 6) listPress_.moved = true;
+        if (listPress_.moved) listScroll_ = listPress_.startScroll - dy;
+        return;
+    }
+    if (engine::InputField* f = selecting_.get(); f && f->isFocused())
+        f->setCaret(fieldOffsetAt(*f, x, y), engine::InputField::Extend::Yes);
     engine::pointerMoveAt(rt, {x, kH - y});  // drag events for the pressed object (FollowTouch and the like)
 }
 
@@ -388,37 +434,23 @@ void EngineUi::dragTo(engine::GameObject& o, float x, float y) {
     }
 }
 
-bool EngineUi::textInput(engine::Runtime&, const std::string& utf8) {
-    engine::InputField* f = focusedField();
-    if (!f) return false;
-    f->appendText(utf8);
-    return true;
-}
-
-bool EngineUi::editKey(engine::Runtime&, EditKey key) {
-    engine::InputField* f = focusedField();
-    if (!f) return false;
-    switch (key) {
-    case EditKey::Backspace: f->backspace(); break;
-    case EditKey::Return:
-        if (f->multiLine)
-            f->appendText("\n");
-        else
-            f->endEdit();
-        break;
-    case EditKey::Escape:
-    case EditKey::Tab: f->endEdit(); break;
-    }
-    if (!f->isFocused()) focused_ = {};
-    return true;
-}
-
 void EngineUi::wheel(engine::Runtime& rt, float x, float y, float steps) {
-    for (engine::GameObject* o = engine::hitTest(rt, {x, kH - y}); o; o = o->parent())
+    if (OpenList* l = openListAt(x, y)) {
+        listScroll_ = std::clamp(listScroll_ - steps * l->rowHeight, 0.0f, l->scrollMax);
+        return;
+    }
+    for (engine::GameObject* o = engine::hitTest(rt, {x, kH - y}); o; o = o->parent()) {
+        // A long text in a multi-line field scrolls inside the field, three lines a step.
+        if (auto* f = o->getComponent<engine::InputField>(); f && f->multiLine && f->isActiveAndEnabled()) {
+            const engine::Label* l = f->textComponent.get();
+            f->scrollY -= steps * 3.0f * static_cast<float>(l ? l->fontSize : 14);
+            return;
+        }
         if (auto* s = o->getComponent<engine::ScrollRect>(); s && s->isActiveAndEnabled()) {
             s->scrollBy({0, -steps * 40.0f});
             return;
         }
+    }
 }
 
 }  // namespace frontend

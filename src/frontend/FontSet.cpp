@@ -8,13 +8,18 @@ namespace frontend {
 
 namespace {
 
-// Latin (with the accents of Italian, French, Portuguese, German, Spanish), Greek, Cyrillic, punctuation.
-const ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F,
-                                0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100, 0x214F, 0x2190, 0x21FF,
-                                0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
+// Always in the atlas: Latin (with the accents of Italian, French, Portuguese, German, Spanish),
+// Greek, Cyrillic, punctuation and symbols, CJK punctuation, kana and full-width forms, and the
+// replacement character that stands for a glyph no face has.
+const ImWchar kBaseRanges[] = {0x0020, 0x00FF, 0x0100, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x2000, 0x206F,
+                               0x20A0, 0x20CF, 0x2100, 0x214F, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF,
+                               0x3000, 0x30FF, 0x31F0, 0x31FF, 0xFF00, 0xFFEF, 0xFFFD, 0xFFFD, 0};
 
-// Always present from the CJK font: CJK punctuation, kana, full-width forms.
-const ImWchar kCjkBaseRanges[] = {0x3000, 0x30FF, 0x31F0, 0x31FF, 0xFF00, 0xFFEF, 0};
+bool inBaseRanges(unsigned cp) {
+    for (const ImWchar* r = kBaseRanges; r[0]; r += 2)
+        if (cp >= r[0] && cp <= r[1]) return true;
+    return false;
+}
 
 bool decodeUtf8(std::string_view s, std::size_t& i, unsigned& cp) {
     auto b = static_cast<unsigned char>(s[i]);
@@ -50,28 +55,31 @@ bool FontSet::noteText(std::string_view s) {
         unsigned cp = 0;
         if (!decodeUtf8(s, i, cp)) continue;
         // ImGui 1.86 keeps 16-bit characters; anything above the basic plane cannot be drawn.
-        if (cp > 0xFFFF || !isCjkCodePoint(cp)) continue;
+        if (cp > 0xFFFF || cp < 0x20 || inBaseRanges(cp)) continue;
         if (extra_.insert(static_cast<ImWchar>(cp)).second) added = true;
     }
-    if (added && cjkLoaded_) dirty_ = true;
-    return added && cjkLoaded_;
+    if (added) dirty_ = true;
+    return added;
 }
 
-ImFont* FontSet::addFace(const std::string& file) {
+ImFont* FontSet::addFace(const std::string& file, const std::string& fallback) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return nullptr;
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
-    ImFont* face = atlas->AddFontFromFileTTF(file.c_str(), kBaseSize, &cfg, kLatinRanges);
-    if (face && std::filesystem::exists(paths_.cjk, ec)) {
-        ImFontConfig merge;
-        merge.MergeMode = true;
-        merge.OversampleH = 1;
-        merge.OversampleV = 1;
-        cjkLoaded_ = atlas->AddFontFromFileTTF(paths_.cjk.c_str(), kBaseSize, &merge, cjkRanges_.Data) != nullptr;
-    }
+    // Every face is asked for every character; the atlas takes each glyph from the first face that has it.
+    ImFont* face = atlas->AddFontFromFileTTF(file.c_str(), kBaseSize, &cfg, ranges_.Data);
+    if (!face) return nullptr;
+    ImFontConfig merge;
+    merge.MergeMode = true;
+    merge.OversampleH = 1;
+    merge.OversampleV = 1;
+    if (std::filesystem::exists(paths_.cjk, ec))
+        cjkLoaded_ = atlas->AddFontFromFileTTF(paths_.cjk.c_str(), kBaseSize, &merge, ranges_.Data) != nullptr;
+    if (!fallback.empty() && std::filesystem::exists(fallback, ec))
+        atlas->AddFontFromFileTTF(fallback.c_str(), kBaseSize, &merge, ranges_.Data);
     return face;
 }
 
@@ -81,10 +89,10 @@ void FontSet::build() {
     font_ = bold_ = nullptr;
     latinLoaded_ = cjkLoaded_ = false;
     ImFontGlyphRangesBuilder builder;
-    builder.AddRanges(kCjkBaseRanges);
+    builder.AddRanges(kBaseRanges);
     for (ImWchar c : extra_) builder.AddChar(c);
-    cjkRanges_.clear();
-    builder.BuildRanges(&cjkRanges_);
+    ranges_.clear();
+    builder.BuildRanges(&ranges_);
     font_ = addFace(paths_.latin);
     latinLoaded_ = font_ != nullptr;
     if (!font_) {
@@ -94,7 +102,8 @@ void FontSet::build() {
         font_ = atlas->AddFontDefault(&cfg);
     }
     if (!cjkLoaded_) spdlog::warn("frontend: {} missing, Chinese and Japanese text will not render", paths_.cjk);
-    bold_ = latinLoaded_ ? addFace(paths_.latinBold) : nullptr;
+    // The bold face borrows from the regular one what it lacks.
+    bold_ = latinLoaded_ ? addFace(paths_.latinBold, paths_.latin) : nullptr;
     atlas->Build();
     dirty_ = false;
 }

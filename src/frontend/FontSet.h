@@ -1,7 +1,10 @@
 #pragma once
-// The interface fonts: DejaVu Sans for Latin, Greek and Cyrillic, with a CJK
-// font merged in. Han and kana glyphs are added as texts use them, so the atlas
-// stays small while every interface language renders.
+// The interface fonts: DejaVu Sans with a CJK font merged in after it. Each
+// character is drawn from the first face that has a glyph for it (DejaVu for
+// Latin, Greek, Cyrillic, Arabic, Hebrew...; the CJK font for Han and kana), so
+// any script the installed fonts cover shows. Characters beyond the common
+// Latin, Greek and Cyrillic set are added as texts use them, so the atlas stays
+// small; a character no face has shows as U+FFFD, never as a question mark.
 #include <imgui.h>
 
 #include <set>
@@ -34,12 +37,13 @@ public:
     bool hasCjkFont() const { return cjkLoaded_; }
 
 private:
-    // Adds a face from `file` with the Latin ranges and the CJK font merged in; nullptr when missing.
-    ImFont* addFace(const std::string& file);
+    // Adds a face from `file` with the CJK font (and `fallback`, when given) merged in after it;
+    // nullptr when the file is missing.
+    ImFont* addFace(const std::string& file, const std::string& fallback = {});
 
     FontPaths paths_;
-    std::set<ImWchar> extra_;  // CJK characters seen so far
-    ImVector<ImWchar> latinRanges_, cjkRanges_;
+    std::set<ImWchar> extra_;  // characters seen so far beyond the base ranges
+    ImVector<ImWchar> ranges_;  // base ranges plus the seen characters, for every face
     ImFont* font_ = nullptr;
     ImFont* bold_ = nullptr;
     bool dirty_ = true;

@@ -17,6 +17,7 @@ public:
     // (Re)creates the target at the size when it differs; false when GL refuses it.
     bool ensureSize(int width, int height);
     void bind() const;
+    GLuint id() const { return fbo_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

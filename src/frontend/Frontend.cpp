@@ -1,6 +1,7 @@
 #include "frontend/Frontend.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Platform.h"
 #include "frontend/EglOffscreenContext.h"
 #include "frontend/SceneDrawer.h"
@@ -80,6 +81,9 @@ public:
         case SDL_TEXTINPUT:
             if (drawer_.ui().typing()) drawer_.ui().textInput(runtime_, e.text.text);
             break;
+        case SDL_TEXTEDITING:  // an input method composing (Chinese, Japanese): shown at the caret
+            if (drawer_.ui().typing()) drawer_.ui().textEditing(e.edit.text, e.edit.start);
+            break;
         case SDL_MOUSEMOTION: onMotion(e.motion); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: onButton(e.button); break;
@@ -89,26 +93,34 @@ public:
         return true;
     }
 
-    // Flies the editor camera with the held keys while the right button is down.
-    void flyCamera(float seconds) {
-        EditorCamera& cam = drawer_.editorCamera();
-        if (!cam.active() || !rightHeld_) return;
-        const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        float speed = 12.0f * seconds * (keys[SDL_SCANCODE_LSHIFT] ? 3.0f : 1.0f);
-        float right = (keys[SDL_SCANCODE_D] - keys[SDL_SCANCODE_A]) * speed;
-        float up = (keys[SDL_SCANCODE_E] - keys[SDL_SCANCODE_Q]) * speed;
-        float forward = (keys[SDL_SCANCODE_W] - keys[SDL_SCANCODE_S]) * speed;
-        cam.fly(right, up, forward);
+private:
+    // Window coordinates -> reference units (origin top left) and engine pixels (origin bottom left).
+    // The interface sits in the window at one scale, centred, exactly as UiRenderer draws it.
+    UiViewport viewport() const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_.handle(), &w, &h);
+        return UiViewport::fit(static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1)));
+    }
+    void toReference(int x, int y, float& rx, float& ry) const {
+        UiViewport v = viewport();
+        rx = v.toReferenceX(static_cast<float>(x));
+        ry = v.toReferenceY(static_cast<float>(y));
+    }
+
+public:
+    // Tells the input method where the caret is, so its candidate list opens beside it.
+    void placeCandidateList() {
+        std::optional<UiRect> caret = drawer_.ui().caretRect();
+        if (!caret) return;
+        UiViewport v = viewport();
+        SDL_Rect r{static_cast<int>(v.toTargetX(caret->x0)), static_cast<int>(v.toTargetY(caret->y0)),
+                   std::max(1, static_cast<int>(caret->width() * v.scale)), std::max(1, static_cast<int>(caret->height() * v.scale))};
+        if (r.x == candidate_.x && r.y == candidate_.y && r.h == candidate_.h) return;
+        candidate_ = r;
+        SDL_SetTextInputRect(&r);
     }
 
 private:
-    // Window coordinates -> reference units (origin top left) and engine pixels (origin bottom left).
-    void toReference(int x, int y, float& rx, float& ry) const {
-        int w = 1, h = 1;
-        SDL_GetWindowSize(window_.handle(), &w, &h);
-        rx = static_cast<float>(x) / std::max(w, 1) * kReferenceWidth;
-        ry = static_cast<float>(y) / std::max(h, 1) * kReferenceHeight;
-    }
     engine::Vec2 toEnginePixels(int x, int y) const {
         int w = 1, h = 1;
         SDL_GetWindowSize(window_.handle(), &w, &h);
@@ -123,42 +135,20 @@ private:
             if (!k.repeat) window_.toggleFullscreen();
             return;
         }
-        if (down && k.keysym.sym == SDLK_F2) {
-            if (!k.repeat) toggleEditorCamera();
-            return;
-        }
         EngineUi& ui = drawer_.ui();
         if (ui.typing()) {
+            // The field has the keyboard (held keys repeat); the game does not see the key.
             if (!down) return;
-            switch (k.keysym.sym) {
-            case SDLK_BACKSPACE: ui.editKey(runtime_, EngineUi::EditKey::Backspace); return;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: ui.editKey(runtime_, EngineUi::EditKey::Return); return;
-            case SDLK_ESCAPE: ui.editKey(runtime_, EngineUi::EditKey::Escape); return;
-            case SDLK_TAB: ui.editKey(runtime_, EngineUi::EditKey::Tab); return;
-            case SDLK_v:
-                if (k.keysym.mod & KMOD_CTRL) paste();
-                return;
-            default: return;  // the field has the keyboard; the game does not see the key
-            }
+            engine::KeyModifiers mods;
+            mods.control = (k.keysym.mod & KMOD_CTRL) != 0;
+            mods.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+            mods.alt = (k.keysym.mod & KMOD_ALT) != 0;
+            ui.editKey(engineKeyFor(k.keysym.sym), mods);
+            return;
         }
         if (k.repeat) return;
         engine::Key key = engineKeyFor(k.keysym.sym);
         if (key != engine::Key::Unknown) runtime_.input().queueKey(key, down);
-    }
-
-    void paste() {
-        char* text = SDL_GetClipboardText();
-        if (text && *text) drawer_.ui().textInput(runtime_, text);
-        SDL_free(text);
-    }
-
-    void toggleEditorCamera() {
-        EditorCamera& cam = drawer_.editorCamera();
-        if (cam.active())
-            cam.setActive(false);
-        else
-            cam.startFrom(drawer_.lastSceneFrame().camera);
     }
 
     void onMotion(const SDL_MouseMotionEvent& m) {
@@ -167,8 +157,6 @@ private:
         runtime_.input().queuePointerMove(toEnginePixels(m.x, m.y));
         // The travel itself too: with the pointer locked (a first-person look) the place stays put.
         runtime_.input().queuePointerDelta({static_cast<float>(m.xrel), static_cast<float>(m.yrel)});
-        EditorCamera& cam = drawer_.editorCamera();
-        if (cam.active() && rightHeld_) cam.look(static_cast<float>(m.xrel), static_cast<float>(m.yrel));
         if (leftHeld_) {
             float rx, ry;
             toReference(m.x, m.y, rx, ry);
@@ -184,13 +172,12 @@ private:
         lastY_ = b.y;
         runtime_.input().queuePointerMove(toEnginePixels(b.x, b.y));
         runtime_.input().queuePointerButton(button, down);
-        if (button == 1) rightHeld_ = down;
         if (button != 0) return;
         leftHeld_ = down;
         float rx, ry;
         toReference(b.x, b.y, rx, ry);
         if (down)
-            drawer_.ui().pointerDown(runtime_, rx, ry);
+            drawer_.ui().pointerDown(runtime_, rx, ry, std::max<int>(b.clicks, 1), (SDL_GetModState() & KMOD_SHIFT) != 0);
         else
             drawer_.ui().pointerUp(runtime_, rx, ry);
     }
@@ -200,15 +187,16 @@ private:
         toReference(lastX_, lastY_, rx, ry);
         float steps = static_cast<float>(w.y) * (w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
         drawer_.ui().wheel(runtime_, rx, ry, steps);
-        if (drawer_.editorCamera().active()) drawer_.editorCamera().wheel(steps);
+        // The world hears the wheel too (a camera zooms); it checks for itself what lies under the pointer.
+        runtime_.input().queueWheel(steps);
     }
 
     engine::Runtime& runtime_;
     SdlWindow& window_;
     SceneDrawer drawer_;
-    bool rightHeld_ = false;
     bool leftHeld_ = false;
     int lastX_ = 0, lastY_ = 0;  // last pointer place in window coordinates (the wheel acts there)
+    SDL_Rect candidate_{-1, -1, 0, 0};
 };
 
 // Tells the engine the screen size and applies its pointer wishes before each frame.
@@ -247,6 +235,15 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
         return 1;
     }
     ActiveHostScope active(host.get());
+    // Copy and paste reach the desktop's clipboard while the window is open.
+    engine::Clipboard::install(
+        [] {
+            char* text = SDL_GetClipboardText();
+            std::string out = text ? text : "";
+            SDL_free(text);
+            return out;
+        },
+        [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); });
     runtime.setDrawHook([&host](engine::Runtime&) { host->drawFrame(); });
     runtime.platform().setScreenCapture([&host](int multiplier) { return host->captureScreen(multiplier); });
     auto last = std::chrono::steady_clock::now();
@@ -263,7 +260,6 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
         last = now;
         // A long stall (a dragged window, a breakpoint) must not become one huge game step.
         dt = std::clamp(dt, 0.0, 0.1);
-        host->flyCamera(static_cast<float>(dt));
         if (options.clock == FrameClock::FixedStep)
             runtime.step();
         else
@@ -271,6 +267,7 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
     }
     runtime.setDrawHook(nullptr);
     runtime.platform().setScreenCapture(nullptr);
+    engine::Clipboard::install({}, {});
     host.reset();
     window.reset();
     return 0;

@@ -28,11 +28,6 @@ bool overlaps(const UiRect& a, const UiRect& b) {
     return i.width() > kSlack && i.height() > kSlack;
 }
 
-bool sameRect(const UiRect& a, const UiRect& b) {
-    return std::fabs(a.x0 - b.x0) < 0.01f && std::fabs(a.y0 - b.y0) < 0.01f && std::fabs(a.x1 - b.x1) < 0.01f &&
-           std::fabs(a.y1 - b.y1) < 0.01f;
-}
-
 std::string quoted(const UiPrimitive& p) {
     std::string t = p.text.size() > 60 ? p.text.substr(0, 57) + "..." : p.text;
     std::replace(t.begin(), t.end(), '\n', ' ');
@@ -64,7 +59,8 @@ std::vector<std::string> findLayoutProblems(const UiFrame& frame, UiRenderer& re
         default: continue;
         }
         if (p.text.empty() || p.colour.a < 0.05f) continue;
-        if (!clips.empty() && sameRect(clips.back(), p.rect)) continue;  // a field's text scrolling in it
+        // A field's own text scrolls inside it and carries no source; nor is it a caption.
+        if (p.source.empty()) continue;
         const UiRenderer::TextInk ink = renderer.measure(p);
         if (ink.widest > p.rect.width() + kSlack || ink.box.height() > p.rect.height() + kSlack)
             problems.push_back(quoted(p) + " is cut at its edge: " + size(ink.widest, ink.box.height()) + " in " +

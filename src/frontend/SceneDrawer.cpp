@@ -12,7 +12,6 @@ SceneDrawer::SceneDrawer(engine::Runtime& runtime, FontPaths fonts)
 
 void SceneDrawer::gather() {
     scene_.build(runtime_, sceneFrame_);
-    if (camera_.active()) sceneFrame_.camera = camera_.view(sceneFrame_.camera);
     ui_.build(runtime_, uiFrame_);
 }
 

@@ -3,7 +3,6 @@
 #include <vector>
 // The drawing core shared by the window and headless runs: reads the engine,
 // draws the picture, captures it.
-#include "frontend/EditorCamera.h"
 #include "frontend/EngineScene.h"
 #include "frontend/EngineUi.h"
 #include "frontend/FrameRenderer.h"
@@ -27,7 +26,6 @@ public:
 
     EngineScene& scene() { return scene_; }
     EngineUi& ui() { return ui_; }
-    EditorCamera& editorCamera() { return camera_; }
     const SceneFrame& lastSceneFrame() const { return sceneFrame_; }
     FrameRenderer& renderer() { return renderer_; }
 
@@ -38,7 +36,6 @@ private:
     FrameRenderer renderer_;
     EngineScene scene_;
     EngineUi ui_;
-    EditorCamera camera_;
     SceneFrame sceneFrame_;
     UiFrame uiFrame_;
 };

@@ -43,6 +43,14 @@ struct SpawnMarker {
     bool used = true;  // unused groups are drawn dimmed
 };
 
+// A light shining from a point in all directions; `colour` is scaled by its intensity.
+struct PointLight {
+    V3 position;
+    Rgb colour;
+    float range = 10.0f;
+};
+inline constexpr std::size_t kMaxPointLights = 8;  // the nearest ones to the camera are drawn
+
 struct CameraView {
     V3 position{0, 2, 10};
     V3 forward{0, 0, -1};
@@ -69,6 +77,7 @@ struct SceneFrame {
     // Shared with the reader, which rebuilds it only when the scene's static parts change.
     std::shared_ptr<const StaticGeometry> staticGeometry;
     std::vector<SpawnMarker> markers;
+    std::vector<PointLight> pointLights;  // at most kMaxPointLights, nearest to the camera
 };
 
 }  // namespace frontend

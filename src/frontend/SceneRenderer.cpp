@@ -1,5 +1,7 @@
 #include "frontend/SceneRenderer.h"
 
+#include <string>
+
 #include "frontend/Shaders.h"
 #include "frontend/SkyLook.h"
 
@@ -132,7 +134,7 @@ void SceneRenderer::drawStaticGeometry(const std::shared_ptr<const StaticGeometr
     std::vector<float> one;
     pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
     for (Chunk& c : staticChunks_) {
-        if (!boxInView(viewProj_, c.min, c.max)) continue;
+        if (!boxInView(viewProj_, c.min, c.max) || hiddenUnderCover(c.min, c.max)) continue;
         c.mesh->draw(one);
         ++drawCalls_;
     }
@@ -175,7 +177,7 @@ bool boxInView(const Mat4& m, const V3& mn, const V3& mx) {
     return true;
 }
 
-void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
+void SceneRenderer::render(const SceneFrame& frame, int width, int height, const std::vector<UiRect>& covered) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
@@ -184,6 +186,8 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    maskCovered(covered, width, height);
+    covered_ = covered;
     Mat4 view = viewMatrixFor(frame.camera);
     Mat4 proj = projectionMatrixFor(frame.camera, width, height);
     viewProj_ = proj * view;
@@ -197,6 +201,45 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height) {
     }
     drawObjects(frame);
     drawSky(frame, width, height);
+}
+
+bool SceneRenderer::hiddenUnderCover(const V3& mn, const V3& mx) const {
+    if (covered_.empty()) return false;
+    // The box's outline on screen, in reference units; a corner behind the eye makes it unknown.
+    float x0 = kReferenceWidth, y0 = kReferenceHeight, x1 = 0, y1 = 0;
+    for (int i = 0; i < 8; ++i) {
+        const V3 p{i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z};
+        const float w = viewProj_.at(3, 0) * p.x + viewProj_.at(3, 1) * p.y + viewProj_.at(3, 2) * p.z + viewProj_.at(3, 3);
+        if (w <= 1e-4f) return false;
+        const V3 ndc = viewProj_.transformPoint(p);
+        const float x = (ndc.x * 0.5f + 0.5f) * kReferenceWidth, y = (0.5f - ndc.y * 0.5f) * kReferenceHeight;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    for (const UiRect& r : covered_)
+        if (x0 >= r.x0 && x1 <= r.x1 && y0 >= r.y0 && y1 <= r.y1) return true;
+    return false;
+}
+
+void SceneRenderer::maskCovered(const std::vector<UiRect>& covered, int width, int height) {
+    if (covered.empty()) return;
+    // Depth 0 where the interface covers the picture: the world and the sky fail the depth test
+    // there, so the pixels nobody sees are never shaded (a software renderer pays for each one).
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(0.0);
+    const float sx = static_cast<float>(width) / kReferenceWidth, sy = static_cast<float>(height) / kReferenceHeight;
+    for (const UiRect& r : covered) {
+        // Whole pixels inside the rectangle only, so no seen pixel is lost at its edges.
+        const int x0 = static_cast<int>(std::ceil(r.x0 * sx)), x1 = static_cast<int>(std::floor(r.x1 * sx));
+        const int top = static_cast<int>(std::ceil(r.y0 * sy)), bottom = static_cast<int>(std::floor(r.y1 * sy));
+        if (x1 <= x0 || bottom <= top) continue;
+        glScissor(x0, height - bottom, x1 - x0, bottom - top);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glClearDepth(1.0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
@@ -232,6 +275,18 @@ void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
     glDepthFunc(GL_LESS);
 }
 
+void SceneRenderer::setPointLights(const std::vector<PointLight>& lights) {
+    const auto count = static_cast<GLint>(std::min(lights.size(), kMaxPointLights));
+    glUniform1i(lit_.uniform("uPointCount"), count);
+    for (GLint i = 0; i < count; ++i) {
+        const PointLight& l = lights[static_cast<std::size_t>(i)];
+        const std::string at = "[" + std::to_string(i) + "]";
+        setVec3(lit_.uniform(("uPointPos" + at).c_str()), l.position);
+        setVec3(lit_.uniform(("uPointColour" + at).c_str()), l.colour);
+        glUniform1f(lit_.uniform(("uPointRange" + at).c_str()), std::max(l.range, 0.01f));
+    }
+}
+
 void SceneRenderer::drawObjects(const SceneFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -245,6 +300,7 @@ void SceneRenderer::drawObjects(const SceneFrame& frame) {
     glUniform1i(lit_.uniform("uFog"), frame.fog ? 1 : 0);
     setVec3(lit_.uniform("uFogColour"), frame.fogColour);
     glUniform1f(lit_.uniform("uFogDensity"), std::max(frame.fogDensity, 0.0f));
+    setPointLights(frame.pointLights);
 
     drawStaticGeometry(frame.staticGeometry);
     drawCustomMeshes(frame.customMeshes);
@@ -287,7 +343,7 @@ void SceneRenderer::drawMarkers(const std::vector<SpawnMarker>& markers) {
         for (const SpawnMarker& mk : markers) {
             // The group's first slot carries a post with a glowing cap; its other slots a small disc.
             // Unused groups are grey and faint.
-            Rgb colour = mk.used ? Rgb{0.95f, 0.55f, 0.10f} : Rgb{0.35f, 0.35f, 0.35f};
+            Rgb colour = mk.used ? Rgb{0.25f, 0.90f, 0.45f} : Rgb{0.55f, 0.57f, 0.62f};
             if (mk.slot == 0) {
                 merged.append(post, Mat4::translation(mk.position) * Mat4::scale({0.25f, 2.0f, 0.25f}), colour);
                 merged.append(cap, Mat4::translation(mk.position + V3{0, 2.2f, 0}) * Mat4::scale({0.6f, 0.6f, 0.6f}),

@@ -3,6 +3,7 @@
 // out of view, authored meshes and object shapes as instanced draws, then the spawn markers.
 #include "frontend/GlProgram.h"
 #include "frontend/SceneFrame.h"
+#include "frontend/UiFrame.h"
 
 #include <array>
 #include <memory>
@@ -37,16 +38,21 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool valid() const { return lit_.valid() && sky_.valid(); }
-    // Draws into the bound framebuffer, whose size is width x height pixels.
-    void render(const SceneFrame& frame, int width, int height);
+    // Draws into the bound framebuffer, whose size is width x height pixels. Pixels under
+    // `covered` (reference units: areas an opaque interface hides) may be left undrawn.
+    void render(const SceneFrame& frame, int width, int height, const std::vector<UiRect>& covered = {});
     // The combined view-projection used by the last render (marker labels project with it).
     const Mat4& lastViewProjection() const { return viewProj_; }
     // Draw calls issued by the last render.
     int lastDrawCalls() const { return drawCalls_; }
 
 private:
+    void maskCovered(const std::vector<UiRect>& covered, int width, int height);
+    // Whether a world box shows only under the interface's covered areas (so it need not be drawn).
+    bool hiddenUnderCover(const V3& min, const V3& max) const;
     void drawSky(const SceneFrame& frame, int width, int height);
     void drawObjects(const SceneFrame& frame);
+    void setPointLights(const std::vector<PointLight>& lights);
     void drawStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry);
     void drawCustomMeshes(const std::vector<CustomMeshInstance>& instances);
     struct Chunk {
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<GpuMesh> markerMesh_;
     std::uint64_t markerKey_ = 0;
     Mat4 viewProj_ = Mat4::identity();
+    std::vector<UiRect> covered_;  // of the frame being drawn
     int drawCalls_ = 0;
 };
 

@@ -25,6 +25,8 @@ engine::Key engineKeyFor(SDL_Keycode k) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
     default: return Key::Unknown;
     }
 }

@@ -16,15 +16,33 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProj;
+// Point lights (torches, lamps): colour already scaled by intensity; light ends at its range.
+// Worked out per vertex, which a software renderer affords where per pixel it would not.
+const int kMaxPointLights = 8;
+uniform int uPointCount;
+uniform vec3 uPointPos[kMaxPointLights];
+uniform vec3 uPointColour[kMaxPointLights];
+uniform float uPointRange[kMaxPointLights];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColour;
 out float vEmissive;
+out vec3 vPointLight;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(model) * aNormal;
+    vec3 n = normalize(vNormal);
+    vPointLight = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toPoint = uPointPos[i] - world.xyz;
+        float d = length(toPoint);
+        float fall = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+        // Half-wrapped, so surfaces beside a torch glow a little even when turned away.
+        float facing = 0.45 + 0.55 * abs(dot(n, toPoint / max(d, 1e-4)));
+        vPointLight += uPointColour[i] * (fall * fall * facing);
+    }
     vColour = aColour * iTint.rgb;
     vEmissive = max(aEmissive, iTint.a);
     gl_Position = uViewProj * world;
@@ -43,6 +61,7 @@ uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
+in vec3 vPointLight;
 out vec4 fragColour;
 void main() {
     vec3 n = normalize(vNormal);
@@ -50,7 +69,7 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     // Sky-facing surfaces get more of the ambient light than those facing down.
     vec3 ambient = uAmbient * (0.65 + 0.35 * n.y);
-    vec3 lit = vColour * (ambient + uLightColour * diffuse);
+    vec3 lit = vColour * (ambient + uLightColour * diffuse + vPointLight);
     vec3 colour = mix(lit, vColour * 1.1, clamp(vEmissive, 0.0, 1.0));
     if (uFog == 1) {
         float d = length(vWorld - uCameraPos) * uFogDensity;

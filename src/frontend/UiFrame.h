@@ -12,6 +12,25 @@ namespace frontend {
 inline constexpr float kReferenceWidth = 1280.0f;
 inline constexpr float kReferenceHeight = 720.0f;
 
+// Where the reference layout sits in a target of any size: one scale for both directions (a round
+// icon stays round), centred, with bars where the target's shape differs from 16:9.
+struct UiViewport {
+    float scale = 1, offsetX = 0, offsetY = 0;
+    static UiViewport fit(float width, float height) {
+        UiViewport v;
+        if (width <= 0 || height <= 0) return v;
+        v.scale = width / kReferenceWidth < height / kReferenceHeight ? width / kReferenceWidth : height / kReferenceHeight;
+        v.offsetX = (width - kReferenceWidth * v.scale) * 0.5f;
+        v.offsetY = (height - kReferenceHeight * v.scale) * 0.5f;
+        return v;
+    }
+    // Target pixels (origin top left) to reference units and back.
+    float toReferenceX(float x) const { return (x - offsetX) / scale; }
+    float toReferenceY(float y) const { return (y - offsetY) / scale; }
+    float toTargetX(float x) const { return x * scale + offsetX; }
+    float toTargetY(float y) const { return y * scale + offsetY; }
+};
+
 struct UiColour {
     float r = 1, g = 1, b = 1, a = 1;
 };

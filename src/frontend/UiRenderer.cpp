@@ -17,8 +17,8 @@ ImU32 toImColour(UiColour c) {
         ImVec4(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)));
 }
 
-ImVec2 corner(const UiPrimitive& p, int i, float sx, float sy) {
-    return ImVec2(p.corners[i * 2] * sx, p.corners[i * 2 + 1] * sy);
+ImVec2 corner(const UiPrimitive& p, int i, const UiViewport& v) {
+    return ImVec2(v.toTargetX(p.corners[i * 2]), v.toTargetY(p.corners[i * 2 + 1]));
 }
 
 struct ContextScope {
@@ -49,23 +49,34 @@ UiRenderer::~UiRenderer() {
     ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
 
+void UiRenderer::rebuildFonts() {
+    fonts_.build();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
 float UiRenderer::textWidth(std::string_view text, float fontSize) {
     ContextScope scope(context_);
+    // Measured with the glyphs it will be drawn with, so a caret after a new script sits right at once.
+    if (fonts_.noteText(text)) rebuildFonts();
     ImFont* font = fonts_.font();
     return font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
 }
 
 void UiRenderer::render(const UiFrame& frame, int width, int height) {
     if (width <= 0 || height <= 0) return;
-    prepareFonts(frame);
     ContextScope scope(context_);
+    bool grew = false;
+    for (const UiPrimitive& p : frame.primitives)
+        if (p.kind == UiPrimitive::Kind::Text) grew |= fonts_.noteText(p.text);
+    if (grew || fonts_.needsRebuild()) rebuildFonts();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    paint(frame, ImGui::GetBackgroundDrawList(), width / kReferenceWidth, height / kReferenceHeight);
+    paint(frame, ImGui::GetBackgroundDrawList(), UiViewport::fit(static_cast<float>(width), static_cast<float>(height)));
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     lastVertices_ = data->TotalVtxCount;
@@ -75,18 +86,20 @@ void UiRenderer::render(const UiFrame& frame, int width, int height) {
     textures_.collect();
 }
 
-void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, float sx, float sy) {
+void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, const UiViewport& v) {
     auto px = [&](const UiRect& r) {
-        return std::pair{ImVec2(r.x0 * sx, r.y0 * sy), ImVec2(r.x1 * sx, r.y1 * sy)};
+        return std::pair{ImVec2(v.toTargetX(r.x0), v.toTargetY(r.y0)), ImVec2(v.toTargetX(r.x1), v.toTargetY(r.y1))};
     };
-    float s = std::min(sx, sy);
+    const float s = v.scale;
+    // Nothing of the interface spills into the bars beside the reference layout.
+    list->PushClipRect(ImVec2(v.offsetX, v.offsetY), ImVec2(v.toTargetX(kReferenceWidth), v.toTargetY(kReferenceHeight)), true);
     int clipDepth = 0;
     for (const UiPrimitive& p : frame.primitives) {
         auto [a, b] = px(p.rect);
         switch (p.kind) {
         case UiPrimitive::Kind::Fill:
             if (p.rotated)
-                list->AddQuadFilled(corner(p, 0, sx, sy), corner(p, 1, sx, sy), corner(p, 2, sx, sy), corner(p, 3, sx, sy),
+                list->AddQuadFilled(corner(p, 0, v), corner(p, 1, v), corner(p, 2, v), corner(p, 3, v),
                                     toImColour(p.colour));
             else
                 list->AddRectFilled(a, b, toImColour(p.colour), p.rounding * s);
@@ -98,8 +111,7 @@ void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, float sx, float s
             GLuint tex = textures_.textureFor(p.picture);
             auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex));
             if (tex && p.rotated)
-                list->AddImageQuad(id, corner(p, 0, sx, sy), corner(p, 1, sx, sy), corner(p, 2, sx, sy),
-                                   corner(p, 3, sx, sy), ImVec2(p.u0, p.v0), ImVec2(p.u1, p.v0), ImVec2(p.u1, p.v1),
+                list->AddImageQuad(id, corner(p, 0, v), corner(p, 1, v), corner(p, 2, v), corner(p, 3, v), ImVec2(p.u0, p.v0), ImVec2(p.u1, p.v0), ImVec2(p.u1, p.v1),
                                    ImVec2(p.u0, p.v1), toImColour(p.colour));
             else if (tex)
                 list->AddImage(id, a, b, ImVec2(p.u0, p.v0), ImVec2(p.u1, p.v1), toImColour(p.colour));
@@ -124,7 +136,7 @@ void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, float sx, float s
             list->AddRectFilledMultiColor(a, b, IM_COL32(0, 0, 0, 0), IM_COL32(0, 0, 0, 0), IM_COL32_BLACK, IM_COL32_BLACK);
             break;
         }
-        case UiPrimitive::Kind::Text: paintText(list, p, sx, sy); break;
+        case UiPrimitive::Kind::Text: paintText(list, p, v); break;
         case UiPrimitive::Kind::Circle: {
             ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
             list->AddCircleFilled(c, std::min(b.x - a.x, b.y - a.y) * 0.5f, toImColour(p.colour), 24);
@@ -149,6 +161,7 @@ void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, float sx, float s
         }
     }
     while (clipDepth-- > 0) list->PopClipRect();
+    list->PopClipRect();
 }
 
 std::vector<UiRenderer::Line> UiRenderer::breakLines(const UiPrimitive& p, float size, float x0, float x1) {
@@ -180,11 +193,12 @@ std::vector<UiRenderer::Line> UiRenderer::breakLines(const UiPrimitive& p, float
     return lines;
 }
 
-void UiRenderer::paintText(ImDrawList* list, const UiPrimitive& p, float sx, float sy) {
+void UiRenderer::paintText(ImDrawList* list, const UiPrimitive& p, const UiViewport& v) {
     if (p.text.empty() || p.colour.a <= 0.0f) return;
     ImFont* font = p.bold ? fonts_.boldFont() : fonts_.font();
-    const float size = p.fontSize * std::min(sx, sy);
-    const float x0 = p.rect.x0 * sx, x1 = p.rect.x1 * sx, y0 = p.rect.y0 * sy, y1 = p.rect.y1 * sy;
+    const float size = p.fontSize * v.scale;
+    const float x0 = v.toTargetX(p.rect.x0), x1 = v.toTargetX(p.rect.x1), y0 = v.toTargetY(p.rect.y0),
+                y1 = v.toTargetY(p.rect.y1);
     const std::vector<Line> lines = breakLines(p, size, x0, x1);
     const float lineHeight = size;
     const float total = lineHeight * static_cast<float>(lines.size());
@@ -221,11 +235,7 @@ void UiRenderer::prepareFonts(const UiFrame& frame) {
     bool grew = false;
     for (const UiPrimitive& p : frame.primitives)
         if (p.kind == UiPrimitive::Kind::Text) grew |= fonts_.noteText(p.text);
-    if (grew || fonts_.needsRebuild()) {
-        fonts_.build();
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    if (grew || fonts_.needsRebuild()) rebuildFonts();
 }
 
 }  // namespace frontend

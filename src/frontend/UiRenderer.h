@@ -42,14 +42,16 @@ public:
     int lastCommandCount() const { return lastCommands_; }
 
 private:
-    void paint(const UiFrame& frame, ImDrawList* list, float sx, float sy);
-    void paintText(ImDrawList* list, const UiPrimitive& p, float sx, float sy);
+    // The atlas again with every character noted so far (needs the GL context current).
+    void rebuildFonts();
+    void paint(const UiFrame& frame, ImDrawList* list, const UiViewport& viewport);
+    void paintText(ImDrawList* list, const UiPrimitive& p, const UiViewport& viewport);
     struct Line {
         const char* begin;
         const char* end;
         float width;
     };
-    // Breaks a text into lines at newlines and, when wrapping, at the rectangle's width (pixels).
+    // Breaks a text into lines at newlines and, when wrapping, at the rectangle's width (target pixels).
     std::vector<Line> breakLines(const UiPrimitive& p, float size, float x0, float x1);
 
     ImGuiContext* context_ = nullptr;

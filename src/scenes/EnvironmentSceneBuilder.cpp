@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/EditorControls.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
@@ -53,7 +54,8 @@ const std::array<EnvironmentLook, 7>& looks() {
          {0.90f, 0.82f, 0.65f, 1}},
         {"FOREST", SceneNames::Forest, 20, "MEP_Sky_02", {0.92f, 0.96f, 0.85f, 1}, {0.42f, 0.52f, 0.40f, 1},
          {0.55f, 0.62f, 0.55f, 1}},
-        {"CAVE", SceneNames::Cave, 8, "MEP_MoonShine", {0.70f, 0.72f, 0.80f, 1}, {0.18f, 0.18f, 0.22f, 1},
+        // Under the rock only a little light comes from above; the torches light the floor.
+        {"CAVE", SceneNames::Cave, 8, "MEP_MoonShine", {0.34f, 0.32f, 0.36f, 1}, {0.13f, 0.12f, 0.14f, 1},
          {0.12f, 0.12f, 0.14f, 1}},
         {"VILLAGE", SceneNames::Village, 30, "MEP_Sky_03", {1.0f, 0.96f, 0.90f, 1}, {0.55f, 0.55f, 0.52f, 1},
          {0.70f, 0.70f, 0.72f, 1}},
@@ -132,6 +134,18 @@ void buildHeader(GameObject& canvas, Editor& ed) {
     }
 }
 
+// How to move around the 3D view, along its foot; the panels cover it while they are open.
+void buildViewHint(GameObject& canvas) {
+    GameObject& hint = envui::image(canvas, "PanelViewHint", {8, 686, 1000, 28}, {0.04f, 0.05f, 0.08f, 0.78f});
+    GameObject& text = translated(envui::label(hint, "TextViewHint",
+                                               "Right-drag: orbit   Middle or Shift+right-drag: pan   Wheel: zoom   "
+                                               "W A S D: move   Click a marker: choose its position",
+                                               {10, 2, 980, 24}, 15, {0.92f, 0.94f, 0.98f, 1}));
+    // The hint shows; clicks pass through it to the world.
+    for (GameObject* o : {&hint, &text})
+        for (engine::Graphic* g : o->getComponents<engine::Graphic>()) g->raycastTarget = false;
+}
+
 void buildPositionsPanel(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "BasicGameCharacterPositions", kMainPanelBox);
     ed.main->BasicGameCharacterPositions = &panel;
@@ -157,7 +171,8 @@ void buildPositionsPanel(GameObject& canvas, Editor& ed) {
                                        ed.controller, {"ToggleOnSetEnemyPositionChange"});
         // Composed with its number above, so named apart from translated captions.
         if (GameObject* caption = sw.find("Label")) caption->setName("TextPosition");
-        translated(envui::label(sw, "TextSaved", "saved", {0, 24, 58, 20}, 12, Color::red()));
+        // "stored" or "free", written by the controller in the chosen language.
+        envui::label(sw, "TextSaved", "free", {0, 24, 58, 20}, 12, Color::red());
         envui::button(sw, "ButtonInfo_" + num, "i", {60, 24, 24, 22}, ed.controller,
                       "ButtonsClickShowEnemyPositionInfo");
         envui::button(sw, "ButtonDelete_" + num, "x", {88, 24, 24, 22}, ed.controller,
@@ -266,7 +281,7 @@ void buildCartridgePanel(GameObject& playerPanel, Editor& ed) {
     flag.setActive(false);
     translatedOptions(envui::dropdown(panel, "DropdownCartrigeNumber",
                     // Options 0 and 1 both store one cartridge; 0 is the untouched choice.
-                    {"Choose how many", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
+                    {"Choose how many (1 if not chosen)", "1 cartridge", "2 cartridges", "3 cartridges", "4 cartridges",
                      "5 cartridges", "Unlimited"},
                     {16, 84, 368, 44}));
     envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonBackFromSetCartrigeNumber", "Ok", {16, 196, 368, 48},
@@ -403,6 +418,7 @@ void buildEditingCanvas(Editor& ed) {
     GameObject& canvas = envui::canvas("CanvasCreateEditGameLevel", 0);
     ed.main->CanvasCreateEditGameLevel = &canvas;
     buildHeader(canvas, ed);
+    buildViewHint(canvas);
     buildPositionsPanel(canvas, ed);
     buildPlayerPanel(canvas, ed);
     buildSceneSettings(canvas, ed);
@@ -411,8 +427,9 @@ void buildEditingCanvas(Editor& ed) {
     // Last in the player panel, so the question draws above the panel's switches.
     buildCartridgePanel(*ed.main->PanelPlayerCharacterChoice.get(), ed);
     // The editor's one-line messages (undo, saving, refused input), above everything.
-    GameObject& notice = envui::panel(canvas, "PanelEditorNotice", {240, 664, 800, 44}, envui::kOverlayColor);
-    envui::label(notice, "TextEditorNotice", "", {12, 6, 776, 32}, 18);
+    // At the foot, below the lowest field of every panel.
+    GameObject& notice = envui::panel(canvas, "PanelEditorNotice", {200, 688, 880, 30}, envui::kOverlayColor);
+    envui::label(notice, "TextEditorNotice", "", {10, 2, 860, 26}, 16);
     notice.setActive(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -29,7 +30,11 @@ void buildItem(engine::GameObject& root) {
     rawImage(root, "ImageLevel", {6, 6, 100, 60});
     label(root, "TextLevelCode", "", {118, 6, 70, 28}, 22);
     label(root, "TextLevelTypeName", "", {118, 38, 160, 28}, 16);
-    label(root, "TextGameName", "", {290, 20, 480, 32}, 18);
+    // A long game name ends in an ellipsis before the row's buttons.
+    if (auto* name = label(root, "TextGameName", "", {290, 20, 480, 32}, 18).getComponent<engine::Label>()) {
+        name->wrap = false;
+        name->ellipsis = true;
+    }
     // Rows appear while the menu runs, so their buttons find the menu's controller by its tag.
     const struct {
         const char* name;

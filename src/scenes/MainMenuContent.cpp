@@ -45,6 +45,12 @@ void header(GameObject& canvas, MainMenuController& menu) {
     menu.ImagePlayer = &image(bar, "ImagePlayer", {16, 8, 72, 72});
     menu.TextPlayerName = &label(bar, "TextPlayerName", "", {100, 10, 360, 34}, 24);
     menu.TextGameName = &label(bar, "TextGameName", "", {100, 46, 360, 32}, 20, engine::Color{1, 0.85f, 0.4f, 1});
+    // A name longer than its box is shortened with an ellipsis, never run over the platform icon.
+    for (engine::GameObject* name : {menu.TextPlayerName.get(), menu.TextGameName.get()})
+        if (auto* l = name->getComponent<engine::Label>()) {
+            l->wrap = false;
+            l->ellipsis = true;
+        }
     menu.ImagePlayerPlatform = &image(bar, "ImagePlayerPlatform", {470, 20, 48, 48});
     menu.TextDebug = &label(bar, "TextDebug", "", {900, 28, 360, 32}, 12);
 }
@@ -75,13 +81,13 @@ void mainButtons(GameObject& canvas, GameObject* ctl) {
 void viewOnlyButtons(GameObject& canvas, GameObject* ctl) {
     GameObject& row = container(canvas, "PanelJustViewLevels", {440, 120, 800, 140});
     translated(label(row, "TextJustViewLevels", "Take A Look At The Environments", {0, 0, 800, 32}, 20));
-    const char* codes[] = {"FOREST", "CAVE", "MOUNTAIN", "SWAMP", "VILLAGE", "VOLCANO"};
+    const char* codes[] = {"DESERT", "FOREST", "CAVE", "MOUNTAIN", "SWAMP", "VILLAGE", "VOLCANO"};
     float x = 0;
     for (const char* code : codes) {
         const auto* env = MainMenuTexts::environmentByCode(code);
         translatedCaption(button(row, std::string("ButtonJustViewLevel") + code, env ? std::string(env->word) : code,
-                                 {x, 44, 124, 56}, ctl, "gotJustViewLevel"));
-        x += 134;
+                                 {x, 44, 108, 56}, ctl, "gotJustViewLevel"));
+        x += 115;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiImage.h"
 #include "scenes/MenuUiKit.h"
 #include "shell/CheckAtStartController.h"
@@ -19,6 +20,8 @@ namespace {
 using engine::GameObject;
 using namespace menuui;
 
+constexpr int kNameCharacterLimit = 24;
+
 // In the order of the language index.
 const std::vector<std::string> kLanguageNames = {"English", "Italiano", "中文", "Русский", "Français",
                                                  "日本語", "Português", "Deutsch", "Español"};
@@ -31,8 +34,8 @@ void fillAvatars(GameObject& dropdownObject, engine::Runtime& rt) {
     int n = 0;
     for (const std::string& picture : catalogue->defaulAvatarList)
         options.push_back({std::to_string(++n), rt.resources().picture(picture)});  // beside its picture: no words
-    // The chosen avatar's picture beside its caption.
-    GameObject& face = image(dropdownObject, "ImageAvatarChosen", {300, 2, 36, 36});
+    // The chosen avatar's picture beside its caption, clear of the list's arrow.
+    GameObject& face = image(dropdownObject, "ImageAvatarChosen", {282, 2, 36, 36});
     dd->captionImage = engine::Handle<engine::UiImage>(face.getComponent<engine::UiImage>());
     dd->clearOptions();
     dd->addOptions(std::move(options));
@@ -64,6 +67,12 @@ CheckAtStartController& buildStartSceneContent(GameObject& canvas, GameObject& c
     form.InputFieldGameName =
         &translatedCaption(inputField(p, "InputFieldGameName", {220, 284, 350, 40}, "No digits, at least 5"));
     form.ButtonLogin = &translatedCaption(button(p, "ButtonLogin", "Login", {200, 360, 200, 56}, ctl, "buttonClickManagement"));
+    // Names become part of file names and of the menu's header: the fields stop at a length that
+    // fits both, and say so when typing reaches it.
+    for (engine::GameObject* f : {form.InputFieldNickName.get(), form.InputFieldGameName.get()})
+        if (auto* field = f->getComponent<engine::InputField>()) {
+            field->characterLimit = kNameCharacterLimit;
+        }
     form.TextMessageInfo = &label(p, "TextMessageInfo", "", {30, 440, 540, 100}, 18, engine::Color{1, 0.45f, 0.35f, 1});
     for (GameObject* c : captions) {
         translated(*c);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
+#include "storage/flow/ReleasedMode.h"
 #include "storage/flow/SceneChange.h"
 
 namespace forgeon::shell {
@@ -19,7 +20,7 @@ engine::Task KelLoading::loadStoredScene() {
     if (requested_.empty() || !scenes.hasScene(requested_)) {
         // Nothing to open would leave the loading picture up for good: go back to the first scene.
         spdlog::error("loading scene: no scene named \"{}\" to open; opening the first scene", requested_);
-        requested_ = scenes.nameOfBuildIndex(0);
+        requested_ = std::string(forgeon::storage::ReleasedMode::sceneAllowed(scenes.nameOfBuildIndex(0)));
         if (requested_.empty()) co_return;
     }
     loading_ = scenes.loadSceneAsync(requested_);

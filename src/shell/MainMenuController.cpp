@@ -492,6 +492,7 @@ void MainMenuController::answerLogout() {
 
 void MainMenuController::gotJustViewLevel(engine::GameObject* pressed) {
     static const CaseTable<std::string> scenes = {
+        {"ButtonJustViewLevelDESERT", std::string(SceneNames::Desert)},
         {"ButtonJustViewLevelFOREST", std::string(SceneNames::Forest)},
         {"ButtonJustViewLevelCAVE", std::string(SceneNames::Cave)},
         {"ButtonJustViewLevelMOUNTAIN", std::string(SceneNames::Mountain)},

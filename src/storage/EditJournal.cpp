@@ -191,11 +191,13 @@ EditJournal::Outcome EditJournal::apply(Direction direction) {
         auto onDisk = readDataFile(file.fileName);
         if (!onDisk) return {Result::Failed, step.label, onDisk.error()};
         if (*onDisk != expected(file)) {
+            // Only this step is dropped: every other one is checked again when its turn comes, and
+            // steps of other files (a game text, say) may well still apply.
             Outcome refused{Result::FilesDiffer, step.label,
-                            file.fileName + " was changed outside the editor; " +
-                                (undoing ? "the undo history" : "the redo list") + " no longer applies"};
-            spdlog::warn("edit journal: {} refused: {}", undoing ? "undo" : "redo", refused.message);
-            from.clear();
+                            file.fileName + " was changed outside the editor, so this step is dropped"};
+            spdlog::warn("edit journal: {} of \"{}\" refused: {}", undoing ? "undo" : "redo", step.label,
+                         refused.message);
+            from.pop_back();
             (void)save();
             return refused;
         }

@@ -7,8 +7,8 @@
 // step, byte for byte, and redo writes it exactly as it was after. Neither acts blindly: undo
 // first checks that each file still holds the bytes the step left, redo that it holds the bytes
 // before the step; when a file differs (changed by another program, or a crash fell between the
-// file's write and the journal's), nothing is written, the unusable history is dropped and the
-// outcome says why.
+// file's write and the journal's), nothing is written, that step is dropped and the outcome says
+// why; the steps below it are checked the same way when their turn comes.
 //
 // Changes arrive in two kinds. A person's action opens a step (beginStep), collects every file
 // change it makes (record) and closes it (commitStep): one undo step, and the redo list is gone.

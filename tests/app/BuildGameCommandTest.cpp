@@ -25,6 +25,8 @@ namespace {
 
 // The program of this build, the one the service runs.
 std::string forgeonProgram() { return std::string(FORGEON_BINARY_DIR) + "/src/forgeon"; }
+// What `forgeon` becomes for every command but the package tool: the program a bundle carries.
+std::string applicationProgram() { return std::string(FORGEON_BINARY_DIR) + "/src/forgeon-game"; }
 
 class BuildGame : public ::testing::Test {
 protected:
@@ -111,7 +113,7 @@ TEST_F(BuildGame, ASoundGameBecomesOneBundleFolderAsTheContractLaysOut) {
     const auto version = runChild({(root / "bin" / "forgeon").string(), "--version"}, scratch.path());
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out.rfind("forgeon ", 0), 0u) << version.out;
-    EXPECT_LT(fs::file_size(root / "bin" / "forgeon"), fs::file_size(forgeonProgram()));
+    EXPECT_LT(fs::file_size(root / "bin" / "forgeon"), fs::file_size(applicationProgram()));
 
     const auto catalogue =
         nlohmann::json::parse(childproc::slurp(root / "share" / "forgeon" / "GameDataScriptableDefault.json"));

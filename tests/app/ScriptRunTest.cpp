@@ -128,6 +128,30 @@ expect text AnswerLabel Ok
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+TEST_F(ScriptRun, KeysTypeIntoAFieldAndChordsEditIt) {
+    const std::string script = R"(keys InputName Forest Run
+expect text InputName Forest Run
+expect text NameLabel
+key Ctrl+Shift+Left tap
+key Ctrl+X tap
+key Backspace tap
+key Home tap
+key Ctrl+V tap
+keys InputName Дом
+key J tap
+expect text KeyLabel
+key Return tap
+expect text NameLabel ended:RunДомForest
+key J tap
+expect text KeyLabel J up 1
+keys ButtonCount x
+)";
+    apptest::ScriptOutcome outcome = h.run(script);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("script:16:", 0), 0u) << "every line before the last passes: " << outcome.err;
+    EXPECT_NE(outcome.err.find("no text field"), std::string::npos) << outcome.err;
+}
+
 TEST_F(ScriptRun, WaitEndsWhileTheGameIsPaused) {
     apptest::ScriptOutcome r = h.run("expect text FrameLabel 1\npress ButtonPause\nwait 0.5\nexpect text FrameLabel 31\n",
                                      forgeon::app::RunLimits{1000, std::nullopt});

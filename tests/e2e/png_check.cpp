@@ -1,6 +1,7 @@
 // Checks on captured screens for the end-to-end runs:
 //   png_check size FILE W H   the picture decodes, is W x H and is not one flat colour
-//   png_check differ A B      two pictures of one size differ in at least 1 % of their pixels
+//   png_check differ A B [PER_MILLE]   two pictures of one size differ in at least PER_MILLE
+//                                      thousandths of their pixels (default 10, 1 %)
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -40,7 +41,7 @@ int checkSize(const char* file, int width, int height) {
     return 0;
 }
 
-int checkDiffer(const char* first, const char* second) {
+int checkDiffer(const char* first, const char* second, long perMille) {
     engine::Image a, b;
     std::string why;
     if (!load(first, a, why) || !load(second, b, why)) return fail(why);
@@ -51,7 +52,8 @@ int checkDiffer(const char* first, const char* second) {
     for (std::size_t i = 0; i + 3 < pa.size(); i += 4)
         if (pa[i] != pb[i] || pa[i + 1] != pb[i + 1] || pa[i + 2] != pb[i + 2]) ++differing;
     const std::size_t pixels = pa.size() / 4;
-    if (differing * 100 < pixels)
+    if (perMille < 1) return fail("the share of differing pixels must be at least 1 per mille");
+    if (differing * 1000 < pixels * static_cast<std::size_t>(perMille))
         return fail(std::string(first) + " and " + second + " are nearly the same (" + std::to_string(differing) +
                     " of " + std::to_string(pixels) + " pixels differ)");
     return 0;
@@ -62,7 +64,8 @@ int checkDiffer(const char* first, const char* second) {
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "size" && argc == 5) return checkSize(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-    if (mode == "differ" && argc == 4) return checkDiffer(argv[2], argv[3]);
-    std::fputs("usage: png_check size FILE W H | png_check differ A B\n", stderr);
+    if (mode == "differ" && argc == 4) return checkDiffer(argv[2], argv[3], 10);
+    if (mode == "differ" && argc == 5) return checkDiffer(argv[2], argv[3], std::atol(argv[4]));
+    std::fputs("usage: png_check size FILE W H | png_check differ A B [PER_MILLE]\n", stderr);
     return 2;
 }

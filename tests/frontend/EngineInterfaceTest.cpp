@@ -195,10 +195,11 @@ protected:
             return frame++ <= last + 2;
         });
     }
-    static void mouse(Uint32 type, int x, int y) {
+    static void mouse(Uint32 type, int x, int y, Uint8 clicks = 1) {
         SDL_Event e{};
         e.type = type;
         e.button.button = SDL_BUTTON_LEFT;
+        e.button.clicks = clicks;
         e.button.x = x;
         e.button.y = y;
         SDL_PushEvent(&e);
@@ -220,10 +221,11 @@ protected:
         std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
         SDL_PushEvent(&e);
     }
-    static void key(SDL_Keycode k) {
+    static void key(SDL_Keycode k, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
         e.type = SDL_KEYUP;
         SDL_PushEvent(&e);
@@ -365,6 +367,107 @@ TEST_F(WindowInterfaceTest, ResizedWindowScalesTheInterfaceAndItsPresses) {
     EXPECT_EQ(c.g, 0);
     EXPECT_NE(at(shot, 300, 300).g, 0) << "the red image covers only the bottom-right quarter";
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowInterfaceTest, KeysEditTheFieldAndCopyReachesTheDesktopClipboard) {
+    engine::InputField& f = ui::inputField(*canvas_, "InputFieldGameName", ui::Place::topLeft(100, 100, 400, 40));
+    std::string ended, desktop;
+    f.onEndEdit.addListener([&](const std::string& t) { ended = t; });
+    std::vector<Step> steps;
+    clickAt(steps, 2, 150, 120);
+    steps.push_back({5, [] { type("Forest Run"); }});
+    steps.push_back({7, [] { key(SDLK_LEFT, KMOD_LCTRL | KMOD_LSHIFT); key(SDLK_c, KMOD_LCTRL); }});
+    steps.push_back({9, [&] {
+                         char* text = SDL_GetClipboardText();
+                         desktop = text ? text : "";
+                         SDL_free(text);
+                         key(SDLK_HOME);
+                         key(SDLK_v, KMOD_RCTRL);
+                         key(SDLK_DELETE);
+                     }});
+    steps.push_back({11, [] { key(SDLK_END); key(SDLK_BACKSPACE, KMOD_LCTRL); key(SDLK_RETURN); }});
+    run(steps);
+    EXPECT_EQ(desktop, "Run") << "Ctrl+C puts the selection on the desktop's clipboard";
+    EXPECT_EQ(ended, "Runorest ");
+}
+
+TEST_F(WindowInterfaceTest, AnInputMethodComposesAtTheCaretAndCommits) {
+    engine::InputField& f = ui::inputField(*canvas_, "InputFieldNickName", ui::Place::topLeft(100, 100, 400, 40));
+    std::string composing, textWhileComposing;
+    auto editing = [](const char* text, int start) {
+        SDL_Event e{};
+        e.type = SDL_TEXTEDITING;
+        std::snprintf(e.edit.text, sizeof e.edit.text, "%s", text);
+        e.edit.start = start;
+        e.edit.length = 0;
+        SDL_PushEvent(&e);
+    };
+    std::vector<Step> steps;
+    clickAt(steps, 2, 150, 120);
+    steps.push_back({5, [] { type("ab"); key(SDLK_LEFT); }});
+    steps.push_back({7, [&] { editing("zhong", 5); }});
+    steps.push_back({9, [&] {
+                         composing = f.composition();
+                         textWhileComposing = f.text();
+                         editing("", 0);
+                         type("\xE4\xB8\xAD");  // the input method's result: 中
+                     }});
+    run(steps);
+    EXPECT_EQ(composing, "zhong");
+    EXPECT_EQ(textWhileComposing, "ab");
+    EXPECT_EQ(f.text(), "a\xE4\xB8\xAD" "b") << "committed at the caret";
+    EXPECT_TRUE(f.composition().empty());
+}
+
+TEST_F(WindowInterfaceTest, DoubleClickSelectsAWordAndDragSelects) {
+    engine::InputField& f = ui::inputField(*canvas_, "InputFieldWebSite", ui::Place::topLeft(100, 100, 400, 40), "alpha beta gamma");
+    std::string word, dragged;
+    std::vector<Step> steps;
+    steps.push_back({2, [] { mouse(SDL_MOUSEBUTTONDOWN, 110, 120); mouse(SDL_MOUSEBUTTONUP, 110, 120); }});
+    steps.push_back({3, [] { mouse(SDL_MOUSEBUTTONDOWN, 110, 120, 2); mouse(SDL_MOUSEBUTTONUP, 110, 120, 2); }});
+    steps.push_back({5, [&] { word = f.selectedText(); }});
+    steps.push_back({6, [] { mouse(SDL_MOUSEBUTTONDOWN, 106, 120); }});
+    steps.push_back({7, [] { motion(495, 120); }});
+    steps.push_back({8, [&] { mouse(SDL_MOUSEBUTTONUP, 495, 120); }});
+    steps.push_back({10, [&] { dragged = f.selectedText(); }});
+    run(steps);
+    EXPECT_EQ(word, "alpha");
+    EXPECT_EQ(dragged, "alpha beta gamma");
+}
+
+TEST_F(WindowInterfaceTest, AWideWindowKeepsRoundIconsRoundAndPressesWhereTheyShow) {
+    auto disc = std::make_shared<engine::Image>(64, 64, engine::Color32{0, 0, 0, 0});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x - 31.5f) * (x - 31.5f) + (y - 31.5f) * (y - 31.5f) <= 31.0f * 31.0f) disc->setPixel32(x, y, {255, 0, 0, 255});
+    ui::image(*canvas_, "ImagePlayer", ui::Place::topLeft(540, 260, 200, 200), disc);
+    engine::Button& b = ui::button(*canvas_, "ButtonSaveScene", ui::Place::topLeft(0, 0, 320, 180), "Save");
+    int clicks = 0;
+    b.onClick.addListener([&] { ++clicks; });
+    engine::Image shot;
+    std::vector<Step> steps;
+    steps.push_back({1, [] { SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1600, 600); }});
+    // One scale, 600 / 720: the layout is 1066.7 wide, centred with 266.7 on either side.
+    clickAt(steps, 4, 100, 50);  // in the bar beside the layout: nothing there
+    clickAt(steps, 7, 300, 50);  // the button, (40, 60) of the reference layout
+    steps.push_back({10, [&] { shot = captureScreen(1); }});
+    run(steps);
+    ASSERT_EQ(shot.width(), 1600);
+    ASSERT_EQ(shot.height(), 600);
+    int x0 = 1600, x1 = -1, y0 = 600, y1 = -1;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            auto c = at(shot, x, y);
+            if (c.r > 200 && c.g < 60 && c.b < 60) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    ASSERT_GE(x1, x0) << "the disc is drawn";
+    const int width = x1 - x0 + 1, height = y1 - y0 + 1;
+    EXPECT_NEAR(width, height, 2) << "round stays round";
+    EXPECT_NEAR(width, 200.0 * 600 / 720 * 62 / 64, 4) << "the disc fills 62 of its picture's 64 pixels";
+    EXPECT_NEAR((x0 + x1) / 2.0, 800, 3) << "the layout is centred";
+    EXPECT_EQ(clicks, 1) << "presses map back through the same scale";
 }
 
 TEST_F(WindowInterfaceTest, QuitRequestClosesTheWindow) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace frontend {
 namespace {
 
@@ -218,9 +220,52 @@ TEST_F(FrameRendererTest, SpawnMarkersAreDrawnAndDimmedWhenUnused) {
     EXPECT_GT(meanDifference(none, used), 0.05);
     scene_.markers.back().used = false;
     Pixels unused = draw();
-    // The used marker glows orange; the unused one is grey.
+    // The used marker glows green; the unused one is grey.
     auto at = [](const Pixels& p) { return regionStats(p, 630, 300, 650, 420); };
-    EXPECT_GT(at(used).r - at(used).b, at(unused).r - at(unused).b + 20);
+    EXPECT_GT(at(used).g - at(used).r, at(unused).g - at(unused).r + 20);
+}
+
+// A screen that stands still is copied from the kept picture: the copies are the picture itself,
+// and the first change after them shows at once.
+TEST_F(FrameRendererTest, AStillScreenIsKeptAndAChangeShowsAtOnce) {
+    ui_.fill({100, 100, 400, 300}, {0.9f, 0.1f, 0.1f, 1});
+    const Pixels first = draw();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(meanDifference(first, draw()), 0.0) << "repeat " << i;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the camera turns", [&] { scene_.camera.forward = normalize(V3{0.2f, -0.05f, -1}); }},
+        {"an object appears", [&] { scene_.meshes.push_back({MeshShape::Box, Mat4::translation({0, 1, 15}), {0, 0, 1}, 0}); }},
+        {"a label's text", [&] { ui_.text({500, 500, 700, 540}, "moved", {1, 1, 1, 1}, 20, HAlign::Left, VAlign::Top); }},
+        {"a panel's colour", [&] { ui_.primitives.front().colour = {0.1f, 0.1f, 0.9f, 1}; }},
+    };
+    for (const Change& c : changes) {
+        const Pixels before = draw();
+        draw();
+        draw();  // kept by now
+        c.make();
+        const Pixels after = draw();
+        EXPECT_GT(meanDifference(before, after), 0.005) << c.what;
+        // And it is the picture a fresh renderer draws.
+        FrameRenderer fresh;
+        EXPECT_EQ(meanDifference(after, fresh.renderToPixels(scene_, ui_, 1280, 720)), 0.0) << c.what;
+    }
+}
+
+// The world under an opaque panel is left undrawn, and the picture is the same as if it had been.
+TEST_F(FrameRendererTest, TheWorldUnderAnOpaquePanelIsSkippedUnseen) {
+    ui_.fill({0, 0, 1280, 720}, {0.2f, 0.3f, 0.4f, 1});
+    const Pixels covered = draw();
+    const auto whole = regionStats(covered, 0, 0, 1280, 720);
+    EXPECT_EQ(whole.distinctColours, 1) << "only the panel shows";
+    // Under a panel with a hole, the hole shows the world as without any panel.
+    ui_.primitives.clear();
+    const Pixels open = draw();
+    ui_.fill({0, 0, 1280, 300}, {0.2f, 0.3f, 0.4f, 1});
+    const Pixels holed = draw();
+    EXPECT_LT(meanDifference(testing::crop(open, 0, 300, 1280, 720), testing::crop(holed, 0, 300, 1280, 720)), 0.01);
 }
 
 TEST_F(FrameRendererTest, ObjectShapesAreDrawnWithTheirColourInOneBatchPerShape) {

@@ -160,4 +160,13 @@ double meanDifference(const Pixels& a, const Pixels& b) {
     return sum / (static_cast<double>(a.rgba.size()) / 4 * 3);
 }
 
+Pixels crop(const Pixels& p, int x0, int y0, int x1, int y1) {
+    Pixels out;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) out.rgba.insert(out.rgba.end(), p.at(x, y), p.at(x, y) + 4);
+    return out;
+}
+
 }  // namespace frontend::testing

@@ -49,5 +49,7 @@ struct RegionStats {
 RegionStats regionStats(const Pixels& p, int x0, int y0, int x1, int y1);
 // Mean absolute difference of two equally sized pictures, per channel 0..255.
 double meanDifference(const Pixels& a, const Pixels& b);
+// The part of a picture from (x0, y0) up to (x1, y1), exclusive.
+Pixels crop(const Pixels& p, int x0, int y0, int x1, int y1);
 
 }  // namespace frontend::testing

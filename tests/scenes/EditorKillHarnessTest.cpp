@@ -1,7 +1,8 @@
 // The editor's real writes, killed (SIGKILL) at random points: a child process opens the forest
 // editor and repeats what a person does there (sky, light and environment colours, the level's
-// introduction) until it is killed; after every kill the game's files must be whole, hold every
-// entry exactly once, and the start-up sweep must leave no temporary behind.
+// introduction) until it is killed; after every kill the game's files and the undo journal must be
+// whole, the files hold every entry exactly once, and the start-up sweep must leave no temporary
+// behind.
 //
 // FORGEON_EDITOR_KILLS sets the number of kills (50 by default, a few seconds; 500 for the long
 // run) and FORGEON_EDITOR_KILL_SEED the random kill points.
@@ -24,6 +25,8 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/TemporarySweep.h"
+#include "storage/EditJournal.h"
+#include "storage/formats/EditJournalFormat.h"
 #include "storage/formats/LevelFileKeys.h"
 
 using namespace envtest;
@@ -53,6 +56,7 @@ struct KillOutcome {
     std::vector<std::string> problems;
     int temporaries = 0;
     std::string sky, light, intro;
+    int journalSteps = 0;  // 1 when an undo journal was found whole
 };
 
 bool isEightHex(std::string_view v) {
@@ -126,6 +130,13 @@ protected:
                 if (line.rfind(key, 0) == 0 && !isEightHex(std::string_view(line).substr(key.size())))
                     problem("damaged colour " + line);
         }
+        // The undo journal is written like the files: whole, whatever the kill cut short.
+        if (const auto journal = forgeon::storage::EditJournal::pathFor(level0()); std::filesystem::exists(journal)) {
+            auto decoded = forgeon::storage::EditJournalFormat::decode(bytesOf(journal));
+            if (!decoded) problem("edit journal unreadable: " + decoded.error());
+            else if (decoded->tornTail) problem("edit journal torn");
+            else ++out.journalSteps;
+        }
         auto introLines = forgeon::storage::StorageCommon::getStringList(intro(), true);
         const std::vector<std::string> introEntries = introLines && *introLines ? **introLines : std::vector<std::string>{};
         if (introEntries.size() != 1 || introEntries[0].rfind("LEVEL_INTRO_CODE_0=", 0) != 0 ||
@@ -142,8 +153,9 @@ protected:
         engine::TemporarySweep::claimAndSweep(world.configFolder());
         engine::TemporarySweep::releaseForTests();
         int left = 0;
+        // The configuration folder's journals live one level down.
         for (const auto* folder : {&world.dataFolder(), &world.configFolder()})
-            for (const auto& e : std::filesystem::directory_iterator(*folder))
+            for (const auto& e : std::filesystem::recursive_directory_iterator(*folder))
                 left += engine::AtomicFile::isTemporaryName(e.path().filename().string()) ? 1 : 0;
         return left;
     }
@@ -156,7 +168,7 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
     std::mt19937 random(seed);
     // Up to a few rounds of all the actions: every write of every action is hit at some point.
     std::uniform_int_distribution<int> killAfterMicros(0, 60000);
-    int failedKills = 0, temporariesSeen = 0, temporariesLeft = 0;
+    int failedKills = 0, temporariesSeen = 0, temporariesLeft = 0, journalsWhole = 0;
     std::set<std::string> skies, lights, intros;
     for (int k = 0; k < kills; ++k) {
         int ready[2];
@@ -181,6 +193,7 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
 
         const KillOutcome outcome = inspect();
         temporariesSeen += outcome.temporaries;
+        journalsWhole += outcome.journalSteps;
         temporariesLeft += temporariesAfterSweep();
         if (!outcome.problems.empty()) ++failedKills;
         for (const auto& why : outcome.problems) ADD_FAILURE() << "kill " << k << " (seed " << seed << "): " << why;
@@ -199,5 +212,6 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
         EXPECT_GT(temporariesSeen, 0);
         EXPECT_GE(skies.size(), 2u);
         EXPECT_GE(intros.size(), 2u);
+        EXPECT_GT(journalsWhole, 0) << "the actions never reached the undo journal";
     }
 }

@@ -2,6 +2,10 @@
 #include "EnvironmentEditorFixture.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "editor/SpawnMarkerLabels.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/world/WorldPick.h"
+#include "scenes/environment/EditorEnemyFigures.h"
 
 using namespace envtest;
 using forgeon::storage::buildEnemyRecord;
@@ -173,18 +177,104 @@ TEST_F(EnemyPlacement, PositionsEndAtTheFirstMissingSwitch) {
     EXPECT_EQ(color("Toggle_Enemy_6/TextSaved"), engine::Color::red());
 }
 
-TEST_F(EnemyPlacement, SpawnGroupsShowTheStoredRecordsInOrder) {
+// Position n is spawn group n: its marker carries its record, whatever order records were stored in.
+TEST_F(EnemyPlacement, EachMarkerShowsTheRecordOfItsOwnPosition) {
     using forgeon::editor::SpawnMarkerLabels;
     chooseEnemy(4);
-    store(7, 0, 0, 0, 0);
-    store(2, 0, 0, 0, 0);
-    ASSERT_TRUE(SpawnMarkerLabels::labelFor(0, 0));
-    EXPECT_EQ(SpawnMarkerLabels::labelFor(0, 0)->text, "Pos 7");
-    EXPECT_EQ(SpawnMarkerLabels::labelFor(1, 0)->text, "Pos 2");
-    EXPECT_TRUE(SpawnMarkerLabels::labelFor(1, 3)->used);
-    EXPECT_FALSE(SpawnMarkerLabels::labelFor(2, 0)->used);
+    store(7, 0, 3, 0, 0);  // five enemies
+    store(2, 0, 1, 0, 0);  // two
+    struct Case {
+        int group, slot;
+        const char* text;
+        bool used;
+    };
+    const Case cases[] = {
+        {7, 0, "Pos 7  \u00d75", true}, {2, 0, "Pos 2  \u00d72", true}, {2, 3, "", true},
+        {0, 0, "0", false},             {1, 0, "1", false},
+    };
+    for (const Case& c : cases) {
+        const auto label = SpawnMarkerLabels::labelFor(c.group, c.slot);
+        ASSERT_TRUE(label) << c.group;
+        EXPECT_EQ(label->text, c.text) << c.group << "/" << c.slot;
+        EXPECT_EQ(label->used, c.used) << c.group << "/" << c.slot;
+    }
+    ASSERT_EQ(SpawnMarkerLabels::placed().count(7), 1u);
+    EXPECT_EQ(SpawnMarkerLabels::placed().at(7).enemyCode, "3");
     press("ButtonDelete_7");
     press("ModalPanel/Button2");
-    EXPECT_EQ(SpawnMarkerLabels::labelFor(0, 0)->text, "Pos 2");
-    EXPECT_FALSE(SpawnMarkerLabels::labelFor(1, 0)->used);
+    EXPECT_FALSE(SpawnMarkerLabels::labelFor(7, 0)->used);
+    EXPECT_TRUE(SpawnMarkerLabels::labelFor(2, 0)->used);
+}
+
+// The 3D view: a click on a position's marker does what its switch does, and the stored group
+// stands there as its enemy's figures, as many as it holds.
+class MarkersInTheView : public EnemyPlacement {
+protected:
+    // Clicks the screen where the marker of `position` shows.
+    void clickMarker(int position) {
+        engine::Camera* camera = engine::viewingCamera(world.runtime());
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(camera->gameObject().name(), "EditorCamera") << "the editor looks through its orbit camera";
+        const engine::Vec3 at =
+            obj("_EnemiesSpawnPositions/enemyGroup_" + std::to_string(position)).worldPosition() + engine::Vec3{0, 1.2f, 0};
+        const auto p = engine::projectToReference(*camera, at);
+        ASSERT_TRUE(p);
+        engine::pointerDownAt(world.runtime(), *p);
+        engine::pointerUpAt(world.runtime(), *p);
+        world.frames(1);
+    }
+    int figuresAt(int position) {
+        int n = 0;
+        obj("_EnemiesSpawnPositions/enemyGroup_" + std::to_string(position)).visit([&](engine::GameObject& o) {
+            n += o.name() == forgeon::scenes::EditorEnemyFigures::kFigureName && !o.isDestroyed();
+            return true;
+        });
+        return n;
+    }
+};
+
+TEST_F(MarkersInTheView, ClickingAMarkerChoosesItsPositionAndItsGroupStandsThere) {
+    chooseEnemy(4);
+    press("ButtonBackFromEnemySettings");
+    ASSERT_FALSE(shown("BasicGameCharacterPositions"));
+    clickMarker(5);
+    EXPECT_TRUE(shown("BasicGameCharacterPositions")) << "the positions panel opens with the position chosen";
+    EXPECT_TRUE(shown("PanelSetEnemy"));
+    EXPECT_TRUE(switchOn("Toggle_Enemy_5"));
+    EXPECT_FALSE(switchOn("Toggle_Enemy_0"));
+    choose("PanelSetEnemy/DropdownHowManyEnemyWave", 2);  // three enemies
+    press("ButtonSaveOnPanelSetEnemy");
+    press("ButtonBackFromEnemySettings");
+    world.frames(1);
+    EXPECT_EQ(figuresAt(5), 3);
+    EXPECT_EQ(figuresAt(0), 0) << "the first record stands at its own position, not at group 0";
+    // A second group; the first keeps its figures.
+    clickMarker(9);
+    EXPECT_TRUE(switchOn("Toggle_Enemy_9"));
+    choose("PanelSetEnemy/DropdownHowManyEnemyWave", 0);  // one
+    press("ButtonSaveOnPanelSetEnemy");
+    world.frames(1);
+    EXPECT_EQ(figuresAt(9), 1);
+    EXPECT_EQ(figuresAt(5), 3);
+    // A stored position is locked: its marker only shows the panel.
+    press("ButtonBackFromEnemySettings");
+    const auto before = levelLines(0);
+    clickMarker(5);
+    EXPECT_TRUE(shown("BasicGameCharacterPositions"));
+    EXPECT_FALSE(shown("PanelSetEnemy"));
+    EXPECT_EQ(levelLines(0), before);
+    // Deleting the record takes its figures away.
+    press("ButtonDelete_5");
+    press("ModalPanel/Button2");
+    world.frames(1);
+    EXPECT_EQ(figuresAt(5), 0);
+    EXPECT_EQ(figuresAt(9), 1);
+}
+
+TEST_F(MarkersInTheView, WithoutAChosenEnemyAMarkerGivesTheSwitchsError) {
+    press("ButtonBackFromEnemySettings");
+    clickMarker(3);
+    EXPECT_TRUE(modalShown());
+    EXPECT_EQ(modalTitle(), "Error!");
+    EXPECT_FALSE(switchOn("Toggle_Enemy_3"));
 }

@@ -59,6 +59,7 @@ TEST_F(EditorUndo, KeysAndButtonsUndoAndRedoEnemyPlacementsByteForByte) {
     EXPECT_EQ(bytes(levelFile(0)), afterFirst);
     EXPECT_FALSE(switchOn("Toggle_Enemy_3"));
     EXPECT_TRUE(usable("Toggle_Enemy_3"));
+    EXPECT_EQ(text("Toggle_Enemy_3/TextSaved"), "free");
     EXPECT_TRUE(switchOn("Toggle_Enemy_2"));
     EXPECT_EQ(text("PanelEditorNotice/TextEditorNotice"), "Undone: Enemy at position 3");
 
@@ -66,6 +67,7 @@ TEST_F(EditorUndo, KeysAndButtonsUndoAndRedoEnemyPlacementsByteForByte) {
     EXPECT_EQ(bytes(levelFile(0)), afterSecond);
     EXPECT_TRUE(switchOn("Toggle_Enemy_3"));
     EXPECT_FALSE(usable("Toggle_Enemy_3"));
+    EXPECT_EQ(text("Toggle_Enemy_3/TextSaved"), "stored");
 
     press("ButtonUndo");
     chord(engine::Key::Z);
@@ -157,4 +159,28 @@ TEST_F(EditorUndo, TheKeysBelongToATextFieldWhileItIsTypedInto) {
     chord(engine::Key::Z);
     EXPECT_NE(bytes(levelFile(0)), placed);
     EXPECT_FALSE(fileExists(gameWide(GameFileNames::GameWide::Description)));
+}
+
+TEST_F(EditorUndo, DeletingAPositionIsUndoneLikeAnyChange) {
+    store(2);
+    const std::string placed = bytes(levelFile(0));
+    press("Toggle_Enemy_2/ButtonDelete_2");
+    press("ModalPanel/Button2");
+    ASSERT_FALSE(switchOn("Toggle_Enemy_2"));
+    chord(engine::Key::Z);
+    EXPECT_EQ(bytes(levelFile(0)), placed);
+    EXPECT_TRUE(switchOn("Toggle_Enemy_2"));
+    EXPECT_EQ(text("PanelEditorNotice/TextEditorNotice"), "Undone: Deleting the enemy at position 2");
+}
+
+TEST_F(EditorUndo, AJournalThatCannotBeWrittenIsSaidAndTheChangeStays) {
+    // A file where the journals' folder belongs: the journal cannot be written.
+    std::ofstream(world.configFolder() / "edit-journals") << "in the way";
+    store(2);
+    EXPECT_TRUE(switchOn("Toggle_Enemy_2"));
+    EXPECT_EQ(text("PanelEditorNotice/TextEditorNotice").rfind("The undo history could not be saved", 0), 0u)
+        << text("PanelEditorNotice/TextEditorNotice");
+    // This run still undoes from what it holds.
+    chord(engine::Key::Z);
+    EXPECT_FALSE(switchOn("Toggle_Enemy_2"));
 }

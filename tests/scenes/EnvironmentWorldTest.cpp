@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/world/SpawnPoint.h"
 #include "engine/world/Terrain.h"
@@ -34,17 +35,15 @@ const WorldCase kWorlds[] = {
     {"VillageScene", "VILLAGE", WorldKind::Village, 30, 152, false},
     {"MountainScene", "MOUNTAIN", WorldKind::Mountain, 50, 109, false},
     {"SwampScene", "SWAMP", WorldKind::Swamp, 16, 45, true},
-    {"VolcanoScene", "VOLCANO", WorldKind::Volcano, 100, 61, false},
+    {"VolcanoScene", "VOLCANO", WorldKind::Volcano, 100, 60, false},
 };
 
 // Points to compare at: the centre, the play area, its edge and the far parts of the world.
 const float kPoints[][2] = {{0, 0}, {20, -30}, {-50, 40}, {70, 10}, {-101, -87}, {150, 120},
                             {-180, 200}, {233.3f, -7.7f}, {-12.5f, 199.9f}, {96, -96}};
 
-// Height of the drawn ground at a point: the look's triangle under it, interpolated.
-std::optional<float> drawnHeight(const engine::Terrain& t, float x, float z) {
-    const engine::Vec3 origin = t.gameObject().worldPosition();
-    const engine::Mesh& m = *t.look;
+// Height of a drawn surface at a point: the first triangle of the mesh over or under it, interpolated.
+std::optional<float> meshHeightAt(const engine::Mesh& m, engine::Vec3 origin, float x, float z) {
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         const engine::Vec3 a = m.vertices[m.indices[i]].position + origin;
         const engine::Vec3 b = m.vertices[m.indices[i + 1]].position + origin;
@@ -58,6 +57,11 @@ std::optional<float> drawnHeight(const engine::Terrain& t, float x, float z) {
         return u * a.y + v * b.y + w * c.y;
     }
     return std::nullopt;
+}
+
+// Height of the drawn ground at a point: the look's triangle under it, interpolated.
+std::optional<float> drawnHeight(const engine::Terrain& t, float x, float z) {
+    return meshHeightAt(*t.look, t.gameObject().worldPosition(), x, z);
 }
 
 // How far from its centre a collider reaches across the ground.
@@ -251,6 +255,84 @@ TEST_F(EnvironmentWorld, PhysicsAndNavigationUseTheAuthoredGroundAndObstacles) {
         engine::NavMeshPath path;
         ASSERT_TRUE(engine::NavMesh::calculatePath(first, last, path));
         EXPECT_EQ(path.status, engine::NavMeshPathStatus::Complete);
+    }
+}
+
+// The three worlds whose names promised more than flat ground: the volcano's cone and its lava
+// lying on it, the swamp's open water with reeds and dead trees, the cave's vault and torches.
+TEST_F(EnvironmentWorld, VolcanoSwampAndCaveAreWhatTheirNamesSay) {
+    using namespace forgeon::scenes;
+    auto named = [&](std::string_view name) {
+        std::vector<engine::GameObject*> out;
+        world.runtime().forEachObject(
+            [&](engine::GameObject& o) {
+                if (o.name() == name) out.push_back(&o);
+                return true;
+            },
+            engine::IncludeInactive::Yes);
+        return out;
+    };
+    auto meshOf = [](engine::GameObject* o) -> const engine::Mesh& {
+        return *o->getComponent<engine::MeshRenderer>()->customMesh;
+    };
+
+    openLevel("VolcanoScene", "VOLCANO", 0);
+    {
+        const engine::Terrain& t = *all<engine::Terrain>().front();
+        const engine::Vec3 c = kVolcanoCentre;
+        const float rim = t.heightAt(c.x, c.z + kVolcanoCraterRadius);
+        EXPECT_GT(rim, 35.0f) << "a cone rises behind the play area";
+        EXPECT_LT(t.heightAt(c.x, c.z), rim - 5.0f) << "with a crater in its summit";
+        EXPECT_LT(t.heightAt(c.x, c.z + kVolcanoRadius * 0.6f), rim * 0.5f) << "and flanks falling away";
+        const auto flows = named("LavaFlow");
+        ASSERT_GE(flows.size(), 5u);
+        for (engine::GameObject* flow : flows) {
+            const engine::Mesh& m = meshOf(flow);
+            for (std::size_t i = 0; i < m.vertices.size(); i += 5) {
+                const engine::MeshVertex& v = m.vertices[i];
+                EXPECT_EQ(v.emissive, 1.0f);
+                const auto ground = drawnHeight(t, v.position.x, v.position.z);
+                ASSERT_TRUE(ground);
+                // Lying on the drawn ground, neither floating nor buried.
+                EXPECT_GT(v.position.y - *ground, 0.05f) << v.position.x << "," << v.position.z;
+                EXPECT_LT(v.position.y - *ground, 0.6f) << v.position.x << "," << v.position.z;
+            }
+        }
+    }
+
+    openLevel("SwampScene", "SWAMP", 0);
+    {
+        const engine::Terrain& t = *all<engine::Terrain>().front();
+        engine::GameObject* marsh = named("MarshWater").at(0);
+        const float level = marsh->worldPosition().y;
+        int flooded = 0;
+        for (int i = 0; i < 40; ++i) {
+            const float a = static_cast<float>(i) * 0.157f, r = 90.0f + static_cast<float>(i % 5) * 25.0f;
+            flooded += t.heightAt(r * std::cos(a), r * std::sin(a)) < level;
+        }
+        EXPECT_GT(flooded, 8) << "open water over the hollows around the play area";
+        for (const engine::SpawnPoint* p : all<engine::SpawnPoint>()) {
+            const engine::Vec3 at = p->gameObject().worldPosition();
+            ASSERT_GT(t.heightAt(at.x, at.z), level) << "spawn point " << p->number << " stands dry";
+        }
+        EXPECT_GT(meshOf(named("Reeds").at(0)).vertices.size(), 1000u);
+        EXPECT_GE(named("DeadTree").size(), 40u);
+    }
+
+    openLevel("CaveScene", "CAVE", 0);
+    {
+        const auto roofs = named("CaveRoof");
+        ASSERT_EQ(roofs.size(), 1u);
+        for (const engine::SpawnPoint* p : all<engine::SpawnPoint>()) {
+            const engine::Vec3 at = p->gameObject().worldPosition();
+            const auto over = meshHeightAt(meshOf(roofs[0]), roofs[0]->worldPosition(), at.x, at.z);
+            ASSERT_TRUE(over) << "rock closes the cave over spawn point " << p->number;
+            EXPECT_GT(*over, at.y + 8.0f);
+        }
+        int torches = 0;
+        for (engine::Light* l : all<engine::Light>())
+            torches += l->kind == engine::LightKind::Point && l->isActiveAndEnabled();
+        EXPECT_GE(torches, 8);
     }
 }
 

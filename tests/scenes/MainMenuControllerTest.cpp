@@ -434,6 +434,9 @@ TEST_F(MainMenu, ViewOnlyVisitsAndWebPagesGoWhereTheirButtonsSay) {
     world->press("ButtonJustViewLevelSWAMP");
     EXPECT_TRUE(forgeon::storage::PlayContext::loadSceneJustForView);
     EXPECT_EQ(prefs().getString("SCENE_TOLOAD"), "SwampScene");
+    // The desert is in the row of environments to look at too.
+    world->press("ButtonJustViewLevelDESERT");
+    EXPECT_EQ(prefs().getString("SCENE_TOLOAD"), "DesertScene");
 }
 
 // The request itself: CompiledRequestPanelTest.cpp.

@@ -6,6 +6,7 @@
 
 #include "ShellWorld.h"
 #include "engine/core/Runtime.h"
+#include "storage/flow/ReleasedMode.h"
 #include "storage/flow/SceneChange.h"
 
 using namespace forgeon::shell;
@@ -27,6 +28,7 @@ protected:
             loading.downloadValue = &s.createObject("downloadValue").addComponent<engine::Label>();
         });
         scenes.registerScene("ForestScene", 2, [this](engine::Scene& s) { built(s, "Forest"); });
+        scenes.registerScene("RealGameMainmenu", 3, [this](engine::Scene& s) { built(s, "Released"); });
         world.runtime().loadSceneNow("StartScene");
     }
 
@@ -87,6 +89,13 @@ TEST_F(LoadingFixture, AnEmptyOrUnknownStoredNameFallsBackToTheFirstScene) {
         ASSERT_TRUE(forgeon::storage::SceneChange::reloadThroughLoadingScene());
         EXPECT_EQ(run(10), (std::vector<std::string>{"StartScene", "LoadingScene", "StartScene"})) << stored;
     }
+}
+
+TEST_F(LoadingFixture, AReleasedRunFallsBackToTheReleasedGamesMenuNotTheFirstScene) {
+    forgeon::storage::ReleasedMode::lockForReleasedRun();
+    ASSERT_TRUE(world.prefs().setString("SCENE_TOLOAD", "NoSuchScene").ok());
+    ASSERT_TRUE(forgeon::storage::SceneChange::reloadThroughLoadingScene());
+    EXPECT_EQ(run(10), (std::vector<std::string>{"StartScene", "LoadingScene", "RealGameMainmenu"}));
 }
 
 TEST_F(LoadingFixture, AnEmptyTargetIsRefusedAndNothingIsStored) {

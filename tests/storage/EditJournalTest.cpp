@@ -151,9 +151,28 @@ TEST_F(EditJournalTest, AFileChangedBehindTheJournalIsNeverOverwritten) {
         EXPECT_EQ(outcome.result, Result::FilesDiffer) << c.what;
         EXPECT_NE(outcome.message.find(kLevel), std::string::npos) << outcome.message;
         EXPECT_EQ(onDisk(kLevel), "edited elsewhere\n") << c.what;
-        // The unusable list is gone, also from the stored journal.
-        EXPECT_FALSE(c.undoFirst ? openJournal().canRedo() : openJournal().canUndo()) << c.what;
+        // The refused step is gone, also from the stored journal; the next one is checked again.
+        EXPECT_EQ(c.undoFirst ? openJournal().canRedo() : openJournal().canUndo(), !c.undoFirst) << c.what;
+        if (!c.undoFirst) {
+            EXPECT_EQ(journal.undo().result, Result::FilesDiffer);
+            EXPECT_EQ(onDisk(kLevel), "edited elsewhere\n");
+        }
     }
+}
+
+TEST_F(EditJournalTest, AStepOfAnotherFileStillUndoesAfterARefusal) {
+    forgeon::testing::writeBytes(data() / kLevel, "A\n");
+    EditJournal journal = openJournal();
+    change(journal, "about", kText, "about\n");
+    change(journal, "enemy", kLevel, "B\n");
+    // The level file is replaced behind the journal (another level's editor, another program).
+    forgeon::testing::writeBytes(data() / kLevel, "Z\n");
+    EXPECT_EQ(journal.undo().result, Result::FilesDiffer);
+    const EditJournal::Outcome outcome = journal.undo();
+    EXPECT_EQ(outcome.result, Result::Done);
+    EXPECT_EQ(outcome.label, "about");
+    EXPECT_EQ(onDisk(kText), std::nullopt);
+    EXPECT_EQ(onDisk(kLevel), "Z\n");
 }
 
 TEST_F(EditJournalTest, TheEditorsOwnChangesJoinTheStepThatTouchedTheFile) {

@@ -13,7 +13,7 @@ constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
     "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Escape", "Return",
     "Space", "Tab", "Backspace", "Delete", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
     "RightAlt", "Up", "Down", "Left", "Right", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
-    "F11", "F12"};
+    "F11", "F12", "Home", "End"};
 
 bool validButton(int b) { return b >= 0 && b < 3; }
 }  // namespace
@@ -82,6 +82,8 @@ void Input::spendKeyDown(Key key) {
     if (key != Key::Unknown && key != Key::Count) down_[static_cast<int>(key)] = false;
 }
 
+void Input::queueWheel(float steps) { queuedWheel_ += steps; }
+
 void Input::beginFrame() {
     for (auto& [name, b] : direct_) b.down = b.up = false;
     std::memset(down_, 0, sizeof down_);
@@ -90,6 +92,8 @@ void Input::beginFrame() {
     std::memset(pointerUp_, 0, sizeof pointerUp_);
     pointerDelta_ = queuedDelta_;
     queuedDelta_ = {};
+    wheel_ = queuedWheel_;
+    queuedWheel_ = 0;
     if (queue_.empty()) return;
     for (const auto& e : queue_) {
         switch (e.kind) {

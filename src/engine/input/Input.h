@@ -18,7 +18,15 @@ enum class Key {
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     Escape, Return, Space, Tab, Backspace, Delete, LeftShift, RightShift, LeftControl, RightControl,
     LeftAlt, RightAlt, Up, Down, Left, Right, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home, End,
     Count
+};
+
+// The modifier keys held with a key (a chord such as Ctrl+Shift+Left).
+struct KeyModifiers {
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
 };
 
 // "J", "Escape", "Return", "Space", "Up", "F1", "0"... -> Key (Unknown when not a key name).
@@ -36,6 +44,8 @@ public:
     // put, so a mouse look must read this rather than the position.
     void queuePointerDelta(Vec2 delta);
     void queuePointerButton(int button, bool down);
+    // Wheel steps (positive away from the person), added up until the next frame.
+    void queueWheel(float steps);
     // Sets an axis value ("Horizontal", "Vertical", "Mouse X", ...) until changed again.
     void setAxis(std::string name, float value);
     // Maps a virtual button ("Fire", "Jump") to keys and pointer buttons.
@@ -62,6 +72,8 @@ public:
     Vec2 pointerDelta() const { return pointerDelta_; }
     // True once any travel was queued: the device reports it, and positions need not be compared.
     bool reportsPointerDelta() const { return reportsDelta_; }
+    // The wheel steps queued for this frame (zero when none).
+    float wheel() const { return wheel_; }
     bool getPointerButton(int button) const;
     bool getPointerButtonDown(int button) const;
     bool getPointerButtonUp(int button) const;
@@ -99,6 +111,7 @@ private:
     Vec2 pointer_;
     Vec2 pointerDelta_;
     Vec2 queuedDelta_;
+    float wheel_ = 0, queuedWheel_ = 0;
     bool reportsDelta_ = false;
     std::vector<QueuedEvent> queue_;
     std::unordered_map<std::string, float, NameHash, std::equal_to<>> axes_;

@@ -18,6 +18,9 @@ public:
     TextAlign alignment = TextAlign::MiddleLeft;
     bool wrap = true;
     bool bold = false;
+    // A one-line text too wide for its box is drawn shortened with "…" instead of running over
+    // its neighbours (the text itself stays whole).
+    bool ellipsis = false;
 
 private:
     std::string text_;

@@ -10,6 +10,7 @@
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/world/WorldPick.h"
 
 namespace engine {
 
@@ -188,8 +189,13 @@ Vec2 toReferenceSpace(Vec2 w, Vec2 size) {
     return {w.x / size.x * RectTransform::kReferenceWidth, (1.0f - w.y / size.y) * RectTransform::kReferenceHeight};
 }
 
-GameObject* pointerDownAt(Runtime& runtime, Vec2 p) {
+GameObject* pressTargetAt(Runtime& runtime, Vec2 p) {
     GameObject* hit = hitTest(runtime, p);
+    return hit ? hit : pickWorld(runtime, p);
+}
+
+GameObject* pointerDownAt(Runtime& runtime, Vec2 p) {
+    GameObject* hit = pressTargetAt(runtime, p);
     if (!hit) {
         runtime.pointerPressed().reset();
         return nullptr;
@@ -205,7 +211,7 @@ GameObject* pointerUpAt(Runtime& runtime, Vec2 p) {
         if (GameObject* dragged = d.object.get()) endDrag(*dragged, p);
         d = DragState{};
     }
-    GameObject* hit = hitTest(runtime, p);
+    GameObject* hit = pressTargetAt(runtime, p);
     if (!hit) {
         runtime.pointerPressed().reset();
         return nullptr;

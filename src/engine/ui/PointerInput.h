@@ -37,6 +37,9 @@ GameObject& pointerReceiver(GameObject& hit);
 // Window coordinates (top-left origin, pixels) to the reference space.
 Vec2 toReferenceSpace(Vec2 windowPoint, Vec2 windowSize);
 
+// What a press at the point reaches: the control under it, else the pickable in the 3D world
+// seen there (engine/world/WorldPick.h), else nullptr.
+GameObject* pressTargetAt(Runtime& runtime, Vec2 referencePoint);
 // Press and release at a point (the window's path). Return the object reached, if any.
 GameObject* pointerDownAt(Runtime& runtime, Vec2 referencePoint);
 GameObject* pointerUpAt(Runtime& runtime, Vec2 referencePoint);

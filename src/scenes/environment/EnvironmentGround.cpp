@@ -1,5 +1,6 @@
 #include "scenes/environment/EnvironmentGround.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -40,8 +41,17 @@ Color groundColour(WorldKind kind, float h, float slope, float x, float z) {
         // Grass low down, rock higher, snow on the ridges.
         c = mix(mix({0.33f, 0.45f, 0.25f}, {0.45f, 0.43f, 0.40f}, h / 15), {0.95f, 0.96f, 0.98f}, (h - 28) / 8);
         break;
-    case WorldKind::Swamp: c = mix({0.24f, 0.28f, 0.15f}, {0.20f, 0.17f, 0.11f}, slope * 3); break;
-    case WorldKind::Volcano: c = mix({0.17f, 0.14f, 0.13f}, {0.30f, 0.15f, 0.10f}, h / 30); break;
+    case WorldKind::Swamp:
+        // Moss on the hummocks, dark mud down by the water line.
+        c = mix(mix({0.16f, 0.15f, 0.09f}, {0.26f, 0.32f, 0.14f}, (h - kSwampWaterLevel) * 1.2f), {0.22f, 0.18f, 0.12f},
+                slope * 3);
+        // Patches of bare mud in the moss.
+        c = mix(c, {0.19f, 0.16f, 0.10f}, 2.5f * (std::sin(x * 0.13f + std::sin(z * 0.07f) * 3) * std::sin(z * 0.11f) - 0.35f));
+        break;
+    case WorldKind::Volcano:
+        // Black basalt on the plain, ash-grey and rust up the cone, scorched red at the crater.
+        c = mix(mix({0.13f, 0.11f, 0.10f}, {0.30f, 0.26f, 0.24f}, h / 30), {0.42f, 0.16f, 0.08f}, (h - 32) / 10);
+        break;
     }
     return {engine::clamp01(c.r + speckle), engine::clamp01(c.g + speckle), engine::clamp01(c.b + speckle), 1};
 }
@@ -77,6 +87,34 @@ engine::Mesh groundLook(WorldKind kind) {
 
 }  // namespace
 
+float volcanoCone(float x, float z) {
+    const float d = std::hypot(x - kVolcanoCentre.x, z - kVolcanoCentre.z);
+    if (d >= kVolcanoRadius) return 0.0f;
+    // A concave flank, steep near the top; the crater sinks into the summit.
+    const auto flank = [](float r) { return kVolcanoHeight * std::pow(1.0f - r / kVolcanoRadius, 1.4f); };
+    if (d >= kVolcanoCraterRadius) return flank(d);
+    const float rim = flank(kVolcanoCraterRadius);
+    const float t = d / kVolcanoCraterRadius;
+    return rim - kVolcanoCraterDepth * (1.0f - t * t);
+}
+
+float sampledGroundHeight(WorldKind kind, float x, float z) {
+    const float step = 2 * kWorldHalfSize / static_cast<float>(kGroundSamplesPerSide - 1);
+    const float fx = std::clamp((x + kWorldHalfSize) / step, 0.0f, static_cast<float>(kGroundSamplesPerSide - 1) - 1e-3f);
+    const float fz = std::clamp((z + kWorldHalfSize) / step, 0.0f, static_cast<float>(kGroundSamplesPerSide - 1) - 1e-3f);
+    const int i = static_cast<int>(fx), j = static_cast<int>(fz);
+    const float u = fx - static_cast<float>(i), v = fz - static_cast<float>(j);
+    const float h00 = groundHeight(kind, sampleCoordinate(i), sampleCoordinate(j));
+    const float h11 = groundHeight(kind, sampleCoordinate(i + 1), sampleCoordinate(j + 1));
+    // The same diagonal split as the drawn cells: (i, j) to (i + 1, j + 1).
+    if (v >= u) {
+        const float h01 = groundHeight(kind, sampleCoordinate(i), sampleCoordinate(j + 1));
+        return h00 + (h01 - h00) * v + (h11 - h01) * u;
+    }
+    const float h10 = groundHeight(kind, sampleCoordinate(i + 1), sampleCoordinate(j));
+    return h00 + (h10 - h00) * u + (h11 - h10) * v;
+}
+
 float groundHeight(WorldKind kind, float x, float z) {
     const float w = outerWeight(x, z);
     switch (kind) {
@@ -91,8 +129,10 @@ float groundHeight(WorldKind kind, float x, float z) {
         const float ridge = std::fabs(std::sin(x * 0.03f) * std::cos(z * 0.035f));
         return w * (6.0f + 26.0f * ridge * smooth01((std::sqrt(x * x + z * z) - 90) / 80));
     }
-    case WorldKind::Swamp: return -(w * 0.8f * std::sin(x * 0.08f) * std::sin(z * 0.07f)) - 0.02f * w;
-    case WorldKind::Volcano: return w * (2.5f + 1.5f * std::sin(x * 0.07f) * std::cos(z * 0.09f));
+    case WorldKind::Swamp:
+        // Hollows under the water and hummocks above it, level ground in the play area.
+        return w * (1.3f * std::sin(x * 0.045f + 0.8f) * std::cos(z * 0.05f) + 0.7f * std::sin((x + z) * 0.11f) - 0.6f);
+    case WorldKind::Volcano: return w * (2.5f + 1.5f * std::sin(x * 0.07f) * std::cos(z * 0.09f) + volcanoCone(x, z));
     }
     return 0.0f;
 }

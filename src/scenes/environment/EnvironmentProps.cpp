@@ -1,11 +1,15 @@
 // Index: shapes and angles | shared props (rocks, trees) | one builder per environment | entry
 #include "scenes/environment/EnvironmentProps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/world/Water.h"
 #include "scenes/environment/EnvironmentGround.h"
@@ -124,8 +128,68 @@ void buildForest(PropPlacer& props, const Shapes& s, WorldRandom& rng) {
     addRocks(props, s, rng, WorldKind::Forest, 30, {0.45f, 0.45f, 0.42f}, kPropsFrom, 1.2f);
 }
 
+// A torch: a pole with a glowing flame and the point light it casts.
+void addTorch(PropPlacer& props, const Shapes& s, Vec3 base, float height) {
+    Mesh m;
+    engine::appendMesh(m, s.cyl, {{}, {}, {0.16f, height, 0.16f}}, {0.30f, 0.20f, 0.12f});
+    engine::appendMesh(m, s.cyl, {{0, height, 0}, {}, {0.34f, 0.22f, 0.34f}}, {0.20f, 0.18f, 0.16f});
+    engine::appendMesh(m, s.cone6, {{0, height + 0.2f, 0}, {}, {0.36f, 0.75f, 0.36f}}, {1.0f, 0.62f, 0.18f}, 1.0f);
+    engine::appendMesh(m, s.cone4, {{0, height + 0.25f, 0}, turn(0.4f), {0.18f, 0.45f, 0.18f}}, {1.0f, 0.92f, 0.55f}, 1.0f);
+    auto& torch = props.add("Torch", base, {}, std::move(m));
+    PropPlacer::capsule(torch, {0, height * 0.5f, 0}, 0.15f, height);
+    engine::GameObject& flame = torch.createChild("TorchLight");
+    flame.transform.position = {0, height + 0.6f, 0};
+    auto& light = flame.addComponent<engine::Light>();
+    light.kind = engine::LightKind::Point;
+    light.color = {1.0f, 0.62f, 0.30f, 1};
+    light.intensity = 1.5f;
+    light.range = 30.0f;
+}
+
+// The cave's roof: a low vault of rough rock over the whole floor, with stalactites hanging from it.
+Mesh caveRoof(const Shapes& s, WorldRandom& rng) {
+    constexpr int rings = 14, segments = 40;
+    constexpr float radius = 118.0f, crown = 34.0f, eaves = 8.0f;
+    Mesh m;
+    // Rings from the crown out to the eaves, where the vault meets the walls; each vertex pushed
+    // in or out a little, so the rock is not smooth.
+    std::vector<float> bump(static_cast<std::size_t>((rings + 1) * segments));
+    for (float& b : bump) b = rng.range(-2.2f, 2.2f);
+    auto at = [&](int ring, int seg) {
+        const float t = static_cast<float>(ring) / rings;
+        const float a = 2 * kPi * static_cast<float>(seg % segments) / segments;
+        const float r = radius * t;
+        const float h = eaves + (crown - eaves) * std::cos(t * kPi * 0.5f) +
+                        (ring > 0 && ring < rings ? bump[static_cast<std::size_t>(ring * segments + seg % segments)] : 0);
+        return Vec3{r * std::cos(a), h, -r * std::sin(a)};
+    };
+    const Color rock{0.26f, 0.23f, 0.21f};
+    for (int ring = 0; ring < rings; ++ring)
+        for (int seg = 0; seg < segments; ++seg) {
+            const Vec3 a = at(ring, seg), b = at(ring + 1, seg), c = at(ring + 1, seg + 1), d = at(ring, seg + 1);
+            // Normals face down into the cave, where it is seen from.
+            const Vec3 n = Vec3::cross(c - a, b - a).normalized();
+            const Color tint = mix(rock, shade(rock, 0.75f), rng.next());
+            const auto base = static_cast<std::uint32_t>(m.vertices.size());
+            for (const Vec3& p : {a, b, c, d}) m.vertices.push_back({p, n.y > 0 ? n * -1.0f : n, tint, 0});
+            m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    for (int i = 0; i < 70; ++i) {
+        const Vec3 p = ringPoint(rng, 6, radius * 0.85f);
+        const float t = std::hypot(p.x, p.z) / radius;
+        const float roof = eaves + (crown - eaves) * std::cos(t * kPi * 0.5f);
+        const float len = rng.range(2.0f, 6.0f);
+        // A cone turned upside down, its base in the rock.
+        engine::appendMesh(m, s.cone6,
+                           {{p.x, roof + 0.5f, p.z}, Quat::angleAxis(180, Vec3::right()), {len * 0.35f, len, len * 0.35f}},
+                           {0.30f, 0.27f, 0.24f});
+    }
+    return m;
+}
+
 void buildCave(PropPlacer& props, const Shapes& s, WorldRandom& rng) {
-    // A ring of tall rock walls around the floor, open above, with stalagmites and glowing crystals.
+    // A ring of tall rock walls around the floor, closed above by the vault, with stalagmites and
+    // glowing crystals; torches light the floor.
     const int wallPieces = 80;
     for (int i = 0; i < wallPieces; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / wallPieces;
@@ -150,8 +214,14 @@ void buildCave(PropPlacer& props, const Shapes& s, WorldRandom& rng) {
         const float yaw = rng.range(0, kPi);
         auto& crystal = props.add("Crystal", p, turn(yaw),
                                   single(s.cone4, {{}, {}, {h * 0.35f, h, h * 0.35f}}, {0.35f, 0.75f, 0.95f}, 0.8f));
-        PropPlacer::box(crystal, {0, h * 0.5f, 0}, {h * 0.25f, h, h * 0.25f});
+        PropPlacer::box(crystal, {}, {h * 0.25f, h, h * 0.25f});
     }
+    // The vault is only seen: nothing walks up there.
+    props.add("CaveRoof", {}, {}, caveRoof(s, rng));
+    // Torches on the floor's edge and between the spawn rows and the start, clear of both.
+    const Vec3 torches[] = {{-52, 0, -22}, {52, 0, -22}, {-46, 0, 20}, {46, 0, 20},
+                            {-20, 0, -58}, {20, 0, -58}, {-14, 0, 22}, {14, 0, 22}};
+    for (const Vec3& at : torches) addTorch(props, s, at, 2.4f);
 }
 
 void buildVillage(PropPlacer& props, const Shapes& s, WorldRandom& rng) {
@@ -203,59 +273,144 @@ void buildMountain(PropPlacer& props, const Shapes& s, WorldRandom& rng) {
     addRocks(props, s, rng, WorldKind::Mountain, 40, {0.50f, 0.49f, 0.47f}, kPropsFrom, 2.0f);
 }
 
-void buildSwamp(engine::GameObject& parent, PropPlacer& props, const Shapes& s, WorldRandom& rng) {
-    // Pools of still water laid just above the ground; reeds around them and dead trees further out.
-    for (int i = 0; i < 18; ++i) {
-        const Vec3 p = ringPoint(rng, 6, 170);
-        const float w = rng.range(8, 20), d = rng.range(6, 16);
-        engine::GameObject& pool = parent.createChild("Pool");
-        pool.transform.position = {p.x, groundHeight(WorldKind::Swamp, p.x, p.z) + 0.06f, p.z};
-        pool.transform.rotation = turn(rng.range(0, kPi));
-        auto& water = pool.addComponent<engine::Water>();
-        water.halfSizeX = w * 0.5f;
-        water.halfSizeZ = d * 0.5f;
-        water.color = {0.16f, 0.30f, 0.28f, 1};
-        water.glow = 0.15f;
-        // Reeds are walked through: drawn, without a collider.
-        Mesh reeds;
-        for (int k = 0; k < 14; ++k) {
-            const float rx = rng.range(-w, w) * 0.6f, rz = -(rng.range(-d, d) * 0.6f);
-            const float h = rng.range(0.8f, 1.8f);
-            engine::appendMesh(reeds, s.cyl, {{rx, 0, rz}, {}, {0.06f, h, 0.06f}}, {0.45f, 0.50f, 0.22f});
-        }
-        props.add("Reeds", {p.x, 0, p.z}, {}, std::move(reeds));
+// A tree dead for years: a grey trunk, a broken top and a few bare branches reaching out.
+void addDeadTree(PropPlacer& props, const Shapes& s, WorldRandom& rng, Vec3 base) {
+    const float h = rng.range(4.5f, 9.0f);
+    const Color bark = mix({0.27f, 0.24f, 0.20f}, {0.38f, 0.36f, 0.33f}, rng.next());
+    Mesh m;
+    engine::appendMesh(m, s.cyl, {{}, turn(rng.range(0, kPi)), {0.55f, h, 0.55f}}, bark);
+    engine::appendMesh(m, s.cone6, {{0, h, 0}, {}, {0.5f, 0.9f, 0.5f}}, shade(bark, 0.9f));
+    const int branches = 3 + static_cast<int>(rng.next() * 3);
+    for (int b = 0; b < branches; ++b) {
+        const float y = h * rng.range(0.45f, 0.9f), len = h * rng.range(0.25f, 0.45f);
+        const Quat lean = turn(rng.range(0, 2 * kPi)) * Quat::angleAxis(rng.range(40, 70), Vec3::forward());
+        engine::appendMesh(m, s.cyl, {{0, y, 0}, lean, {0.18f, len, 0.18f}}, bark);
     }
-    for (int i = 0; i < 45; ++i) {
-        const Vec3 base = onGround(WorldKind::Swamp, ringPoint(rng, kPropsFrom, kPropsTo));
-        const float h = rng.range(4, 8);
-        const Color bark{0.25f, 0.22f, 0.18f};
-        Mesh m;
-        engine::appendMesh(m, s.cyl, {{}, {}, {0.5f, h, 0.5f}}, bark);
-        // One bare branch, leaning out.
-        engine::appendMesh(m, s.cyl, {{0, h * 0.7f, 0}, Quat::angleAxis(0.9f * engine::kRadToDeg, Vec3::forward()),
-                                      {0.2f, h * 0.4f, 0.2f}},
-                           bark);
-        auto& tree = props.add("DeadTree", base, {}, std::move(m));
-        PropPlacer::capsule(tree, {0, h * 0.5f, 0}, 0.3f, h);
+    auto& tree = props.add("DeadTree", base, {}, std::move(m));
+    PropPlacer::capsule(tree, {0, h * 0.5f, 0}, 0.3f, h);
+}
+
+// A clump of reeds with brown heads; walked through, so drawn only.
+void addReeds(Mesh& into, const Shapes& s, WorldRandom& rng, Vec3 at) {
+    const int stems = 7 + static_cast<int>(rng.next() * 6);
+    for (int k = 0; k < stems; ++k) {
+        const float rx = rng.range(-1.2f, 1.2f), rz = rng.range(-1.2f, 1.2f);
+        const float h = rng.range(1.4f, 2.8f);
+        const Quat sway = Quat::angleAxis(rng.range(-10, 10), Vec3::forward()) * Quat::angleAxis(rng.range(-10, 10), Vec3::right());
+        const Vec3 foot{at.x + rx, at.y - 0.2f, at.z + rz};
+        engine::appendMesh(into, s.cyl, {foot, sway, {0.10f, h, 0.10f}}, mix({0.40f, 0.48f, 0.20f}, {0.55f, 0.55f, 0.28f}, rng.next()));
+        if (rng.next() < 0.5f)
+            engine::appendMesh(into, s.cyl, {foot + sway * Vec3{0, h * 0.82f, 0}, sway, {0.13f, h * 0.2f, 0.13f}}, {0.36f, 0.24f, 0.13f});
     }
 }
 
-void buildVolcano(PropPlacer& props, const Shapes& s, WorldRandom& rng) {
-    // The volcano itself stands behind the play area with a glowing crater.
-    Mesh mountain;
-    engine::appendMesh(mountain, s.cone6, {{}, turn(0.2f), {170, 95, 170}}, {0.20f, 0.16f, 0.15f});
-    engine::appendMesh(mountain, s.cyl, {{0, 89.5f, 0}, {}, {20, 1.5f, 20}}, {1.0f, 0.35f, 0.05f}, 1.0f);
-    PropPlacer::drawnTriangles(props.add("Volcano", {0, 0, 200}, {}, std::move(mountain)));
-    for (int i = 0; i < 12; ++i) {  // lava streams across the plain
-        const float x = rng.range(-60, 60), z = -rng.range(-70, 60);
-        const Vec3 size{rng.range(1.5f, 3.0f), 0.05f, rng.range(12, 30)};
-        const float yaw = rng.range(0, kPi);
-        auto& lava = props.add("Lava", {x, 0.05f, z}, turn(yaw), single(s.box, {{}, {}, size}, {1.0f, 0.40f, 0.08f}, 1.0f));
-        // Lava is walked into, not around: a trigger for whoever makes it hurt.
-        auto& area = PropPlacer::box(lava, {}, size);
+void buildSwamp(engine::GameObject& parent, PropPlacer& props, const Shapes& s, WorldRandom& rng) {
+    // Open water over every hollow of the marsh around the play area: one still sheet at the water
+    // line, which the hummocks rise out of (under the level play area it lies below the ground).
+    engine::GameObject& marsh = parent.createChild("MarshWater");
+    marsh.transform.position = {0, kSwampWaterLevel, 0};
+    auto& water = marsh.addComponent<engine::Water>();
+    water.halfSizeX = water.halfSizeZ = kWorldHalfSize;
+    water.color = {0.14f, 0.24f, 0.20f, 1};
+    water.glow = 0.12f;
+    // Reeds along every shore: where the ground comes up to the water line.
+    Mesh reeds, pads;
+    int clumps = 0;
+    for (int tries = 0; tries < 6000 && clumps < 260; ++tries) {
+        const Vec3 p = ringPoint(rng, 20, kWorldHalfSize - 12);
+        const float h = groundHeight(WorldKind::Swamp, p.x, p.z);
+        const bool shore = std::fabs(h - kSwampWaterLevel) < 0.35f;
+        if (!shore) continue;
+        addReeds(reeds, s, rng, {p.x, std::max(h, kSwampWaterLevel), p.z});
+        ++clumps;
+        // Lily pads float out on the water beside some clumps.
+        if (rng.next() < 0.4f)
+            for (int k = 0; k < 3; ++k)
+                engine::appendMesh(pads, engine::meshshapes::disc(7),
+                                   {{p.x + rng.range(-4, 4), kSwampWaterLevel + 0.04f, p.z + rng.range(-4, 4)}, {},
+                                    {rng.range(0.6f, 1.2f), 1, rng.range(0.6f, 1.2f)}},
+                                   {0.22f, 0.42f, 0.16f});
+    }
+    props.add("Reeds", {}, {}, std::move(reeds));
+    props.add("LilyPads", {}, {}, std::move(pads));
+    // Dead trees on the hummocks, standing out of the water, and a few leaning at the play area's edge.
+    int trees = 0;
+    for (int tries = 0; tries < 2000 && trees < 70; ++tries) {
+        const Vec3 p = ringPoint(rng, kPropsFrom, kPropsTo);
+        const float h = groundHeight(WorldKind::Swamp, p.x, p.z);
+        if (h < kSwampWaterLevel - 0.6f) continue;
+        addDeadTree(props, s, rng, {p.x, h, p.z});
+        ++trees;
+    }
+    // Tussocks of marsh grass on the dry ground.
+    addRocks(props, s, rng, WorldKind::Swamp, 25, {0.25f, 0.30f, 0.14f}, kPropsFrom, 1.0f);
+}
+
+// A flow of lava: a glowing ribbon laid on the ground from `from` downhill along `heading`.
+Mesh lavaFlow(WorldRandom& rng, Vec3 from, float heading, float length, float width) {
+    Mesh m;
+    constexpr int steps = 28;
+    const float wiggle = rng.range(0.6f, 1.4f), phase = rng.range(0, 2 * kPi);
+    Vec3 p = from;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        const float a = heading + 0.25f * std::sin(t * 5 * wiggle + phase);
+        const Vec3 dir{std::cos(a), 0, -std::sin(a)};
+        const Vec3 side{-dir.z, 0, dir.x};
+        const float half = width * (0.5f + 0.7f * t) * 0.5f;
+        for (float k : {-1.0f, 1.0f}) {
+            const Vec3 q = p + side * (half * k);
+            // The hot core glows brighter than the crusting edges.
+            m.vertices.push_back({{q.x, sampledGroundHeight(WorldKind::Volcano, q.x, q.z) + 0.25f, q.z}, {0, 1, 0},
+                                  mix({1.0f, 0.55f, 0.10f}, {0.85f, 0.20f, 0.04f}, t), 1.0f});
+        }
+        p += dir * (length / steps);
+    }
+    for (std::uint32_t i = 0; i < steps; ++i) {
+        const std::uint32_t a = 2 * i;
+        m.indices.insert(m.indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+    return m;
+}
+
+void addLavaGlow(engine::GameObject& parent, Vec3 at, float range) {
+    engine::GameObject& glow = parent.createChild("LavaGlow");
+    glow.transform.position = at;
+    auto& light = glow.addComponent<engine::Light>();
+    light.kind = engine::LightKind::Point;
+    light.color = {1.0f, 0.45f, 0.15f, 1};
+    light.intensity = 1.6f;
+    light.range = range;
+}
+
+void buildVolcano(engine::GameObject& parent, PropPlacer& props, const Shapes& s, WorldRandom& rng) {
+    // The cone is the ground itself (see the ground's height); its crater holds a lake of lava and
+    // flows run from the rim down the flanks towards the plain.
+    const Vec3 c = kVolcanoCentre;
+    const float floor = kVolcanoHeight * std::pow(1.0f - kVolcanoCraterRadius / kVolcanoRadius, 1.4f) - kVolcanoCraterDepth;
+    props.add("CraterLava", {c.x, floor + 2.0f, c.z}, {},
+              single(engine::meshshapes::disc(20), {{}, {}, {kVolcanoCraterRadius * 1.5f, 1, kVolcanoCraterRadius * 1.5f}},
+                     {1.0f, 0.42f, 0.06f}, 1.0f));
+    addLavaGlow(parent, {c.x, floor + 8.0f, c.z}, 60.0f);
+    // Towards the play area (+Z from the cone) and fanning out to both sides.
+    const float towardsPlay = std::atan2(-(0.0f - c.z), 0.0f - c.x);
+    for (int i = 0; i < 7; ++i) {
+        const float heading = towardsPlay + (static_cast<float>(i) - 3.0f) * 0.42f + rng.range(-0.1f, 0.1f);
+        const Vec3 rim = c + Vec3{std::cos(heading), 0, -std::sin(heading)} * (kVolcanoCraterRadius - 1.0f);
+        const float length = rng.range(60.0f, 95.0f);
+        props.add("LavaFlow", {}, {}, lavaFlow(rng, rim, heading, length, rng.range(3.0f, 5.0f)));
+    }
+    // Pools of lava on the plain around the play area, each a trigger for whoever makes it hurt.
+    for (int i = 0; i < 9; ++i) {
+        const Vec3 p = ringPoint(rng, kPropsFrom + 2, 150);
+        const float size = rng.range(4.0f, 9.0f);
+        auto& lava = props.add("Lava", {p.x, sampledGroundHeight(WorldKind::Volcano, p.x, p.z) + 0.12f, p.z}, turn(rng.range(0, kPi)),
+                               single(engine::meshshapes::disc(12), {{}, {}, {size * 2, 1, size * 1.4f}}, {1.0f, 0.40f, 0.08f}, 1.0f));
+        auto& area = PropPlacer::box(lava, {}, {size * 2, 0.3f, size * 1.4f});
         area.isTrigger = true;
         area.layer = engine::layers::Default;
         area.blocksNavigation = false;
+        if (i < 3) addLavaGlow(parent, lava.worldPosition() + Vec3{0, 3, 0}, 22.0f);
     }
     addRocks(props, s, rng, WorldKind::Volcano, 60, {0.15f, 0.13f, 0.12f}, kPropsFrom, 2.0f);
 }
@@ -276,7 +431,7 @@ void buildProps(engine::GameObject& parent, WorldKind kind) {
     case WorldKind::Village: buildVillage(props, s, rng); break;
     case WorldKind::Mountain: buildMountain(props, s, rng); break;
     case WorldKind::Swamp: buildSwamp(root, props, s, rng); break;
-    case WorldKind::Volcano: buildVolcano(props, s, rng); break;
+    case WorldKind::Volcano: buildVolcano(root, props, s, rng); break;
     }
 }
 

@@ -8,8 +8,12 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/OrbitCamera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/world/SpawnPoint.h"
+#include "engine/world/WorldPick.h"
+#include "editor/SpawnPositionPicker.h"
+#include "scenes/environment/EditorEnemyFigures.h"
 #include "scenes/EnvironmentSceneBuilder.h"
 #include "scenes/environment/EnvironmentGround.h"
 #include "scenes/environment/EnvironmentProps.h"
@@ -56,10 +60,16 @@ EnvironmentWorld buildEnvironmentWorld(const EnvironmentLook& look, const std::a
     world.mainLight = &l;
 
     engine::GameObject& camera = rt.createObject("EditorCamera");
-    // Behind the nearest spawn row, looking over the play area with some sky above it.
-    camera.transform.position = {0, 12, 32};
-    camera.transform.rotation = engine::Quat::euler(16, 180, 0);
     camera.addComponent<engine::Camera>().farClipPlane = 500.0f;
+    // Behind the nearest spawn row, looking over the play area with some sky above it; the person
+    // orbits, pans and zooms it from there.
+    auto& orbit = camera.addComponent<engine::OrbitCamera>();
+    orbit.target = {0, 0, -30};
+    orbit.distance = 78.0f;
+    orbit.yawDegrees = 180.0f;
+    orbit.pitchDegrees = 15.0f;
+    orbit.maxDistance = 220.0f;
+    orbit.place();
 
     if (auto kind = worldKindFor(look.sceneType)) {
         engine::GameObject& environment = rt.createObject("Environment");
@@ -72,9 +82,15 @@ EnvironmentWorld buildEnvironmentWorld(const EnvironmentLook& look, const std::a
 
     // Group k is spawn position k; each of its slots is marked with the group's number.
     engine::GameObject& spawns = rt.createObject("_EnemiesSpawnPositions");
+    spawns.addComponent<EditorEnemyFigures>();
     for (int k = 0; k < look.positions; ++k) {
         engine::GameObject& group = spawns.createChild("enemyGroup_" + std::to_string(k));
         group.transform.position = groupPosition(k, look.positions);
+        // A click on the group's marker in the editor's view chooses its position.
+        auto& pick = group.addComponent<engine::WorldPickable>();
+        pick.centre = {0, 1.2f, 0};
+        pick.radius = 1.8f;
+        group.addComponent<editor::SpawnPositionPicker>().position = k;
         for (std::size_t i = 0; i < kSlotOffsets.size(); ++i) {
             engine::GameObject& slot = group.createChild("instatiatePos_" + std::to_string(i));
             slot.transform.position = kSlotOffsets[i];

@@ -19,3 +19,18 @@ TEST(PointerDelta, TravelQueuedBetweenFramesAddsUpAndLastsOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Wheel, StepsQueuedBetweenFramesAddUpAndLastOneFrame) {
+    engine::Input in;
+    in.queueWheel(1);
+    in.queueWheel(2.5f);
+    EXPECT_EQ(in.wheel(), 0.0f) << "takes effect at the next frame";
+    in.beginFrame();
+    EXPECT_EQ(in.wheel(), 3.5f);
+    in.beginFrame();
+    EXPECT_EQ(in.wheel(), 0.0f);
+}
+
+}  // namespace
