@@ -8,9 +8,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerInput.h"
-#include "shell/LanguageCodes.h"
 #include "shell/TranslateUI.h"
-#include "storage/CatalogueLoader.h"
+#include "ui/Captions.h"
 
 namespace forgeon::app {
 
@@ -49,12 +48,6 @@ const engine::GameObject* translatedBy(const engine::GameObject& label) {
     return nullptr;
 }
 
-bool hasRecord(const storage::GameDataScriptable& catalogue, const std::string& name, const std::string& lang) {
-    for (const auto& r : catalogue.translateOriginalEnData)
-        if (r.labelObjectName == name && r.lang == lang) return true;
-    return false;
-}
-
 bool isFieldText(const engine::GameObject& label) {
     const engine::GameObject* parent = label.parent();
     const auto* field = parent ? parent->getComponent<engine::InputField>() : nullptr;
@@ -65,8 +58,7 @@ bool isFieldText(const engine::GameObject& label) {
 
 std::vector<std::string> CaptionCommands::untranslated(engine::Runtime& runtime, const std::vector<std::string>& data) {
     std::vector<std::string> out;
-    auto catalogue = runtime.resources().getAsset<storage::GameDataScriptable>(storage::kCatalogueResourceName);
-    const std::string lang = shell::LanguageCodes::targetLanguage();
+    const std::string lang = ui::Captions::targetLanguage();
     for (engine::GameObject* root : engine::canvasesInDrawOrder(runtime))
         root->visit(
             [&](engine::GameObject& o) {
@@ -74,7 +66,7 @@ std::vector<std::string> CaptionCommands::untranslated(engine::Runtime& runtime,
                 if (!label || !label->enabled() || label->color.a < 0.05f || !hasLetter(label->text())) return true;
                 if (isFieldText(o) || isData(o, data)) return true;
                 const engine::GameObject* by = translatedBy(o);
-                if (by && catalogue && hasRecord(*catalogue, by->name(), lang)) return true;
+                if (by && ui::Captions::record(by->name(), lang)) return true;
                 out.push_back(ScriptObjects::pathOf(o) + " \"" + label->text() + "\"" +
                               (by ? " has no record in " + lang : " is not translated"));
                 return true;
