@@ -13,7 +13,9 @@ service_pid=""
 if ! (exec 3<>/dev/tcp/127.0.0.1/8787) 2>/dev/null; then
   state="${XDG_DATA_HOME:-$HOME/.local/share}/forgeon-service"
   mkdir -p "$state"
+  # The local service builds the games requested from this run with the program just built.
   build/release/service/forgeon-service --listen 127.0.0.1:8787 --db "$state/service.db" --files "$state" \
+    --builder "$PWD/build/release/src/forgeon" \
     >"$state/service.out" 2>"$state/service.log" &
   service_pid=$!
   for _ in $(seq 50); do

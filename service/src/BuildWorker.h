@@ -53,7 +53,8 @@ private:
     bool sendDueMail();
     bool buildNext();
     void build(const BuildJob& job);
-    // Why a builder run that ended this way did not give a bundle; empty faults and Ready when it did.
+    // Records how a builder run ended: ready with its bundle, failed with the lines that say why, or
+    // waiting (the builder has no builder for the platform).
     void finishRun(const BuildJob& job, const ChildOutcome& outcome, const std::filesystem::path& archive,
                    const std::filesystem::path& folder);
     bool builderAvailable();

@@ -24,13 +24,14 @@ void logIfFailed(const engine::Status& status, std::string_view what, std::strin
     if (!status) spdlog::error("editor: {} of {} failed: {}", what, name, status.error());
 }
 
-// The file's bytes as they are now, none when it does not exist (or cannot be read: a change
-// that cannot be compared is not recorded, so undo never writes a guess).
-std::optional<std::string> bytesOf(std::string_view name) {
-    if (!StorageCommon::fileExists(name)) return std::nullopt;
+// A file's bytes as they are now: none inside when it does not exist, none at all when it exists
+// but cannot be read. A change that cannot be compared is not recorded, so undo never writes a
+// guess (an unreadable file taken for a missing one would be deleted by its undo).
+std::optional<std::optional<std::string>> bytesOf(std::string_view name) {
+    if (!StorageCommon::fileExists(name)) return std::optional<std::string>{};
     auto result = StorageCommon::readFromFile(name);
     if (!result) return std::nullopt;
-    return *result;
+    return std::optional<std::string>(*result);
 }
 
 // Runs one write of a file and hands the undo history the bytes before and after it.
@@ -41,11 +42,15 @@ void recorded(const std::string& name, Write&& write) {
         write();
         return;
     }
-    std::optional<std::string> before = bytesOf(name);
+    auto before = bytesOf(name);
     write();
-    std::optional<std::string> after = bytesOf(name);
-    if (before != after)
-        EditHistory::recordChange({.fileName = name, .before = std::move(before), .after = std::move(after)});
+    auto after = bytesOf(name);
+    if (!before || !after) {
+        spdlog::warn("editor: {} could not be read around a write; the change is not in the undo history", name);
+        return;
+    }
+    if (*before != *after)
+        EditHistory::recordChange({.fileName = name, .before = std::move(*before), .after = std::move(*after)});
 }
 
 }  // namespace

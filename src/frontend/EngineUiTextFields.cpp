@@ -13,6 +13,11 @@
 
 namespace frontend {
 
+namespace {
+// Room above the first and below the last line of a multi-line field, so text never touches its edge.
+constexpr float kLinePad = 3;
+}  // namespace
+
 EngineUi::FieldView EngineUi::fieldView(const engine::InputField& f, std::string shown) const {
     const engine::Label* label = f.textComponent.get();
     const auto* frt = f.gameObject().getComponent<engine::RectTransform>();
@@ -28,7 +33,7 @@ EngineUi::FieldView EngineUi::fieldView(const engine::InputField& f, std::string
         if (room > 0) alignX = h == HAlign::Centre ? room * 0.5f : h == HAlign::Right ? room : 0.0f;
     }
     v.originX = box.x0 + alignX - f.scrollX;
-    v.originY = f.multiLine ? box.y0 - f.scrollY : (box.y0 + box.y1 - size) * 0.5f;
+    v.originY = f.multiLine ? box.y0 + kLinePad - f.scrollY : (box.y0 + box.y1 - size) * 0.5f;
     return v;
 }
 
@@ -47,7 +52,7 @@ void EngineUi::keepCaretVisible(engine::InputField& f, const FieldView& v, std::
     }
     const float h = v.box.height(), lh = v.layout.lineHeight();
     const float top = lh * static_cast<float>(v.layout.lineOf(caret));
-    if (moved && top + lh - f.scrollY > h) f.scrollY = top + lh - h;
+    if (moved && top + lh + 2 * kLinePad - f.scrollY > h) f.scrollY = top + lh + 2 * kLinePad - h;
     if (moved && top < f.scrollY) f.scrollY = top;
 }
 
@@ -62,7 +67,7 @@ void EngineUi::drawFieldText(engine::InputField& f, const engine::Label& label, 
         v = fieldView(f, v.layout.text());
     }
     if (f.multiLine) {  // a wheel may have scrolled past either end
-        const float most = std::max(0.0f, v.layout.height() - v.box.height());
+        const float most = std::max(0.0f, v.layout.height() + 2 * kLinePad - v.box.height());
         if (f.scrollY > most || f.scrollY < 0) {
             f.scrollY = std::clamp(f.scrollY, 0.0f, most);
             v = fieldView(f, v.layout.text());

@@ -260,6 +260,7 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
         last = now;
         // A long stall (a dragged window, a breakpoint) must not become one huge game step.
         dt = std::clamp(dt, 0.0, 0.1);
+        host->placeCandidateList();
         if (options.clock == FrameClock::FixedStep)
             runtime.step();
         else

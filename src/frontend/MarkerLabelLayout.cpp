@@ -57,6 +57,7 @@ void layOutMarkerLabels(const SceneFrame& scene, int width, int height, const st
                         const TextWidth& textWidth, UiFrame& out, const MarkerLabelStyle& style) {
     if (scene.markers.empty() || width <= 0 || height <= 0) return;
     const Mat4 viewProj = projectionMatrixFor(scene.camera, width, height) * viewMatrixFor(scene.camera);
+    const UiViewport viewport = UiViewport::fit(static_cast<float>(width), static_cast<float>(height));
     std::vector<Placed> placed;
     for (const SpawnMarker& m : scene.markers) {
         // One label per group, over its first slot.
@@ -71,8 +72,9 @@ void layOutMarkerLabels(const SceneFrame& scene, int width, int height, const st
         const float alpha = m.used ? std::max(style.usedAlpha, 1.0f - t) : 1.0f - t;
         if (alpha < 0.08f) continue;
         const float size = (m.used ? 19.0f : 16.0f) * std::clamp(1.15f - 0.5f * t, 0.7f, 1.15f);
-        const float x = (ndc.x * 0.5f + 0.5f) * kReferenceWidth;
-        const float y = (0.5f - ndc.y * 0.5f) * kReferenceHeight;
+        // The picture fills the target; the labels are laid out in the centred reference layout.
+        const float x = viewport.toReferenceX((ndc.x * 0.5f + 0.5f) * static_cast<float>(width));
+        const float y = viewport.toReferenceY((0.5f - ndc.y * 0.5f) * static_cast<float>(height));
         const float halfW = textWidth(m.label, size) * 0.5f + size * 0.45f, halfH = size * 0.72f;
         const UiRect box{x - halfW, y - halfH * 2, x + halfW, y};
         if (std::any_of(covered.begin(), covered.end(), [&](const UiRect& c) { return inside(box, c); })) continue;

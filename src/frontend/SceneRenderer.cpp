@@ -179,6 +179,9 @@ bool boxInView(const Mat4& m, const V3& mn, const V3& mx) {
 
 void SceneRenderer::render(const SceneFrame& frame, int width, int height, const std::vector<UiRect>& covered) {
     drawCalls_ = 0;
+    viewport_ = UiViewport::fit(static_cast<float>(width), static_cast<float>(height));
+    viewportWidth_ = static_cast<float>(width);
+    viewportHeight_ = static_cast<float>(height);
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -212,7 +215,8 @@ bool SceneRenderer::hiddenUnderCover(const V3& mn, const V3& mx) const {
         const float w = viewProj_.at(3, 0) * p.x + viewProj_.at(3, 1) * p.y + viewProj_.at(3, 2) * p.z + viewProj_.at(3, 3);
         if (w <= 1e-4f) return false;
         const V3 ndc = viewProj_.transformPoint(p);
-        const float x = (ndc.x * 0.5f + 0.5f) * kReferenceWidth, y = (0.5f - ndc.y * 0.5f) * kReferenceHeight;
+        const float x = viewport_.toReferenceX((ndc.x * 0.5f + 0.5f) * viewportWidth_),
+                    y = viewport_.toReferenceY((0.5f - ndc.y * 0.5f) * viewportHeight_);
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
@@ -229,11 +233,11 @@ void SceneRenderer::maskCovered(const std::vector<UiRect>& covered, int width, i
     // there, so the pixels nobody sees are never shaded (a software renderer pays for each one).
     glEnable(GL_SCISSOR_TEST);
     glClearDepth(0.0);
-    const float sx = static_cast<float>(width) / kReferenceWidth, sy = static_cast<float>(height) / kReferenceHeight;
+    const UiViewport v = UiViewport::fit(static_cast<float>(width), static_cast<float>(height));
     for (const UiRect& r : covered) {
         // Whole pixels inside the rectangle only, so no seen pixel is lost at its edges.
-        const int x0 = static_cast<int>(std::ceil(r.x0 * sx)), x1 = static_cast<int>(std::floor(r.x1 * sx));
-        const int top = static_cast<int>(std::ceil(r.y0 * sy)), bottom = static_cast<int>(std::floor(r.y1 * sy));
+        const int x0 = static_cast<int>(std::ceil(v.toTargetX(r.x0))), x1 = static_cast<int>(std::floor(v.toTargetX(r.x1)));
+        const int top = static_cast<int>(std::ceil(v.toTargetY(r.y0))), bottom = static_cast<int>(std::floor(v.toTargetY(r.y1)));
         if (x1 <= x0 || bottom <= top) continue;
         glScissor(x0, height - bottom, x1 - x0, bottom - top);
         glClear(GL_DEPTH_BUFFER_BIT);

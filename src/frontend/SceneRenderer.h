@@ -82,6 +82,8 @@ private:
     std::uint64_t markerKey_ = 0;
     Mat4 viewProj_ = Mat4::identity();
     std::vector<UiRect> covered_;  // of the frame being drawn
+    UiViewport viewport_;          // where the reference layout sits in the frame being drawn
+    float viewportWidth_ = kReferenceWidth, viewportHeight_ = kReferenceHeight;
     int drawCalls_ = 0;
 };
 

@@ -7,22 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ReferenceScreen.h"
+
 namespace frontend {
 
 inline constexpr float kReferenceWidth = 1280.0f;
 inline constexpr float kReferenceHeight = 720.0f;
 
-// Where the reference layout sits in a target of any size: one scale for both directions (a round
-// icon stays round), centred, with bars where the target's shape differs from 16:9.
+// Where the reference layout sits in a target of any size (engine::ReferenceScreen in the
+// drawing's terms: target pixels with the origin top left).
 struct UiViewport {
     float scale = 1, offsetX = 0, offsetY = 0;
     static UiViewport fit(float width, float height) {
-        UiViewport v;
-        if (width <= 0 || height <= 0) return v;
-        v.scale = width / kReferenceWidth < height / kReferenceHeight ? width / kReferenceWidth : height / kReferenceHeight;
-        v.offsetX = (width - kReferenceWidth * v.scale) * 0.5f;
-        v.offsetY = (height - kReferenceHeight * v.scale) * 0.5f;
-        return v;
+        const engine::ReferenceScreen s = engine::ReferenceScreen::fit(width, height);
+        return {s.scale, s.offsetX, s.offsetY};
     }
     // Target pixels (origin top left) to reference units and back.
     float toReferenceX(float x) const { return (x - offsetX) / scale; }

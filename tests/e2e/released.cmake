@@ -11,6 +11,18 @@ if(TARGET forgeon AND TARGET forgeon-service)
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
+# A bundle made by `forgeon build-game` from the request archive of a game saved in the editor,
+# run through its launcher as a player runs it.
+if(TARGET forgeon AND TARGET forgeon-service)
+  add_test(NAME e2e_released_built_bundle
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/released/run_built_bundle.sh
+      $<TARGET_FILE:forgeon> $<TARGET_FILE:forgeon-service>
+      ${CMAKE_CURRENT_LIST_DIR}/released
+      ${CMAKE_CURRENT_BINARY_DIR}/released-built-bundle)
+  set_tests_properties(e2e_released_built_bundle PROPERTIES LABELS "e2e;released" TIMEOUT 300
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
+
 find_program(FORGEON_XVFB_RUN_FOR_RELEASED xvfb-run)
 if(TARGET forgeon)
   add_test(NAME e2e_released_bundle

@@ -128,7 +128,7 @@ TEST_F(FieldDrawingTest, AFiveHundredCharacterIntroductionWrapsAndScrolls) {
     EXPECT_NE(textShowing(build(), "The volcano"), nullptr);
     ui_.wheel(*rt_, 200, 150, -1000);
     build();
-    EXPECT_NEAR(f.scrollY, layout.height() - 100, 0.01f);
+    EXPECT_NEAR(f.scrollY, layout.height() + 6 - 100, 0.01f) << "the last line, with a little room under it, at the bottom";
 }
 
 TEST_F(FieldDrawingTest, SelectionAndCompositionShowWhereTheyAre) {

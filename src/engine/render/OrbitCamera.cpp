@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ReferenceScreen.h"
 #include "engine/world/WorldPick.h"
 
 namespace engine {
@@ -64,8 +65,9 @@ void OrbitCamera::steer() {
     const Input& in = rt.input();
     const Platform& screen = rt.platform();
     const Vec2 pointer = in.pointerPosition();
-    const Vec2 reference{pointer.x / static_cast<float>(std::max(1, screen.screenWidth())) * RectTransform::kReferenceWidth,
-                         pointer.y / static_cast<float>(std::max(1, screen.screenHeight())) * RectTransform::kReferenceHeight};
+    const Vec2 reference = ReferenceScreen::fit(static_cast<float>(std::max(1, screen.screenWidth())),
+                                                static_cast<float>(std::max(1, screen.screenHeight())))
+                               .toReference(pointer);
     const bool overControl = hitTest(rt, reference) != nullptr;
 
     if (in.getPointerButtonDown(1) || in.getPointerButtonDown(2)) dragging_ = !overControl;

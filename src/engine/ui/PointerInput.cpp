@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ModalLayer.h"
+#include "engine/ui/ReferenceScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/world/WorldPick.h"
@@ -186,7 +187,8 @@ GameObject& pointerReceiver(GameObject& hit) {
 
 Vec2 toReferenceSpace(Vec2 w, Vec2 size) {
     if (size.x <= 0 || size.y <= 0) return {};
-    return {w.x / size.x * RectTransform::kReferenceWidth, (1.0f - w.y / size.y) * RectTransform::kReferenceHeight};
+    // Window y grows downwards, reference y upwards.
+    return ReferenceScreen::fit(size.x, size.y).toReference({w.x, size.y - w.y});
 }
 
 GameObject* pressTargetAt(Runtime& runtime, Vec2 p) {

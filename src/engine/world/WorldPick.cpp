@@ -5,8 +5,20 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ReferenceScreen.h"
 
 namespace engine {
+
+namespace {
+// The screen the camera's picture fills (the reference size when none is known, as in a headless
+// run without a renderer).
+Vec2 screenSizeOf(const Camera& camera) {
+    const Platform& p = camera.runtime().platform();
+    if (p.screenWidth() > 0 && p.screenHeight() > 0)
+        return {static_cast<float>(p.screenWidth()), static_cast<float>(p.screenHeight())};
+    return {RectTransform::kReferenceWidth, RectTransform::kReferenceHeight};
+}
+}  // namespace
 
 Camera* viewingCamera(Runtime& runtime) {
     Camera* best = nullptr;
@@ -18,9 +30,12 @@ Camera* viewingCamera(Runtime& runtime) {
 Ray rayThrough(const Camera& camera, Vec2 p) {
     const GameObject& o = camera.gameObject();
     const Quat rot = o.worldRotation();
-    // The point in the view's own terms: -1..1 across and up the picture.
-    const float nx = p.x / RectTransform::kReferenceWidth * 2.0f - 1.0f;
-    const float ny = p.y / RectTransform::kReferenceHeight * 2.0f - 1.0f;
+    // The point in the view's own terms: -1..1 across and up the picture, which fills the screen
+    // while the reference layout sits centred in it.
+    const Vec2 screen = screenSizeOf(camera);
+    const Vec2 at = ReferenceScreen::fit(screen.x, screen.y).toScreen(p);
+    const float nx = at.x / screen.x * 2.0f - 1.0f;
+    const float ny = at.y / screen.y * 2.0f - 1.0f;
     const float tanV = std::tan(camera.fieldOfView * 0.5f * kDegToRad);
     const Vec3 local{nx * tanV * camera.viewAspect(), ny * tanV, 1.0f};
     return {o.worldPosition(), (rot * local).normalized()};
@@ -32,7 +47,8 @@ std::optional<Vec2> projectToReference(const Camera& camera, Vec3 world) {
     if (local.z <= 1e-4f) return std::nullopt;
     const float tanV = std::tan(camera.fieldOfView * 0.5f * kDegToRad);
     const float nx = local.x / (local.z * tanV * camera.viewAspect()), ny = local.y / (local.z * tanV);
-    return Vec2{(nx + 1.0f) * 0.5f * RectTransform::kReferenceWidth, (ny + 1.0f) * 0.5f * RectTransform::kReferenceHeight};
+    const Vec2 screen = screenSizeOf(camera);
+    return ReferenceScreen::fit(screen.x, screen.y).toReference({(nx + 1.0f) * 0.5f * screen.x, (ny + 1.0f) * 0.5f * screen.y});
 }
 
 float rayHitsSphere(const Ray& ray, Vec3 centre, float radius) {

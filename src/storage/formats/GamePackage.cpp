@@ -61,7 +61,9 @@ std::vector<PackageLevel> GamePackage::levels() const {
         const std::size_t cut = rest.find('_');
         if (cut == std::string_view::npos || !NameFields::plainNumber(rest.substr(cut + 1))) continue;
         const auto level = NameFields::plainNumber(rest.substr(0, cut));
-        if (!level) continue;
+        // Only the number as the editor writes it ("7", never "07"): levelEntries finds a level by
+        // that form, so a key in any other spelling would list a level without entries.
+        if (!level || rest.substr(0, cut) != std::to_string(*level)) continue;
         PackageLevel found{key.substr(0, at), *level};
         if (std::find(out.begin(), out.end(), found) == out.end()) out.push_back(std::move(found));
     }

@@ -2,6 +2,8 @@
 // press path that falls back to the world only where no control is.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -45,6 +47,24 @@ protected:
         return p.value_or(Vec2{});
     }
 };
+
+TEST_F(WorldPick, OnAWideScreenTheLayoutIsCentredAndThePictureFillsTheScreen) {
+    world.runtime().platform().setScreenSize(1600, 600);  // the layout: scale 600/720, 266.7 px bars
+    camera->gameObject().transform.position = {0, 0, 0};
+    camera->gameObject().transform.rotation = Quat::identity();
+    const Vec2 middle = seen({0, 0, 10});
+    EXPECT_NEAR(middle.x, 640, 0.01f) << "the middle of the picture is the middle of the layout";
+    EXPECT_NEAR(middle.y, 360, 0.01f);
+    // The screen's right edge lies beyond the layout's: (1600 - 266.7) / 0.833 reference units.
+    const float tanH = std::tan(30.0f * kDegToRad) * 1600.0f / 600.0f;
+    const Vec2 edge = seen({tanH * 10, 0, 10});
+    EXPECT_NEAR(edge.x, (1600 - (1600 - 1280 * 600.0f / 720) / 2) / (600.0f / 720), 0.5f);
+    const Ray ray = rayThrough(*camera, edge);
+    EXPECT_NEAR(Vec3::dot(ray.direction, Vec3{tanH * 10, 0, 10}.normalized()), 1.0f, 1e-5f);
+    EXPECT_NEAR(toReferenceSpace({800, 300}, {1600, 600}).x, 640, 0.01f);
+    EXPECT_NEAR(toReferenceSpace({300, 550}, {1600, 600}).x, 40, 0.01f) << "a press beside the bar maps back";
+    EXPECT_NEAR(toReferenceSpace({300, 550}, {1600, 600}).y, 60, 0.01f);
+}
 
 TEST_F(WorldPick, TheRayThroughAPointComesBackToWhereThatPointShows) {
     camera->gameObject().transform.position = {3, 4, -5};

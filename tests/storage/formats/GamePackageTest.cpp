@@ -87,7 +87,9 @@ TEST(GamePackage, LevelsOfMixedScenesInPackageOrder) {
   EXPECT_EQ(p.levelEntries("CAVE", 0), (std::vector<std::string>{"SCENE_NAME_TYPE=CAVE", "a"}));
   EXPECT_EQ(p.totalLevels(), 4);
   // Keys that only look like level keys name no level.
-  GamePackage odd(PackageEntries{{"CAVE_LEVEL_DATA_x_0", "1"}, {"CAVE_LEVEL_DATA_3", "2"}, {"CAVE_LEVEL_DATA_3_y", "3"}});
+  // "07" is not how a level number is written, and levelEntries("CAVE", 7) would find nothing.
+  GamePackage odd(PackageEntries{{"CAVE_LEVEL_DATA_x_0", "1"}, {"CAVE_LEVEL_DATA_3", "2"}, {"CAVE_LEVEL_DATA_3_y", "3"},
+                                 {"CAVE_LEVEL_DATA_07_0", "4"}});
   EXPECT_TRUE(odd.levels().empty());
   EXPECT_EQ(odd.totalLevels(), std::nullopt);
 }
