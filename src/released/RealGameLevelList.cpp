@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/RawImage.h"
 #include "released/GameDataOnRealGame.h"
 #include "released/RealGameMainMenu.h"
 #include "storage/GameData.h"
@@ -31,9 +32,12 @@ engine::GameObject* child(engine::GameObject& tile, std::string_view name) { ret
 
 // A tile that must not start its level: the button is unusable and its router off, so neither a
 // press nor a stray pointer event reaches the menu.
+// Its picture is greyed so a player sees at a glance which levels are still locked.
 void lockTile(engine::GameObject& tile) {
     engine::controls::setUsable(&tile, false);
     if (auto* router = tile.getComponent<forgeon::ui::ButtonMessageForUI>()) router->setEnabled(false);
+    if (engine::GameObject* picture = child(tile, "MapImage"))
+        if (auto* image = picture->getComponent<engine::RawImage>()) image->color = engine::Color{0.32f, 0.32f, 0.36f, 1};
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "frontend/SdlWindow.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OrbitCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/SpawnPoint.h"
 
@@ -114,6 +116,56 @@ TEST_F(WindowTest, SdlEventsReachEngineInput) {
     EXPECT_TRUE(sawButton);
     EXPECT_FLOAT_EQ(pointer.x, 100);
     EXPECT_FLOAT_EQ(pointer.y, 700) << "engine pointer positions start at the bottom";
+}
+
+// The mouse in the window steers an orbit camera: a right-drag turns it, the wheel brings it nearer.
+TEST_F(WindowTest, RightDragAndWheelSteerTheOrbitCamera) {
+    engine::GameObject& eye = runtime_->createObject("Eye");
+    eye.addComponent<engine::Camera>();
+    auto& orbit = eye.addComponent<engine::OrbitCamera>();
+    orbit.distance = 40;
+    float yawAfterDrag = 0, distanceAfterWheel = 0;
+    int rc = run([&](int frame) {
+        auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+        SDL_Event e{};
+        switch (frame) {
+        case 2:
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_RIGHT;
+            e.button.x = 640;
+            e.button.y = 400;
+            push(e);
+            break;
+        case 3:
+        case 4:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = 640 + 40 * (frame - 2);
+            e.motion.y = 400;
+            e.motion.xrel = 40;
+            e.motion.state = SDL_BUTTON_RMASK;
+            push(e);
+            break;
+        case 5:
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_RIGHT;
+            e.button.x = 720;
+            e.button.y = 400;
+            push(e);
+            break;
+        case 7:
+            yawAfterDrag = orbit.yawDegrees;
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.y = 2;
+            push(e);
+            break;
+        case 9: distanceAfterWheel = orbit.distance; return false;
+        default: break;
+        }
+        return true;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_NEAR(yawAfterDrag, 80 * 0.3f, 1.0f) << "80 pixels to the right";
+    EXPECT_LT(distanceAfterWheel, 40.0f);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {

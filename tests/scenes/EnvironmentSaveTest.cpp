@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "EnvironmentEditorFixture.h"
+#include "editor/SpawnMarkerLabels.h"
+#include "engine/render/Camera.h"
+#include "engine/world/WorldPick.h"
 #include "editor/EditorFiles.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "engine/input/Input.h"
@@ -300,6 +303,24 @@ TEST_F(EnvironmentEditor, ViewOnlyVisitTouchesNoFileAndReturnsAfterTwelveSeconds
     EXPECT_EQ(engine::Preferences::shared().getString("SCENE_TOLOAD"), "MainMenuAnimated");
     EXPECT_FALSE(forgeon::storage::PlayContext::loadSceneJustForView);
     EXPECT_FALSE(fileExists(levelFile(0)));
+}
+
+// The visit is a slow tour: the view is the orbit camera's, turning on its own, with no markers.
+TEST_F(EnvironmentEditor, ViewOnlyVisitTurnsTheCameraAroundThePlayArea) {
+    forgeon::storage::PlayContext::loadSceneJustForView = true;
+    openLevel("DesertScene", "DESERT", 0);
+    engine::Camera* camera = engine::viewingCamera(world.runtime());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->gameObject().name(), "EditorCamera");
+    const engine::Vec3 before = camera->gameObject().worldPosition();
+    const engine::Vec3 lookBefore = camera->gameObject().worldRotation() * engine::Vec3::forward();
+    world.seconds(2.0);
+    const engine::Vec3 after = camera->gameObject().worldPosition();
+    EXPECT_GT(engine::Vec3::distance(before, after), 5.0f) << "it moves";
+    EXPECT_NEAR(before.y, after.y, 1e-3f) << "around, at one height";
+    EXPECT_LT(engine::Vec3::dot(lookBefore, camera->gameObject().worldRotation() * engine::Vec3::forward()), 0.999f)
+        << "and turns to keep the play area in view";
+    EXPECT_FALSE(forgeon::editor::SpawnMarkerLabels::labelFor(0, 0)) << "the bare environment, no markers";
 }
 
 TEST_F(EnvironmentEditor, PlayModeShowsThePlayCanvasInsteadOfTheEditor) {

@@ -280,7 +280,7 @@ void addDeadTree(PropPlacer& props, const Shapes& s, WorldRandom& rng, Vec3 base
     Mesh m;
     engine::appendMesh(m, s.cyl, {{}, turn(rng.range(0, kPi)), {0.55f, h, 0.55f}}, bark);
     engine::appendMesh(m, s.cone6, {{0, h, 0}, {}, {0.5f, 0.9f, 0.5f}}, shade(bark, 0.9f));
-    const int branches = 3 + static_cast<int>(rng.next() * 3);
+    const int branches = 2 + static_cast<int>(rng.next() * 3);
     for (int b = 0; b < branches; ++b) {
         const float y = h * rng.range(0.45f, 0.9f), len = h * rng.range(0.25f, 0.45f);
         const Quat lean = turn(rng.range(0, 2 * kPi)) * Quat::angleAxis(rng.range(40, 70), Vec3::forward());
@@ -298,25 +298,39 @@ void addReeds(Mesh& into, const Shapes& s, WorldRandom& rng, Vec3 at) {
         const float h = rng.range(1.4f, 2.8f);
         const Quat sway = Quat::angleAxis(rng.range(-10, 10), Vec3::forward()) * Quat::angleAxis(rng.range(-10, 10), Vec3::right());
         const Vec3 foot{at.x + rx, at.y - 0.2f, at.z + rz};
-        engine::appendMesh(into, s.cyl, {foot, sway, {0.10f, h, 0.10f}}, mix({0.40f, 0.48f, 0.20f}, {0.55f, 0.55f, 0.28f}, rng.next()));
-        if (rng.next() < 0.5f)
-            engine::appendMesh(into, s.cyl, {foot + sway * Vec3{0, h * 0.82f, 0}, sway, {0.13f, h * 0.2f, 0.13f}}, {0.36f, 0.24f, 0.13f});
+        // Thin four-sided spikes: hundreds of clumps stay light to draw.
+        engine::appendMesh(into, s.cone4, {foot, sway, {0.12f, h, 0.12f}}, mix({0.40f, 0.48f, 0.20f}, {0.55f, 0.55f, 0.28f}, rng.next()));
+        if (rng.next() < 0.3f)
+            engine::appendMesh(into, s.cone4, {foot + sway * Vec3{0, h * 0.62f, 0}, sway, {0.16f, h * 0.25f, 0.16f}}, {0.36f, 0.24f, 0.13f});
     }
 }
 
 void buildSwamp(engine::GameObject& parent, PropPlacer& props, const Shapes& s, WorldRandom& rng) {
-    // Open water over every hollow of the marsh around the play area: one still sheet at the water
-    // line, which the hummocks rise out of (under the level play area it lies below the ground).
-    engine::GameObject& marsh = parent.createChild("MarshWater");
-    marsh.transform.position = {0, kSwampWaterLevel, 0};
-    auto& water = marsh.addComponent<engine::Water>();
-    water.halfSizeX = water.halfSizeZ = kWorldHalfSize;
-    water.color = {0.14f, 0.24f, 0.20f, 1};
-    water.glow = 0.12f;
+    // Open water over every hollow of the marsh around the play area: still sheets at the water
+    // line, which the hummocks rise out of. Laid in tiles, and only where some ground lies below
+    // the line, so no water is drawn (and hidden again) under dry land.
+    constexpr int kTiles = 12;
+    constexpr float kTile = 2 * kWorldHalfSize / kTiles;
+    for (int tz = 0; tz < kTiles; ++tz)
+        for (int tx = 0; tx < kTiles; ++tx) {
+            const float x0 = -kWorldHalfSize + kTile * static_cast<float>(tx), z0 = -kWorldHalfSize + kTile * static_cast<float>(tz);
+            bool wet = false;
+            for (int j = 0; j <= 8 && !wet; ++j)
+                for (int i = 0; i <= 8 && !wet; ++i)
+                    wet = groundHeight(WorldKind::Swamp, x0 + kTile * static_cast<float>(i) / 8,
+                                       z0 + kTile * static_cast<float>(j) / 8) < kSwampWaterLevel;
+            if (!wet) continue;
+            engine::GameObject& marsh = parent.createChild("MarshWater");
+            marsh.transform.position = {x0 + kTile / 2, kSwampWaterLevel, z0 + kTile / 2};
+            auto& water = marsh.addComponent<engine::Water>();
+            water.halfSizeX = water.halfSizeZ = kTile / 2;
+            water.color = {0.14f, 0.24f, 0.20f, 1};
+            water.glow = 0.12f;
+        }
     // Reeds along every shore: where the ground comes up to the water line.
     Mesh reeds, pads;
     int clumps = 0;
-    for (int tries = 0; tries < 6000 && clumps < 260; ++tries) {
+    for (int tries = 0; tries < 6000 && clumps < 170; ++tries) {
         const Vec3 p = ringPoint(rng, 20, kWorldHalfSize - 12);
         const float h = groundHeight(WorldKind::Swamp, p.x, p.z);
         const bool shore = std::fabs(h - kSwampWaterLevel) < 0.35f;
@@ -335,7 +349,7 @@ void buildSwamp(engine::GameObject& parent, PropPlacer& props, const Shapes& s, 
     props.add("LilyPads", {}, {}, std::move(pads));
     // Dead trees on the hummocks, standing out of the water, and a few leaning at the play area's edge.
     int trees = 0;
-    for (int tries = 0; tries < 2000 && trees < 70; ++tries) {
+    for (int tries = 0; tries < 2000 && trees < 55; ++tries) {
         const Vec3 p = ringPoint(rng, kPropsFrom, kPropsTo);
         const float h = groundHeight(WorldKind::Swamp, p.x, p.z);
         if (h < kSwampWaterLevel - 0.6f) continue;
