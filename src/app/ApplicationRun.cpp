@@ -122,6 +122,7 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     host.dataFolder = ro.dataFolder;
     HeadlessCapture offscreen(runtime);
     host.capture = [&offscreen](const std::filesystem::path& file) { return offscreen.capture(file); };
+    host.layoutProblems = [&offscreen] { return offscreen.layoutProblems(); };
     ScriptRunner runner;
     if (options.script) {
         ScriptCommands::install(runner, host);

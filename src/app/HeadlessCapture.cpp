@@ -10,13 +10,20 @@ HeadlessCapture::HeadlessCapture(engine::Runtime& runtime) : runtime_(runtime) {
 
 HeadlessCapture::~HeadlessCapture() = default;
 
+void HeadlessCapture::open() {
+    if (renderer_) return;
+    const engine::Platform& p = runtime_.platform();
+    renderer_ = std::make_unique<frontend::HeadlessRenderer>(runtime_, frontend::WindowSize{p.screenWidth(), p.screenHeight()},
+                                                             applicationFrontendHooks());
+}
+
+std::optional<std::vector<std::string>> HeadlessCapture::layoutProblems() {
+    open();
+    return renderer_->layoutProblems();
+}
+
 engine::Status HeadlessCapture::capture(const std::filesystem::path& file) {
-    if (!renderer_) {
-        const engine::Platform& p = runtime_.platform();
-        renderer_ = std::make_unique<frontend::HeadlessRenderer>(runtime_,
-                                                                 frontend::WindowSize{p.screenWidth(), p.screenHeight()},
-                                                                 applicationFrontendHooks());
-    }
+    open();
     // The renderer registered itself as the platform's screen capture.
     return runtime_.platform().captureScreenToFile(file);
 }

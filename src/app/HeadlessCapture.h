@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Result.h"
 
@@ -25,8 +28,11 @@ public:
 
     // Writes the screen, interface included, as a PNG file.
     engine::Status capture(const std::filesystem::path& file);
+    // The layout check of the screen as the offscreen renderer draws it; nullopt without EGL.
+    std::optional<std::vector<std::string>> layoutProblems();
 
 private:
+    void open();
     engine::Runtime& runtime_;
     std::unique_ptr<frontend::HeadlessRenderer> renderer_;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/CaptionCommands.h"
 #include "app/KitCommands.h"
 #include "app/PickCommand.h"
 #include "app/ScriptControls.h"
@@ -11,7 +12,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/PointerInput.h"
 
 #include <spdlog/spdlog.h>
@@ -140,6 +143,13 @@ public:
                          if (*on == (c.text(1) == "yes")) return std::nullopt;
                          return std::string("the switch is ") + (*on ? "on" : "off");
                      }));
+        r.addCommand({"expect open", {name(), yesNo()}},
+                     check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
+                         const auto* list = o.getComponent<engine::Dropdown>();
+                         if (!list) return std::string("it has no drop-down");
+                         if (list->isExpanded() == (c.text(1) == "yes")) return std::nullopt;
+                         return std::string("its list is ") + (list->isExpanded() ? "open" : "closed");
+                     }));
         r.addCommand({"expect usable", {name(), yesNo()}},
                      check([](const engine::GameObject& o, const ScriptCommand& c) -> ControlOutcome {
                          auto usable = ScriptControls::usable(o);
@@ -169,6 +179,15 @@ public:
                      });
         r.addCommand({"dump", {{Kind::OptionalName, {}, "NAME"}}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->dump(c); });
+        r.addCommand({"expect layout", {}}, [self = shared_from_this()](const ScriptCommand&) {
+            const ScriptHost& host_ = self->host_;
+            auto problems = host_.layoutProblems ? host_.layoutProblems() : std::nullopt;
+            if (!problems) return CommandStep::fail("this run cannot draw the screen to check its layout");
+            if (problems->empty()) return CommandStep::done();
+            std::string why = std::to_string(problems->size()) + " layout problem(s): " + problems->front();
+            for (std::size_t i = 1; i < problems->size(); ++i) why += "; " + (*problems)[i];
+            return CommandStep::fail(why);
+        });
         r.addCommand({"shot", {{Kind::Word, {}, "FILE"}}}, [self = shared_from_this()](const ScriptCommand& c) {
             const ScriptHost& host_ = self->host_;
             if (!host_.capture) return CommandStep::fail("this run cannot capture the screen");
@@ -211,6 +230,9 @@ private:
             std::string why;
             engine::GameObject* o = ScriptObjects::resolve(self->rt(), c.object(0), MatchState::ActiveOnly, why);
             if (!o) return CommandStep::fail(why);
+            // As for a person: what an open panel's backdrop covers cannot be reached.
+            if (const engine::ModalLayer* cover = engine::coveringLayer(*o))
+                return CommandStep::fail(o->name() + " lies under the backdrop of " + cover->gameObject().name());
             if (ControlOutcome bad = action(*o, c)) return CommandStep::fail(*bad);
             return CommandStep::done();
         };
@@ -346,6 +368,7 @@ void ScriptCommands::install(ScriptRunner& runner, ScriptHost& host) {
     std::make_shared<Builtins>(host)->install(runner);
     PickCommand::install(runner);
     KitCommands::install(runner, *host.runtime);
+    CaptionCommands::install(runner, *host.runtime);
 }
 
 

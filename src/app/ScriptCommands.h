@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <vector>
 // The built-in automation commands, installed into a runner's command table. A new command is
 // one more `addCommand(syntax, handler)` line in ScriptCommands.cpp's install list: its syntax
 // (name and argument shapes, which the parser checks) and a handler returning done, a failure
@@ -24,6 +27,8 @@ struct ScriptHost {
     std::filesystem::path dataFolder;
     // Writes the current screen to a PNG file.
     std::function<engine::Status(const std::filesystem::path& file)> capture;
+    // The layout check of the current screen (texts cut or overlapping); nullopt where nothing draws.
+    std::function<std::optional<std::vector<std::string>>()> layoutProblems;
 };
 
 class ScriptCommands {

@@ -18,6 +18,7 @@ int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host,
     host.capture = [&runtime](const std::filesystem::path& file) {
         return runtime.platform().captureScreenToFile(file);
     };
+    host.layoutProblems = [] { return frontend::checkLayout(); };
     bool first = true;
     // The front end calls this between frames; the frame before it is reported to the session first.
     auto perFrame = [&] {

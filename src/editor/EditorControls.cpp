@@ -1,5 +1,7 @@
 #include "editor/EditorControls.h"
 
+#include "ui/Captions.h"
+
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
@@ -82,7 +84,8 @@ std::vector<engine::Toggle*> numberedSwitches(engine::GameObject* panel, std::st
 }
 
 void showPositionStored(engine::GameObject* label, bool stored) {
-    controls::setText(label, stored ? "stored" : "free");
+    controls::setText(label, stored ? forgeon::ui::Captions::textFor("TextPositionStored", "stored")
+                                    : forgeon::ui::Captions::textFor("TextPositionFree", "free"));
     controls::setColor(label, stored ? engine::Color::green() : engine::Color::red());
 }
 

@@ -1,6 +1,8 @@
 // MainGameController: wake and start, panel dispatch and questions. The panels' own parts are
 // in MainGameController<Panel>Panel.cpp: Enemy, Equipment, Environment, Save.
 #include "editor/MainGameController.h"
+
+#include "kit/KitRig.h"
 #include "engine/core/ClassWideState.h"
 
 #include <spdlog/spdlog.h>
@@ -276,7 +278,9 @@ void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
 
 void MainGameController::GotGamePaused(bool paused) {
     if (auto* holder = extraInfoContainer.get()) controls::show(holder->PanelGamePaused.get(), paused);
-    controls::show(MobileCommands.get(), !paused);
+    // Back from the pause the touch pads return only where the platform has touch: on a desktop they
+    // would lie over every later panel.
+    controls::show(MobileCommands.get(), !paused && kit::KitRig::platformHasTouch());
 }
 
 void MainGameController::onButtonSetEnemiesPositions() {

@@ -74,6 +74,8 @@ void MainGameController::gotClickOnPanelSetEnemy(engine::GameObject* pressed) {
     } else if (name == "ButtonSelectEnemyToUse") {
         show(ChooseEnemyToUseOnSetEnemies);
         popolateEnemiesButtons();
+    } else if (name == "ButtonCloseChooseEnemy") {
+        hide(ChooseEnemyToUseOnSetEnemies);  // the choice stays as it was
     }
 }
 

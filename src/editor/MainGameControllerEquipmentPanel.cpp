@@ -1,6 +1,8 @@
 // MainGameController, player equipment panel: the character panel: weapons, cartridges and the extras.
 #include "editor/MainGameController.h"
 
+#include "ui/Captions.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -101,7 +103,9 @@ void MainGameController::setAmnoCartrige(int code, bool isOnFlag) {
     }
     engine::GameObject* panel = PanelAmnoLoaderChoice.get();
     controls::setText(childNamed(panel, "TextCurrentAmnoCode"), std::to_string(code));
-    controls::setText(childNamed(panel, "TextCurrentAmnoWeaponName"), weaponName(code));
+    // The name its switch shows, in the chosen language.
+    controls::setText(childNamed(panel, "TextCurrentAmnoWeaponName"),
+                      ui::Captions::textFor("LabelToggle_Player_Stuff_weapon_" + std::to_string(code), weaponName(code)));
     controls::setText(childNamed(panel, "TextCurrentAmnoCodeIsOn"), isOnFlag ? "True" : "False");
 }
 

@@ -1,6 +1,8 @@
 // MainGameController, undo and redo, the saved light and saving while staying in the editor.
 #include "editor/MainGameController.h"
 
+#include "ui/Captions.h"
+
 #include <string>
 
 #include "editor/EditHistory.h"
@@ -125,7 +127,8 @@ void MainGameController::refreshSavedLight() {
     const bool current = files::packageMatchesFiles();
     controls::setColor(findActive("ImageIsSceneSavedOnTopViewPanel"),
                        current ? engine::Color::green() : engine::Color::red());
-    controls::setText(findActive("TextIsSceneSaved"), current ? "Game saved" : "Not saved");
+    controls::setText(findActive("TextIsSceneSaved"), current ? ui::Captions::textFor("TextIsSceneSaved", "Game saved")
+                                                              : ui::Captions::textFor("TextIsSceneNotSaved", "Not saved"));
     engine::GameObject* canvas = CanvasCreateEditGameLevel.get();
     controls::setUsable(childNamed(canvas, "PanelTopView/ButtonUndo"), EditHistory::canUndo());
     controls::setUsable(childNamed(canvas, "PanelTopView/ButtonRedo"), EditHistory::canRedo());

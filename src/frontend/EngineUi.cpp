@@ -8,6 +8,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -119,27 +120,11 @@ void EngineUi::build(engine::Runtime& rt, UiFrame& out) {
     out.primitives.clear();
     ++frame_;
     caretOn_ = (frame_ / 30) % 2 == 0;
-    struct Root {
-        engine::GameObject* object;
-        int sortOrder;
-    };
-    std::vector<Root> canvases;
-    rt.forEachObject(
-        [&](engine::GameObject& o) {
-            auto* c = o.getComponent<engine::Canvas>();
-            if (!c || !c->enabled()) return true;
-            for (engine::GameObject* a = o.parent(); a; a = a->parent())
-                if (a->getComponent<engine::Canvas>()) return true;  // nested canvases draw with their root
-            canvases.push_back({&o, c->sortOrder});
-            return true;
-        },
-        engine::IncludeInactive::No);
-    // The same order the engine's hit test uses, so what is drawn on top is what takes presses.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
     openLists_.clear();
     clips_.clear();
     caretRect_.reset();
-    for (const Root& r : canvases) drawObject(*r.object, out, nullptr);
+    // The same order the engine's hit test uses, so what is drawn on top is what takes presses.
+    for (engine::GameObject* root : engine::canvasesInDrawOrder(rt)) drawObject(*root, out, nullptr);
     drawOpenLists(out);
 }
 
@@ -151,6 +136,9 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out, const engine::Scr
     const UiRect inside = clips_.empty() ? UiRect{0, 0, kReferenceWidth, kH} : clips_.back();
     bool visible = rect.x1 > inside.x0 && rect.x0 < inside.x1 && rect.y1 > inside.y0 && rect.y0 < inside.y1;
     if (rt && rt->rotation != 0) visible = true;  // turned rectangles may reach beyond their box
+    // An open blocking panel dims the whole screen below it; its backdrop takes the presses there.
+    if (auto* layer = o.getComponent<engine::ModalLayer>(); layer && layer->enabled() && layer->blocking())
+        out.fill({0, 0, kReferenceWidth, kH}, toUi(layer->backdropColor));
     bool control = false;
     const engine::ScrollRect* ownScroll = nullptr;
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
@@ -205,6 +193,7 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out, const engine::Scr
             out.text(rect, oneLine ? shortened(*label, rect.width()) : label->text(), toUi(label->color),
                      static_cast<float>(label->fontSize), h, v, label->wrap && !oneLine);
             out.primitives.back().bold = label->bold;
+            out.primitives.back().source = o.parent() ? o.parent()->name() + "/" + o.name() : o.name();
         }
     }
     if (visible && control) drawControlExtras(o, rect, out);
@@ -247,6 +236,7 @@ void EngineUi::drawControlExtras(engine::GameObject& o, const UiRect& r, UiFrame
         float s = std::min(r.height() * 0.3f, 8.0f), cx = r.x1 - 14, cy = (r.y0 + r.y1) * 0.5f;
         out.text({cx - s, cy - s, cx + s, cy + s}, "\xE2\x96\xBC", {0.2f, 0.2f, 0.2f, 1}, s * 2, HAlign::Centre,
                  VAlign::Middle, false);
+        out.primitives.back().source = o.name() + " (its arrow)";
         if (d->isExpanded() && !d->options().empty()) {
             OpenList list;
             list.dropdown = d;
@@ -315,6 +305,7 @@ void EngineUi::drawOpenLists(UiFrame& out) {
             engine::Label* caption = d->captionText.get();
             float size = caption ? static_cast<float>(caption->fontSize) : 14.0f;
             out.text(textRect, d->options()[i].text, {0, 0, 0, 1}, size, HAlign::Left, VAlign::Middle, false);
+            out.primitives.back().source = d->gameObject().name() + " (option " + std::to_string(i) + ")";
         }
         if (l.scrollMax > 0) {  // where the shown rows are among all of them
             const float total = l.view.height() + l.scrollMax;

@@ -67,6 +67,7 @@ public:
     }
 
     WindowSize screenSize() const override { return window_.drawableSize(); }
+    std::optional<std::vector<std::string>> layoutProblems() override { return drawer_.layoutProblems(); }
 
     // False when the window was asked to close.
     bool handle(const SDL_Event& e) {
@@ -300,6 +301,17 @@ HeadlessRenderer::~HeadlessRenderer() {
     if (gActiveHost == this) gActiveHost = previousHost_;
     if (context_) context_->makeCurrent();
     drawer_.reset();
+}
+
+std::optional<std::vector<std::string>> HeadlessRenderer::layoutProblems() {
+    if (!drawer_) return std::nullopt;
+    context_->makeCurrent();
+    return drawer_->layoutProblems();
+}
+
+std::optional<std::vector<std::string>> checkLayout() {
+    if (!gActiveHost) return std::nullopt;
+    return gActiveHost->layoutProblems();
 }
 
 engine::Image HeadlessRenderer::captureScreen(int multiplier) {

@@ -11,6 +11,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -28,6 +31,9 @@ public:
     // The whole screen, interface included, at `multiplier` times the screen size.
     virtual engine::Image captureScreen(int multiplier) = 0;
     virtual WindowSize screenSize() const = 0;
+    // Texts cut at their edges or overlapping, on the screen as it is drawn now (see LayoutCheck.h);
+    // nullopt where nothing draws (no GL).
+    virtual std::optional<std::vector<std::string>> layoutProblems() = 0;
 };
 
 // Optional wiring from the application.
@@ -58,6 +64,7 @@ public:
     bool hasGl() const { return drawer_ != nullptr; }
     engine::Image captureScreen(int multiplier) override;
     WindowSize screenSize() const override { return size_; }
+    std::optional<std::vector<std::string>> layoutProblems() override;
 
 private:
     engine::Runtime& runtime_;
@@ -72,5 +79,7 @@ private:
 engine::Image captureScreen(int multiplier);
 // The host captures go to (the window or headless renderer register themselves while they live).
 ScreenHost* activeScreenHost();
+// The layout check of the open host; nullopt with none.
+std::optional<std::vector<std::string>> checkLayout();
 
 }  // namespace frontend

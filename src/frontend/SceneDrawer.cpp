@@ -1,6 +1,7 @@
 #include "frontend/SceneDrawer.h"
 
 #include "engine/core/Runtime.h"
+#include "frontend/LayoutCheck.h"
 
 namespace frontend {
 
@@ -22,6 +23,12 @@ void SceneDrawer::draw(int width, int height) {
 engine::Image SceneDrawer::capture(int width, int height) {
     gather();
     return toEngineImage(renderer_.renderToPixels(sceneFrame_, uiFrame_, width, height));
+}
+
+std::vector<std::string> SceneDrawer::layoutProblems() {
+    gather();
+    renderer_.ui().prepareFonts(uiFrame_);
+    return findLayoutProblems(uiFrame_, renderer_.ui());
 }
 
 engine::Image toEngineImage(const Pixels& p) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 // The drawing core shared by the window and headless runs: reads the engine,
 // draws the picture, captures it.
 #include "frontend/EngineScene.h"
@@ -19,6 +21,8 @@ public:
     void draw(int width, int height);
     // Draws the current state offscreen at the size and returns it (bottom row first, as engine pictures are).
     engine::Image capture(int width, int height);
+    // The layout check of the current state as it would be drawn (a GL context must be current).
+    std::vector<std::string> layoutProblems();
 
     EngineScene& scene() { return scene_; }
     EngineUi& ui() { return ui_; }

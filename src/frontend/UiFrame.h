@@ -71,6 +71,7 @@ struct UiPrimitive {
     VAlign vAlign = VAlign::Top;
     bool wrap = true;
     bool bold = false;
+    std::string source;  // texts: the object that shows it ("ButtonLogin/TextButtonLogin"), for reports
 };
 
 struct UiFrame {

@@ -164,18 +164,12 @@ void UiRenderer::paint(const UiFrame& frame, ImDrawList* list, const UiViewport&
     list->PopClipRect();
 }
 
-void UiRenderer::paintText(ImDrawList* list, const UiPrimitive& p, const UiViewport& v) {
-    if (p.text.empty() || p.colour.a <= 0.0f) return;
+std::vector<UiRenderer::Line> UiRenderer::breakLines(const UiPrimitive& p, float size, float x0, float x1) {
     ImFont* font = p.bold ? fonts_.boldFont() : fonts_.font();
-    const float size = p.fontSize * v.scale;
-    const float x0 = v.toTargetX(p.rect.x0), x1 = v.toTargetX(p.rect.x1), y0 = v.toTargetY(p.rect.y0),
-                y1 = v.toTargetY(p.rect.y1);
     const float wrapWidth = p.wrap ? std::max(1.0f, x1 - x0) : 0.0f;
     const char* text = p.text.data();
     const char* end = text + p.text.size();
-
-    // Break into lines at newlines and, when wrapping, at the rectangle's width.
-    std::vector<std::pair<const char*, const char*>> lines;
+    std::vector<Line> lines;
     for (const char* s = text; s <= end;) {
         const char* nl = std::find(s, end, '\n');
         const char* segment = s;
@@ -188,7 +182,7 @@ void UiRenderer::paintText(ImDrawList* list, const UiPrimitive& p, const UiViewp
                     lineEnd = segment + std::max(1, ImTextCharFromUtf8(&c, segment, nl));
                 }
             }
-            lines.emplace_back(segment, lineEnd);
+            lines.push_back({segment, lineEnd, font->CalcTextSizeA(size, FLT_MAX, 0.0f, segment, lineEnd).x});
             segment = lineEnd;
             while (segment < nl && *segment == ' ') ++segment;
             if (segment >= nl) break;
@@ -196,16 +190,52 @@ void UiRenderer::paintText(ImDrawList* list, const UiPrimitive& p, const UiViewp
         if (nl == end) break;
         s = nl + 1;
     }
+    return lines;
+}
+
+void UiRenderer::paintText(ImDrawList* list, const UiPrimitive& p, const UiViewport& v) {
+    if (p.text.empty() || p.colour.a <= 0.0f) return;
+    ImFont* font = p.bold ? fonts_.boldFont() : fonts_.font();
+    const float size = p.fontSize * v.scale;
+    const float x0 = v.toTargetX(p.rect.x0), x1 = v.toTargetX(p.rect.x1), y0 = v.toTargetY(p.rect.y0),
+                y1 = v.toTargetY(p.rect.y1);
+    const std::vector<Line> lines = breakLines(p, size, x0, x1);
     const float lineHeight = size;
     const float total = lineHeight * static_cast<float>(lines.size());
     float y = p.vAlign == VAlign::Top ? y0 : p.vAlign == VAlign::Middle ? (y0 + y1 - total) * 0.5f : y1 - total;
     ImU32 colour = toImColour(p.colour);
-    for (auto [ls, le] : lines) {
-        float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, ls, le).x;
-        float x = p.hAlign == HAlign::Left ? x0 : p.hAlign == HAlign::Centre ? (x0 + x1 - w) * 0.5f : x1 - w;
-        if (le > ls) list->AddText(font, size, ImVec2(x, y), colour, ls, le);
+    for (const Line& l : lines) {
+        float x = p.hAlign == HAlign::Left ? x0 : p.hAlign == HAlign::Centre ? (x0 + x1 - l.width) * 0.5f : x1 - l.width;
+        if (l.end > l.begin) list->AddText(font, size, ImVec2(x, y), colour, l.begin, l.end);
         y += lineHeight;
     }
+}
+
+UiRenderer::TextInk UiRenderer::measure(const UiPrimitive& p) {
+    ContextScope scope(context_);
+    TextInk ink;
+    const UiRect& r = p.rect;
+    if (p.text.empty()) {
+        ink.box = {r.x0, r.y0, r.x0, r.y0};
+        return ink;
+    }
+    const std::vector<Line> lines = breakLines(p, p.fontSize, r.x0, r.x1);
+    for (const Line& l : lines) ink.widest = std::max(ink.widest, l.width);
+    ink.lines = static_cast<int>(lines.size());
+    const float total = p.fontSize * static_cast<float>(lines.size());
+    const float top = p.vAlign == VAlign::Top ? r.y0 : p.vAlign == VAlign::Middle ? (r.y0 + r.y1 - total) * 0.5f : r.y1 - total;
+    const float left = p.hAlign == HAlign::Left ? r.x0 : p.hAlign == HAlign::Centre ? (r.x0 + r.x1 - ink.widest) * 0.5f
+                                                                                   : r.x1 - ink.widest;
+    ink.box = {left, top, left + ink.widest, top + total};
+    return ink;
+}
+
+void UiRenderer::prepareFonts(const UiFrame& frame) {
+    ContextScope scope(context_);
+    bool grew = false;
+    for (const UiPrimitive& p : frame.primitives)
+        if (p.kind == UiPrimitive::Kind::Text) grew |= fonts_.noteText(p.text);
+    if (grew || fonts_.needsRebuild()) rebuildFonts();
 }
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 #include "scenes/ImagePickerPanelTemplate.h"
 
 #include "engine/resources/Resources.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/UiBuilder.h"
 #include "ui/image/ImagePickerPanel.h"
 #include "ui/image/ImagePickers.h"
@@ -15,7 +16,7 @@ namespace ui = engine::ui;
 // Above the scene's panels and its modal panel.
 constexpr int kSortOrder = 1000;
 constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr engine::Color kBox{0.12f, 0.14f, 0.19f, 0.98f};
+constexpr engine::Color kBox{0.12f, 0.14f, 0.19f, 1.0f};
 constexpr engine::Color kText{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr engine::Color kButton{0.25f, 0.42f, 0.70f, 1.0f};
 
@@ -50,6 +51,10 @@ void buildPanel(engine::GameObject& root) {
     panel.upButton = &styledButton(box, "ButtonPickerUp", ui::Place::topLeft(20, 498, 140, 44), "Up");
     panel.openButton = &styledButton(box, "ButtonPickerOpen", ui::Place::topLeft(400, 498, 140, 44), "Open");
     panel.cancelButton = &styledButton(box, "ButtonPickerCancel", ui::Place::topLeft(560, 498, 140, 44), "Cancel");
+    // Its shade already takes the presses below; Escape cancels.
+    auto& layer = root.addComponent<engine::ModalLayer>();
+    layer.backdrop = engine::ModalLayer::Backdrop::None;
+    layer.closeControls = {panel.cancelButton->gameObject().handle()};
 }
 
 }  // namespace

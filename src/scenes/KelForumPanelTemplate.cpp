@@ -78,19 +78,19 @@ void buildBoard(engine::GameObject& root) {
             board.avatarList = catalogue->defaulAvatarList;
     }
 
-    label(root, "TextKelForumTitle", "Message Board", {24, 12, 600, 40}, 26);
-    button(root, "ButtonExitKelForumPanel", "Exit", {1066, 12, 110, 40}, &root, kBoardOperation);
+    translated(label(root, "TextKelForumTitle", "Message Board", {24, 12, 600, 40}, 26));
+    modal(root, &translatedCaption(button(root, "ButtonExitKelForumPanel", "Exit", {1066, 12, 110, 40}, &root, kBoardOperation)));
 
     engine::GameObject& list = container(root, "PanelViewMessages", {0, 64, 1200, 546});
     board.PanelViewMessages = &list;
     board.messagesItemsRoot = &scrollList(list, "ScrollMessages", {24, 0, 1152, 466}, "MessagesItemsRoot");
-    button(list, "ButtonGoToSend", "Write A Message", {24, 480, 240, 48}, &root, kBoardOperation);
+    translatedCaption(button(list, "ButtonGoToSend", "Write A Message", {24, 480, 240, 48}, &root, kBoardOperation));
 
     engine::GameObject& send = container(root, "sendPanel", {0, 64, 1200, 546});
     board.PanelSendMessage = &send;
-    label(send, "TextWriteMessage", "Your Message", {24, 10, 400, 32}, 20);
-    inputField(send, "InputFieldMessage", {24, 50, 1152, 48}, "Type your message...");
-    label(send, "TextChooseEmoticon", "Emoticon", {24, 116, 400, 32}, 20);
+    translated(label(send, "TextWriteMessage", "Your Message", {24, 10, 400, 32}, 20));
+    translatedCaption(inputField(send, "InputFieldMessage", {24, 50, 1152, 48}, "Type your message..."));
+    translated(label(send, "TextChooseEmoticon", "Emoticon", {24, 116, 400, 32}, 20));
     engine::GameObject& emoticons = container(send, "EmoticonsToggleRoot", {24, 156, 912, 80});
     board.emoticonsToggleRoot = &emoticons;
     for (int n = 0; n < kEmoticonCount; ++n) {
@@ -100,7 +100,8 @@ void buildBoard(engine::GameObject& root) {
                                                             ? engine::Runtime::current().resources().picture(emoticonPicture(n))
                                                             : nullptr;
     }
-    auto& sendButton = button(send, "ButtonSendMessageKelForumPanel", "Send", {24, 260, 200, 48}, &root, kBoardOperation);
+    auto& sendButton =
+        translatedCaption(button(send, "ButtonSendMessageKelForumPanel", "Send", {24, 260, 200, 48}, &root, kBoardOperation));
     board.ButtonSendMessage = &sendButton;
     send.setActive(false);
     // The board fetches whenever it is shown; it starts hidden, so nothing is fetched before.

@@ -2,6 +2,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiBuilder.h"
+#include "scenes/TranslatedCaptions.h"
 #include "scenes/SceneRegistration.h"
 #include "scenes/SceneScaffold.h"
 #include "shell/KelLoading.h"
@@ -21,6 +22,7 @@ void buildLoadingScene(engine::Scene& scene) {
         ui::label(canvas, "TextLoading", ui::Place::center(0, 40, 600, 60), "Loading...", 32,
                   engine::TextAlign::MiddleCenter);
     title.color = engine::Color::white();
+    translated(title.gameObject());
     engine::Slider& bar = ui::slider(canvas, "downloadSlider", ui::Place::center(0, -30, 600, 24));
     bar.interactable = false;
     engine::Label& value =

@@ -37,7 +37,7 @@ const std::vector<std::string> kLanguageNames = {"English", "Italiano", "中文"
 
 GameObject& closeButton(GameObject& panel, std::string name, float x, float y, GameObject* target,
                         std::string operation = "ButtonsClickManagement") {
-    return button(panel, std::move(name), "Back", {x, y, 120, 44}, target, std::move(operation));
+    return translatedCaption(button(panel, std::move(name), "Back", {x, y, 120, 44}, target, std::move(operation)));
 }
 
 void header(GameObject& canvas, MainMenuController& menu) {
@@ -85,8 +85,8 @@ void viewOnlyButtons(GameObject& canvas, GameObject* ctl) {
     float x = 0;
     for (const char* code : codes) {
         const auto* env = MainMenuTexts::environmentByCode(code);
-        button(row, std::string("ButtonJustViewLevel") + code, env ? std::string(env->word) : code, {x, 44, 108, 56}, ctl,
-               "gotJustViewLevel");
+        translatedCaption(button(row, std::string("ButtonJustViewLevel") + code, env ? std::string(env->word) : code,
+                                 {x, 44, 108, 56}, ctl, "gotJustViewLevel"));
         x += 115;
     }
 }
@@ -122,6 +122,7 @@ void createPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl, 
                                   "ButtonsClickManagementCreateLevel");
         // The caption sits at the tile's foot, under the environment's picture.
         if (GameObject* text = tile.find("Text")) setBox(*text, {0, 164, 250, 36});
+        translatedCaption(tile);
         auto& picture = image(tile, "ImageEnvironment", {8, 8, 234, 150});
         if (catalogue) {
             if (const auto* data = catalogue->findLevelsData(env.code))
@@ -129,7 +130,7 @@ void createPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl, 
         }
         ++i;
     }
-    closeButton(p, "ButtonBackToMainFromPlayLocal", kCloseX, 12, ctl);
+    modal(p, &closeButton(p, "ButtonBackToMainFromPlayLocal", kCloseX, 12, ctl));
     p.setActive(false);
 }
 
@@ -142,7 +143,7 @@ void levelsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl) 
     translated(label(p, "TextReadyToPublish", "Ready", {1040, 60, 90, 36}, 16));
     image(p, "ImageIsTheGameReadyToPublish", {1140, 62, 32, 32}, engine::Color{1, 0, 0, 1});
     menu.GameLevelsViewContentItemsRoot = &scrollList(p, "ScrollGameLevels", {24, 108, 1152, 470}, "GameLevelsViewContentItemsRoot");
-    closeButton(p, "ButtonBackToMainFromViewLevels", kCloseX, 12, ctl);
+    modal(p, &closeButton(p, "ButtonBackToMainFromViewLevels", kCloseX, 12, ctl));
     p.setActive(false);
 }
 
@@ -154,7 +155,7 @@ void settingsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl
     translated(label(p, "TextLanguage", "Language", {24, 130, 200, 40}, 20));
     dropdown(p, "Dropdownlanguage", kLanguageNames, {230, 130, 300, 40}, ctl, "gotChangeLanguageDropDown");
     translatedCaption(button(p, "ButtonLogoutFromSettings", "Logout", {24, 220, 240, 52}, ctl));
-    closeButton(p, "ButtonBackToMainFromSettings", 456, 12, ctl);
+    modal(p, &closeButton(p, "ButtonBackToMainFromSettings", 456, 12, ctl));
     p.setActive(false);
 }
 
@@ -165,7 +166,7 @@ void tutorialsPanel(GameObject& canvas, MainMenuController& menu, GameObject* ct
     translatedCaption(button(p, "ButtonTutorialBasicVideo", "Basic Tutorial Video", {24, 90, 552, 56}, ctl, "gotTutorialRequest"));
     translatedCaption(button(p, "ButtonTutorialPlayGameVideo", "Play Mode Tutorial Video", {24, 170, 552, 56}, ctl,
                        "gotTutorialRequest"));
-    closeButton(p, "ButtonBackToMainFromTutorials", 456, 12, ctl);
+    modal(p, &closeButton(p, "ButtonBackToMainFromTutorials", 456, 12, ctl));
     p.setActive(false);
 }
 
@@ -175,10 +176,10 @@ void basicInfoPanel(GameObject& canvas, MainMenuController& menu, GameObject* ct
     translated(label(p, "TextBasicInfoTitle", "Basic Information", {24, 12, 600, 40}, 26));
     menu.TextGameIntroductionAtStart = &label(p, "TextGameIntroductionAtStart", "", {24, 64, 1152, 440}, 17);
     const char* op = "gotBasicInfoClick";
-    button(p, "ButtonViewCommandInfo", "Controls", {24, 540, 220, 48}, ctl, op);
-    button(p, "ButtonLinkToAppleDeveloperProgram", "Apple Developer Program", {260, 540, 300, 48}, ctl, op);
-    button(p, "ButtonLinkToGoogleDeveloperProgram", "Google Play Console", {576, 540, 300, 48}, ctl, op);
-    button(p, "ButtonExitFromBasicInfo", "Close", {kCloseX, 12, 120, 44}, ctl, op);
+    translatedCaption(button(p, "ButtonViewCommandInfo", "Controls", {24, 540, 220, 48}, ctl, op));
+    translatedCaption(button(p, "ButtonLinkToAppleDeveloperProgram", "Apple Developer Program", {260, 540, 300, 48}, ctl, op));
+    translatedCaption(button(p, "ButtonLinkToGoogleDeveloperProgram", "Google Play Console", {576, 540, 300, 48}, ctl, op));
+    modal(p, &translatedCaption(button(p, "ButtonExitFromBasicInfo", "Close", {kCloseX, 12, 120, 44}, ctl, op)));
     GameObject& mobile = panel(p, "ImagePanelMobileCommands", {24, 64, 1152, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     translated(label(mobile, "TextMobileCommands", "Touch: left stick moves, right side looks, buttons fire and jump",
                      {20, 20, 952, 60}, 18));
@@ -207,15 +208,15 @@ void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObje
         toggle(platforms, t[0], t[1], {x, 0, 170, 40}, ctl, "OnGenericToggleChange");
         x += 184;
     }
-    label(p, "TextFirstMail", "E-Mail", {24, 124, 200, 40}, 18);
+    translated(label(p, "TextFirstMail", "E-Mail", {24, 124, 200, 40}, 18));
     d.InputFieldFirstMail = &inputField(p, "InputFieldFirstMail", {230, 124, 420, 40});
-    label(p, "TextSecondMail", "E-Mail Again", {24, 174, 200, 40}, 18);
+    translated(label(p, "TextSecondMail", "E-Mail Again", {24, 174, 200, 40}, 18));
     d.InputFieldSecondMail = &inputField(p, "InputFieldSecondMail", {230, 174, 420, 40});
-    label(p, "TextVersion", "Version", {24, 224, 200, 40}, 18);
+    translated(label(p, "TextVersion", "Version", {24, 224, 200, 40}, 18));
     d.InputVersion = &inputField(p, "InputVersion", {230, 224, 200, 40});
-    label(p, "TextBuildNumber", "Build", {450, 224, 100, 40}, 18);
+    translated(label(p, "TextBuildNumber", "Build", {450, 224, 100, 40}, 18));
     d.InputBuildNumber = &inputField(p, "InputBuildNumber", {550, 224, 100, 40});
-    label(p, "TextBundle", "Bundle", {24, 274, 200, 40}, 18);
+    translated(label(p, "TextBundle", "Bundle", {24, 274, 200, 40}, 18));
     d.InputFieldBundle = &inputField(p, "InputFieldBundle", {230, 274, 420, 40});
     d.ButtonRequestCompiled = &translatedCaption(button(p, "ButtonRequestCompiled", "Send Request", {24, 330, 260, 52}, ctl));
     // Packing and upload progress, shown while a request runs.
@@ -234,14 +235,14 @@ void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObje
     GameObject& mac = panel(p, "MACExtraInfoPanel", {680, 124, 256, 190}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     d.MACExtraInfoPanel = &mac;
     d.MACWantStoreVersion = &toggle(mac, "MACWantStoreVersion", "Mac App Store", {12, 12, 232, 40});
-    button(mac, "ButtonExitFromMacExtraInfo", "Close", {12, 130, 120, 44}, ctl);
+    modal(mac, &translatedCaption(button(mac, "ButtonExitFromMacExtraInfo", "Close", {12, 130, 120, 44}, ctl)));
     mac.setActive(false);
     GameObject& android = panel(p, "PanelANDROIDExtraInfo", {680, 124, 256, 190}, engine::Color{0.2f, 0.25f, 0.3f, 1});
     d.PanelANDROIDExtraInfo = &android;
     d.ToggleExtraInfoANDROID = &toggle(android, "ToggleExtraInfoANDROID", "Gradle Build", {12, 12, 232, 40});
-    button(android, "ButtonExitFromAndroidExtraInfo", "Close", {12, 130, 120, 44}, ctl);
+    modal(android, &translatedCaption(button(android, "ButtonExitFromAndroidExtraInfo", "Close", {12, 130, 120, 44}, ctl)));
     android.setActive(false);
-    closeButton(p, "ButtonExitFromRequestCompiled", kCloseX, 12, ctl);
+    modal(p, &closeButton(p, "ButtonExitFromRequestCompiled", kCloseX, 12, ctl));
     p.setActive(false);
 }
 

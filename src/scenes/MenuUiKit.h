@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenes/SceneUiKit.h"
+#include "scenes/TranslatedCaptions.h"
 
 namespace forgeon::scenes::menuui {
 
@@ -14,6 +15,8 @@ using uikit::container;
 using uikit::fill;
 using uikit::rawImage;
 using uikit::setBox;
+using uikit::modal;
+using uikit::Backdrop;
 
 inline constexpr engine::Color kPanelColor{0.09f, 0.11f, 0.15f, 1.0f};
 inline constexpr engine::Color kTextColor = uikit::kTextColor;
@@ -66,10 +69,8 @@ inline engine::GameObject& scrollList(engine::GameObject& parent, std::string na
     return uikit::scrollList(parent, std::move(name), box, std::move(contentName), look).content;
 }
 
-// Marks a label for translation when its scene starts and when the language changes.
-void translated(engine::GameObject& labelObject);
-// Names a button's caption "Text<button name>" ("TextButtonLogin"), the name the translation table knows it by,
-// and marks it for translation. Returns the button.
-engine::GameObject& translatedCaption(engine::GameObject& buttonObject);
+using scenes::translated;
+using scenes::translatedCaption;
+using scenes::translatedOptions;
 
 }  // namespace forgeon::scenes::menuui

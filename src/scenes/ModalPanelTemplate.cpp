@@ -1,6 +1,7 @@
 #include "scenes/ModalPanelTemplate.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/UiBuilder.h"
 #include "ui/BringToFront.h"
 #include "ui/DisplayManager.h"
@@ -14,7 +15,7 @@ namespace {
 
 namespace ui = engine::ui;
 
-constexpr engine::Color kBox{0.12f, 0.14f, 0.19f, 0.97f};
+constexpr engine::Color kBox{0.12f, 0.14f, 0.19f, 1.0f};
 constexpr engine::Color kText{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr engine::Color kButton{0.25f, 0.42f, 0.70f, 1.0f};
 
@@ -44,6 +45,10 @@ void buildPanel(engine::GameObject& root) {
             caption->color = kText;
         *slots[i] = &b;
     }
+    // While a question shows nothing else can be pressed; Escape gives the mode's last answer (Cancel,
+    // No, or Ok), as its rightmost button does.
+    auto& layer = root.addComponent<engine::ModalLayer>();
+    layer.closeControls = {panel.Button2->gameObject().handle(), panel.Button3->gameObject().handle()};
     // Drawn above the scene's other panels whenever it shows.
     root.addComponent<BringToFront>();
     root.setActive(false);

@@ -34,7 +34,7 @@ void buildTile(engine::GameObject& root) {
     router.toSendObjectTag = "GameController";
 
     rawImage(root, "MapImage", {10, 10, w - 20, 140});
-    label(root, "TextLevelCaption", "Level", {12, 160, 64, 40}, 20, kCaptionColor);
+    translated(label(root, "TextLevelCaption", "Level", {12, 160, 64, 40}, 20, kCaptionColor));
     label(root, "TextLevelNumber", "", {76, 160, 56, 40}, 26);
     label(root, "TextMAPInfoOnChooselevelButton", "", {132, 160, 90, 40}, 16, kCodeColor);
     // Green once won, red before.

@@ -48,8 +48,8 @@ void frontPage(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) {
     label(description, "TextGameDescription", "", {16, 12, 708, 146}, 20).getComponent<engine::Label>()->alignment =
         engine::TextAlign::UpperLeft;
 
-    coloredButton(card, "ButtonPlayGame", "Play", {40, 320, 248, 84}, ctl, kPlayColor);
-    coloredButton(card, "ButtonViewCommands", "Controls", {40, 424, 248, 56}, ctl, kLinkColor);
+    translatedCaption(coloredButton(card, "ButtonPlayGame", "Play", {40, 320, 248, 84}, ctl, kPlayColor));
+    translatedCaption(coloredButton(card, "ButtonViewCommands", "Controls", {40, 424, 248, 56}, ctl, kLinkColor));
 
     // The developer's links; each is hidden when the game gives no address for it, and the row
     // closes up over a hidden one.
@@ -61,13 +61,14 @@ void frontPage(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) {
         b.addComponent<engine::LayoutElement>().preferredWidth = 176;
         return &b;
     };
-    menu.ButtonDeveloperWebSite = link("ButtonGameSite", "Web Site");
+    menu.ButtonDeveloperWebSite = &translatedCaption(*link("ButtonGameSite", "Web Site"));
     menu.ButtonDeveloperFacebook = link("ButtonMainFacebook", "Facebook");
     menu.ButtonDeveloperTwitter = link("ButtonMainTwitter", "Twitter");
-    menu.ButtonDeveloperMail = link("ButtonDeveloperMail", "Support Mail");
+    menu.ButtonDeveloperMail = &translatedCaption(*link("ButtonDeveloperMail", "Support Mail"));
 
     // Back to the maker's menu: only the maker's test of the game shows it.
-    menu.ButtonBackMainMenu = &coloredButton(canvas, "ButtonBackMainMenu", "Back", {1110, 14, 150, 44}, ctl, kButtonColor);
+    menu.ButtonBackMainMenu =
+        &translatedCaption(coloredButton(canvas, "ButtonBackMainMenu", "Back", {1110, 14, 150, 44}, ctl, kButtonColor));
 }
 
 // A help panel over a dimmed page: the panel object is the whole layer, so hiding it hides both.
@@ -78,7 +79,9 @@ GameObject& helpPanel(GameObject& canvas, std::string name, std::string_view tit
     label(p, "TextCommandsTitle", title, {32, 24, 600, 44}, 28, kTitleColor);
     label(p, "TextCommandsInfo", text, {32, 88, 636, 240}, 21).getComponent<engine::Label>()->alignment =
         engine::TextAlign::UpperLeft;
-    coloredButton(p, std::move(closeName), "Close", {528, 348, 140, 48}, ctl, kButtonColor);
+    // The layer's own dimming takes the presses below; Escape closes it.
+    modal(layer, &translatedCaption(coloredButton(p, std::move(closeName), "Close", {528, 348, 140, 48}, ctl, kButtonColor)),
+          Backdrop::None);
     layer.setActive(false);
     return layer;
 }
@@ -124,7 +127,8 @@ void levelsPanel(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) {
     GameObject& field = inputField(count, "InputFieldCreateLevelNumber", {210, 0, 70, 40});
     engine::controls::setUsable(&field, false);  // shows the count; nothing to type here
     menu.popolateLevelsRoot = &tileGrid(card, {20, 80, 1160, 540});
-    coloredButton(card, "ButtonBackFromGoToLevels", "Back", {1040, 16, 140, 48}, ctl, kButtonColor);
+    modal(p, &translatedCaption(coloredButton(card, "ButtonBackFromGoToLevels", "Back", {1040, 16, 140, 48}, ctl, kButtonColor)),
+          Backdrop::None);
     p.setActive(false);
 }
 

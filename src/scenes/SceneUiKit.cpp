@@ -1,7 +1,5 @@
 #include "scenes/SceneUiKit.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +7,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -28,18 +27,8 @@ namespace ui = engine::ui;
 
 ui::Place placeOf(Box box) { return ui::Place::topLeft(box.x, box.y, box.w, box.h); }
 
-// The engine's builder makes the element; the kit adds the look: labels never take pointer presses.
-engine::Label& addLabel(GameObject& o, std::string_view text, int fontSize, engine::Color colour,
-                        engine::TextAlign align) {
-    auto& l = o.addComponent<engine::Label>();
-    l.setText(std::string(text));
-    l.fontSize = fontSize;
-    l.color = colour;
-    l.alignment = align;
-    l.raycastTarget = false;
-    return l;
-}
-
+// The engine's builder makes each control; the kit gives it the scenes' look, and labels never take
+// pointer presses.
 engine::Label& styled(engine::Label& l, engine::Color colour) {
     l.color = colour;
     l.raycastTarget = false;
@@ -109,104 +98,84 @@ GameObject& rawImage(GameObject& parent, std::string name, Box box) {
 
 GameObject& button(GameObject& parent, std::string name, std::string_view caption, Box box, GameObject* target,
                    std::string operation, engine::Color background) {
-    GameObject& o = boxed(parent, std::move(name), box);
-    o.addComponent<engine::UiImage>().color = background;
-    o.addComponent<engine::Button>();
+    const ui::ButtonLook look{.background = background, .fontSize = box.h >= 40 ? 18 : 14, .textColor = kTextColor,
+                              .captionMargin = 0};
+    GameObject& o = ui::button(parent, std::move(name), placeOf(box), std::string(caption), look).gameObject();
     if (!operation.empty()) {
         auto& router = o.addComponent<ButtonMessageForUI>();
         router.toSendObject = target;
         router.functionToCall = std::move(operation);
     }
-    GameObject& text = o.createChild("Text");
-    fill(text);
-    addLabel(text, caption, box.h >= 40 ? 18 : 14, kTextColor, engine::TextAlign::MiddleCenter);
     return o;
 }
 
 GameObject& toggle(GameObject& parent, std::string name, std::string_view caption, Box box, ToggleLook look, bool on,
                    GameObject* target, std::vector<std::string> operations) {
-    GameObject& o = boxed(parent, std::move(name), box);
-    o.addComponent<engine::UiImage>().color = engine::Color{1, 1, 1, 0.06f};
-    auto& sw = o.addComponent<engine::Toggle>();
-    const float mark = std::min(box.h, look.markSize);
-    GameObject& back = boxed(o, "Background", {2, (box.h - mark) / 2, mark, mark});
-    back.addComponent<engine::UiImage>().color = engine::Color{0.85f, 0.85f, 0.85f, 1};
-    GameObject& check = boxed(back, "Checkmark", {4, 4, mark - 8, mark - 8});
-    auto& checkImage = check.addComponent<engine::UiImage>();
-    checkImage.color = engine::Color{0.15f, 0.55f, 0.20f, 1};
-    checkImage.raycastTarget = false;
-    sw.graphic = engine::Handle<engine::Graphic>(&checkImage);
-    if (!caption.empty()) {
-        GameObject& text =
-            boxed(o, "Label", {mark + 8, 0, std::max(box.w - mark - 8, 1.0f), std::min(box.h, look.captionHeight)});
-        addLabel(text, caption, 16, kTextColor, engine::TextAlign::MiddleLeft);
-    }
-    sw.setIsOnWithoutNotify(on);
-    checkImage.setEnabled(on);
-    if (!operations.empty()) sw.onValueChanged.addListener(forward(o, target, std::move(operations)));
+    const ui::ToggleLook drawn{.background = engine::Color{1, 1, 1, 0.06f},
+                               .markSize = look.markSize,
+                               .markLeft = 2,
+                               .markBackground = engine::Color{0.85f, 0.85f, 0.85f, 1},
+                               .checkInset = 4,
+                               .checkColor = engine::Color{0.15f, 0.55f, 0.20f, 1},
+                               .captionGap = 6,
+                               .captionHeight = look.captionHeight,
+                               .fontSize = 16,
+                               .textColor = kTextColor,
+                               .captionWhenEmpty = false};
+    GameObject& o = ui::toggle(parent, std::move(name), placeOf(box), std::string(caption), on, nullptr, drawn).gameObject();
+    if (!operations.empty())
+        o.getComponent<engine::Toggle>()->onValueChanged.addListener(forward(o, target, std::move(operations)));
     return o;
 }
 
 GameObject& dropdown(GameObject& parent, std::string name, const std::vector<std::string>& options, Box box,
                      DropdownLook look, GameObject* target, std::string operation) {
-    GameObject& o = boxed(parent, std::move(name), box);
-    o.addComponent<engine::UiImage>().color = look.background;
-    auto& dd = o.addComponent<engine::Dropdown>();
-    const float inset = look.captionInset;
-    GameObject& caption = boxed(o, "Label", {inset, 0, std::max(box.w - 2 * inset, 1.0f), box.h});
-    dd.captionText = &addLabel(caption, "", 16, engine::Color::black(), engine::TextAlign::MiddleLeft);
-    dd.addOptions(options);
-    dd.setValueWithoutNotify(0);
-    dd.refreshShownValue();
+    const ui::DropdownLook drawn{.background = look.background,
+                                 .captionInsetX = look.captionInset,
+                                 .captionInsetY = 0,
+                                 .fontSize = 16,
+                                 .textColor = engine::Color::black()};
+    auto& dd = ui::dropdown(parent, std::move(name), placeOf(box), options, 0, drawn);
+    GameObject& o = dd.gameObject();
     if (!operation.empty()) dd.onValueChanged.addListener(forward(o, target, {std::move(operation)}));
     return o;
 }
 
 GameObject& inputField(GameObject& parent, std::string name, Box box, const FieldLook& look, GameObject* target,
                        std::string operation) {
-    GameObject& o = boxed(parent, std::move(name), box);
-    o.addComponent<engine::UiImage>().color = look.background;
-    auto& field = o.addComponent<engine::InputField>();
-    field.multiLine = look.multiLine;
-    const auto align = look.multiLine ? engine::TextAlign::UpperLeft : engine::TextAlign::MiddleLeft;
-    const Box inner{8, 0, std::max(box.w - 16, 1.0f), box.h};
-    auto addPlaceholder = [&] {
-        field.placeholder =
-            &addLabel(boxed(o, "Placeholder", inner), look.placeholder, 16, engine::Color{0.5f, 0.5f, 0.5f, 1}, align);
-    };
-    auto addText = [&] {
-        field.textComponent = &addLabel(boxed(o, "Text", inner), "", 16, engine::Color::black(), align);
-    };
-    if (look.order == FieldLabels::PlaceholderBelowText) {
-        addPlaceholder();
-        addText();
-    } else {
-        addText();
-        addPlaceholder();
-    }
+    const ui::FieldLook drawn{.background = look.background,
+                              .insetX = 8,
+                              .insetY = 0,
+                              .fontSize = 16,
+                              .textColor = engine::Color::black(),
+                              .placeholderColor = engine::Color{0.5f, 0.5f, 0.5f, 1},
+                              .order = look.order,
+                              .multiLine = look.multiLine};
+    auto& field = ui::inputField(parent, std::move(name), placeOf(box), {}, std::string(look.placeholder), drawn);
+    GameObject& o = field.gameObject();
     if (!operation.empty()) field.onEndEdit.addListener(forward(o, target, {std::move(operation)}));
     return o;
 }
 
+void modal(GameObject& panel, GameObject* close, Backdrop backdrop) {
+    auto* layer = panel.getComponent<engine::ModalLayer>();
+    if (layer == nullptr) layer = &panel.addComponent<engine::ModalLayer>();
+    layer->backdrop = backdrop == Backdrop::Blocking ? engine::ModalLayer::Backdrop::Blocking
+                                                     : engine::ModalLayer::Backdrop::None;
+    layer->closeControls.clear();
+    if (close != nullptr) layer->closeControls.push_back(close->handle());
+}
+
 ScrollList scrollList(GameObject& parent, std::string name, Box box, std::string contentName, ListLook look) {
-    GameObject& view = boxed(parent, std::move(name), box);
-    view.addComponent<engine::UiImage>().color = engine::Color{0, 0, 0, 0.25f};
-    auto& scroll = view.addComponent<engine::ScrollRect>();
-    GameObject* holder = &view;
-    if (look.viewport == Viewport::OwnChild) {
-        holder = &view.createChild("Viewport");
-        fill(*holder);
-        scroll.viewport = holder->getComponent<engine::RectTransform>();
-    }
-    GameObject& content = holder->createChild(std::move(contentName));
-    auto& rt = content.addComponent<engine::RectTransform>();
-    rt.set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, look.contentHeight});
-    auto& layout = content.addComponent<engine::VerticalLayoutGroup>();
-    layout.spacing = look.spacing;
-    layout.fitContent = true;
-    layout.padding = {4, 4, 4, 4};
-    scroll.content = &rt;
-    return {view, content};
+    ui::ScrollLook drawn;
+    drawn.background = engine::Color{0, 0, 0, 0.25f};
+    drawn.ownViewport = look.viewport == Viewport::OwnChild;
+    drawn.contentName = std::move(contentName);
+    drawn.contentHeight = look.contentHeight;
+    drawn.rowSpacing = look.spacing;
+    drawn.padding = {4, 4, 4, 4};
+    auto& scroll = ui::scrollView(parent, std::move(name), placeOf(box), drawn);
+    return {scroll.gameObject(), ui::contentOf(scroll)};
 }
 
 }  // namespace forgeon::scenes::uikit

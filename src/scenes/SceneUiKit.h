@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace engine {
 class GameObject;
@@ -69,7 +70,7 @@ engine::GameObject& dropdown(engine::GameObject& parent, std::string name, const
                              Box box, DropdownLook look, engine::GameObject* target, std::string operation);
 
 // Which of the field's two labels is drawn over the other.
-enum class FieldLabels { PlaceholderBelowText, TextBelowPlaceholder };
+using FieldLabels = engine::ui::FieldLabels;
 struct FieldLook {
     engine::Color background;
     std::string_view placeholder;
@@ -80,6 +81,11 @@ struct FieldLook {
 // with the field (none when the operation is empty).
 engine::GameObject& inputField(engine::GameObject& parent, std::string name, Box box, const FieldLook& look,
                                engine::GameObject* target, std::string operation);
+
+// Makes `panel` hold the interface while it is open (engine::ModalLayer): with a blocking backdrop
+// nothing below it can be pressed, and Escape presses `close` (none: Escape is held while it is open).
+enum class Backdrop { Blocking, None };
+void modal(engine::GameObject& panel, engine::GameObject* close, Backdrop backdrop = Backdrop::Blocking);
 
 enum class Viewport { Self, OwnChild };
 struct ListLook {

@@ -33,7 +33,7 @@ void fillAvatars(GameObject& dropdownObject, engine::Runtime& rt) {
     std::vector<engine::Dropdown::Option> options;
     int n = 0;
     for (const std::string& picture : catalogue->defaulAvatarList)
-        options.push_back({"Avatar " + std::to_string(++n), rt.resources().picture(picture)});
+        options.push_back({std::to_string(++n), rt.resources().picture(picture)});  // beside its picture: no words
     // The chosen avatar's picture beside its caption, clear of the list's arrow.
     GameObject& face = image(dropdownObject, "ImageAvatarChosen", {282, 2, 36, 36});
     dd->captionImage = engine::Handle<engine::UiImage>(face.getComponent<engine::UiImage>());
@@ -61,9 +61,11 @@ CheckAtStartController& buildStartSceneContent(GameObject& canvas, GameObject& c
     fillAvatars(avatars, rt);
     form.DropdownDefaultAvatar = &avatars;
     captions.push_back(&label(p, "TextNickName", "Nickname", {30, 228, 180, 40}, 20));
-    form.InputFieldNickName = &inputField(p, "InputFieldNickName", {220, 228, 350, 40}, "At least 5 characters");
+    form.InputFieldNickName =
+        &translatedCaption(inputField(p, "InputFieldNickName", {220, 228, 350, 40}, "At least 5 characters"));
     captions.push_back(&label(p, "TextGameNameCaption", "Game Name", {30, 284, 180, 40}, 20));
-    form.InputFieldGameName = &inputField(p, "InputFieldGameName", {220, 284, 350, 40}, "No digits, at least 5");
+    form.InputFieldGameName =
+        &translatedCaption(inputField(p, "InputFieldGameName", {220, 284, 350, 40}, "No digits, at least 5"));
     form.ButtonLogin = &translatedCaption(button(p, "ButtonLogin", "Login", {200, 360, 200, 56}, ctl, "buttonClickManagement"));
     // Names become part of file names and of the menu's header: the fields stop at a length that
     // fits both, and say so when typing reaches it.

@@ -1,5 +1,7 @@
 #include "shell/CheckAtStartController.h"
 
+#include "shell/TranslateUI.h"
+
 #include <spdlog/spdlog.h>
 
 #include <unordered_map>
@@ -57,7 +59,11 @@ void CheckAtStartController::buttonClickManagement(engine::GameObject* pressed) 
     if (pressed != nullptr && pressed->name() == "ButtonLogin") login();
 }
 
-void CheckAtStartController::OnDropdownLanguageChange(engine::GameObject*) {}
+// Nothing is stored until the profile is (login reads the choice); the form shows itself in the
+// chosen language at once.
+void CheckAtStartController::OnDropdownLanguageChange(engine::GameObject*) {
+    TranslateUI::translateAllTo(LanguageCodes::getLanguageCode(engine::controls::dropdownValue(Dropdownlanguage.get())));
+}
 
 void CheckAtStartController::showMessage(const std::string& text) { engine::controls::setText(TextMessageInfo.get(), text); }
 

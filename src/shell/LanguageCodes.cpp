@@ -1,20 +1,11 @@
 #include "shell/LanguageCodes.h"
 
-#include <cctype>
-
 #include "engine/platform/Preferences.h"
+#include "ui/Captions.h"
 
 namespace forgeon::shell {
 
-bool LanguageCodes::readsAsTrue(std::string_view value) {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
-    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
-    if (value.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i)
-        if (std::tolower(static_cast<unsigned char>(value[i])) != "true"[i]) return false;
-    return true;
-}
+bool LanguageCodes::readsAsTrue(std::string_view value) { return forgeon::ui::Captions::readsAsTrue(value); }
 
 bool LanguageCodes::getIfWantTranslate() {
     return readsAsTrue(engine::Preferences::shared().getString(kUseLanguageCodeKey));
@@ -31,10 +22,7 @@ int LanguageCodes::getLanguageIdxFromLanguageCode(std::string_view code) {
     return 0;
 }
 
-std::string LanguageCodes::targetLanguage() {
-    if (!getIfWantTranslate()) return std::string(kCodes[0]);
-    return engine::Preferences::shared().getString(kLanguageCodeKey);
-}
+std::string LanguageCodes::targetLanguage() { return forgeon::ui::Captions::targetLanguage(); }
 
 std::string LanguageCodes::getTranslateValueFromManualIdx(
     std::string_view code, forgeon::storage::TranslateManualIDX index,

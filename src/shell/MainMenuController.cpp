@@ -220,7 +220,7 @@ void MainMenuController::openCreatePanel() {
 void MainMenuController::openSettingsPanel() {
     engine::controls::show(PanelMainSettings.get(), true);
     engine::controls::setText(descendant(PanelMainSettings.get(), "TextLoginName"),
-                           "Logged As : " + prefs().getString(Keys::PLAYER_NICK));
+                           TranslateUI::textFor("TextLoginName", "Logged As : ") + prefs().getString(Keys::PLAYER_NICK));
     requestFromPanelSettingsDone = true;
     spdlog::debug("main menu: settings panel open");
     setCurrentLanguageOnDropDown();
@@ -304,11 +304,13 @@ void MainMenuController::popolateGameLevelsView() {
         listCaption_ = engine::controls::text(caption);
         listCaptionTaken_ = true;
     }
-    engine::controls::setText(caption, listCaption_ + " " + prefs().getString(Keys::GAME_NAME));
+    // The caption's own name is the header's too, so its translation has a name of its own.
+    engine::controls::setText(caption, TranslateUI::textFor("TextViewLevelsGameName", listCaption_) + " " +
+                                           prefs().getString(Keys::GAME_NAME));
 
     const auto files = StorageCommon::getAllSavedGameLevelFiles();
     if (files.empty()) {
-        engine::controls::setText(levelPanelPart("TextLoadind"), "No Data Found");
+        engine::controls::setText(levelPanelPart("TextLoadind"), TranslateUI::textFor("TextLoadindNoData", "No Data Found"));
         engine::controls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), kRed);
         return;
     }

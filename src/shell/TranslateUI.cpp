@@ -1,13 +1,31 @@
 #include "shell/TranslateUI.h"
 
-#include <spdlog/spdlog.h>
-
 #include "engine/core/Runtime.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Label.h"
 #include "shell/LanguageCodes.h"
-#include "storage/CatalogueLoader.h"
+#include "ui/Captions.h"
 
 namespace forgeon::shell {
+
+namespace {
+
+void replaceOptions(engine::Dropdown& list, std::string_view texts) {
+    std::vector<engine::Dropdown::Option> options = list.options();
+    std::size_t i = 0;
+    for (std::size_t from = 0; i < options.size() && from <= texts.size(); ++i) {
+        const std::size_t bar = std::min(texts.find('|', from), texts.size());
+        options[i].text = std::string(texts.substr(from, bar - from));
+        from = bar + 1;
+    }
+    const int value = list.value();
+    list.clearOptions();
+    list.addOptions(std::move(options));
+    list.setValueWithoutNotify(value);
+    list.refreshShownValue();
+}
+
+}  // namespace
 
 const engine::OperationTable& TranslateUI::operationTable() {
     static const auto table = engine::OperationTable::of<TranslateUI>({
@@ -16,23 +34,20 @@ const engine::OperationTable& TranslateUI::operationTable() {
     return table;
 }
 
-void TranslateUI::doTranslate() {
-    auto catalogue = runtime().resources().getAsset<forgeon::storage::GameDataScriptable>(
-        forgeon::storage::kCatalogueResourceName);
-    if (!catalogue) {
-        spdlog::error("translation: the catalogue resource is missing");
-        return;
-    }
-    const std::string target = LanguageCodes::targetLanguage();
-    const std::string& name = gameObject().name();
-    for (const auto& record : catalogue->translateOriginalEnData) {
-        if (record.labelObjectName != name || record.lang != target) continue;
-        if (engine::Label* label = gameObject().getComponent<engine::Label>()) label->setText(record.labelvalue);
-        return;
-    }
+void TranslateUI::doTranslate() { translateTo(LanguageCodes::targetLanguage()); }
+
+void TranslateUI::translateTo(const std::string& code) {
+    const std::string* text = forgeon::ui::Captions::record(gameObject().name(), code);
+    if (!text) return;
+    if (engine::Label* label = gameObject().getComponent<engine::Label>())
+        label->setText(*text);
+    else if (engine::Dropdown* list = gameObject().getComponent<engine::Dropdown>())
+        replaceOptions(*list, *text);
 }
 
-void TranslateUI::translateAll() {
+namespace {
+template <class F>
+void forEveryTranslation(F&& f) {
     std::vector<engine::Handle<TranslateUI>> all;
     engine::Runtime::current().forEachObject(
         [&](engine::GameObject& o) {
@@ -41,7 +56,20 @@ void TranslateUI::translateAll() {
         },
         engine::IncludeInactive::Yes);
     for (auto& h : all)
-        if (TranslateUI* t = h.get()) t->doTranslate();
+        if (TranslateUI* t = h.get()) f(*t);
+}
+}  // namespace
+
+void TranslateUI::translateAll() {
+    forEveryTranslation([](TranslateUI& t) { t.doTranslate(); });
+}
+
+void TranslateUI::translateAllTo(const std::string& code) {
+    forEveryTranslation([&](TranslateUI& t) { t.translateTo(code); });
+}
+
+std::string TranslateUI::textFor(std::string_view objectName, std::string fallback) {
+    return forgeon::ui::Captions::textFor(objectName, std::move(fallback));
 }
 
 }  // namespace forgeon::shell

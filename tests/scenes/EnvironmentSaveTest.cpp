@@ -16,6 +16,7 @@
 #include "engine/image/Image.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Folders.h"
+#include "engine/platform/Device.h"
 
 #include <fstream>
 
@@ -330,21 +331,29 @@ TEST_F(EnvironmentEditor, PlayModeShowsThePlayCanvasInsteadOfTheEditor) {
     EXPECT_FALSE(fileExists(levelFile(0)));
 }
 
-TEST_F(EnvironmentEditor, EscapePausesAndResumes) {
-    openLevel("DesertScene", "DESERT", 0);
-    auto& input = world.runtime().input();
-    input.queueKey(engine::Key::Escape, true);
-    world.frames(1);
-    input.queueKey(engine::Key::Escape, false);
-    world.frames(1);
-    EXPECT_TRUE(shown("PanelGamePaused"));
-    EXPECT_FALSE(shown("DualTouchControls"));
-    input.queueKey(engine::Key::Escape, true);
-    world.frames(1);
-    input.queueKey(engine::Key::Escape, false);
-    world.frames(1);
-    EXPECT_FALSE(shown("PanelGamePaused"));
-    EXPECT_TRUE(shown("DualTouchControls"));
+TEST_F(EnvironmentEditor, EscapePausesAndResumesWithTouchPadsOnlyWhereThePlatformHasTouch) {
+    const struct {
+        engine::PlatformKind platform;
+        bool touchPadsAfterResume;
+    } cases[] = {{engine::PlatformKind::Other, false}, {engine::PlatformKind::Android, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.platform));
+        engine::Device::configure({.deviceId = {}, .platform = c.platform, .idSources = {}});
+        openLevel("DesertScene", "DESERT", 0);
+        auto& input = world.runtime().input();
+        input.queueKey(engine::Key::Escape, true);
+        world.frames(1);
+        input.queueKey(engine::Key::Escape, false);
+        world.frames(1);
+        EXPECT_TRUE(shown("PanelGamePaused"));
+        EXPECT_FALSE(shown("DualTouchControls"));
+        input.queueKey(engine::Key::Escape, true);
+        world.frames(1);
+        input.queueKey(engine::Key::Escape, false);
+        world.frames(1);
+        EXPECT_FALSE(shown("PanelGamePaused"));
+        EXPECT_EQ(shown("DualTouchControls"), c.touchPadsAfterResume);
+    }
 }
 
 TEST_F(EnvironmentEditor, ImportedIconIsStoredAndShownAsTheOwnIcon) {

@@ -4,6 +4,7 @@
 
 #include "ShellWorld.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Label.h"
 #include "storage/CatalogueLoader.h"
 
@@ -24,6 +25,10 @@ protected:
             {"it", "TextPlay", "Gioca"},
             {"IT", "TextOnlyUpper", "upper-case code"},
             {"it", "textcase", "wrong-case name"},
+            {"en", "DropdownHunt", "Hunts at once|Hunts at 30 m"},
+            {"it", "DropdownHunt", "Caccia subito|Caccia a 30 m"},
+            {"en", "TextLoggedAs", "Logged As : "},
+            {"it", "TextLoggedAs", "Accesso come : "},
         };
         world.runtime().resources().addAsset<GameDataScriptable>(
             std::string(forgeon::storage::kCatalogueResourceName), catalogue);
@@ -79,6 +84,52 @@ TEST_F(TranslateFixture, TranslateAllSwitchesEveryLabelAtOnceHiddenOnesToo) {
     TranslateUI::translateAll();
     EXPECT_EQ(shown.text(), "Menu principale");
     EXPECT_EQ(hidden.text(), "Gioca");
+}
+
+TEST_F(TranslateFixture, APanelShownAfterALanguageChangeShowsTheNewLanguageAtOnce) {
+    chooseLanguage("en", "false");
+    engine::Label& l = label("TextTitle", "x", false);
+    world.frames(1);
+    chooseLanguage("it", "true");
+    l.gameObject().setActive(true);  // no frame in between: the first drawn frame is right
+    EXPECT_EQ(l.text(), "Menu principale");
+}
+
+TEST_F(TranslateFixture, ADropDownTakesItsOptionsFromOneRecordAndKeepsItsChoice) {
+    chooseLanguage("it", "true");
+    engine::Runtime::BuildScope scope(world.runtime());
+    engine::GameObject& o = world.runtime().createObject("DropdownHunt");
+    auto& list = o.addComponent<engine::Dropdown>();
+    list.addOptions({"Hunts from the start", "Hunts at 30 m", "Hunts at 100 m"});
+    list.setValueWithoutNotify(1);
+    int changes = 0;
+    list.onValueChanged.addListener([&](int) { ++changes; });
+    o.addComponent<TranslateUI>().doTranslate();
+    ASSERT_EQ(list.options().size(), 3u);
+    EXPECT_EQ(list.options()[0].text, "Caccia subito");
+    EXPECT_EQ(list.options()[1].text, "Caccia a 30 m");
+    EXPECT_EQ(list.options()[2].text, "Hunts at 100 m");  // beyond the record: as authored
+    EXPECT_EQ(list.value(), 1);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(TranslateFixture, TheFirstRunFormShowsAChosenLanguageBeforeItIsStored) {
+    chooseLanguage("en", "false");
+    engine::Label& l = label("TextTitle", "x");
+    world.frames(1);
+    TranslateUI::translateAllTo("it");
+    EXPECT_EQ(l.text(), "Menu principale");
+    EXPECT_EQ(world.prefs().getString("LANGUAGE_CODE"), "en");  // nothing stored
+    TranslateUI::translateAllTo("en");
+    EXPECT_EQ(l.text(), "Main menu");
+}
+
+TEST_F(TranslateFixture, ComposedTextsTakeTheirCaptionInTheChosenLanguage) {
+    chooseLanguage("it", "true");
+    EXPECT_EQ(TranslateUI::textFor("TextLoggedAs", "Logged As : ") + "Kel", "Accesso come : Kel");
+    EXPECT_EQ(TranslateUI::textFor("TextUnknown", "fallback"), "fallback");
+    chooseLanguage("it", "false");
+    EXPECT_EQ(TranslateUI::textFor("TextLoggedAs", "Logged As : "), "Logged As : ");
 }
 
 TEST(TranslateWithoutCatalogue, LeavesTheLabelAsAuthored) {

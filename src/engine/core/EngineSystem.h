@@ -1,5 +1,5 @@
 #pragma once
-// An engine facility with a slot of its own in the frame (physics, navigation, animation, audio).
+// An engine facility with a slot of its own in the frame (input, physics, navigation, animation, audio).
 // The runtime owns its systems, calls frame() on each in the slot it names (see the frame order in
 // Runtime.h) and tells every system when a scene's objects are gone and when the next scene is built.
 //
@@ -17,6 +17,7 @@ class Runtime;
 
 // Where a system runs in the frame; Runtime.h numbers the whole order.
 enum class FrameSlot {
+    Input,       // right after the queued input took effect, before start() and physics
     Physics,     // after input, before update()
     Navigation,  // after physics, before update()
     Animation,   // after tasks, before lateUpdate()

@@ -5,10 +5,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/ModalLayer.h"
 
 namespace engine {
 
 void addDefaultSystems(Runtime& runtime) {
+    runtime.addSystem(std::make_unique<EscapeDismissal>());
     runtime.addSystem(std::make_unique<PhysicsWorld>());
     runtime.addSystem(std::make_unique<NavigationWorld>());
     runtime.addSystem(std::make_unique<AnimationSystem>());

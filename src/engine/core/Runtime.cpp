@@ -214,6 +214,7 @@ void Runtime::step(double realDelta) {
         ~FrameEnd() { flag = false; }
     } frameEnd{inFrame_};
     input_.beginFrame();                                                                       // 1
+    runSystems(FrameSlot::Input);
     runStarts();
     runSystems(FrameSlot::Physics);                                                            // 2
     runSystems(FrameSlot::Navigation);                                                         // 3

@@ -3,7 +3,8 @@
 // Exactly one runtime is current at a time; free functions (find, destroy, Time) act on it.
 //
 // One frame (step) runs, in this fixed order:
-//   1. input         the queued input events take effect; start() of components that have not started
+//   1. input         the queued input events take effect; engine systems of FrameSlot::Input (Escape
+//                    closes an open list or panel); start() of components that have not started
 //   2. physics       engine systems of FrameSlot::Physics (fixed steps, trigger entries after each)
 //   3. navigation    engine systems of FrameSlot::Navigation (agents moved)
 //   4. update        update() of every enabled component on an active object

@@ -78,6 +78,10 @@ void Input::queueButton(std::string name, bool down) {
     queue_.push_back(std::move(e));
 }
 
+void Input::spendKeyDown(Key key) {
+    if (key != Key::Unknown && key != Key::Count) down_[static_cast<int>(key)] = false;
+}
+
 void Input::queueWheel(float steps) { queuedWheel_ += steps; }
 
 void Input::beginFrame() {

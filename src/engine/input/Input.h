@@ -59,6 +59,8 @@ public:
 
     bool getKey(Key key) const;
     bool getKeyDown(Key key) const;
+    // Spends this frame's press of the key: later readers see no press (the key stays held).
+    void spendKeyDown(Key key);
     bool getKeyUp(Key key) const;
     bool anyKeyDown() const;
     bool getButton(std::string_view name) const;

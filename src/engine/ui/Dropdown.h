@@ -42,6 +42,8 @@ public:
     void refreshShownValue();
 
     void onPointerClick(PointerEvent& event) override;
+    // A list never stays open behind a hidden panel.
+    void onDisable() override { expanded_ = false; }
 
 private:
     void apply(int value, bool notify);

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/ReferenceScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -134,29 +135,39 @@ void pointerMoveAt(Runtime& runtime, Vec2 p) {
     drag(*pressed, p);
 }
 
-GameObject* hitTest(Runtime& runtime, Vec2 p) {
+std::vector<GameObject*> canvasesInDrawOrder(Runtime& runtime) {
     struct Root {
         GameObject* object;
         int sortOrder;
-        std::size_t order;
     };
     std::vector<Root> canvases;
-    std::size_t order = 0;
     runtime.forEachObject(
         [&](GameObject& o) {
             if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
                 bool nested = false;
                 for (GameObject* a = o.parent(); a; a = a->parent()) nested |= a->getComponent<Canvas>() != nullptr;
-                if (!nested) canvases.push_back({&o, c->sortOrder, order++});
+                if (!nested) canvases.push_back({&o, c->sortOrder});
             }
             return true;
         },
         IncludeInactive::No);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
+    std::vector<GameObject*> out;
+    out.reserve(canvases.size());
+    for (const Root& r : canvases) out.push_back(r.object);
+    return out;
+}
+
+GameObject* hitTest(Runtime& runtime, Vec2 p) {
     GameObject* top = nullptr;
-    for (auto& root : canvases) {
-        root.object->visit(
+    for (GameObject* root : canvasesInDrawOrder(runtime)) {
+        root->visit(
             [&](GameObject& o) {
+                // An open blocking panel's backdrop covers the whole screen below it.
+                if (auto* layer = o.getComponent<ModalLayer>(); layer && layer->enabled() && layer->blocking()) {
+                    top = &o;
+                    return true;
+                }
                 auto* rt = o.getComponent<RectTransform>();
                 if (rt && catchesPresses(o) && rt->containsPoint(p) && insideScrollViewports(o, p))
                     top = &o;  // later draws above

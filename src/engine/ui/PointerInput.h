@@ -4,6 +4,7 @@
 // up on the same object make a click. Inactive objects and disabled components get nothing.
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -23,8 +24,12 @@ void beginDrag(GameObject& object, Vec2 referencePoint);
 void drag(GameObject& object, Vec2 referencePoint);
 void endDrag(GameObject& object, Vec2 referencePoint);
 
+// The root canvases (active, not nested in another canvas) in the order they are drawn and
+// hit-tested: by sort order, then hierarchy order.
+std::vector<GameObject*> canvasesInDrawOrder(Runtime& runtime);
 // The top-most object under a point of the 1280x720 reference space (lower-left origin) that
-// catches presses: an active raycast-target graphic or a pointer-handling control. nullptr if none.
+// catches presses: an active raycast-target graphic or a pointer-handling control, or the panel of
+// an open blocking ModalLayer drawn above everything else there (its backdrop). nullptr if none.
 GameObject* hitTest(Runtime& runtime, Vec2 referencePoint);
 // The object a press on `hit` is delivered to: itself if one of its components takes pointer
 // events, else the nearest such ancestor, else `hit` itself.

@@ -1,5 +1,6 @@
 #include "engine/ui/UiBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
@@ -22,11 +23,6 @@ GameObject& element(GameObject& parent, std::string name, const Place& place) {
     return o;
 }
 
-Label& caption(GameObject& parent, const char* name, std::string text, TextAlign align) {
-    Label& l = label(parent, name, Place::fill(4), std::move(text), 14, align);
-    l.raycastTarget = false;
-    return l;
-}
 }  // namespace
 
 GameObject& canvas(Runtime& runtime, std::string name, int sortOrder) {
@@ -70,52 +66,87 @@ Label& label(GameObject& parent, std::string name, const Place& place, std::stri
     return l;
 }
 
-Button& button(GameObject& parent, std::string name, const Place& place, std::string text) {
+Button& button(GameObject& parent, std::string name, const Place& place, std::string text, const ButtonLook& look) {
     GameObject& o = element(parent, std::move(name), place);
-    o.addComponent<UiImage>().color = Color{0.9f, 0.9f, 0.9f, 1};
+    o.addComponent<UiImage>().color = look.background;
     Button& b = o.addComponent<Button>();
-    caption(o, "Text", std::move(text), TextAlign::MiddleCenter);
+    Label& l = label(o, "Text", Place::fill(look.captionMargin), std::move(text), look.fontSize, TextAlign::MiddleCenter);
+    l.color = look.textColor;
+    l.raycastTarget = false;
     return b;
 }
 
-Toggle& toggle(GameObject& parent, std::string name, const Place& place, std::string text, bool on, ToggleGroup* group) {
+Toggle& toggle(GameObject& parent, std::string name, const Place& place, std::string text, bool on, ToggleGroup* group,
+               const ToggleLook& look) {
     GameObject& o = element(parent, std::move(name), place);
+    if (look.background.a > 0) o.addComponent<UiImage>().color = look.background;
     Toggle& t = o.addComponent<Toggle>();
-    float box = std::min(place.size.y, 24.0f);
-    UiImage& background = image(o, "Background", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {box, box}});
-    UiImage& check = image(background.gameObject(), "Checkmark", Place::fill(4), nullptr, Color{0.1f, 0.5f, 0.1f, 1});
+    const float box = std::min(place.size.y, look.markSize);
+    UiImage& background = image(o, "Background", Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {look.markLeft, 0}, {box, box}},
+                                nullptr, look.markBackground);
+    UiImage& check = image(background.gameObject(), "Checkmark", Place::fill(look.checkInset), nullptr, look.checkColor);
     check.raycastTarget = false;
-    Label& l = label(o, "Label", Place{{0, 0}, {1, 1}, {0, 0.5f}, {box + 6, 0}, {-(box + 6), 0}}, std::move(text));
-    l.raycastTarget = false;
+    if (!text.empty() || look.captionWhenEmpty) {
+        const float left = look.markLeft + box + look.captionGap;
+        const bool band = look.captionHeight < place.size.y;
+        const Place at = band ? Place{{0, 1}, {1, 1}, {0, 1}, {left, 0}, {-left, look.captionHeight}}
+                              : Place{{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left, 0}};
+        Label& l = label(o, "Label", at, std::move(text), look.fontSize);
+        l.color = look.textColor;
+        l.raycastTarget = false;
+    }
     t.graphic = &check;
-    check.setEnabled(false);
     t.setIsOnWithoutNotify(on);
+    check.setEnabled(on);
     if (group) t.setGroup(group);
     return t;
 }
 
 Dropdown& dropdown(GameObject& parent, std::string name, const Place& place, const std::vector<std::string>& options,
-                   int value) {
+                   int value, const DropdownLook& look) {
     GameObject& o = element(parent, std::move(name), place);
-    o.addComponent<UiImage>().color = Color::white();
+    o.addComponent<UiImage>().color = look.background;
     Dropdown& d = o.addComponent<Dropdown>();
-    d.captionText = &caption(o, "Label", {}, TextAlign::MiddleLeft);
+    const Place inner{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * look.captionInsetX, -2 * look.captionInsetY}};
+    Label& caption = label(o, "Label", inner, {}, look.fontSize, TextAlign::MiddleLeft);
+    caption.color = look.textColor;
+    caption.raycastTarget = false;
+    d.captionText = &caption;
     d.addOptions(options);
     d.setValueWithoutNotify(value);
     d.refreshShownValue();
     return d;
 }
 
-InputField& inputField(GameObject& parent, std::string name, const Place& place, std::string text, std::string hint) {
+InputField& inputField(GameObject& parent, std::string name, const Place& place, std::string text, std::string hint,
+                       const FieldLook& look) {
     GameObject& o = element(parent, std::move(name), place);
-    o.addComponent<UiImage>().color = Color::white();
+    o.addComponent<UiImage>().color = look.background;
     InputField& f = o.addComponent<InputField>();
-    Label& p = caption(o, "Placeholder", std::move(hint), TextAlign::MiddleLeft);
-    p.color = Color{0.5f, 0.5f, 0.5f, 1};
-    f.placeholder = &p;
-    f.textComponent = &caption(o, "Text", {}, TextAlign::MiddleLeft);
+    f.multiLine = look.multiLine;
+    const TextAlign align = look.multiLine ? TextAlign::UpperLeft : TextAlign::MiddleLeft;
+    const Place inner{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * look.insetX, -2 * look.insetY}};
+    auto addPlaceholder = [&] {
+        Label& p = label(o, "Placeholder", inner, std::move(hint), look.fontSize, align);
+        p.color = look.placeholderColor;
+        p.raycastTarget = false;
+        f.placeholder = &p;
+    };
+    auto addText = [&] {
+        Label& t = label(o, "Text", inner, {}, look.fontSize, align);
+        t.color = look.textColor;
+        t.raycastTarget = false;
+        f.textComponent = &t;
+    };
+    if (look.order == FieldLabels::PlaceholderBelowText) {
+        addPlaceholder();
+        addText();
+    } else {
+        addText();
+        addPlaceholder();
+    }
     f.setTextWithoutNotify(std::move(text));
-    p.setEnabled(f.text().empty());
+    if (Label* p = f.placeholder.get()) p->setEnabled(f.text().empty());
     return f;
 }
 
@@ -129,15 +160,25 @@ Slider& slider(GameObject& parent, std::string name, const Place& place, float m
 }
 
 ScrollRect& scrollView(GameObject& parent, std::string name, const Place& place, float rowSpacing) {
+    ScrollLook look;
+    look.rowSpacing = rowSpacing;
+    return scrollView(parent, std::move(name), place, look);
+}
+
+ScrollRect& scrollView(GameObject& parent, std::string name, const Place& place, const ScrollLook& look) {
     GameObject& o = element(parent, std::move(name), place);
-    o.addComponent<UiImage>().color = Color{1, 1, 1, 0.2f};
+    o.addComponent<UiImage>().color = look.background;
     ScrollRect& s = o.addComponent<ScrollRect>();
-    GameObject& viewport = element(o, "Viewport", Place::fill());
-    GameObject& content = element(viewport, "Content", Place::topBand(0));
+    GameObject* holder = &o;
+    if (look.ownViewport) {
+        holder = &element(o, "Viewport", Place::fill());
+        s.viewport = holder->getComponent<RectTransform>();
+    }
+    GameObject& content = element(*holder, look.contentName, Place::topBand(look.contentHeight));
     auto& layout = content.addComponent<VerticalLayoutGroup>();
-    layout.spacing = rowSpacing;
+    layout.spacing = look.rowSpacing;
+    layout.padding = look.padding;
     layout.fitContent = true;
-    s.viewport = viewport.getComponent<RectTransform>();
     s.content = content.getComponent<RectTransform>();
     return s;
 }

@@ -12,6 +12,7 @@
 // by name: buttons and switches a "Text"/"Label" caption, drop-downs a "Label", text fields a
 // "Placeholder" and a "Text", scroll views "Viewport/Content" (with a vertical layout).
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,20 +72,71 @@ UiImage& image(GameObject& parent, std::string name, const Place& place, std::sh
 RawImage& rawImage(GameObject& parent, std::string name, const Place& place, std::shared_ptr<Image> texture = nullptr);
 Label& label(GameObject& parent, std::string name, const Place& place, std::string text, int fontSize = 14,
              TextAlign align = TextAlign::MiddleLeft);
+// How a composite control looks. The defaults are the plain look of tools and tests; each scene
+// kit passes its own.
+struct ButtonLook {
+    Color background{0.9f, 0.9f, 0.9f, 1};
+    int fontSize = 14;
+    Color textColor = Color::black();
+    float captionMargin = 4;  // around the caption "Text"
+};
+struct ToggleLook {
+    Color background = Color::clear();  // behind the whole switch (none when clear)
+    float markSize = 24;                // the check box's side, at most the switch's height
+    float markLeft = 0;                 // from the switch's left edge
+    Color markBackground = Color::white();
+    float checkInset = 4;  // between the box and its check mark
+    Color checkColor{0.1f, 0.5f, 0.1f, 1};
+    float captionGap = 6;  // between the box and the caption
+    // The caption's height from the switch's top; infinity spans the whole height.
+    float captionHeight = std::numeric_limits<float>::infinity();
+    int fontSize = 14;
+    Color textColor = Color::black();
+    bool captionWhenEmpty = true;  // false: no "Label" child for an empty caption
+};
+struct DropdownLook {
+    Color background = Color::white();
+    float captionInsetX = 4, captionInsetY = 4;
+    int fontSize = 14;
+    Color textColor = Color::black();
+};
+// Which of a text field's two labels is drawn over the other.
+enum class FieldLabels { PlaceholderBelowText, TextBelowPlaceholder };
+struct FieldLook {
+    Color background = Color::white();
+    float insetX = 4, insetY = 4;
+    int fontSize = 14;
+    Color textColor = Color::black();
+    Color placeholderColor{0.5f, 0.5f, 0.5f, 1};
+    FieldLabels order = FieldLabels::PlaceholderBelowText;
+    bool multiLine = false;  // wraps, starts at the top left, Return adds a line
+};
+struct ScrollLook {
+    Color background{1, 1, 1, 0.2f};
+    bool ownViewport = true;       // a child "Viewport" clips the content; else the view itself does
+    std::string contentName = "Content";
+    float contentHeight = 0;       // before its layout fits it to the rows
+    float rowSpacing = 4;
+    Padding padding;
+};
+
 // With a child "Text" label holding the caption.
-Button& button(GameObject& parent, std::string name, const Place& place, std::string caption = {});
+Button& button(GameObject& parent, std::string name, const Place& place, std::string caption = {},
+               const ButtonLook& look = {});
 // With a child "Background" image, its child "Checkmark" (the switch's graphic) and a child "Label".
 Toggle& toggle(GameObject& parent, std::string name, const Place& place, std::string caption = {}, bool on = false,
-               ToggleGroup* group = nullptr);
+               ToggleGroup* group = nullptr, const ToggleLook& look = {});
 // With a child "Label" showing the chosen option.
 Dropdown& dropdown(GameObject& parent, std::string name, const Place& place, const std::vector<std::string>& options = {},
-                   int value = 0);
+                   int value = 0, const DropdownLook& look = {});
 // With children "Placeholder" and "Text".
 InputField& inputField(GameObject& parent, std::string name, const Place& place, std::string text = {},
-                       std::string placeholder = {});
+                       std::string placeholder = {}, const FieldLook& look = {});
 Slider& slider(GameObject& parent, std::string name, const Place& place, float min = 0, float max = 1, float value = 0);
-// With "Viewport/Content"; the content has a VerticalLayoutGroup that fits its rows.
+// With "Viewport/Content" (or the look's content name, and no viewport when the look says so); the
+// content has a VerticalLayoutGroup that fits its rows.
 ScrollRect& scrollView(GameObject& parent, std::string name, const Place& place, float rowSpacing = 4);
+ScrollRect& scrollView(GameObject& parent, std::string name, const Place& place, const ScrollLook& look);
 // The content object of a scroll view made by scrollView().
 GameObject& contentOf(ScrollRect& view);
 ColorPicker& colorPicker(GameObject& parent, std::string name, const Place& place, Color initial = Color::white());

@@ -25,9 +25,12 @@ using uikit::Box;
 using uikit::container;
 using uikit::rawImage;
 using uikit::setBox;
+using uikit::modal;
+using uikit::Backdrop;
 
-inline constexpr engine::Color kPanelColor{0.10f, 0.12f, 0.16f, 0.92f};
-inline constexpr engine::Color kOverlayColor{0.16f, 0.18f, 0.24f, 0.98f};
+// Opaque: text over a see-through panel mixes with what lies below.
+inline constexpr engine::Color kPanelColor{0.10f, 0.12f, 0.16f, 1.0f};
+inline constexpr engine::Color kOverlayColor{0.16f, 0.18f, 0.24f, 1.0f};
 inline constexpr engine::Color kTextColor = uikit::kTextColor;
 inline constexpr engine::Color kButtonColor{0.25f, 0.42f, 0.70f, 1.0f};
 

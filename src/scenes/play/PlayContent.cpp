@@ -1,5 +1,7 @@
 #include "scenes/play/PlayContent.h"
 
+#include "scenes/TranslatedCaptions.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -164,10 +166,10 @@ void buildPanels(GameObject& canvas, GameObject& controller, GameControllerOnPla
     GameObject& picture = envui::rawImage(intro, "RawImageLevelImage", {30, 30, 240, 240});
     play.RawImageLevelImage = picture.getComponent<engine::RawImage>();
     envui::label(intro, "playScene_TextGameNameValue", "", {300, 30, 470, 50}, 32);
-    envui::label(intro, "TextLevelCaption", "Level", {300, 92, 120, 36}, 22);
+    translated(envui::label(intro, "TextLevelCaption", "Level", {300, 92, 120, 36}, 22));
     envui::label(intro, "playScene_TextGamelevelValue", "", {420, 92, 200, 36}, 22);
     envui::label(intro, "playScene_TextGameIntroValue", "", {300, 140, 470, 230}, 18);
-    envui::button(intro, "ButtonStartGame", "Start", {300, 400, 220, 60}, &controller, kButtonOperation);
+    translatedCaption(envui::button(intro, "ButtonStartGame", "Start", {300, 400, 220, 60}, &controller, kButtonOperation));
 
     GameObject& hint = envui::panel(canvas, "PanelGameStartedInfo", {290, 24, 700, 70}, envui::kPanelColor);
     envui::label(hint, "TextStandAloneInfo", "", {16, 8, 668, 54}, 20);
@@ -175,14 +177,14 @@ void buildPanels(GameObject& canvas, GameObject& controller, GameControllerOnPla
     play.PanelGameStartedInfo = &hint;
 
     GameObject& won = envui::panel(canvas, "PanelGameEndsWon", {390, 210, 500, 300}, envui::kOverlayColor);
-    envui::label(won, "TextWon", "Level complete!", {20, 40, 460, 70}, 40, Color{0.5f, 1.0f, 0.5f, 1});
-    envui::button(won, "ButtonBackFromWinnerPanel", "Back", {140, 190, 220, 60}, &controller, kButtonOperation);
+    translated(envui::label(won, "TextWon", "Level complete!", {20, 40, 460, 70}, 40, Color{0.5f, 1.0f, 0.5f, 1}));
+    translatedCaption(envui::button(won, "ButtonBackFromWinnerPanel", "Back", {140, 190, 220, 60}, &controller, kButtonOperation));
     won.setActive(false);
     play.PanelGameEndsWon = &won;
 
     GameObject& lost = envui::panel(canvas, "PanelGameEndsLose", {390, 210, 500, 300}, envui::kOverlayColor);
-    envui::label(lost, "TextLost", "You died", {20, 40, 460, 70}, 40, Color{1.0f, 0.45f, 0.4f, 1});
-    envui::button(lost, "ButtonBackFromLosePanel", "Back", {140, 190, 220, 60}, &controller, kButtonOperation);
+    translated(envui::label(lost, "TextLost", "You died", {20, 40, 460, 70}, 40, Color{1.0f, 0.45f, 0.4f, 1}));
+    translatedCaption(envui::button(lost, "ButtonBackFromLosePanel", "Back", {140, 190, 220, 60}, &controller, kButtonOperation));
     lost.setActive(false);
     play.PanelGameEndsLose = &lost;
 }
@@ -241,8 +243,8 @@ GameControllerOnPlayGame& buildPlayContent(const PlayContentInputs& in) {
 
     buildPanels(*in.playCanvas, *in.controller, play);
     if (in.pausePanel)
-        envui::button(*in.pausePanel, "ButtonExitOnPausedPanel", "Leave the level", {140, 150, 220, 44}, in.controller,
-                      kButtonOperation);
+        translatedCaption(envui::button(*in.pausePanel, "ButtonExitOnPausedPanel", "Leave the level", {140, 150, 220, 44},
+                                        in.controller, kButtonOperation));
     buildCameras(play);
     GameObject& equipment = engine::Runtime::current().createObject("_PlayerStuff");
     buildEquipment(equipment, play);

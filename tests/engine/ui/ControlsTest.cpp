@@ -171,4 +171,48 @@ TEST_F(ControlsTest, BuilderGivesControlsTheirExpectedChildren) {
     EXPECT_EQ(&ui::contentOf(view), canvas->find("ScrollView/Viewport/Content"));
 }
 
+TEST_F(ControlsTest, LooksShapeTheControlsTheBuilderMakes) {
+    // A scene kit's looks: captions in its colours and sizes, insets, no caption for an empty switch,
+    // a list without its own viewport whose content has the kit's name.
+    const Color text{0.9f, 0.9f, 0.9f, 1};
+    Button& b = ui::button(*canvas, "ButtonSave", ui::Place::topLeft(0, 0, 200, 40), "Save",
+                           {.background = Color{0.2f, 0.4f, 0.7f, 1}, .fontSize = 18, .textColor = text, .captionMargin = 0});
+    Label& caption = *b.gameObject().find("Text")->getComponent<Label>();
+    EXPECT_EQ(caption.fontSize, 18);
+    EXPECT_EQ(caption.color.r, text.r);
+    EXPECT_FALSE(caption.raycastTarget);
+    EXPECT_FLOAT_EQ(caption.gameObject().getComponent<RectTransform>()->worldRect().width, 200);
+
+    ui::ToggleLook bare;
+    bare.captionWhenEmpty = false;
+    ui::toggle(*canvas, "ToggleIcon", ui::Place::topLeft(0, 50, 88, 84), "", true, nullptr, bare);
+    EXPECT_EQ(canvas->find("ToggleIcon/Label"), nullptr);
+    EXPECT_TRUE(canvas->find("ToggleIcon/Background/Checkmark")->getComponent<UiImage>()->enabled());
+    ui::ToggleLook banded;
+    banded.captionHeight = 32;
+    ui::toggle(*canvas, "ToggleMode", ui::Place::topLeft(0, 150, 240, 60), "Survivor", false, nullptr, banded);
+    EXPECT_FLOAT_EQ(canvas->find("ToggleMode/Label")->getComponent<RectTransform>()->worldRect().height, 32);
+
+    ui::dropdown(*canvas, "DropdownHunt", ui::Place::topLeft(0, 220, 400, 40), {"a"}, 0,
+                 {.background = Color::white(), .captionInsetX = 10, .captionInsetY = 0, .fontSize = 16});
+    const Rect inner = canvas->find("DropdownHunt/Label")->getComponent<RectTransform>()->worldRect();
+    EXPECT_FLOAT_EQ(inner.width, 380);
+    EXPECT_FLOAT_EQ(inner.height, 40);
+
+    ui::FieldLook multi;
+    multi.order = ui::FieldLabels::TextBelowPlaceholder;
+    multi.multiLine = true;
+    InputField& f = ui::inputField(*canvas, "FieldIntro", ui::Place::topLeft(0, 270, 400, 80), {}, "Type here", multi);
+    EXPECT_TRUE(f.multiLine);
+    EXPECT_EQ(f.gameObject().child(0).name(), "Text");  // drawn first, under the placeholder
+    EXPECT_EQ(f.placeholder->alignment, TextAlign::UpperLeft);
+
+    ui::ScrollLook list;
+    list.ownViewport = false;
+    list.contentName = "ItemsRoot";
+    ScrollRect& view = ui::scrollView(*canvas, "ScrollItems", ui::Place::topLeft(0, 360, 300, 200), list);
+    EXPECT_EQ(view.viewport.get(), nullptr);
+    EXPECT_EQ(&ui::contentOf(view), canvas->find("ScrollItems/ItemsRoot"));
+}
+
 }  // namespace

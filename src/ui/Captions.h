@@ -1,0 +1,23 @@
+#pragma once
+// The fixed captions of the interface in the chosen language, from the catalogue's label records
+// (`translateOriginalEnData`). Labels marked for translation use it through their own names; texts a
+// controller composes at run time around a caption ("Game saved", a weapon's name) ask for it by name.
+
+#include <string>
+#include <string_view>
+
+namespace forgeon::ui {
+
+class Captions {
+public:
+    // Whether a preference value reads as true: "true" in any case, surrounding blanks ignored.
+    static bool readsAsTrue(std::string_view value);
+    // The language labels are shown in: "LANGUAGE_CODE" when "USE_LANGUAGE_CODE" reads true, else "en".
+    static std::string targetLanguage();
+    // The first record of `name` in `lang`, or nullptr (also without a catalogue, which is logged).
+    static const std::string* record(std::string_view name, const std::string& lang);
+    // The record of `name` in the chosen language, or `fallback`.
+    static std::string textFor(std::string_view name, std::string fallback);
+};
+
+}  // namespace forgeon::ui

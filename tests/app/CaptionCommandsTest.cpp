@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ScriptHarness.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/UiBuilder.h"
+#include "shell/TranslateUI.h"
+#include "storage/CatalogueLoader.h"
+
+namespace {
+
+namespace ui = engine::ui;
+
+// A screen of a marked caption with records, a marked one without a German record, an unmarked
+// caption, a person's name and a text field, in German; `expect translated` judges it.
+class CaptionCommands : public ::testing::Test {
+protected:
+    CaptionCommands() {
+        auto catalogue = std::make_shared<forgeon::storage::GameDataScriptable>();
+        catalogue->translateOriginalEnData = {
+            {"en", "TextTitle", "Settings"}, {"de", "TextTitle", "Einstellungen"}, {"en", "TextOnlyEnglish", "Back"}};
+        rt().resources().addAsset<forgeon::storage::GameDataScriptable>(
+            std::string(forgeon::storage::kCatalogueResourceName), catalogue);
+        EXPECT_TRUE(engine::Preferences::shared().setString("LANGUAGE_CODE", "de").ok());
+        EXPECT_TRUE(engine::Preferences::shared().setString("USE_LANGUAGE_CODE", "true").ok());
+        engine::GameObject& canvas = ui::canvas(rt(), "Canvas");
+        caption(canvas, "TextTitle", "Settings", true);
+        caption(canvas, "TextOnlyEnglish", "Back", true);
+        caption(canvas, "TextPlayerName", "Kel", false);
+        ui::inputField(canvas, "InputFieldNickName", ui::Place::topLeft(0, 200, 200, 30), "typed words");
+        caption(canvas, "TextLevelValue", "12", false);
+        rt().step();
+    }
+    engine::Runtime& rt() { return h.world.runtime(); }
+    void caption(engine::GameObject& canvas, const char* name, const char* text, bool marked) {
+        engine::Label& l = ui::label(canvas, name, ui::Place::topLeft(0, 0, 300, 30), text);
+        if (marked) l.gameObject().addComponent<forgeon::shell::TranslateUI>();
+    }
+    apptest::ScriptHarness h;
+};
+
+TEST_F(CaptionCommands, ExpectTranslatedNamesEachCaptionNotInTheChosenLanguage) {
+    struct Case {
+        const char* script;
+        int exitCode;
+        std::vector<const char*> inError;
+    };
+    const Case cases[] = {
+        {"expect translated\n", 1,
+         {"2 caption(s)", "Canvas/TextOnlyEnglish \"Back\" has no record in de", "Canvas/TextPlayerName \"Kel\" is not translated"}},
+        {"expect translated TextPlayerName\n", 1, {"1 caption(s)", "TextOnlyEnglish"}},
+        {"expect translated TextPlayerName TextOnly*\n", 0, {}},
+        {"expect translated Canvas\n", 0, {}},  // everything below a data object
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto r = h.run(c.script);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        for (const char* part : c.inError) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Einstellungen"), std::string::npos) << r.err;  // the translated one passes
+        EXPECT_EQ(r.err.find("typed words"), std::string::npos) << r.err;    // the person's text is no caption
+    }
+}
+
+}  // namespace
