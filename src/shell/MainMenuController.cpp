@@ -188,11 +188,21 @@ void MainMenuController::ButtonsClickManagement(engine::GameObject* pressed) {
 
 void MainMenuController::openPage(const char* settingKey) {
     const std::string address = forgeon::net::Settings::shared().get(settingKey);
+    // A page that does not open is said on the header's message line, where the person looks.
+    auto sayNotOpened = [&](const std::string& why) {
+        spdlog::warn("main menu: {} ({})", why, settingKey);
+        engine::controls::setText(TextDebug.get(), why);
+        engine::controls::setColor(TextDebug.get(), engine::Color{1, 0.45f, 0.4f, 1});
+    };
     if (address.empty()) {
-        spdlog::warn("main menu: no address configured under {}", settingKey);
+        sayNotOpened("No address is set for this page");
         return;
     }
-    if (!runtime().platform().openUrl(address)) spdlog::warn("main menu: the address under {} cannot be opened", settingKey);
+    if (!runtime().platform().openUrl(address)) {
+        sayNotOpened("The page could not be opened: no web browser answered for " + address);
+        return;
+    }
+    engine::controls::setText(TextDebug.get(), "");
 }
 
 void MainMenuController::logPackage() const {

@@ -414,6 +414,26 @@ TEST_F(MainMenu, TheLanguageChoiceIsStoredAndShownAgain) {
     EXPECT_EQ(obj("Dropdownlanguage").getComponent<engine::Dropdown>()->value(), 4);
 }
 
+// A page that cannot be opened is said on the header's line instead of only in the log.
+TEST_F(MainMenu, ATutorialPageThatCannotOpenIsSaidInTheHeader) {
+    openMenu();
+    struct Case {
+        const char* address;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", "No address is set for this page"},
+        {"ftp://example.org/tutorial", "The page could not be opened: no web browser answered for ftp://example.org/tutorial"},
+        {"https://example.org/tutorial", ""},
+    };
+    for (const Case& c : cases) {
+        forgeon::net::Settings::shared().set("pages.tutorial_basic", c.address);
+        world->press("ButtonTutorial");
+        world->press("ButtonTutorialBasicVideo");
+        EXPECT_EQ(text("TextDebug"), c.shown) << c.address;
+    }
+}
+
 TEST_F(MainMenu, ViewOnlyVisitsAndWebPagesGoWhereTheirButtonsSay) {
     openMenu();
     world->press("ButtonGoToSite");
