@@ -97,8 +97,10 @@ void MainMenuController::setRequestMessage(std::string_view text) {
     engine::controls::setText(compiledRequestData.TextMessageInfo.get(), text);
 }
 
+// A failure reads red, as the six-hour refusal does; the next request starts white again.
 void MainMenuController::failCompiledRequest(std::string_view text) {
     setRequestMessage(text);
+    engine::controls::setColor(compiledRequestData.TextMessageInfo.get(), kRed);
     engine::controls::setUsable(compiledRequestData.ButtonRequestCompiled.get(), true);
 }
 
@@ -170,6 +172,7 @@ void MainMenuController::startCompiledRequest() {
 engine::Task MainMenuController::executeCompiledRequest() {
     auto& d = compiledRequestData;
     engine::controls::setUsable(d.ButtonRequestCompiled.get(), false);
+    engine::controls::setColor(d.TextMessageInfo.get(), kWhite);
 
     if (auto problem = compiledRequestProblem()) {
         failCompiledRequest(*problem);

@@ -95,7 +95,28 @@ run again
 grep -Eq 'TextMessageInfo text="ERROR! : You Can Ask For Compiled Game Max Every 6 Hours\.\.\. Remaining : 0[0-5]:[0-5][0-9]:[0-5][0-9](\.[0-9]{7})?"' \
     "$work/again.out" || fail "no six-hour refusal: $(grep TextMessageInfo "$work/again.out" || true)"
 [ "$(db 'select count(*) from build_requests')" = 1 ] || fail "a second request was recorded"
-for shot in request-sent request-refused; do
+
+# A game the checker refuses is not uploaded, and the panel says why: a fresh maker whose level 0
+# keeps an enemy on position 99, which the forest lacks.
+rm -rf "$work/data" "$work/config"
+mkdir -p "$work/data" "$work/config"
+# Player names are unique on the service: the second maker registers under another one.
+sed 's/InputFieldNickName Builder/InputFieldNickName Fixer/' "$scripts/build_game.script" >"$work/build_faulty.script"
+scripts_first=$scripts
+scripts=$work
+run build_faulty
+scripts=$scripts_first
+level0=$(cd "$work/data" && ls -- *_GAME_LEVELS_0_$game)
+sed -i 's/POS_ON_SCENE=0@/POS_ON_SCENE=99@/' "$work/data/$level0"
+grep -q 'POS_ON_SCENE=99@' "$work/data/$level0" || fail "the enemy record was not moved"
+# ... and the saved package with it, through the package tool, so the game is saved but faulty.
+package=$(cd "$work/data" && ls -- *_GAME_COMPLETE_$game)
+"$forgeon" dict dump "$work/data/$package" | sed '/^FOREST_LEVEL_DATA_0_/s/POS_ON_SCENE=0@/POS_ON_SCENE=99@/' >"$work/package.txt"
+"$forgeon" dict write "$work/data/$package" <"$work/package.txt"
+run faulty
+[ "$(db 'select count(*) from build_requests')" = 1 ] || fail "the faulty game was recorded"
+[ "$(ls "$work/service-files/gamesDataFiles" | wc -l)" = 1 ] || fail "the faulty game was uploaded"
+for shot in request-sent request-refused request-faulty; do
     [ -s "$work/$shot.png" ] || fail "no capture $shot.png"
 done
 echo "request session passed"
