@@ -1,6 +1,8 @@
 // MainGameController, enemy placement panel: the positions panel: enemy choice and position records.
 #include "editor/MainGameController.h"
 
+#include "ui/Captions.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -115,7 +117,8 @@ void MainGameController::popolateEnemiesButtons() {
         engine::GameObject* item = instantiateTemplate("ButtonItemSetEnemyChoice", root);
         if (!item) return;
         controls::setPicture(childNamed(item, "MapImage"), pictureNamed(enemy.EnemyImage));
-        controls::setText(childNamed(item, "name"), enemy.EnemyName);
+        // The catalogue's name, in the chosen language where the catalogue has it.
+        controls::setText(childNamed(item, "name"), ui::Captions::textFor("TextEnemyName_" + enemy.EnemyCode, enemy.EnemyName));
         engine::GameObject* useIt = childNamed(item, "ButtonUseIt");
         controls::setText(childNamed(useIt, "TextCode"), enemy.EnemyCode);
         pointRouterAt(useIt, &gameObject());
