@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <sstream>
-#include <unordered_map>
 #include <vector>
 
 namespace forgeon::app {
@@ -85,16 +88,22 @@ engine::Result<std::string> readBytes(const fs::path& file) {
 
 // The entries as the program reads them: a repeated key keeps its first place and its last value.
 std::vector<DictionaryCodec::StoredPair> asRead(std::vector<DictionaryCodec::StoredPair> stored) {
-    std::unordered_map<std::string_view, std::size_t> place;
-    place.reserve(stored.size());
+    // An open-addressing table of entry numbers (a few bytes per pair) in place of a node per key:
+    // the tool's cost is mostly the memory it touches.
+    std::size_t capacity = 16;
+    while (capacity < stored.size() * 2) capacity *= 2;
+    std::vector<std::uint32_t> slots(capacity, 0);  // entry number + 1; 0 is free
     std::vector<DictionaryCodec::StoredPair> entries;
     entries.reserve(stored.size());
+    const std::hash<std::string_view> hash;
     for (const auto& [key, value] : stored) {
-        auto [it, added] = place.emplace(key, entries.size());
-        if (added) {
+        std::size_t at = hash(key) & (capacity - 1);
+        while (slots[at] != 0 && entries[slots[at] - 1].first != key) at = (at + 1) & (capacity - 1);
+        if (slots[at] == 0) {
             entries.emplace_back(key, value);
+            slots[at] = static_cast<std::uint32_t>(entries.size());
         } else {
-            entries[it->second].second = value;
+            entries[slots[at] - 1].second = value;
         }
     }
     return entries;
@@ -126,8 +135,12 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
 int write(const std::string& file, std::istream& in, std::ostream& err) {
     // The whole input first, then its lines as views of it: no copy per line.
     std::string input;
+    // Standard input redirected from a file says its size: one read of exactly that much.
+    struct stat status {};
+    if (&in == &std::cin && ::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        input.reserve(static_cast<std::size_t>(status.st_size) + 1);
     for (std::size_t got = 0;;) {
-        input.resize(got + (1 << 16) + got / 2);
+        input.resize(std::max(input.capacity(), got + (1 << 16) + got / 2));
         in.read(input.data() + got, static_cast<std::streamsize>(input.size() - got));
         got += static_cast<std::size_t>(in.gcount());
         if (!in) {

@@ -63,6 +63,21 @@ TEST_F(DictToolTest, DumpPrintsEntriesInFileOrderWithEscapes) {
               "a\t\n");
 }
 
+// A file written elsewhere may repeat a key: the dump shows what the program reads from it (the
+// first place, the last value), exactly as the dictionary reader does.
+TEST_F(DictToolTest, DumpShowsARepeatedKeyOfTheFileAsTheProgramReadsIt) {
+    std::string bytes("\x04\x00\x00\x00", 4);
+    for (const char* piece : {"k", "first", "other", "x", "k", "last", "tail", "y"}) DictionaryCodec::appendString(bytes, piece);
+    const auto file = dir / "repeated";
+    writeFile(file, bytes);
+    auto r = run({"dump", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "k\tlast\nother\tx\ntail\ty\n");
+    auto decoded = DictionaryCodec::decode(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), 3u);
+}
+
 TEST_F(DictToolTest, WriteThenDumpRoundTrips) {
     const auto file = dir / "out";
     const std::string input = "k1\tv1\nkey\\twith tab\tvalue\\\\with\\nbreaks\\r\nempty\t\n";
