@@ -4,10 +4,13 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Folders.h"
@@ -167,9 +170,46 @@ std::string NetCommon::compressZipNow(const std::string& path, const std::string
     return "*OK*";
 }
 
+namespace {
+
+// Packing runs beside the frames so the screen keeps drawing and the bytes packed can be shown;
+// the worker only counts, and the task passes the counts on from the interface thread.
+struct PackingJob {
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> finished{false};
+    std::string outcome;
+    std::thread worker;
+    // A task dropped before the end (its scene went away) still waits for the archive to close.
+    ~PackingJob() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+}  // namespace
+
 engine::Task NetCommon::CompressZip(std::string _path, std::string sOutFile, TransferProgress progress) {
-    executedRequestResponce = compressZipNow(_path, sOutFile, progress);
-    co_return;
+    auto job = std::make_shared<PackingJob>();
+    job->worker = std::thread([job = job.get(), path = std::move(_path), out = std::move(sOutFile)] {
+        job->outcome = compressZipNow(path, out, [job](std::uint64_t done, std::uint64_t total) {
+            job->total.store(total, std::memory_order_relaxed);
+            job->done.store(done, std::memory_order_relaxed);
+        });
+        job->finished.store(true, std::memory_order_release);
+    });
+    std::uint64_t shown = ~std::uint64_t{0};
+    auto report = [&] {
+        const std::uint64_t done = job->done.load(std::memory_order_relaxed);
+        if (progress && done != shown) progress(done, job->total.load(std::memory_order_relaxed));
+        shown = done;
+    };
+    while (!job->finished.load(std::memory_order_acquire)) {
+        report();
+        co_await engine::nextFrame();
+    }
+    job->worker.join();
+    report();
+    executedRequestResponce = job->outcome;
 }
 
 bool NetCommon::DecompressZip(const std::string& _pathFileToDecompress, const std::string& _pathFolderToWrite) {

@@ -225,9 +225,9 @@ TEST_F(NetTasksTest, DownloadReplacesOnlyOnSuccess) {
     }
 }
 
-TEST_F(NetTasksTest, PackingTasksFinishInTheirFirstStep) {
+TEST_F(NetTasksTest, PackingTasksLeaveTheirOutcome) {
     NetTestFolder::write(world.dataFolder() / "1_GAME_COMPLETE_g", "pkg");
-    run(NetCommon::CompressZip(world.dataFolder().string(), "1_g_KelCompressed.zip"), 1);
+    run(NetCommon::CompressZip(world.dataFolder().string(), "1_g_KelCompressed.zip"));
     EXPECT_EQ(NetCommon::executedRequestResponce, "*OK*");
     EXPECT_TRUE(std::filesystem::exists(world.dataFolder() / "1_g_KelCompressed.zip"));
     NetCommon::executedRequestResponce.clear();
