@@ -100,19 +100,16 @@ void commandPanels(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) 
 
 // A scroll view whose content lays the level tiles out in a grid.
 GameObject& tileGrid(GameObject& parent, Box box) {
-    GameObject& view = container(parent, "ScrollLevels", box);
-    view.addComponent<engine::UiImage>().color = engine::Color{0, 0, 0, 0.25f};
-    auto& scroll = view.addComponent<engine::ScrollRect>();
-    GameObject& content = view.createChild("popolateLevelsRoot");
-    auto& rt = content.addComponent<engine::RectTransform>();
-    rt.set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, box.h});
-    auto& grid = content.addComponent<engine::GridLayoutGroup>();
-    grid.cellSize = {kRealGameTileWidth, kRealGameTileHeight};
-    grid.cellSpacing = {20, 20};
-    grid.padding = {20, 20, 20, 20};
-    grid.fitContent = true;
-    scroll.content = &rt;
-    return content;
+    engine::ui::ScrollLook look;
+    look.background = engine::Color{0, 0, 0, 0.25f};
+    look.ownViewport = false;
+    look.contentName = "popolateLevelsRoot";
+    look.contentHeight = box.h;
+    look.padding = {20, 20, 20, 20};
+    look.gridCell = engine::Vec2{kRealGameTileWidth, kRealGameTileHeight};
+    look.gridSpacing = {20, 20};
+    return engine::ui::contentOf(
+        engine::ui::scrollView(parent, "ScrollLevels", engine::ui::Place::topLeft(box.x, box.y, box.w, box.h), look));
 }
 
 void levelsPanel(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) {

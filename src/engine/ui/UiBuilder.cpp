@@ -175,10 +175,18 @@ ScrollRect& scrollView(GameObject& parent, std::string name, const Place& place,
         s.viewport = holder->getComponent<RectTransform>();
     }
     GameObject& content = element(*holder, look.contentName, Place::topBand(look.contentHeight));
-    auto& layout = content.addComponent<VerticalLayoutGroup>();
-    layout.spacing = look.rowSpacing;
-    layout.padding = look.padding;
-    layout.fitContent = true;
+    if (look.gridCell) {
+        auto& grid = content.addComponent<GridLayoutGroup>();
+        grid.cellSize = *look.gridCell;
+        grid.cellSpacing = look.gridSpacing;
+        grid.padding = look.padding;
+        grid.fitContent = true;
+    } else {
+        auto& layout = content.addComponent<VerticalLayoutGroup>();
+        layout.spacing = look.rowSpacing;
+        layout.padding = look.padding;
+        layout.fitContent = true;
+    }
     s.content = content.getComponent<RectTransform>();
     return s;
 }

@@ -14,6 +14,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ struct ScrollLook {
     float contentHeight = 0;       // before its layout fits it to the rows
     float rowSpacing = 4;
     Padding padding;
+    // Cells of this size laid out row by row (a GridLayoutGroup) instead of one row per child.
+    std::optional<Vec2> gridCell;
+    Vec2 gridSpacing{0, 0};
 };
 
 // With a child "Text" label holding the caption.
@@ -134,7 +138,7 @@ InputField& inputField(GameObject& parent, std::string name, const Place& place,
                        std::string placeholder = {}, const FieldLook& look = {});
 Slider& slider(GameObject& parent, std::string name, const Place& place, float min = 0, float max = 1, float value = 0);
 // With "Viewport/Content" (or the look's content name, and no viewport when the look says so); the
-// content has a VerticalLayoutGroup that fits its rows.
+// content has a VerticalLayoutGroup that fits its rows (a GridLayoutGroup of the look's cells).
 ScrollRect& scrollView(GameObject& parent, std::string name, const Place& place, float rowSpacing = 4);
 ScrollRect& scrollView(GameObject& parent, std::string name, const Place& place, const ScrollLook& look);
 // The content object of a scroll view made by scrollView().
