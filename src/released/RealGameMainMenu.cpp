@@ -48,19 +48,7 @@ std::string trimmed(std::string_view text) {
     return std::string(text);
 }
 
-// First object called `name` at or below `root`, hidden ones included.
-engine::GameObject* descendant(engine::GameObject* root, std::string_view name) {
-    if (root == nullptr) return nullptr;
-    engine::GameObject* found = nullptr;
-    root->visit([&](engine::GameObject& o) {
-        if (o.name() == name) {
-            found = &o;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
+using engine::controls::descendant;
 
 }  // namespace
 

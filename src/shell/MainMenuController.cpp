@@ -61,19 +61,7 @@ constexpr engine::Color kRed{1, 0, 0, 1};
 
 engine::Preferences& prefs() { return engine::Preferences::shared(); }
 
-// First object called `name` at or below `root`, hidden ones included.
-engine::GameObject* descendant(engine::GameObject* root, std::string_view name) {
-    if (root == nullptr) return nullptr;
-    engine::GameObject* found = nullptr;
-    root->visit([&](engine::GameObject& o) {
-        if (o.name() == name) {
-            found = &o;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
+using engine::controls::descendant;
 
 template <class Case>
 using CaseTable = std::unordered_map<std::string, Case>;

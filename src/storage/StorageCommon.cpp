@@ -1,5 +1,6 @@
 #include "storage/StorageCommon.h"
 
+#include "engine/ui/Utf8Text.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Folders.h"
 #include "storage/DictionaryCodec.h"
@@ -87,23 +88,6 @@ Status failLogged(std::string why) {
     return Status::failure(std::move(why));
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Decodes UTF-8 into code points; a malformed sequence becomes U+FFFD.
 std::vector<char32_t> decodeUtf8(std::string_view s) {
@@ -491,7 +475,7 @@ Result<std::string> StorageCommon::ConvertHexToString(std::string_view HexValue)
         if (ec != std::errc() || ptr != HexValue.data() + i + 2)
             return Result<std::string>::failure("\"" + std::string(HexValue.substr(i, 2)) + "\" at " +
                                                 std::to_string(i) + " is not a hexadecimal pair");
-        appendUtf8(out, static_cast<char32_t>(value));
+        engine::utf8::append(out, static_cast<char32_t>(value));
     }
     return out;
 }

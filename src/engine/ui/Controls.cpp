@@ -96,4 +96,17 @@ void show(GameObject* object, bool shown) {
 
 bool shown(const GameObject* object) { return object && object->activeSelf(); }
 
+GameObject* descendant(GameObject* root, std::string_view name) {
+    if (root == nullptr) return nullptr;
+    GameObject* found = nullptr;
+    root->visit([&](GameObject& o) {
+        if (o.name() == name) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
 }  // namespace engine::controls

@@ -49,4 +49,8 @@ void setDropdownValue(GameObject* object, int value, Notify notify = Notify::Lis
 void show(GameObject* object, bool shown);
 bool shown(const GameObject* object);
 
+// First object called `name` at or below `root` (depth first, hidden ones included); nullptr when
+// there is none or no root.
+GameObject* descendant(GameObject* root, std::string_view name);
+
 }  // namespace engine::controls
