@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace forgeon::app {
