@@ -10,9 +10,11 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +34,22 @@
 using namespace envtest;
 using forgeon::storage::LevelFileKeys;
 using Kind = forgeon::storage::GameFileNames::GameWide;
+
+namespace {
+
+// The editor child writes as if on a slow disk, where each flush takes a couple of milliseconds:
+// on a fast disk (or a memory-backed /tmp) a write is over in microseconds and random kills would
+// almost never land inside one, so the harness could not show that a cut-short write is harmless.
+std::atomic<bool> gSlowFlushes{false};
+
+}  // namespace
+
+// Replaces the C library's fsync for this test program; the written bytes are the same, only
+// slower while gSlowFlushes is set (in the editor child).
+extern "C" int fsync(int fd) {
+    if (gSlowFlushes.load(std::memory_order_relaxed)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -177,6 +195,7 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ready[0]);
+            gSlowFlushes = true;
             editUntilKilled(ready[1]);
         }
         ::close(ready[1]);
