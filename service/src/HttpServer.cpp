@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <strings.h>
 #include <mutex>
@@ -32,6 +33,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t readChunk = 64 * 1024;
 constexpr std::size_t sendfileChunk = 1024 * 1024;
+// Unsent bytes a socket may queue before it stops reporting room. Without a cap, one sendfile queues a
+// whole archive and the kernel sends it as the client's acknowledgements arrive, on the client's own
+// time: on loopback the downloader's CPU then does the sending too, and its receive window never
+// grows. With a small cap the loop that wrote the file keeps sending it, in large segments.
+constexpr int unsentLimit = 32 * 1024;
 constexpr auto lingerTime = std::chrono::seconds(2);      // reading what a refused client still sends
 constexpr auto sweepInterval = std::chrono::milliseconds(100);
 const char* const textType = "text/plain; charset=utf-8";
@@ -292,6 +298,7 @@ private:
         const int yes = 1;
         // Answers go out in one write, so nothing is gained by waiting to fill a segment.
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentLimit, sizeof unsentLimit);
         auto connection = std::make_unique<Connection>();
         connection->fd = fd;
         connection->id = nextId_++;
@@ -662,8 +669,11 @@ private:
 
     // Sends what it can; false when the connection closed.
     bool flush(Connection& c) {
+        // A head followed by a file waits for the file's first bytes, so both leave in one segment.
+        const bool fileFollows = c.fileFd >= 0 && static_cast<std::uint64_t>(c.fileOffset) < c.fileSize;
+        const int more = fileFollows ? MSG_MORE : 0;
         while (c.outSent < c.out.size()) {
-            const ssize_t sent = ::send(c.fd, c.out.data() + c.outSent, c.out.size() - c.outSent, MSG_NOSIGNAL);
+            const ssize_t sent = ::send(c.fd, c.out.data() + c.outSent, c.out.size() - c.outSent, MSG_NOSIGNAL | more);
             if (sent < 0) {
                 if (errno == EINTR) continue;
                 if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -804,6 +814,9 @@ Result<int> HttpServer::bind() {
 }
 
 void HttpServer::start() {
+    // sendfile has no MSG_NOSIGNAL: a client that goes away in the middle of a download would otherwise
+    // end the whole process with SIGPIPE. Every write here reports EPIPE instead.
+    std::signal(SIGPIPE, SIG_IGN);
     workers_ = std::make_unique<WorkerPool>("service", std::max<std::size_t>(1, options_.workerThreads));
     mailers_ = std::make_unique<WorkerPool>("mail", std::max<std::size_t>(1, options_.mailThreads));
     for (std::size_t i = 0; i < std::max<std::size_t>(1, options_.eventLoops); ++i)

@@ -175,8 +175,8 @@ Status ServiceDatabase::open(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db_, 5000);
     if (auto wal = execute("PRAGMA journal_mode=WAL;"); !wal) return failed("cannot set journal mode: " + wal.error());
     // SQLite syncs the log before every checkpoint and the database file before the log starts over;
-    // the sync after each commit is ours (syncLog), made outside the write lock so that batches
-    // overlap, and no write is acknowledged before it.
+    // the sync after each commit is ours (syncLog), made outside the write lock so that the next batch
+    // commits while it runs, and no write is acknowledged before it.
     if (auto sync = execute("PRAGMA synchronous=NORMAL;"); !sync) return failed("cannot set syncing: " + sync.error());
     if (auto made = execute(schema); !made) return failed("cannot create tables: " + made.error());
     if (auto migrated = migrate(); !migrated) return failed("cannot update tables: " + migrated.error());
@@ -206,6 +206,7 @@ Status ServiceDatabase::inBatch(const std::function<void()>& work) {
     PendingWrite mine;
     mine.work = &work;
     std::unique_lock lock(batchMutex_);
+    if (syncFault_) return failed(*syncFault_);
     waiting_.push_back(&mine);
     // Each write sleeps on its own condition and is woken only when it leads or its batch is done:
     // waking every waiting thread for every batch costs a busy machine more than the commits do.
@@ -220,25 +221,13 @@ Status ServiceDatabase::inBatch(const std::function<void()>& work) {
         batch.swap(waiting_);
         for (auto* write : batch) write->taken = true;
         lock.unlock();
-        Status outcome = succeeded();
-        {
-            std::lock_guard db(mutex_);
-            outcome = execute("BEGIN IMMEDIATE;");
-            if (outcome) {
-                // A failing statement undoes only itself; its write reports that through its own result.
-                for (auto* write : batch) (*write->work)();
-                outcome = execute("COMMIT;");
-                if (!outcome) execute("ROLLBACK;");
-            }
-        }
-        // The next batch may commit while this one waits for the disk: syncs of the log that overlap
-        // cost the disk little more than one.
+        Status outcome = commitBatch(batch);
         lock.lock();
+        const std::uint64_t number = ++committedBatches_;
+        // The next batch commits while this one waits for the disk.
         committing_ = false;
         if (!waiting_.empty()) waiting_.front()->wake.notify_one();
-        lock.unlock();
-        if (outcome) outcome = syncLog();
-        lock.lock();
+        if (outcome) outcome = waitUntilSynced(lock, number);
         for (auto* write : batch) {
             write->outcome = outcome;
             write->done = true;
@@ -249,9 +238,48 @@ Status ServiceDatabase::inBatch(const std::function<void()>& work) {
     return mine.outcome;
 }
 
+Status ServiceDatabase::commitBatch(const std::vector<PendingWrite*>& batch) {
+    std::lock_guard db(mutex_);
+    Status outcome = execute("BEGIN IMMEDIATE;");
+    if (!outcome) return outcome;
+    // A failing statement undoes only itself; its write reports that through its own result.
+    for (auto* write : batch) (*write->work)();
+    outcome = execute("COMMIT;");
+    if (!outcome) execute("ROLLBACK;");
+    return outcome;
+}
+
+Status ServiceDatabase::waitUntilSynced(std::unique_lock<std::mutex>& lock, std::uint64_t batch) {
+    // One sync of the log at a time. A sync covers every batch that had committed when it began, so a
+    // batch that committed during a sync waits for it to end and then either finds itself covered by the
+    // next one another leader started, or starts it: syncs that overlap only queue up in the file
+    // system's journal, and the batches behind them wait for all of them.
+    while (syncedBatches_ < batch) {
+        if (syncFault_) return failed(*syncFault_);
+        if (syncing_) {
+            syncFinished_.wait(lock);
+            continue;
+        }
+        syncing_ = true;
+        const std::uint64_t covered = committedBatches_;
+        lock.unlock();
+        const Status synced = syncLog();
+        lock.lock();
+        syncing_ = false;
+        // After a failed sync the file system may have dropped the pages it could not write and report
+        // the next sync as a success: nothing committed since can be called durable, so every later
+        // write fails too, until the service is restarted and SQLite recovers the log from the disk.
+        if (synced) syncedBatches_ = covered;
+        else syncFault_ = synced.error();
+        syncFinished_.notify_all();
+    }
+    return succeeded();
+}
+
 Status ServiceDatabase::syncLog() {
     // Everything a commit wrote is in the log file by the time COMMIT returns; once the file is synced
     // it survives a power cut, and only then is the write acknowledged.
+    if (logSync_) return logSync_(logFd_);
     if (::fdatasync(logFd_) != 0) return failed(std::string("cannot sync the database log: ") + std::strerror(errno));
     return succeeded();
 }

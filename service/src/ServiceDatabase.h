@@ -86,13 +86,19 @@ enum class PlayerInsert { Inserted, NameTaken };
 // The service's SQLite store. Every statement is prepared with bound values; one connection,
 // serialised by a mutex, because the server answers on several threads. Writes that arrive together
 // share one transaction and one sync of the log (a group commit): each is acknowledged only after its
-// commit is on disk, and the next batch commits while the last one is still being synced.
+// commit is on disk, and the next batch commits while the last one is still being synced; one sync
+// runs at a time and covers every batch committed before it began.
 class ServiceDatabase final : public BuildJobQueue {
 public:
     ServiceDatabase() = default;
     ~ServiceDatabase() override;
     ServiceDatabase(const ServiceDatabase&) = delete;
     ServiceDatabase& operator=(const ServiceDatabase&) = delete;
+
+    // How a batch's commits are made durable: fdatasync of the log file unless replaced, before open(),
+    // by a test that plays a slow or failing disk.
+    using LogSync = std::function<Status(int logFd)>;
+    void setLogSync(LogSync sync) { logSync_ = std::move(sync); }
 
     // Opens (or creates) the file and its tables; the file and its log are readable by the owner only.
     Status open(const std::filesystem::path& file);
@@ -150,6 +156,10 @@ private:
     // Runs `work` inside a transaction shared with the writes waiting beside it; returns once the
     // transaction is durable (or failed). `work` runs with mutex_ held.
     Status inBatch(const std::function<void()>& work);
+    // Runs one batch's writes in one transaction (mutex_ taken here).
+    Status commitBatch(const std::vector<PendingWrite*>& batch);
+    // Returns once a sync of the log that began after batch number `batch` committed has ended.
+    Status waitUntilSynced(std::unique_lock<std::mutex>& lock, std::uint64_t batch);
     Status syncLog();
 
     // Copies the log into the database file on a thread of its own, so no commit waits for it.
@@ -161,15 +171,21 @@ private:
     StatementCache statements_;
 
     int logFd_ = -1;  // the write-ahead log, synced after each batch
+    LogSync logSync_;
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWanted_;
     bool checkpointDue_ = false;
     bool closing_ = false;
 
-    std::mutex batchMutex_;
+    std::mutex batchMutex_;  // guards what follows
     std::vector<PendingWrite*> waiting_;
     bool committing_ = false;
+    std::uint64_t committedBatches_ = 0;  // batches committed (or failed) so far, numbered from 1
+    std::uint64_t syncedBatches_ = 0;     // the batches up to this number are on disk
+    bool syncing_ = false;                // a sync of the log is running
+    std::condition_variable syncFinished_;
+    std::optional<std::string> syncFault_;  // set for good by the first failed sync
 };
 
 } // namespace forgeon::service

@@ -28,7 +28,7 @@ struct ServiceSettings {
     std::chrono::milliseconds headerTimeout{10000}; // a whole request head, idle time before it included
     std::chrono::milliseconds bodyTimeout{120000};  // a whole body, and sending a whole answer
     std::size_t connectionsPerAddress = 64;         // open connections one address may hold
-    std::size_t eventLoops = 2;                     // threads reading and writing connections
+    std::size_t eventLoops = 4;                     // threads reading and writing connections
     std::size_t boardMessages = 100;                // newest messages the board lists
     std::size_t boardPostsPerMinute = 6;            // posts one address may make in a minute
     SmtpSettings smtp;
