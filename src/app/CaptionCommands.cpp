@@ -1,5 +1,7 @@
 #include "app/CaptionCommands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "app/ScriptObjects.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerInput.h"
 #include "shell/TranslateUI.h"
+#include "storage/CatalogueLoader.h"
 #include "ui/Captions.h"
 
 namespace forgeon::app {
@@ -54,17 +57,68 @@ bool isFieldText(const engine::GameObject& label) {
     return field && field->textComponent.get() == label.getComponent<engine::Label>();
 }
 
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// The pieces of the English captions that `lang` writes otherwise: the runs between placeholders
+// and line breaks, of two words or more or one word of six letters or more. A piece that some caption of `lang` holds too (a
+// brand, a key's name) tells nothing and is left out.
+std::vector<std::string> englishPieces(const storage::GameDataScriptable& catalogue, const std::string& lang) {
+    std::vector<std::string> pieces;
+    for (const auto& r : catalogue.translateOriginalEnData) {
+        if (r.lang != "en") continue;
+        std::string_view rest = r.labelvalue;
+        while (!rest.empty()) {
+            std::size_t end = rest.find_first_of("{\n");
+            std::string_view piece = rest.substr(0, end);
+            const std::size_t next = end == std::string_view::npos ? end : rest.find_first_of("}\n", end);
+            rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+            while (!piece.empty() && !isLetter(piece.front())) piece.remove_prefix(1);
+            while (!piece.empty() && !isLetter(piece.back())) piece.remove_suffix(1);
+            // Short single words ("Store", "Back") are too often part of a name to tell anything.
+            const bool words = piece.find(' ') != std::string_view::npos;
+            if (std::count_if(piece.begin(), piece.end(), isLetter) >= (words ? 4 : 6)) pieces.emplace_back(piece);
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+    std::erase_if(pieces, [&](const std::string& piece) {
+        return std::any_of(catalogue.translateOriginalEnData.begin(), catalogue.translateOriginalEnData.end(),
+                           [&](const auto& r) { return r.lang == lang && r.labelvalue.find(piece) != std::string::npos; });
+    });
+    return pieces;
+}
+
+// The first piece `text` holds as whole words, or nullptr.
+const std::string* englishIn(std::string_view text, const std::vector<std::string>& pieces) {
+    for (const std::string& piece : pieces)
+        for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) {
+            const std::size_t after = at + piece.size();
+            if ((at == 0 || !isLetter(text[at - 1])) && (after == text.size() || !isLetter(text[after]))) return &piece;
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<std::string> CaptionCommands::untranslated(engine::Runtime& runtime, const std::vector<std::string>& data) {
     std::vector<std::string> out;
     const std::string lang = ui::Captions::targetLanguage();
+    auto catalogue = runtime.resources().getAsset<storage::GameDataScriptable>(storage::kCatalogueResourceName);
+    const std::vector<std::string> pieces =
+        catalogue && lang != "en" ? englishPieces(*catalogue, lang) : std::vector<std::string>{};
     for (engine::GameObject* root : engine::canvasesInDrawOrder(runtime))
         root->visit(
             [&](engine::GameObject& o) {
                 const auto* label = o.getComponent<engine::Label>();
                 if (!label || !label->enabled() || label->color.a < 0.05f || !hasLetter(label->text())) return true;
-                if (isFieldText(o) || isData(o, data)) return true;
+                if (isFieldText(o)) return true;
+                // Data and texts composed around captions may hold no English caption either.
+                if (const std::string* english = englishIn(label->text(), pieces)) {
+                    out.push_back(ScriptObjects::pathOf(o) + " \"" + label->text() + "\" holds the English \"" +
+                                  *english + "\"");
+                    return true;
+                }
+                if (isData(o, data)) return true;
                 const engine::GameObject* by = translatedBy(o);
                 if (by && ui::Captions::record(by->name(), lang)) return true;
                 out.push_back(ScriptObjects::pathOf(o) + " \"" + label->text() + "\"" +

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/platform/Platform.h"
+#include "ui/Captions.h"
 
 namespace forgeon::editor {
 namespace {
@@ -43,15 +44,17 @@ std::string webAddressProblem(std::string_view text) {
     else if (startsWithNoCase(address, "http://"))
         rest = address.substr(7);
     else
-        return shown + " is not a web address: it must start with https:// or http://";
+        return ui::Captions::formatted("ProblemWebNoScheme", "{0} is not a web address: it must start with https:// or http://", {shown});
     if (std::any_of(address.begin(), address.end(), [](char c) {
             return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
         }))
-        return shown + " is not a web address: it holds blanks";
+        return ui::Captions::formatted("ProblemWebBlanks", "{0} is not a web address: it holds blanks", {shown});
     const std::string_view host = rest.substr(0, rest.find_first_of("/?#:"));
-    if (!isDomain(host)) return shown + " is not a web address: \"" + std::string(host) + "\" is no site name";
+    if (!isDomain(host))
+        return ui::Captions::formatted("ProblemWebSiteName", "{0} is not a web address: \"{1}\" is no site name", {shown, host});
     // The opener's own rule has the last word: what passes here, the released game can open.
-    if (!engine::Platform::isOpenableUrl(address)) return shown + " is not a web address";
+    if (!engine::Platform::isOpenableUrl(address))
+        return ui::Captions::formatted("ProblemWebAddress", "{0} is not a web address", {shown});
     return {};
 }
 
@@ -60,11 +63,14 @@ std::string mailAddressProblem(std::string_view text) {
     const std::string shown = "\"" + std::string(address) + "\"";
     const std::size_t at = address.find('@');
     if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos)
-        return shown + " is not a mail address: it needs one @, as in support@example.com";
+        return ui::Captions::formatted(
+            "ProblemMailAt", "{0} is not a mail address: it needs one @, as in support@example.com", {shown});
     if (at == 0 || !engine::Platform::isOpenableUrl("mailto:" + std::string(address)))
-        return shown + " is not a mail address: a name before the @ and no blanks are needed";
+        return ui::Captions::formatted(
+            "ProblemMailName", "{0} is not a mail address: a name before the @ and no blanks are needed", {shown});
     if (!isDomain(address.substr(at + 1)))
-        return shown + " is not a mail address: \"" + std::string(address.substr(at + 1)) + "\" is no domain";
+        return ui::Captions::formatted("ProblemMailDomain", "{0} is not a mail address: \"{1}\" is no domain",
+                                        {shown, address.substr(at + 1)});
     return {};
 }
 

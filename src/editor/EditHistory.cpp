@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/ClassWideState.h"
+#include "ui/Captions.h"
 
 namespace forgeon::editor {
 
@@ -87,7 +88,7 @@ EditHistory::PersonAction::~PersonAction() {
     State& s = state();
     if (--s.personDepth > 0 || !s.journal || !s.journal->stepOpen()) return;
     if (auto written = s.journal->commitStep(); !written && onProblem)
-        onProblem("The undo history could not be saved: " + written.error());
+        onProblem(ui::Captions::formatted("NoticeHistoryNotSaved", "The undo history could not be saved: {0}", {written.error()}));
     changed();  // the undo button becomes usable with the step
 }
 

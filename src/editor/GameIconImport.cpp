@@ -5,6 +5,7 @@
 #include "engine/core/Result.h"
 #include "engine/ui/RawImage.h"
 #include "ui/image/KelLoadImageFromFile.h"
+#include "ui/Captions.h"
 
 using namespace forgeon::ui;
 
@@ -20,9 +21,10 @@ void attachGameIconImport(engine::GameObject& button, engine::GameObject* previe
         if (!editor) return;
         if (status.ok()) {
             editor->refreshHeaderIcon();
-            editor->showEditorNotice("The picture is now the game's own icon");
+            editor->showEditorNotice(ui::Captions::textFor("NoticeIconTaken", "The picture is now the game's own icon"));
         } else {
-            editor->showEditorNotice("That file is not a picture Forgeon can read (PNG or JPEG): " + status.error());
+            editor->showEditorNotice(ui::Captions::formatted(
+                "NoticeNotAPicture", "That file is not a picture Forgeon can read (PNG or JPEG): {0}", {status.error()}));
         }
     });
 }

@@ -13,6 +13,7 @@
 #include "editor/SpawnMarkerLabels.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
+#include "ui/Captions.h"
 
 namespace forgeon::editor {
 
@@ -32,14 +33,14 @@ std::string withoutTrailingTerminators(std::string text) {
 constexpr engine::Color kCaptionColor{0.95f, 0.95f, 0.95f, 1};
 
 // The name of a game text as the person knows it, for the undo notice.
-std::string_view gameTextLabel(GameFileNames::GameWide file) {
+std::string gameTextLabel(GameFileNames::GameWide file) {
     switch (file) {
-        case GameFileNames::GameWide::Description: return "Game description";
-        case GameFileNames::GameWide::WebUrl: return "Web site";
-        case GameFileNames::GameWide::SupportMail: return "Support e-mail";
-        case GameFileNames::GameWide::FacebookPage: return "Facebook page";
-        case GameFileNames::GameWide::TwitterPage: return "Twitter page";
-        default: return "Game text";
+        case GameFileNames::GameWide::Description: return ui::Captions::textFor("StepGameDescription", "Game description");
+        case GameFileNames::GameWide::WebUrl: return ui::Captions::textFor("StepWebSite", "Web site");
+        case GameFileNames::GameWide::SupportMail: return ui::Captions::textFor("StepSupportMail", "Support e-mail");
+        case GameFileNames::GameWide::FacebookPage: return ui::Captions::textFor("StepFacebookPage", "Facebook page");
+        case GameFileNames::GameWide::TwitterPage: return ui::Captions::textFor("StepTwitterPage", "Twitter page");
+        default: return ui::Captions::textFor("StepGameText", "Game text");
     }
 }
 
@@ -178,7 +179,7 @@ void KelGameSavedDataController::saveGameText(engine::GameObject* field, forgeon
     const std::string text = withoutTrailingTerminators(controls::text(field));
     if (text.empty()) return;  // an emptied field keeps the stored text
     {
-        EditHistory::PersonAction action(std::string(gameTextLabel(file)));
+        EditHistory::PersonAction action(gameTextLabel(file));
         files::saveText(files::gameFileName(file), text);
     }
     // The text is stored as typed; an address the released game could not open is said at once,
@@ -216,7 +217,7 @@ void KelGameSavedDataController::onGameLevelIntroEndEdit(engine::GameObject* fie
     if (text.empty()) return;
     const std::string introFile = files::gameFileName(files::GameWide::LevelsIntro);
     const std::string key = LevelFileKeys::introKey(GameData::workingOnLevelNumber);
-    EditHistory::PersonAction action("Level introduction");
+    EditHistory::PersonAction action(ui::Captions::textFor("StepLevelIntroduction", "Level introduction"));
     files::EntryChange change{.add = {key + text}};
     if (std::string existing = files::firstEntryContaining(introFile, key); !existing.empty())
         change.removeEqual.push_back(std::move(existing));

@@ -31,6 +31,7 @@
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
+#include "ui/Captions.h"
 
 namespace forgeon::editor {
 
@@ -156,7 +157,7 @@ void MainGameController::start() {
     // that merely exists may be older than the last change.
     refreshSavedLight();
     refreshHeaderIcon();
-    if (!historyNote.empty()) showEditorNotice("Undo: " + historyNote);
+    if (!historyNote.empty()) showEditorNotice(ui::Captions::formatted("NoticeUndoHistory", "Undo: {0}", {historyNote}));
 }
 
 void MainGameController::onDisable() {
@@ -266,8 +267,8 @@ void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage res
             break;
         case WaitingForMessageType::WaitingForDeleteEnemyPosition:
             if (auto* saved = savedData()) {
-                EditHistory::PersonAction action("Deleting the enemy at position " +
-                                                 saved->waitingForDeleteEnemySettingCode);
+                EditHistory::PersonAction action(ui::Captions::formatted(
+                    "StepDeletingEnemy", "Deleting the enemy at position {0}", {saved->waitingForDeleteEnemySettingCode}));
                 saved->deleteEnemyPositionSettings();
             }
             break;

@@ -178,7 +178,7 @@ private:
     bool writeGamePackage();
     // Puts every editor control back from the files, writing nothing (after undo and redo).
     void refreshFromFiles();
-    void reportHistoryOutcome(const std::string& done, const forgeon::storage::EditJournal::Outcome& outcome);
+    void reportHistoryOutcome(bool redone, const forgeon::storage::EditJournal::Outcome& outcome);
     engine::Task hideEditorNoticeLater();
 
     // The cartridge entry that switching weapon `code` off removes, or the empty text.

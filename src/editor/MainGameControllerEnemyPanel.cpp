@@ -102,7 +102,8 @@ void MainGameController::saveEnemySettings() {
     v.enemyCode = enemyCode;
     v.enemyType = static_cast<int>(workingGameLevelData.currentEnemyType);
     v.level = GameData::workingOnLevelNumber;
-    EditHistory::PersonAction action("Enemy at position " + std::to_string(v.position));
+    EditHistory::PersonAction action(
+        ui::Captions::formatted("StepEnemyAt", "Enemy at position {0}", {std::to_string(v.position)}));
     saved->saveEnemyGameItem("ENEMY", v);
     showPositionStored(childNamed(sw, "TextSaved"), true);
 }

@@ -25,6 +25,7 @@
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
+#include "ui/Captions.h"
 
 namespace forgeon::editor {
 
@@ -112,7 +113,7 @@ void MainGameController::onButtonGetColorFromPicker() {
     auto parsed = parseHtmlColor(text);
     if (!parsed) parsed = parseHtmlColor("#" + text);
     if (!parsed) spdlog::warn("colour text '{}' is not a colour; only the live colour is stored", text);
-    EditHistory::PersonAction action("Colour");
+    EditHistory::PersonAction action(ui::Captions::textFor("StepColour", "Colour"));
     if (ToggleColorEnvironment && controls::isOn(ToggleColorEnvironment.get())) {
         if (parsed) {
             workingGameLevelData.currentEnvironmentColor = colorOf(*parsed);
@@ -180,7 +181,7 @@ void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
     engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw || !controls::isOn(sw)) return;
     const std::string& name = objectName(toggleObject);
-    EditHistory::PersonAction action("Sky");
+    EditHistory::PersonAction action(ui::Captions::textFor("StepSky", "Sky"));
     for (int i = 0; i < 7; ++i) {
         if (name == "Toggle_" + std::to_string(i)) {
             applySky(i);
@@ -198,7 +199,8 @@ void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {
     if (!sw) return;
     const std::string levelFile = files::currentLevelFileName();
     const bool on = controls::isOn(sw);
-    EditHistory::PersonAction action(on ? "Fog on" : "Fog off");
+    EditHistory::PersonAction action(on ? ui::Captions::textFor("StepFogOn", "Fog on")
+                                        : ui::Captions::textFor("StepFogOff", "Fog off"));
     setFog(on);
     workingGameLevelData.wantUseFog = on;
     if (on)

@@ -1,6 +1,7 @@
 // MainGameController, player equipment panel: the character panel: weapons, cartridges and the extras.
 #include "editor/MainGameController.h"
 
+#include "editor/SummaryRowText.h"
 #include "ui/Captions.h"
 
 #include <spdlog/spdlog.h>
@@ -36,12 +37,7 @@ constexpr std::string_view kWeaponSwitchPrefix = "Toggle_Player_Stuff_weapon";
 
 bool isStuffCode(int code) { return (code >= 0 && code <= 13) || (code >= 1000 && code <= 1002); }
 
-// The weapon's name as the catalogue gives it, for the person's eyes.
-std::string weaponName(int code) {
-    if (const auto* cat = catalogue())
-        if (const auto* weapon = cat->findWeapon(code); weapon && !weapon->weaponName.empty()) return weapon->weaponName;
-    return "item " + std::to_string(code);
-}
+std::string weaponName(int code) { return shownWeaponName(code, catalogue()); }
 
 std::string extraEntryFor(std::string_view switchName) {
     if (switchName == "Toggle_Game_Add_Mines") return std::string(LevelFileKeys::ExtraMines);
@@ -68,7 +64,9 @@ void MainGameController::ToggleOnSetPlayerStuffChange(engine::GameObject* toggle
     if (!NameFields::wholeNumber(NameFields::field(objectName(toggleObject), '_', 4), code) || !isStuffCode(code)) return;
     const std::string levelFile = files::currentLevelFileName();
     const std::string entry = LevelFileKeys::playerStuff(code);
-    EditHistory::PersonAction action(std::string(controls::isOn(sw) ? "Adding " : "Removing ") + weaponName(code));
+    const std::string weapon = weaponName(code);
+    EditHistory::PersonAction action(controls::isOn(sw) ? ui::Captions::formatted("StepAdding", "Adding {0}", {weapon})
+                                                        : ui::Captions::formatted("StepRemoving", "Removing {0}", {weapon}));
     if (controls::isOn(sw)) {
         files::insertEntry(levelFile, entry);
         setAmnoCartrige(code, true);
@@ -105,7 +103,7 @@ void MainGameController::setAmnoCartrige(int code, bool isOnFlag) {
     controls::setText(childNamed(panel, "TextCurrentAmnoCode"), std::to_string(code));
     // The name its switch shows, in the chosen language.
     controls::setText(childNamed(panel, "TextCurrentAmnoWeaponName"),
-                      ui::Captions::textFor("LabelToggle_Player_Stuff_weapon_" + std::to_string(code), weaponName(code)));
+                      weaponName(code));
     controls::setText(childNamed(panel, "TextCurrentAmnoCodeIsOn"), isOnFlag ? "True" : "False");
 }
 
@@ -114,7 +112,7 @@ void MainGameController::ButtonBackFromSetCartrigeNumberAction(engine::GameObjec
     const bool flagOn = controls::text(childNamed(panel, "TextCurrentAmnoCodeIsOn")) == "True";
     int code = -1;
     if (NameFields::wholeNumber(controls::text(childNamed(panel, "TextCurrentAmnoCode")), code) && isStuffCode(code)) {
-        EditHistory::PersonAction action("Cartridges of " + weaponName(code));
+        EditHistory::PersonAction action(ui::Captions::formatted("StepCartridges", "Cartridges of {0}", {weaponName(code)}));
         const int count = cartridgeCountFromIndex(controls::dropdownValue(childNamed(panel, "DropdownCartrigeNumber")));
         const std::string levelFile = files::currentLevelFileName();
         const std::string key = LevelFileKeys::cartridgeKey(code);
@@ -161,7 +159,7 @@ void MainGameController::onGenericToggleChange(engine::GameObject* toggleObject)
     const std::string entry = extraEntryFor(objectName(toggleObject));
     if (entry.empty()) return;
     const std::string levelFile = files::currentLevelFileName();
-    EditHistory::PersonAction action("Level extras");
+    EditHistory::PersonAction action(ui::Captions::textFor("StepLevelExtras", "Level extras"));
     if (controls::isOn(sw))
         files::insertEntry(levelFile, entry);
     else

@@ -50,34 +50,38 @@ void MainGameController::undoLastChange() {
     if (!isCreateGameMode || !EditHistory::isOpen()) return;
     const EditJournal::Outcome outcome = EditHistory::undo();
     if (outcome.result == EditJournal::Result::NothingToDo) {
-        showEditorNotice("Nothing to undo");
+        showEditorNotice(ui::Captions::textFor("NoticeNothingToUndo", "Nothing to undo"));
         return;
     }
-    reportHistoryOutcome("Undone", outcome);
+    reportHistoryOutcome(false, outcome);
 }
 
 void MainGameController::redoLastChange() {
     if (!isCreateGameMode || !EditHistory::isOpen()) return;
     const EditJournal::Outcome outcome = EditHistory::redo();
     if (outcome.result == EditJournal::Result::NothingToDo) {
-        showEditorNotice("Nothing to redo");
+        showEditorNotice(ui::Captions::textFor("NoticeNothingToRedo", "Nothing to redo"));
         return;
     }
-    reportHistoryOutcome("Redone", outcome);
+    reportHistoryOutcome(true, outcome);
 }
 
-void MainGameController::reportHistoryOutcome(const std::string& done, const EditJournal::Outcome& outcome) {
+void MainGameController::reportHistoryOutcome(bool redone, const EditJournal::Outcome& outcome) {
     switch (outcome.result) {
         case EditJournal::Result::Done:
             refreshFromFiles();
-            showEditorNotice(done + ": " + outcome.label + (outcome.message.empty() ? "" : " (" + outcome.message + ")"));
+            showEditorNotice((redone ? ui::Captions::formatted("NoticeRedone", "Redone: {0}", {outcome.label})
+                                     : ui::Captions::formatted("NoticeUndone", "Undone: {0}", {outcome.label})) +
+                             (outcome.message.empty() ? "" : " (" + outcome.message + ")"));
             break;
         case EditJournal::Result::FilesDiffer:
             refreshFromFiles();
-            showEditorNotice("Cannot go back to \"" + outcome.label + "\": " + outcome.message);
+            showEditorNotice(ui::Captions::formatted("NoticeCannotGoBack", "Cannot go back to \"{0}\": {1}",
+                                                     {outcome.label, outcome.message}));
             break;
         case EditJournal::Result::Failed:
-            showEditorNotice("\"" + outcome.label + "\" could not be written back: " + outcome.message);
+            showEditorNotice(ui::Captions::formatted("NoticeNotWrittenBack", "\"{0}\" could not be written back: {1}",
+                                                     {outcome.label, outcome.message}));
             break;
         case EditJournal::Result::NothingToDo:
             break;
@@ -158,10 +162,10 @@ void MainGameController::saveAndStay() {
     GameData::TotalLevelNumber = files::levelFileCount();
     if (!GameData::canSaveTheGame) {
         saveScene(false);
-        showEditorNotice("The game cannot be saved yet: the red rows say why");
+        showEditorNotice(ui::Captions::textFor("NoticeCannotSaveYet", "The game cannot be saved yet: the red rows say why"));
         return;
     }
-    if (writeGamePackage()) showEditorNotice("Game saved");
+    if (writeGamePackage()) showEditorNotice(ui::Captions::textFor("TextIsSceneSaved", "Game saved"));
 }
 
 void MainGameController::showEditorNotice(const std::string& text) {

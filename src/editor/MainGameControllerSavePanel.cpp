@@ -29,6 +29,7 @@
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
+#include "ui/Captions.h"
 
 namespace forgeon::editor {
 
@@ -107,7 +108,7 @@ void MainGameController::setToggleGameIcon() {
 void MainGameController::onToggleGameIconChange(engine::GameObject* toggleObject) {
     engine::Toggle* sw = controls::toggleOf(toggleObject);
     if (!sw) return;
-    EditHistory::PersonAction action("Game icon");
+    EditHistory::PersonAction action(ui::Captions::textFor("StepGameIcon", "Game icon"));
     const std::string code = NameFields::field(objectName(toggleObject), '_', 1);
     int value = 0;
     if (!NameFields::wholeNumber(code, value)) return;

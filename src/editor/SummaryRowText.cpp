@@ -7,6 +7,7 @@
 #include "storage/formats/EnemySpawnRecord.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
+#include "ui/Captions.h"
 
 namespace forgeon::editor {
 
@@ -23,44 +24,49 @@ std::string fieldOf(const std::vector<std::pair<std::string, std::string>>& fiel
     return "?";
 }
 
-std::string times(const std::string& count, std::string_view one, std::string_view many) {
-    return count + " " + std::string(count == "1" ? one : many);
-}
-
-std::string weaponName(int code, const GameDataScriptable* catalogue) {
-    if (catalogue)
-        if (const auto* weapon = catalogue->findWeapon(code); weapon && !weapon->weaponName.empty())
-            return weapon->weaponName;
-    return "item " + std::to_string(code);
+std::string comesBack(const std::string& count) {
+    return count == "1" ? ui::Captions::formatted("SummaryTimesOne", "{0} time", {count})
+                        : ui::Captions::formatted("SummaryTimesMany", "{0} times", {count});
 }
 
 std::string enemyRow(std::string_view row, const GameDataScriptable* catalogue) {
     const auto fields = enemyRecordFields(row);
-    std::string enemy = "enemy " + fieldOf(fields, "ENEMY_CODE");
+    std::string enemy = ui::Captions::formatted("SummaryEnemy", "enemy {0}", {fieldOf(fields, "ENEMY_CODE")});
     if (catalogue)
         if (const auto* found = catalogue->findEnemy(fieldOf(fields, "ENEMY_CODE")); found && !found->EnemyName.empty())
-            enemy = found->EnemyName;
-    return "Position " + fieldOf(fields, "POS_ON_SCENE") + ": " + fieldOf(fields, "SPAWN_NUMBER") + " x " + enemy +
-           ", comes back " + times(fieldOf(fields, "RESURRECT_TIMES"), "time", "times") + ", hunts from " +
-           fieldOf(fields, "HUNT_AT_METER") + " m, shoots from " + fieldOf(fields, "START_SHOOT_AT_METER") + " m";
+            enemy = ui::Captions::textFor("TextEnemyName_" + found->EnemyCode, found->EnemyName);
+    return ui::Captions::formatted(
+        "SummaryEnemyRow", "Position {0}: {1} x {2}, comes back {3}, hunts from {4} m, shoots from {5} m",
+        {fieldOf(fields, "POS_ON_SCENE"), fieldOf(fields, "SPAWN_NUMBER"), enemy,
+         comesBack(fieldOf(fields, "RESURRECT_TIMES")), fieldOf(fields, "HUNT_AT_METER"),
+         fieldOf(fields, "START_SHOOT_AT_METER")});
 }
 
 }  // namespace
+
+std::string shownWeaponName(int code, const GameDataScriptable* catalogue) {
+    if (catalogue)
+        if (const auto* weapon = catalogue->findWeapon(code); weapon && !weapon->weaponName.empty())
+            return ui::Captions::textFor("LabelToggle_Player_Stuff_weapon_" + std::to_string(code), weapon->weaponName);
+    return ui::Captions::formatted("SummaryItem", "item {0}", {std::to_string(code)});
+}
 
 std::string readableSummaryRow(std::string_view row, const GameDataScriptable* catalogue) {
     if (row.rfind(kEnemyRecordHead, 0) == 0) return enemyRow(row, catalogue);
     int code = 0;
     if (row.rfind(LevelFileKeys::PlayerStuff, 0) == 0 &&
         NameFields::wholeNumber(row.substr(LevelFileKeys::PlayerStuff.size()), code))
-        return "The player carries: " + weaponName(code, catalogue);
+        return ui::Captions::formatted("SummaryPlayerCarries", "The player carries: {0}", {shownWeaponName(code, catalogue)});
     if (row.rfind(LevelFileKeys::CartridgePrefix, 0) == 0) {
         const std::string_view rest = row.substr(LevelFileKeys::CartridgePrefix.size());
         const std::size_t equals = rest.find('=');
         int count = 0;
         if (equals != std::string_view::npos && NameFields::wholeNumber(rest.substr(0, equals), code) &&
             NameFields::wholeNumber(rest.substr(equals + 1), count))
-            return "Cartridges for " + weaponName(code, catalogue) + ": " +
-                   (count >= 10000 ? std::string("unlimited") : std::to_string(count));
+            return ui::Captions::formatted("SummaryCartridges", "Cartridges for {0}: {1}",
+                                           {shownWeaponName(code, catalogue),
+                                            count >= 10000 ? ui::Captions::textFor("SummaryUnlimited", "unlimited")
+                                                           : std::to_string(count)});
     }
     return {};
 }

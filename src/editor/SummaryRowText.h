@@ -15,6 +15,10 @@ namespace forgeon::editor {
 // the catalogue when it is given.
 std::string readableSummaryRow(std::string_view row, const forgeon::storage::GameDataScriptable* catalogue);
 
+// A weapon's name as its switch shows it, in the chosen language ("item 7" for a code the
+// catalogue does not know).
+std::string shownWeaponName(int code, const forgeon::storage::GameDataScriptable* catalogue);
+
 // The number of lines a wrapped text of `fontSize` takes in a box `width` wide; the reckoning
 // leaves room for wide glyphs, so a row is never shorter than its text.
 int wrappedLineCount(std::string_view text, float width, int fontSize);

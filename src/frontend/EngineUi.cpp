@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 
+#include "frontend/BidiText.h"
 #include "frontend/EngineUiConversions.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ void EngineUi::drawObject(engine::GameObject& o, UiFrame& out, const engine::Scr
             if (field && field->placeholder.get() == label && !field->composition().empty()) continue;
             auto [h, v] = alignmentOf(label->alignment);
             const bool oneLine = label->ellipsis;
-            out.text(rect, oneLine ? shortened(*label, rect.width()) : label->text(), toUi(label->color),
+            out.text(rect, visualOrder(oneLine ? shortened(*label, rect.width()) : label->text()), toUi(label->color),
                      static_cast<float>(label->fontSize), h, v, label->wrap && !oneLine);
             out.primitives.back().bold = label->bold;
             out.primitives.back().source = o.parent() ? o.parent()->name() + "/" + o.name() : o.name();

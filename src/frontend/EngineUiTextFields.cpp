@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8Text.h"
+#include "frontend/BidiText.h"
 #include "frontend/EngineUiConversions.h"
 
 #include <algorithm>
@@ -92,8 +93,11 @@ void EngineUi::drawFieldText(engine::InputField& f, const engine::Label& label, 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float top = v.originY + lh * static_cast<float>(i);
         if (top + lh <= v.box.y0 || top >= v.box.y1 || lines[i].end <= lines[i].begin) continue;
+        // While the caret is in it the text stays in the order it is typed in, so caret and
+        // selection fall where the keys put them; a field left alone reads like a label.
+        std::string piece = shown.substr(lines[i].begin, lines[i].end - lines[i].begin);
         out.text({v.originX, top, v.originX + v.layout.lineWidth(i) + lh, top + lh},
-                 shown.substr(lines[i].begin, lines[i].end - lines[i].begin), toUi(label.color),
+                 focused ? std::move(piece) : visualOrder(piece), toUi(label.color),
                  static_cast<float>(label.fontSize), HAlign::Left, VAlign::Top, false);
         out.primitives.back().bold = label.bold;
     }

@@ -32,20 +32,20 @@ void Hud::lateUpdate() {
         return;
     }
     show(crossHair, !p->isDead());
-    show(hitPointsText, true, "HP " + roundedUp(p->hitPoints));
+    show(hitPointsText, true, words.hitPoints + " " + roundedUp(p->hitPoints));
     Weapon* w = p->weapons() ? p->weapons()->current() : nullptr;
     std::string ammo;
     if (w) {
         ammo = w->gameObject().name() + "  " + std::to_string(w->roundsInMagazine) + " / " + std::to_string(w->ammunition);
-        if (w->isReloading()) ammo += "  reloading";
+        if (w->isReloading()) ammo += "  " + words.reloading;
     }
     if (WeaponList* list = p->weapons(); list && list->grenades > 0) {
         if (!ammo.empty()) ammo += "   ";
-        ammo += "Grenades " + std::to_string(list->grenades);
+        ammo += words.grenades + " " + std::to_string(list->grenades);
     }
     show(ammunitionText, !ammo.empty(), ammo);
-    show(hungerText, p->useHunger, "Hunger " + rounded(p->hunger));
-    show(thirstText, p->useThirst, "Thirst " + rounded(p->thirst));
+    show(hungerText, p->useHunger, words.hunger + " " + rounded(p->hunger));
+    show(thirstText, p->useThirst, words.thirst + " " + rounded(p->thirst));
 }
 
 }  // namespace kit

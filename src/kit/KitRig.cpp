@@ -95,11 +95,12 @@ bool KitRig::platformHasTouch() {
     return k == engine::PlatformKind::Android || k == engine::PlatformKind::IPhone;
 }
 
-HudParts KitRig::buildHud(engine::Runtime& runtime, bool withTouch) {
+HudParts KitRig::buildHud(engine::Runtime& runtime, bool withTouch, const HudWords& words) {
     HudParts parts;
     GameObject& canvas = ui::canvas(runtime, names::kUiCanvas, 5);
     parts.canvas = &canvas;
     auto& hud = canvas.addComponent<Hud>();
+    hud.words = words;
 
     // A cross of two thin bars with a dark outline, readable on sky and on sand.
     auto& cross = ui::image(canvas, names::kCrossHair, ui::Place::center(0, 0, 28, 28), nullptr, engine::Color::clear());
@@ -134,7 +135,7 @@ HudParts KitRig::buildHud(engine::Runtime& runtime, bool withTouch) {
     hud.ammunitionText = ammo.gameObject().handle();
 
     GameObject& paused = ui::panel(canvas, names::kPausePanel, ui::Place::fill(), engine::Color{0, 0, 0, 0.55f});
-    auto& caption = ui::label(paused, "Text", ui::Place::center(0, 0, 400, 60), "Paused", 40, engine::TextAlign::MiddleCenter);
+    auto& caption = ui::label(paused, "Text", ui::Place::center(0, 0, 400, 60), words.paused, 40, engine::TextAlign::MiddleCenter);
     caption.color = engine::Color::white();
     paused.setActive(false);
     parts.pausePanel = &paused;

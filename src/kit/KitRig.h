@@ -20,6 +20,7 @@
 
 #include "engine/core/GameObject.h"
 #include "kit/EnemyAI.h"
+#include "kit/Hud.h"
 #include "kit/Pickup.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ public:
     // Fills `root` as the player; weapons in the order given.
     static PlayerParts buildPlayer(engine::GameObject& root, const std::vector<WeaponSetup>& weapons);
     // The player's interface canvas; `withTouch` adds the touch controls.
-    static HudParts buildHud(engine::Runtime& runtime, bool withTouch);
+    static HudParts buildHud(engine::Runtime& runtime, bool withTouch, const HudWords& words = {});
     // Connects the player's pause menu to the interface's pause panel.
     static void link(const PlayerParts& player, const HudParts& hud);
     // Adds the touch controls below the canvas.

@@ -72,13 +72,15 @@ void frontPage(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) {
 }
 
 // A help panel over a dimmed page: the panel object is the whole layer, so hiding it hides both.
-GameObject& helpPanel(GameObject& canvas, std::string name, std::string_view title, std::string_view text,
-                      std::string closeName, GameObject* ctl) {
+// Its title and text are translated as "Text<topic>Title" and "Text<topic>Info".
+GameObject& helpPanel(GameObject& canvas, std::string name, std::string_view topic, std::string_view title,
+                      std::string_view text, std::string closeName, GameObject* ctl) {
     GameObject& layer = panel(canvas, std::move(name), {0, 0, 1280, 720}, engine::Color{0, 0, 0, 0.6f});
     GameObject& p = panel(layer, "PanelCommandsCard", {290, 150, 700, 420}, kHelpColor);
-    label(p, "TextCommandsTitle", title, {32, 24, 600, 44}, 28, kTitleColor);
-    label(p, "TextCommandsInfo", text, {32, 88, 636, 240}, 21).getComponent<engine::Label>()->alignment =
-        engine::TextAlign::UpperLeft;
+    const std::string stem = "Text" + std::string(topic);
+    translated(label(p, stem + "Title", title, {32, 24, 600, 44}, 28, kTitleColor));
+    GameObject& info = translated(label(p, stem + "Info", text, {32, 88, 636, 240}, 21));
+    info.getComponent<engine::Label>()->alignment = engine::TextAlign::UpperLeft;
     // The layer's own dimming takes the presses below; Escape closes it.
     modal(layer, &translatedCaption(coloredButton(p, std::move(closeName), "Close", {528, 348, 140, 48}, ctl, kButtonColor)),
           Backdrop::None);
@@ -90,10 +92,10 @@ void commandPanels(GameObject& canvas, RealGameMainMenu& menu, GameObject* ctl) 
     menu.StandAloneCommandsInfo =
         "W A S D: move\nShift: run\nMouse: look around\nLeft mouse button: fire\nR: reload\nG: throw a grenade\n"
         "E: take a weapon\nSpace: jump\nEscape: pause";
-    menu.PanelCommandsStandAlone = &helpPanel(canvas, "PanelCommandsStandAlone", "Keyboard And Mouse",
+    menu.PanelCommandsStandAlone = &helpPanel(canvas, "PanelCommandsStandAlone", "StandAloneCommands", "Keyboard And Mouse",
                                               menu.StandAloneCommandsInfo, "ButtonExitFromCommandInfo", ctl);
     menu.PanelCommandsMobile = &helpPanel(
-        canvas, "PanelCommandsMobile", "Touch Controls",
+        canvas, "PanelCommandsMobile", "MobileCommands", "Touch Controls",
         "Left stick: move\nRight side of the screen: look around\nFire button: fire\nHand button: take a weapon",
         "ButtonExitFromCommandInfoMobile", ctl);
 }

@@ -72,6 +72,7 @@ CheckAtStartController& buildStartSceneContent(GameObject& canvas, GameObject& c
     for (engine::GameObject* f : {form.InputFieldNickName.get(), form.InputFieldGameName.get()})
         if (auto* field = f->getComponent<engine::InputField>()) {
             field->characterLimit = kNameCharacterLimit;
+            translated(*f);  // the notice at the limit
         }
     form.TextMessageInfo = &label(p, "TextMessageInfo", "", {30, 440, 540, 100}, 18, engine::Color{1, 0.45f, 0.35f, 1});
     for (GameObject* c : captions) {

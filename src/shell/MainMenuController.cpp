@@ -34,6 +34,7 @@
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 #include "ui/ModalPanelController.h"
+#include "ui/Captions.h"
 
 using forgeon::net::NetCommon;
 
@@ -183,11 +184,12 @@ void MainMenuController::openPage(const char* settingKey) {
         engine::controls::setColor(TextDebug.get(), engine::Color{1, 0.45f, 0.4f, 1});
     };
     if (address.empty()) {
-        sayNotOpened("No address is set for this page");
+        sayNotOpened(TranslateUI::textFor("NoticeNoAddress", "No address is set for this page"));
         return;
     }
     if (!runtime().platform().openUrl(address)) {
-        sayNotOpened("The page could not be opened: no web browser answered for " + address);
+        sayNotOpened(forgeon::ui::Captions::formatted(
+            "NoticePageNotOpened", "The page could not be opened: no web browser answered for {0}", {address}));
         return;
     }
     engine::controls::setText(TextDebug.get(), "");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "shell/LanguageCodes.h"
 #include "ui/Captions.h"
@@ -43,6 +44,8 @@ void TranslateUI::translateTo(const std::string& code) {
         label->setText(*text);
     else if (engine::Dropdown* list = gameObject().getComponent<engine::Dropdown>())
         replaceOptions(*list, *text);
+    else if (engine::InputField* field = gameObject().getComponent<engine::InputField>())
+        field->limitNotice = *text;
 }
 
 namespace {

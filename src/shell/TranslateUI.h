@@ -2,7 +2,8 @@
 // On a label object: shows the label in the chosen language from the catalogue's translation
 // table when its scene starts, whenever it is shown, and again whenever asked (a language change).
 // On a drop-down object without a label of its own the record's text holds the options, in order,
-// separated by "|" (pictures stay; options beyond the record keep their text).
+// separated by "|" (pictures stay; options beyond the record keep their text). On a text field the
+// record is the notice shown when typing reaches its length limit ("{}" stands for the limit).
 
 #include <string>
 #include <string_view>

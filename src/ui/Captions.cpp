@@ -45,4 +45,26 @@ std::string Captions::textFor(std::string_view name, std::string fallback) {
     return text ? *text : std::move(fallback);
 }
 
+std::string Captions::fillIn(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::size_t index = i + 2 < pattern.size() && pattern[i] == '{' && pattern[i + 2] == '}'
+                                      ? static_cast<std::size_t>(pattern[i + 1] - '0')
+                                      : values.size();
+        if (index < values.size()) {
+            out += values.begin()[index];
+            i += 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+std::string Captions::formatted(std::string_view name, std::string englishPattern,
+                                std::initializer_list<std::string_view> values) {
+    return fillIn(textFor(name, std::move(englishPattern)), values);
+}
+
 }  // namespace forgeon::ui

@@ -3,6 +3,7 @@
 // (`translateOriginalEnData`). Labels marked for translation use it through their own names; texts a
 // controller composes at run time around a caption ("Game saved", a weapon's name) ask for it by name.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ public:
     static const std::string* record(std::string_view name, const std::string& lang);
     // The record of `name` in the chosen language, or `fallback`.
     static std::string textFor(std::string_view name, std::string fallback);
+    // A composed text: the record of `name` (or `englishPattern`) with "{0}", "{1}"... replaced by
+    // `values` in order, so a language may put them where its sentence needs them. A placeholder
+    // without a value stays as it is.
+    static std::string formatted(std::string_view name, std::string englishPattern,
+                                 std::initializer_list<std::string_view> values);
+    static std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
 };
 
 }  // namespace forgeon::ui

@@ -20,7 +20,11 @@ protected:
     CaptionCommands() {
         auto catalogue = std::make_shared<forgeon::storage::GameDataScriptable>();
         catalogue->translateOriginalEnData = {
-            {"en", "TextTitle", "Settings"}, {"de", "TextTitle", "Einstellungen"}, {"en", "TextOnlyEnglish", "Back"}};
+            {"en", "TextTitle", "Settings"},      {"de", "TextTitle", "Einstellungen"},
+            {"en", "TextOnlyEnglish", "Back"},    {"en", "NoticeUndone", "Undone: {0}"},
+            {"de", "NoticeUndone", "Zurückgenommen: {0}"}, {"en", "TextStoreWord", "Store"},
+            {"de", "TextStoreWord", "Laden"},     {"en", "TextBrand", "Facebook page"},
+            {"de", "TextBrand", "Facebook-Seite"}};
         rt().resources().addAsset<forgeon::storage::GameDataScriptable>(
             std::string(forgeon::storage::kCatalogueResourceName), catalogue);
         EXPECT_TRUE(engine::Preferences::shared().setString("LANGUAGE_CODE", "de").ok());
@@ -40,6 +44,19 @@ protected:
     }
     apptest::ScriptHarness h;
 };
+
+TEST_F(CaptionCommands, DataAndComposedTextsMayHoldNoEnglishCaption) {
+    engine::GameObject& canvas = ui::canvas(rt(), "CanvasNotices");
+    caption(canvas, "TextNoticeEnglish", "Undone: Sky", false);          // composed, left in English
+    caption(canvas, "TextNoticeGerman", "Zurückgenommen: Himmel", false);
+    caption(canvas, "TextShopName", "Mac App Store", false);             // a short word inside a name
+    caption(canvas, "TextLinkName", "Facebook", false);                  // a brand the German caption keeps
+    rt().step();
+    auto r = h.run("expect translated TextPlayerName TextOnly* TextNotice* TextShopName TextLinkName\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("1 caption(s)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TextNoticeEnglish \"Undone: Sky\" holds the English \"Undone\""), std::string::npos) << r.err;
+}
 
 TEST_F(CaptionCommands, ExpectTranslatedNamesEachCaptionNotInTheChosenLanguage) {
     struct Case {

@@ -1,7 +1,12 @@
 // The save summary's words: what coded entries mean, and how many lines a row needs.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "support/TestWorld.h"
 #include "editor/SummaryRowText.h"
+#include "engine/platform/Preferences.h"
+#include "storage/CatalogueLoader.h"
 #include "storage/GameDataScriptable.h"
 
 using forgeon::editor::readableSummaryRow;
@@ -49,4 +54,30 @@ TEST(SummaryRowText, LinesGrowWithTheTextAndCountCharactersNotBytes) {
     EXPECT_EQ(wrappedLineCount(cyrillic, 100, 16), 1);
     // The enemy record of the summary needs more than one line in its row.
     EXPECT_GT(wrappedLineCount(std::string(146, 'E'), 592, 16), 1);
+}
+
+TEST(SummaryRowText, TheWordsFollowTheChosenLanguage) {
+    testsupport::TestWorld world;
+    world.runtime().makeCurrent();
+    auto catalogue = std::make_shared<forgeon::storage::GameDataScriptable>();
+    catalogue->userPlayerWeaponsData.push_back({});
+    catalogue->userPlayerWeaponsData.back().weaponCode = "2";
+    catalogue->userPlayerWeaponsData.back().weaponName = "Shotgun";
+    catalogue->translateOriginalEnData = {
+        {"ru", "SummaryCartridges", "Магазины ({0}): {1}"},
+        {"ru", "SummaryUnlimited", "без ограничений"},
+        {"ru", "LabelToggle_Player_Stuff_weapon_2", "Дробовик"},
+        {"ru", "SummaryEnemyRow", "Позиция {0}: {1} x {2}, возвращений: {3}"},
+        {"ru", "SummaryTimesMany", "{0}"},
+        {"ru", "SummaryEnemy", "враг {0}"},
+    };
+    world.runtime().resources().addAsset<forgeon::storage::GameDataScriptable>(
+        std::string(forgeon::storage::kCatalogueResourceName), catalogue);
+    ASSERT_TRUE(engine::Preferences::shared().setString("LANGUAGE_CODE", "ru").ok());
+    ASSERT_TRUE(engine::Preferences::shared().setString("USE_LANGUAGE_CODE", "true").ok());
+    EXPECT_EQ(readableSummaryRow("PLAYERS_STUFF_CARTRIGE_NUMB_FOR_CODE_2=10000", catalogue.get()),
+              "Магазины (Дробовик): без ограничений");
+    EXPECT_EQ(readableSummaryRow("ENEMY_SPAWN_DATA#POS_ON_SCENE=7@RESURRECT_TIMES=5@SPAWN_NUMBER=3@ENEMY_CODE=9",
+                                 catalogue.get()),
+              "Позиция 7: 3 x враг 9, возвращений: 5");
 }

@@ -6,10 +6,10 @@ namespace kittest {
 
 using engine::Vec3;
 
-KitArena::KitArena(std::function<void(engine::Scene&)> extra) {
+KitArena::KitArena(std::function<void(engine::Scene&)> extra, kit::HudWords words) {
     kit::FpsInput::resetForTests();
     engine::Runtime& r = rt();
-    r.scenes().registerScene("KitArena", 0, [this, extra](engine::Scene& scene) {
+    r.scenes().registerScene("KitArena", 0, [this, extra, words](engine::Scene& scene) {
         engine::GameObject& ground = scene.createObject("Ground");
         ground.transform.position = {0, -0.5f, 0};
         auto& c = ground.addComponent<engine::Collider>();
@@ -27,7 +27,7 @@ KitArena::KitArena(std::function<void(engine::Scene&)> extra) {
         engine::GameObject& root = scene.createObject("Player");
         playerParts = kit::KitRig::buildPlayer(
             root, {{"Pistol", 12, 36, 25, 4, 0.0f, 1.0f}, {"Assault Rifle", 30, 90, 20, 10, 0.0f, 2.0f}});
-        hud = kit::KitRig::buildHud(scene.runtime(), false);
+        hud = kit::KitRig::buildHud(scene.runtime(), false, words);
         kit::KitRig::link(playerParts, hud);
         if (extra) extra(scene);
     });

@@ -37,7 +37,8 @@ public:
 class KitArena {
 public:
     // `extra` adds to the scene while it is built (world geometry the navigation mesh must see).
-    explicit KitArena(std::function<void(engine::Scene&)> extra = {});
+    // `words` are the display's words (English by default).
+    explicit KitArena(std::function<void(engine::Scene&)> extra = {}, kit::HudWords words = {});
 
     engine::Runtime& rt() { return world.runtime(); }
     kit::FpsPlayer& player() { return *playerParts.player; }

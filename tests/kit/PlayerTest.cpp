@@ -182,6 +182,25 @@ TEST_F(PlayerTest, DeathFadesTheScreenThenReportsTheLostLevelAndHidesTheFade) {
     EXPECT_NEAR(where().z, 0.0f, 1e-4f) << "a dead player does not move";
 }
 
+TEST(PlayerDisplay, ShowsTheWordsTheGameGivesIt) {
+    kit::HudWords german;
+    german.hitPoints = "LP";
+    german.grenades = "Granaten";
+    german.reloading = "lädt nach";
+    german.paused = "Pause";
+    KitArena arena({}, german);
+    arena.weapons().giveWeapon("Pistol", 0);
+    arena.weapons().grenades = 2;
+    arena.player().applyDamage(25);
+    arena.tapKey(Key::R);
+    const auto shown = [&](const char* name) { return arena.hud.canvas->find(name)->getComponent<engine::Label>()->text(); };
+    EXPECT_EQ(shown(kit::names::kHudHitPoints), "LP 75");
+    EXPECT_EQ(shown(kit::names::kHudAmmunition).find("Granaten 2") != std::string::npos, true)
+        << shown(kit::names::kHudAmmunition);
+    arena.tapKey(Key::Escape);
+    EXPECT_EQ(arena.hud.pausePanel->find("Text")->getComponent<engine::Label>()->text(), "Pause");
+}
+
 TEST_F(PlayerTest, EscapePausesGameTimeAndReportsIt) {
     arena.tapKey(Key::Escape);
     EXPECT_EQ(arena.rt().clock().timeScale(), 0.0f);

@@ -5,8 +5,10 @@
 #include "ShellWorld.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "storage/CatalogueLoader.h"
+#include "ui/Captions.h"
 
 using namespace forgeon::shell;
 
@@ -29,6 +31,9 @@ protected:
             {"it", "DropdownHunt", "Caccia subito|Caccia a 30 m"},
             {"en", "TextLoggedAs", "Logged As : "},
             {"it", "TextLoggedAs", "Accesso come : "},
+            {"en", "NoticeMoved", "{0} moved to {1}"},
+            {"it", "NoticeMoved", "In {1} ora c'è {0}"},
+            {"it", "InputFieldNickName", "Al massimo {} caratteri"},
         };
         world.runtime().resources().addAsset<GameDataScriptable>(
             std::string(forgeon::storage::kCatalogueResourceName), catalogue);
@@ -130,6 +135,32 @@ TEST_F(TranslateFixture, ComposedTextsTakeTheirCaptionInTheChosenLanguage) {
     EXPECT_EQ(TranslateUI::textFor("TextUnknown", "fallback"), "fallback");
     chooseLanguage("it", "false");
     EXPECT_EQ(TranslateUI::textFor("TextLoggedAs", "Logged As : "), "Logged As : ");
+}
+
+TEST_F(TranslateFixture, ComposedTextsPutTheirValuesWhereTheLanguageNeedsThem) {
+    chooseLanguage("it", "true");
+    EXPECT_EQ(forgeon::ui::Captions::formatted("NoticeMoved", "{0} moved to {1}", {"Kel", "Roma"}),
+              "In Roma ora c'è Kel");
+    chooseLanguage("en", "false");
+    EXPECT_EQ(forgeon::ui::Captions::formatted("NoticeMoved", "{0} moved to {1}", {"Kel", "Roma"}), "Kel moved to Roma");
+    struct Case { const char* pattern; const char* filled; };
+    const Case cases[] = {
+        {"{1}-{0}-{1}", "b-a-b"},
+        {"{2} stays", "{2} stays"},  // no third value
+        {"{} and {x} and {", "{} and {x} and {"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(forgeon::ui::Captions::fillIn(c.pattern, {"a", "b"}), c.filled) << c.pattern;
+}
+
+TEST_F(TranslateFixture, ATextFieldTakesItsLengthLimitNoticeFromItsRecord) {
+    chooseLanguage("it", "true");
+    engine::Runtime::BuildScope scope(world.runtime());
+    engine::GameObject& o = world.runtime().createObject("InputFieldNickName");
+    auto& field = o.addComponent<engine::InputField>();
+    field.characterLimit = 24;
+    o.addComponent<TranslateUI>().doTranslate();
+    EXPECT_EQ(field.limitMessage(), "Al massimo 24 caratteri");
 }
 
 TEST(TranslateWithoutCatalogue, LeavesTheLabelAsAuthored) {

@@ -7,6 +7,7 @@
 #include "kit/KitRig.h"
 #include "play/KelPlayerCustomControl.h"
 #include "play/PlayerDamageController.h"
+#include "ui/Captions.h"
 
 namespace forgeon::scenes {
 
@@ -14,7 +15,14 @@ namespace ui = engine::ui;
 
 void PlayerInterfaceBuilder::awake() {
     // The touch controls belong to the scene (play mode shows them), not to this canvas.
-    kit::HudParts hud = kit::KitRig::buildHud(runtime(), false);
+    kit::HudWords words;
+    words.hitPoints = forgeon::ui::Captions::textFor("HudHitPoints", words.hitPoints);
+    words.reloading = forgeon::ui::Captions::textFor("HudReloading", words.reloading);
+    words.grenades = forgeon::ui::Captions::textFor("HudGrenades", words.grenades);
+    words.hunger = forgeon::ui::Captions::textFor("HudHunger", words.hunger);
+    words.thirst = forgeon::ui::Captions::textFor("HudThirst", words.thirst);
+    words.paused = forgeon::ui::Captions::textFor("TextGamePaused", words.paused);
+    kit::HudParts hud = kit::KitRig::buildHud(runtime(), false, words);
     engine::GameObject& canvas = *hud.canvas;
     engine::GameObject& life = ui::panel(canvas, "PanelPlayerLife", ui::Place::topLeft(20, 120, 260, 26),
                                          engine::Color{0, 0, 0, 0.35f});
