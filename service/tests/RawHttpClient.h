@@ -83,6 +83,24 @@ public:
         }
     }
 
+    // Reads and drops bytes until `count` have arrived, the connection ends, or the time runs out;
+    // returns how many arrived.
+    std::size_t drain(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        std::size_t got = 0;
+        while (got < count) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+            char buffer[65536];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+
     bool closedByPeer() const { return closedByPeer_; }
 
 private:

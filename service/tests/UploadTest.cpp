@@ -1,3 +1,4 @@
+#include "RawHttpClient.h"
 #include "ServiceFixture.h"
 
 #include <arpa/inet.h>
@@ -7,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace forgeon::service::testing {
 namespace {
@@ -53,6 +55,29 @@ TEST_F(UploadTest, StoredArchiveIsServedBackByteForByte) {
     EXPECT_EQ(fetched.status, 200);
     EXPECT_EQ(fetched.body, bytes);
     EXPECT_EQ(fetched.get_header_value("Content-Type"), "application/zip");
+}
+
+// Larger than any socket buffer: the file leaves in many sends, and clients that stop reading and
+// vanish in the middle of it leave the service answering the next one.
+TEST_F(UploadTest, LargeArchiveIsServedWholeAndClientsThatLeaveMidwayHarmNoOne) {
+    std::string bytes;
+    for (int block = 0; bytes.size() < 6u * 1024u * 1024u; ++block) bytes += std::to_string(block) + everyByte();
+    ASSERT_EQ(upload("big.zip", bytes).status, 200);
+    const std::string path = serviceFolder + "gamesDataFiles/big.zip";
+    // Each reads the start of the file and hangs up while the service is still sending the rest, which
+    // then meets a closed connection (sendfile raises SIGPIPE there unless it is ignored).
+    for (int i = 0; i < 40; ++i) {
+        RawHttpClient leaving(service().port());
+        ASSERT_TRUE(leaving.send("GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_GT(leaving.drain(300 * 1024), 0u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int round = 0; round < 2; ++round) {
+        const auto fetched = get(path);
+        EXPECT_EQ(fetched.status, 200);
+        EXPECT_EQ(fetched.get_header_value("Content-Length"), std::to_string(bytes.size()));
+        EXPECT_TRUE(fetched.body == bytes) << "the download differs from the upload";
+    }
 }
 
 TEST_F(UploadTest, SecondUploadIsServedAndTheFirstIsKeptAsItsOwnVersion) {
