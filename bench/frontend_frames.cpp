@@ -4,11 +4,15 @@
 //
 //   bench_frontend_frames [frames] [scene] [control to press first | - | play] [still | turning]
 //   (starts its own Xvfb when DISPLAY is unset)
+// With no arguments (as scripts/bench.sh runs it) it measures a table of screens, each in a run of
+// its own, and reports each one's p99 against the 16.7 ms of a 60 Hz frame.
 // "play" plays a level of that scene with 50 living enemies coming at the player, in view.
 // "turning" turns the editor's camera a little every frame, so no two frames are alike and none
 // can be copied from the one before (the default, "still", is a person reading the screen).
 // Exit status 2 when the median frame misses 60 fps.
 #include "frontend/Frontend.h"
+
+#include "BenchRow.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/PointerInput.h"
@@ -120,9 +124,63 @@ void startFight(engine::Runtime& rt) {
     }
 }
 
+struct Screen {
+    const char* what;
+    const char* arguments;
+};
+
+// The screens a person spends time on: the first-run form, the main menu, the released game's
+// front page, each environment's editor with its camera turning (no two frames alike), the busiest
+// panel (the volcano's hundred positions) still and turning, and a fight.
+constexpr Screen kScreens[] = {
+    {"first-run form", "StartScene -"},
+    {"main menu", "MainMenuAnimated -"},
+    {"released game's front page", "RealGameMainmenu -"},
+    {"desert editor, camera turning", "DesertScene - turning"},
+    {"forest editor, camera turning", "ForestScene - turning"},
+    {"cave editor, camera turning", "CaveScene - turning"},
+    {"village editor, camera turning", "VillageScene - turning"},
+    {"mountain editor, camera turning", "MountainScene - turning"},
+    {"swamp editor, camera turning", "SwampScene - turning"},
+    {"volcano editor, camera turning", "VolcanoScene - turning"},
+    {"volcano positions panel", "VolcanoScene ButtonSetEnemiesPositions still"},
+    {"volcano positions panel, camera turning", "VolcanoScene ButtonSetEnemiesPositions turning"},
+    {"volcano in play, 50 enemies", "VolcanoScene play"},
+};
+
+// Runs this program once per screen and reports each one's frame times as a row of the table.
+int measureEveryScreen(const char* self) {
+    bool allMet = true;
+    for (const Screen& screen : kScreens) {
+        const std::string command = std::string(self) + " 300 " + screen.arguments + " 2>/dev/null";
+        FILE* run = popen(command.c_str(), "r");
+        if (!run) return 1;
+        double p50 = -1, p90 = -1, p99 = -1;
+        char line[512];
+        while (std::fgets(line, sizeof line, run))
+            std::sscanf(line, "frame ms: p50 %lf p90 %lf p99 %lf", &p50, &p90, &p99);
+        pclose(run);
+        char ours[96];
+        std::snprintf(ours, sizeof ours, "p50 %.2f ms, p99 %.2f ms", p50, p99);
+        const bool measured = p99 > 0;
+        allMet &= bench::row(std::string("frames at 1280x720, llvmpipe: ") + screen.what,
+                             measured ? ours : "no window", "60 Hz frame: 16.7 ms", measured ? p99 / 16.7 : 99.0, 1.0);
+    }
+    return allMet ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 1) {
+        pid_t xvfb = getenv("DISPLAY") ? -1 : startXvfb();
+        const int rc = measureEveryScreen(argv[0]);
+        if (xvfb > 0) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+        }
+        return rc;
+    }
     int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     std::string sceneName = argc > 2 ? argv[2] : "ForestScene";
     std::string pressFirst = argc > 3 ? argv[3] : "ButtonSetEnemiesPositions";
@@ -144,6 +202,12 @@ int main(int argc, char** argv) {
         engine::Runtime rt(ro);
         forgeon::scenes::registerAll(rt);
         const bool play = pressFirst == "play";
+        // The menus need a player's profile (without one they go back to the first-run form), and
+        // the released game's page a saved game to show.
+        if (sceneName == "MainMenuAnimated" || sceneName == "RealGameMainmenu") {
+            engine::Preferences::shared().setString("PLAYER_NICK", "Bencher");
+            preparePlay("ForestScene");
+        }
         if (play) preparePlay(sceneName);
         rt.loadSceneNow(sceneName);
         rt.step();
@@ -186,7 +250,7 @@ int main(int argc, char** argv) {
             rc = 1;
         } else {
             std::printf("%s %s%s: %zu objects, %zu active interface elements, %zu frames at 1280x720 under Xvfb\n",
-                        sceneName.c_str(), play ? "in play" : "editor", turning ? " (turning)" : "", rt.objectCount(), controls, times.size());
+                        sceneName.c_str(), play ? "in play" : "as opened", turning ? " (turning)" : "", rt.objectCount(), controls, times.size());
             if (play) std::printf("living enemies: %zu\n", engine::findObjectsOfType<kit::EnemyAI>().size());
             std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  (%.0f fps at p50)\n", percentile(times, 50),
                         percentile(times, 90), percentile(times, 99), 1000.0 / percentile(times, 50));
