@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,22 +132,49 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int write(const std::string& file, std::istream& in, std::ostream& err) {
-    // The whole input first, then its lines as views of it: no copy per line.
-    std::string input;
-    // Standard input redirected from a file says its size: one read of exactly that much.
-    struct stat status {};
-    if (&in == &std::cin && ::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        input.reserve(static_cast<std::size_t>(status.st_size) + 1);
-    for (std::size_t got = 0;;) {
-        input.resize(std::max(input.capacity(), got + (1 << 16) + got / 2));
-        in.read(input.data() + got, static_cast<std::streamsize>(input.size() - got));
-        got += static_cast<std::size_t>(in.gcount());
-        if (!in) {
-            input.resize(got);
-            break;
+// Standard input as one block: mapped when it is redirected from a file (no copy of it at all),
+// else read whole.
+class InputBytes {
+public:
+    explicit InputBytes(std::istream& in) {
+        struct stat status {};
+        if (&in == &std::cin && ::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+            void* mapped = at == 0 ? ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
+                                            STDIN_FILENO, 0)
+                                   : MAP_FAILED;
+            if (mapped != MAP_FAILED) {
+                mapped_ = {static_cast<const char*>(mapped), static_cast<std::size_t>(status.st_size)};
+                return;
+            }
+        }
+        for (std::size_t got = 0;;) {
+            read_.resize(std::max(read_.capacity(), got + (1 << 16) + got / 2));
+            in.read(read_.data() + got, static_cast<std::streamsize>(read_.size() - got));
+            got += static_cast<std::size_t>(in.gcount());
+            if (!in) {
+                read_.resize(got);
+                break;
+            }
         }
     }
+    ~InputBytes() {
+        if (!mapped_.empty()) ::munmap(const_cast<char*>(mapped_.data()), mapped_.size());
+    }
+    InputBytes(const InputBytes&) = delete;
+    InputBytes& operator=(const InputBytes&) = delete;
+
+    std::string_view bytes() const { return mapped_.empty() ? std::string_view(read_) : mapped_; }
+
+private:
+    std::string_view mapped_;
+    std::string read_;
+};
+
+int write(const std::string& file, std::istream& in, std::ostream& err) {
+    // The whole input first, then its lines as views of it: no copy per line.
+    const InputBytes inputBytes(in);
+    const std::string_view input = inputBytes.bytes();
     // Lines become views of the input; only a text with escapes gets a string of its own.
     std::deque<std::string> unescapedTexts;
     auto textOf = [&](std::string_view escapedText) -> std::optional<std::string_view> {
