@@ -88,6 +88,22 @@ TEST_F(DictToolTest, WriteThenDumpRoundTrips) {
     EXPECT_EQ(run({"dump", file.string()}).out, input);
 }
 
+TEST_F(DictToolTest, TheProgramReadsInputRedirectedFromAFileOrAPipeAlike) {
+    // A file on standard input is mapped, a pipe is read: both must give the same package.
+    const std::string input = "k1\tv1\nkey\\twith tab\tvalue\n";
+    writeFile(dir / "entries.txt", input);
+    const std::string program = std::string(FORGEON_BINARY_DIR) + "/src/forgeon";
+    const std::string folder = "'" + dir.string() + "'";
+    ASSERT_EQ(std::system(("'" + program + "' dict write " + folder + "/fromfile < " + folder + "/entries.txt").c_str()), 0);
+    ASSERT_EQ(std::system(("cat " + folder + "/entries.txt | '" + program + "' dict write " + folder + "/frompipe").c_str()), 0);
+    EXPECT_EQ(readFile(dir / "fromfile"), readFile(dir / "frompipe"));
+    EXPECT_EQ(run({"dump", (dir / "fromfile").string()}).out, input);
+    // An empty file on standard input is an empty dictionary.
+    writeFile(dir / "empty.txt", "");
+    ASSERT_EQ(std::system(("'" + program + "' dict write " + folder + "/empty < " + folder + "/empty.txt").c_str()), 0);
+    EXPECT_EQ(readFile(dir / "empty"), std::string(4, '\0'));
+}
+
 TEST_F(DictToolTest, WriteAcceptsCrLfInputAndKeepsFirstPositionOfARepeatedKey) {
     const auto file = dir / "out";
     ASSERT_EQ(run({"write", file.string()}, "a\t1\r\nb\t2\r\na\t3\r\n").status, 0);
