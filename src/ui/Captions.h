@@ -24,6 +24,7 @@ public:
     // without a value stays as it is.
     static std::string formatted(std::string_view name, std::string englishPattern,
                                  std::initializer_list<std::string_view> values);
+    // The placeholders of `pattern` replaced as above.
     static std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
 };
 
