@@ -25,3 +25,19 @@ start_service() {
     FORGEON_SERVICE_BASE_URL="http://127.0.0.1:$port"
     export FORGEON_SERVICE_BASE_URL
 }
+
+# fresh_work_with_service SERVICE WORK: an empty WORK with data, configuration and service folders,
+# the service started on it, and the shell in WORK (where a script's captures land).
+fresh_work_with_service() {
+    rm -rf "$2"
+    mkdir -p "$2/service-files" "$2/data" "$2/config"
+    start_service "$1" "$2"
+    cd "$2"
+}
+
+# window_run FORGEON WORK DEVICE SCRIPT: FORGEON on WORK's folders, driven by SCRIPT, in a 1280x720
+# window of its own Xvfb server.
+window_run() {
+    xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+        "$1" --data-dir "$2/data" --config-dir "$2/config" --device-id "$3" --script "$4"
+}

@@ -12,17 +12,12 @@ png_check=$3
 scripts=$4
 work=$5
 
-rm -rf "$work"
-mkdir -p "$work/service-files" "$work/data" "$work/config"
 . "$(dirname "$0")/../service.sh"
-start_service "$service" "$work"
-cd "$work"
+fresh_work_with_service "$service" "$work"
 
 run() {
     echo "== $1"
-    xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-        "$forgeon" --data-dir "$work/data" --config-dir "$work/config" --device-id editorundo0001 \
-        --script "$scripts/$1.script"
+    window_run "$forgeon" "$work" editorundo0001 "$scripts/$1.script"
 }
 
 level="$work/data/editorundo0001_GAME_LEVELS_0_Journal"

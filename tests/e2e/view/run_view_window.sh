@@ -11,15 +11,10 @@ png_check=$3
 scripts=$4
 work=$5
 
-rm -rf "$work"
-mkdir -p "$work/service-files" "$work/data" "$work/config"
 . "$(dirname "$0")/../service.sh"
-start_service "$service" "$work"
-cd "$work"
+fresh_work_with_service "$service" "$work"
 
-xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-    "$forgeon" --data-dir "$work/data" --config-dir "$work/config" --device-id viewplacer001 \
-    --script "$scripts/view.script"
+window_run "$forgeon" "$work" viewplacer001 "$scripts/view.script"
 
 for shot in tour_a tour_b empty placed moved; do
     "$png_check" size "$shot.png" 1280 720

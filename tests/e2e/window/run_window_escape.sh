@@ -10,15 +10,10 @@ png_check=$3
 scripts=$4
 work=$5
 
-rm -rf "$work"
-mkdir -p "$work/service-files" "$work/data" "$work/config"
 . "$(dirname "$0")/../service.sh"
-start_service "$service" "$work"
-cd "$work"
+fresh_work_with_service "$service" "$work"
 
-xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-    "$forgeon" --data-dir "$work/data" --config-dir "$work/config" --device-id windowcloser01 \
-    --script "$scripts/escape.script"
+window_run "$forgeon" "$work" windowcloser01 "$scripts/escape.script"
 
 previous=""
 for shot in menu_list menu_question editor_list editor_paused editor_cartridge editor_after; do
