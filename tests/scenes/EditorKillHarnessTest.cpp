@@ -101,17 +101,27 @@ protected:
     [[noreturn]] void editUntilKilled(int readyFd) {
         openLevel("ForestScene", "FOREST", 0);
         press("ButtonSetScene");
-        if (::write(readyFd, "r", 1) != 1) ::_exit(3);
+        // One byte when ready, then one after each action: the parent counts actions, not time, so
+        // its kills land all through a round however slow a loaded machine makes each one.
+        const auto done = [readyFd] {
+            if (::write(readyFd, "a", 1) != 1) ::_exit(3);
+        };
+        done();
         for (int i = 0;; ++i) {
             press("ButtonShowPanelSkyBox");
             setSwitch("PanelSetSkyBox/Toggle_" + std::to_string((i + 1) % 7), true);
+            done();
             press("ButtonExitPanelSetSkyBox");
             setSwitch(i % 2 ? "ToggleColorEnvironment" : "ToggleColorLight", true);
+            done();
             type("ColorPickeInputFiels", i % 3 ? "#336699" : "#CC8844");
             press("ButtonGetColorFromPicker");
+            done();
             press("ButtonGeneralSettings");
             type("InputFieldLevelDescription", "intro " + std::to_string(i));
+            done();
             press("ButtonSetScene");
+            done();
         }
     }
 
@@ -184,8 +194,10 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
     const int kills = fromEnvironment("FORGEON_EDITOR_KILLS", 50);
     const auto seed = static_cast<unsigned>(fromEnvironment("FORGEON_EDITOR_KILL_SEED", 20261223));
     std::mt19937 random(seed);
-    // Up to a few rounds of all the actions: every write of every action is hit at some point.
-    std::uniform_int_distribution<int> killAfterMicros(0, 60000);
+    // Up to three rounds of all the actions (five each): every write of every action is hit at some
+    // point, the kill falling a random while after a random count of finished actions.
+    std::uniform_int_distribution<int> actionsBeforeKill(0, 14);
+    std::uniform_int_distribution<int> killAfterMicros(0, 20000);
     int failedKills = 0, temporariesSeen = 0, temporariesLeft = 0, journalsWhole = 0;
     std::set<std::string> skies, lights, intros;
     for (int k = 0; k < kills; ++k) {
@@ -199,15 +211,20 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
             editUntilKilled(ready[1]);
         }
         ::close(ready[1]);
-        pollfd p{ready[0], POLLIN, 0};
-        char byte = 0;
-        const bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
+        // The ready byte, then the chosen number of finished actions.
+        const auto nextByte = [&] {
+            pollfd p{ready[0], POLLIN, 0};
+            char byte = 0;
+            return ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        };
+        bool started = nextByte();
+        for (int actions = actionsBeforeKill(random); started && actions > 0; --actions) started = nextByte();
         if (started) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(started) << "the editor child did not start (kill " << k << ")";
+        ::close(ready[0]);
+        ASSERT_TRUE(started) << "the editor child did not start or stopped acting (kill " << k << ")";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the editor child ended by itself, status " << status;
 
         const KillOutcome outcome = inspect();
