@@ -36,9 +36,9 @@ std::string stem(std::string_view soname) {
     return std::string(soname.substr(0, dot));
 }
 
-engine::Result<std::string> captured(const std::vector<std::string>& args) {
+engine::Result<std::string> captured(const std::vector<std::string>& args, bool quiet = false) {
     std::string out, why;
-    switch (ToolProcess::capture(args, out, why)) {
+    switch (ToolProcess::capture(args, out, why, quiet)) {
         case ToolRun::Done: return out;
         case ToolRun::Missing: return engine::Result<std::string>::failure(args[0] + " is not installed; the bundle needs it");
         case ToolRun::Failed: break;
@@ -64,6 +64,21 @@ engine::Result<std::vector<std::string>> neededBy(const fs::path& file) {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) names.push_back(line);
     return names;
+}
+
+// What the program's own libraries do for the game (those they load in turn say who needs them).
+std::string roleOf(std::string_view soname) {
+    static const std::pair<std::string_view, std::string_view> roles[] = {
+        {"libSDL2", "the window, input and sound output"}, {"libepoxy", "OpenGL function loading"},
+        {"libstb", "picture decoding"}, {"libfribidi", "right-to-left text"}, {"libzip", "game archives"},
+        {"libz", "compressed data"}, {"libDetour", "enemies' paths"}, {"libRecast", "enemies' paths"},
+        {"libBullet", "physics"}, {"libLinearMath", "physics"}, {"libopenal", "positional sound"},
+        {"libspdlog", "the log"}, {"libfmt", "text formatting"}, {"libcurl", "web requests"},
+        {"libcrypto", "secure connections"}, {"libssl", "secure connections"}, {"libasan", "the sanitizer build's checks"},
+        {"libubsan", "the sanitizer build's checks"}};
+    for (const auto& [prefix, role] : roles)
+        if (soname.rfind(prefix, 0) == 0) return std::string(role);
+    return "the game";
 }
 
 // The fonts the interface draws with, under the names the released run looks for.
@@ -118,7 +133,8 @@ engine::Result<std::string> BundleLibraries::owningPackage(const fs::path& file)
     }
     std::string lastProblem;
     for (const std::string& c : candidates) {
-        auto out = captured({"dpkg-query", "-S", c});
+        // Most names are not the database's: their refusals are expected, not shown.
+        auto out = captured({"dpkg-query", "-S", c}, true);
         if (!out) {
             lastProblem = out.error();
             continue;
@@ -146,7 +162,7 @@ engine::Result<std::vector<CarriedFile>> BundleLibraries::carry(const fs::path& 
 
     // From the program outwards, stopping at the base system.
     std::set<std::string> seen;
-    std::deque<std::pair<fs::path, std::string>> queue{{program, "the game"}};
+    std::deque<std::pair<fs::path, std::string>> queue{{program, ""}};  // who loads it: "" for the program
     while (!queue.empty()) {
         const auto [file, user] = queue.front();
         queue.pop_front();
@@ -162,7 +178,8 @@ engine::Result<std::vector<CarriedFile>> BundleLibraries::carry(const fs::path& 
             if (auto s = ran({"patchelf", "--set-rpath", "$ORIGIN", target.string()}); !s) return R::failure(s.error());
             auto package = owningPackage(at->second);
             if (!package) return R::failure(package.error());
-            carried.push_back({fs::path("lib") / soname, *package, "loaded by " + user});
+            const std::string why = user.empty() ? "loaded by the game for " + roleOf(soname) : "loaded by " + user;
+            carried.push_back({fs::path("lib") / soname, *package, why});
             queue.emplace_back(at->second, soname);
         }
     }

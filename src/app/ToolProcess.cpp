@@ -13,8 +13,10 @@ extern char** environ;
 namespace forgeon::app {
 namespace {
 
-// Spawns args[0] with standard output on `outFd`; the child's id in `pid`.
-ToolRun spawn(const std::vector<std::string>& args, int outFd, int closeFd, pid_t& pid, std::string& why) {
+// Spawns args[0] with standard output on `outFd` (and standard error on /dev/null when `quiet`);
+// the child's id in `pid`.
+ToolRun spawn(const std::vector<std::string>& args, int outFd, int closeFd, pid_t& pid, std::string& why,
+              bool quiet = false) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -22,6 +24,7 @@ ToolRun spawn(const std::vector<std::string>& args, int outFd, int closeFd, pid_
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc == ENOENT) return ToolRun::Missing;
@@ -54,7 +57,7 @@ ToolRun ToolProcess::run(const std::vector<std::string>& args, std::string& why)
     return waitFor(pid, args, why);
 }
 
-ToolRun ToolProcess::capture(const std::vector<std::string>& args, std::string& output, std::string& why) {
+ToolRun ToolProcess::capture(const std::vector<std::string>& args, std::string& output, std::string& why, bool quiet) {
     output.clear();
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -62,7 +65,7 @@ ToolRun ToolProcess::capture(const std::vector<std::string>& args, std::string& 
         return ToolRun::Failed;
     }
     pid_t pid = 0;
-    const ToolRun started = spawn(args, pipeFds[1], pipeFds[0], pid, why);
+    const ToolRun started = spawn(args, pipeFds[1], pipeFds[0], pid, why, quiet);
     ::close(pipeFds[1]);
     if (started != ToolRun::Done) {
         ::close(pipeFds[0]);

@@ -14,8 +14,10 @@ public:
     // Runs args[0] (looked up on PATH) with its standard output sent to standard error, so it never
     // mixes with this program's answer. `why` says what went wrong when it is not Done.
     static ToolRun run(const std::vector<std::string>& args, std::string& why);
-    // The same with the standard output kept in `output` (standard error stays this program's).
-    static ToolRun capture(const std::vector<std::string>& args, std::string& output, std::string& why);
+    // The same with the standard output kept in `output`. Standard error stays this program's,
+    // unless `quiet`: then it is dropped (a lookup whose failure the caller expects and handles).
+    static ToolRun capture(const std::vector<std::string>& args, std::string& output, std::string& why,
+                           bool quiet = false);
 };
 
 }  // namespace forgeon::app

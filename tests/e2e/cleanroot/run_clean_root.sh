@@ -44,9 +44,11 @@ done
 # the X server need; all of it goes when the test ends.
 run=/tmp/forgeon-clean-run
 inside="$root$run"
+# Detached lazily: an X server that is still closing keeps /dev busy for a moment, and a bind
+# mount left behind would put this machine's /dev under the cached root.
 cleanup() {
-    umount "$root/dev" 2>/dev/null || true
-    umount "$root/proc" 2>/dev/null || true
+    umount -l "$root/dev" 2>/dev/null || true
+    umount -l "$root/proc" 2>/dev/null || true
     rm -rf "$inside"
 }
 trap cleanup EXIT INT TERM
