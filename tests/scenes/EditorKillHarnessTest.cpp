@@ -101,8 +101,11 @@ protected:
     [[noreturn]] void editUntilKilled(int readyFd) {
         openLevel("ForestScene", "FOREST", 0);
         press("ButtonSetScene");
-        if (::write(readyFd, "r", 1) != 1) ::_exit(3);
+        // "s" when the actions start, "r" when a first round of them is done: the parent times
+        // the round and kills within the rounds after it, whatever the machine's speed.
+        if (::write(readyFd, "s", 1) != 1) ::_exit(3);
         for (int i = 0;; ++i) {
+            if (i == 1 && ::write(readyFd, "r", 1) != 1) ::_exit(3);
             press("ButtonShowPanelSkyBox");
             setSwitch("PanelSetSkyBox/Toggle_" + std::to_string((i + 1) % 7), true);
             press("ButtonExitPanelSetSkyBox");
@@ -184,8 +187,10 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
     const int kills = fromEnvironment("FORGEON_EDITOR_KILLS", 50);
     const auto seed = static_cast<unsigned>(fromEnvironment("FORGEON_EDITOR_KILL_SEED", 20261223));
     std::mt19937 random(seed);
-    // Up to a few rounds of all the actions: every write of every action is hit at some point.
-    std::uniform_int_distribution<int> killAfterMicros(0, 60000);
+    // Within the two rounds of all the actions after the first: every write of every action is
+    // hit at some point. A round's length is measured in each child, so a loaded machine (where a
+    // round takes longer) is killed as evenly through its actions as a quiet one.
+    std::uniform_real_distribution<double> killWithinRounds(0.0, 2.0);
     int failedKills = 0, temporariesSeen = 0, temporariesLeft = 0, journalsWhole = 0;
     std::set<std::string> skies, lights, intros;
     for (int k = 0; k < kills; ++k) {
@@ -199,15 +204,23 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
             editUntilKilled(ready[1]);
         }
         ::close(ready[1]);
-        pollfd p{ready[0], POLLIN, 0};
-        char byte = 0;
-        const bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        auto readByte = [&] {
+            pollfd p{ready[0], POLLIN, 0};
+            char byte = 0;
+            return ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        };
+        const bool started = readByte();
+        const auto roundStart = std::chrono::steady_clock::now();
+        const bool roundDone = started && readByte();
+        const auto round = std::chrono::steady_clock::now() - roundStart;
         ::close(ready[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
+        if (roundDone)
+            std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(
+                round * killWithinRounds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(started) << "the editor child did not start (kill " << k << ")";
+        ASSERT_TRUE(roundDone) << "the editor child did not start its actions (kill " << k << ")";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the editor child ended by itself, status " << status;
 
         const KillOutcome outcome = inspect();
