@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "kit/EnemyAI.h"
 #include "kit/KitAgent.h"
+#include "kit/KitSound.h"
 
 namespace kit {
 
@@ -35,6 +36,7 @@ void CharacterDamage::die() {
     for (auto& cb : callbacks)
         if (cb) cb();
 
+    KitSound::play(gameObject(), deathSound);
     for (auto* ai : gameObject().getComponents<EnemyAI>()) ai->gotDie();
     for (auto* agent : gameObject().getComponents<KitAgent>()) agent->isStopped = true;
     // Shots and walkers pass through a body.

@@ -6,6 +6,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
+#include "kit/CharacterDamage.h"
+#include "kit/FpsPlayer.h"
 #include "kit/HitScan.h"
 #include "kit/KitSound.h"
 
@@ -27,14 +30,30 @@ Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const eng
     --roundsInMagazine;
     ++shots_;
     nextShotAt_ = now + 1.0 / std::max(fireRate, 0.01f);
-    for (int i = 0; i < std::max(pellets, 1); ++i)
-        HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
+    bool hitSomeone = false;
+    for (int i = 0; i < std::max(pellets, 1); ++i) {
+        auto hit = HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
+        if (hit && hit->object && hit->object->getComponentInParent<CharacterDamage>()) hitSomeone = true;
+    }
+    if (hitSomeone) ++hits_;
+    bloomAtShot_ = std::min(1.0f, bloom() + bloomPerShot);
+    lastShotAt_ = now;
     HitScan::announceShot(origin);
+    if (FpsPlayer* player = shooter ? FpsPlayer::of(*shooter) : nullptr) {
+        // The kick strays a little sideways, from the scene's generator like the spread.
+        player->kick(recoilDegrees, engine::sceneRandom().range(-0.3f, 0.3f) * recoilDegrees);
+        if (hitSomeone) player->markHit();
+    }
     KitSound::play(gameObject(), shotSound);
     effects::spawn(effects::kMuzzleFlash, gameObject().worldPosition() + gameObject().forward() * 0.3f, &gameObject(),
                    gameObject().worldRotation());
     if (roundsInMagazine == 0) reload();
     return FireResult::Fired;
+}
+
+float Weapon::bloom() const {
+    const double since = engine::Time::timeAsDouble() - lastShotAt_;
+    return std::clamp(bloomAtShot_ - static_cast<float>(since) * bloomFallPerSecond, 0.0f, 1.0f);
 }
 
 bool Weapon::reload() {

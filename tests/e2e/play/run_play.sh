@@ -26,13 +26,16 @@ run() {
             --config-dir "$work/config" --device-id playdevice001 --script "$scripts/$1.script")
     else
         (cd "$work" && "$forgeon" --headless --data-dir "$work/data" --config-dir "$work/config" \
-            --device-id playdevice001 --script "$scripts/$1.script")
+            --device-id playdevice001 --script "$scripts/$1.script") >"$work/$1.out" || { cat "$work/$1.out"; exit 1; }
+        cat "$work/$1.out"
     fi
 }
 
 [ -n "${SKIP_BUILD:-}" ] || run build_level
 if [ "$mode" != "--window" ]; then
     run lose
+    grep -q 'SliderPlayerLife.* value=0\.0' "$work/lose.out" || {
+        echo "the life bar did not fall to 0 with the player's hit points" >&2; exit 1; }
     run pause
 fi
 if [ -e "$work/data/raceDoneList" ]; then
