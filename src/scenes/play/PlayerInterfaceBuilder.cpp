@@ -11,6 +11,7 @@
 #include "play/PlayerDamageController.h"
 #include "play/TopViewSwitch.h"
 #include "scenes/SceneUiKit.h"
+#include "scenes/TranslatedCaptions.h"
 #include "ui/Captions.h"
 
 namespace forgeon::scenes {
@@ -47,7 +48,8 @@ void PlayerInterfaceBuilder::awake() {
     auto& views = root.addComponent<play::TopViewSwitch>();
     views.followCamera = &followCamera;
     auto& button = ui::button(canvas, "ButtonTopView", ui::Place::topLeft(1170, 370, 90, 40),
-                              forgeon::ui::Captions::textFor("ButtonTopView", "Top"));
+                              forgeon::ui::Captions::textFor("TextButtonTopView", "Top"));
+    translatedCaption(button.gameObject());
     engine::ObjectHandle switchOwner = &root;
     button.onClick.addListener([switchOwner] {
         uikit::playClickSound();
