@@ -21,10 +21,11 @@ float Blast::damageAt(float distance, float radius, float damage) {
     return damage * (1.0f - std::max(distance, 0.0f) / radius);
 }
 
-int Blast::explode(engine::Vec3 centre, float radius, float damage, const engine::GameObject* source) {
+int Blast::explode(engine::Vec3 centre, float radius, float damage, const engine::GameObject* source,
+                   std::string_view sound) {
     spdlog::info("kit: explosion at {:.1f} {:.1f} {:.1f}", centre.x, centre.y, centre.z);
-    if (engine::GameObject* fireball = effects::spawn(effects::kExplosion, centre))
-        KitSound::play(*fireball, "explosion_grenade");
+    effects::spawn(effects::kExplosion, centre);
+    KitSound::playAt(centre, sound);
     int hurt = 0;
     // Distances to the middle of a standing body rather than to its feet.
     const engine::Vec3 bodyMiddle{0, 0.9f, 0};
@@ -40,7 +41,7 @@ int Blast::explode(engine::Vec3 centre, float radius, float damage, const engine
     if (FpsPlayer* p = FpsPlayer::find()) {
         float d = engine::Vec3::distance(p->body().worldPosition() + bodyMiddle, centre);
         if (float amount = damageAt(d, radius, damage); amount > 0) {
-            p->applyDamage(amount);
+            p->applyDamageFrom(amount, centre);
             ++hurt;
         }
     }

@@ -11,6 +11,7 @@
 #include "kit/EnemyAI.h"
 #include "kit/FightTally.h"
 #include "kit/KitAgent.h"
+#include "kit/KitSound.h"
 
 namespace kit {
 
@@ -37,6 +38,7 @@ void CharacterDamage::die() {
     for (auto& cb : callbacks)
         if (cb) cb();
 
+    KitSound::play(gameObject(), deathSound);
     for (auto* ai : gameObject().getComponents<EnemyAI>()) ai->gotDie();
     for (auto* agent : gameObject().getComponents<KitAgent>()) agent->isStopped = true;
     // Shots and walkers pass through a body.

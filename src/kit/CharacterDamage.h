@@ -24,6 +24,7 @@ public:
     float fallSeconds = 0.6f;
     // Removed once out of every camera's view after death (false keeps the body for good).
     bool removeBodyWhenUnseen = true;
+    std::string deathSound = "zombie_death";  // heard from the body when it dies
 
     // Takes `damage` (negative counts as 0); dies when the hit points reach 0 or below.
     void ApplyDamage(float damage);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
@@ -12,6 +13,7 @@
 #include "kit/CharacterDamage.h"
 #include "kit/FpsPlayer.h"
 #include "kit/HitScan.h"
+#include "kit/KitEffects.h"
 #include "kit/KitAgent.h"
 #include "kit/KitSound.h"
 #include "kit/KitWorld.h"
@@ -52,21 +54,35 @@ void EnemyAI::applyModes() {
     if (modesApplied_) return;
     modesApplied_ = true;
     if (!applySpawnModes) return;
-    if (enemyHuntMode == KelEnemyHuntMode::HuntAtStart)
+    if (enemyHuntMode == KelEnemyHuntMode::HuntAtStart) {
         huntPlayer = true;
-    else
+    } else {
         pursuitRange = huntRangeOf(enemyHuntMode);
+        noticeRange = pursuitRange;
+    }
     shootingRange = shootRangeOf(enemyShootMode);
+    sightDistance = std::max({sightDistance, pursuitRange, shootingRange});
 }
 
 void EnemyAI::start() {
     applyModes();
+    engine::Random& random = engine::sceneRandom();
+    pace_ = random.range(paceMin, paceMax);
+    flank_ = random.value() < 0.4f ? 0.6f : 0.0f;
     if (state_ != State::Dead) setTrigger(idleTrigger);
 }
 
 void EnemyAI::hearShot(Vec3 where) {
     if (state_ == State::Dead) return;
-    if (Vec3::distance(where, gameObject().worldPosition()) <= hearingRange) aware_ = true;
+    if (Vec3::distance(where, gameObject().worldPosition()) > hearingRange) return;
+    if (!aware_) nextVoiceAt_ = 0;
+    aware_ = true;
+    // It goes to see where the shot came from, unless it knows better.
+    if (engine::Time::timeAsDouble() - lastKnownAt_ > 0.5) {
+        lastKnown_ = where;
+        lastKnownAt_ = engine::Time::timeAsDouble();
+        searching_ = false;
+    }
 }
 
 void EnemyAI::gotDie() {
@@ -113,8 +129,19 @@ bool EnemyAI::sees(Vec3 point, const engine::GameObject* target) const {
     const Vec3 to = point - eye;
     const float d = to.length();
     if (d > sightDistance || angleTo(point) > fieldOfView * 0.5f) return false;
-    auto hit = KitWorld::raycast(eye, to, d, kSolidLayers | engine::layers::Character, &gameObject());
+    auto hit = KitWorld::raycast(eye, to, d, kSolidLayers, &gameObject());
     return !hit || KitWorld::isWithin(hit->object, target);
+}
+
+bool EnemyAI::seesPlayer(const FpsPlayer& player) {
+    const double now = engine::Time::timeAsDouble();
+    if (nextSightCheckAt_ < 0) nextSightCheckAt_ = now + engine::sceneRandom().range(0.0f, kSightCheckSeconds);
+    if (now + 1e-9 >= nextSightCheckAt_) {
+        sawPlayer_ = sees(player.eyePosition(), &player.body());
+        if (sawPlayer_) seenAt_ = player.body().worldPosition();
+        nextSightCheckAt_ = now + kSightCheckSeconds;
+    }
+    return sawPlayer_;
 }
 
 void EnemyAI::faceTowards(Vec3 point, float dt) {
@@ -132,14 +159,27 @@ void EnemyAI::strike(FpsPlayer& player) {
     ++attacks_;
     KitSound::play(gameObject(), attackSound);
     if (attack == EnemyAttack::Melee) {
-        player.applyDamage(meleeDamage);
+        player.applyDamageFrom(meleeDamage, gameObject().worldPosition());
         return;
     }
     // An aimed shot at the chest, straying by the spread; it may hit cover instead.
     const Vec3 eye = gameObject().worldPosition() + Vec3{0, eyeHeight, 0};
     const Vec3 chest = player.body().worldPosition() + Vec3{0, player.height * 0.6f, 0};
     Vec3 aim = HitScan::stray(chest - eye, shotSpreadDegrees, engine::sceneRandom());
-    HitScan::shoot(eye, aim, shootingRange + 5, shotDamage, &gameObject());
+    // The flash at the rifle's muzzle, in front of the chest, turned along the shot.
+    const Vec3 muzzle = eye + Vec3{0, -0.25f, 0} + aim.normalized() * 0.7f;
+    effects::spawn(effects::kMuzzleFlash, muzzle, nullptr, engine::Quat::lookRotation(aim.normalized()));
+    HitScan::shoot(muzzle, aim, shootingRange + 5, shotDamage, &gameObject());
+}
+
+// A groan or a shout when it notices the player, then now and then while it chases; the moments
+// vary per enemy, so a crowd does not call in chorus.
+void EnemyAI::voice() {
+    const double now = engine::Time::timeAsDouble();
+    if (now + 1e-9 < nextVoiceAt_) return;
+    KitSound::play(gameObject(), alertSound, 0.8f);
+    nextVoiceAt_ = alertRepeatSeconds > 0 ? now + alertRepeatSeconds * engine::sceneRandom().range(0.7f, 1.5f)
+                                          : std::numeric_limits<double>::infinity();
 }
 
 void EnemyAI::update() {
@@ -147,22 +187,31 @@ void EnemyAI::update() {
     if (state_ == State::Dead) return;
     KitAgent* agent = getComponent<KitAgent>();
     FpsPlayer* player = FpsPlayer::find();
-    const float dt = engine::Time::deltaTime();
     if (!player || player->isDead()) {
         if (agent) agent->isStopped = true;
         enter(State::Idle);
         return;
     }
-    const Vec3 here = gameObject().worldPosition();
+    const double now = engine::Time::timeAsDouble();
     const Vec3 there = player->body().worldPosition();
-    Vec3 flat = there - here;
+    Vec3 flat = there - gameObject().worldPosition();
     flat.y = 0;
     const float d = flat.length();
-    const Vec3 playerEyes = player->eyePosition();
 
-    if (!aware_) {
-        auto* self = getComponent<CharacterDamage>();
-        if (huntPlayer || (self && self->hitsTaken() > 0) || sees(playerEyes, &player->body())) aware_ = true;
+    // What it knows of the player now: where it stands, while it is hunted, near, seen or just hit
+    // this one; otherwise only the last place it was known to be (or a shot was heard).
+    auto* self = getComponent<CharacterDamage>();
+    const int hits = self ? self->hitsTaken() : 0;
+    const bool hurtNow = hits > hitsSeen_;
+    hitsSeen_ = hits;
+    const bool senses = huntPlayer || hurtNow || d <= noticeRange;
+    const bool knows = senses || seesPlayer(*player);
+    if (knows) {
+        if (!aware_) nextVoiceAt_ = 0;
+        aware_ = true;
+        lastKnown_ = senses ? there : seenAt_;  // where it saw the player at its last look
+        lastKnownAt_ = now;
+        searching_ = false;
     }
     const bool pursue = aware_ && (huntPlayer || d <= pursuitRange);
     if (!pursue) {
@@ -170,31 +219,18 @@ void EnemyAI::update() {
         enter(State::Idle);
         return;
     }
-
-    const float reach = attack == EnemyAttack::Melee ? std::min(shootingRange, meleeReach) : shootingRange;
-    const bool inReach = d < reach;
-    const bool canStrike = inReach && angleTo(there) <= inFrontDegrees &&
-                           (attack == EnemyAttack::Melee || sees(playerEyes, &player->body()));
-    faceTowards(there, dt);
-    if (inReach) {
-        if (agent) agent->isStopped = true;
-        if (state_ != State::Attack) {
-            // A first strike after a short wind-up, then one per interval.
-            nextAttackAt_ = engine::Time::timeAsDouble() + attackInterval * 0.5;
-        }
-        enter(State::Attack);
-        if (canStrike && engine::Time::timeAsDouble() + 1e-9 >= nextAttackAt_) {
-            strike(*player);
-            nextAttackAt_ = engine::Time::timeAsDouble() + attackInterval;
-        }
+    // A player lost from view for a moment is still where it went; after that it is searched for.
+    if (!knows && now - lastKnownAt_ > kMemorySeconds) {
+        search(now);
         return;
     }
-    enter(State::Chase);
-    if (agent) {
-        agent->isStopped = false;
-        agent->speed = runSpeed;
-        agent->setDestination(there);
-    }
+    const Vec3 target = lastKnown_;
+    Vec3 toTarget = target - gameObject().worldPosition();
+    toTarget.y = 0;
+    if (attack == EnemyAttack::Melee)
+        meleeStep(*player, target, toTarget.length(), now);
+    else
+        soldierStep(*player, target, toTarget.length(), now, hurtNow);
 }
 
 }  // namespace kit

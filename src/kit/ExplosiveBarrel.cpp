@@ -13,7 +13,7 @@ void ExplosiveBarrel::takeHit(float damage) {
     if (hitPoints > 0) return;
     // Marked first: a chain of barrels reaching back to this one must not explode it twice.
     exploded_ = true;
-    Blast::explode(gameObject().worldPosition(), blastRadius, blastDamage, &gameObject());
+    Blast::explode(gameObject().worldPosition(), blastRadius, blastDamage, &gameObject(), "explosion_barrel");
     engine::destroy(gameObject());
 }
 

@@ -73,7 +73,9 @@ void FpsPlayer::start() {
     else if (GameObject* direct = gameObject().find(names::kFpsCamera))
         camera_ = direct->handle();
     yaw_ = body().worldRotation().eulerAngles().y;
+    pitch_ = 0;  // the view starts level, whatever the template's camera held
     applyView();
+    startedAt_ = engine::Time::timeAsDouble();
     setPlaying(true);
 }
 
@@ -108,6 +110,7 @@ void FpsPlayer::update() {
 }
 
 void FpsPlayer::turn(const FpsInputState& in) {
+    if (engine::Time::timeAsDouble() - startedAt_ < lookSettleSeconds) return;
     yaw_ = std::fmod(yaw_ + in.look.x, 360.0f);
     pitch_ = std::clamp(pitch_ + in.look.y, -85.0f, 85.0f);
     applyView();
@@ -142,52 +145,32 @@ void FpsPlayer::move(const FpsInputState& in, float dt) {
     Vec3 wish = heading * Vec3::right() * in.move.x + heading * Vec3::forward() * in.move.y;
     if (wish.length() > 1) wish = wish.normalized();
     const float speed = in.run ? runSpeed : walkSpeed;
-    if (auto* cc = root.getComponent<engine::CharacterController>(); cc && cc->enabled()) {
-        // The engine's capsule slides along walls, climbs steps and stands on the ground.
-        if (grounded_ && in.jump) {
-            verticalSpeed_ = jumpSpeed;
-            grounded_ = false;
-        }
-        verticalSpeed_ -= gravity * dt;
-        if (verticalSpeed_ > 0) {
-            // Rising after a jump. The capsule's move walks and falls but gives back any rise (its
-            // last leg goes down by what it went up), so the kit lifts the player itself.
-            Vec3 feet = KitWorld::pushOutOfSolids(root.worldPosition() + wish * (speed * dt), radius, height, &root);
-            const float rise = verticalSpeed_ * dt;
-            if (KitWorld::raycast(feet + Vec3{0, height, 0}, Vec3::up(), rise + 0.05f, kSolidLayers, &root))
-                verticalSpeed_ = 0;  // head against a ceiling
-            else
-                feet.y += rise;
-            root.setWorldPosition(feet);
-            return;
-        }
-        cc->move(wish * (speed * dt) + Vec3{0, verticalSpeed_ * dt, 0});
-        grounded_ = cc->isGrounded();
-        if (grounded_) verticalSpeed_ = 0;
-        return;
-    }
-    // Without one: the kit's own capsule against the solid colliders.
-    Vec3 feet = root.worldPosition() + wish * (speed * dt);
-    feet = KitWorld::pushOutOfSolids(feet, radius, height, &root);
-
-    constexpr float kStepUp = 0.4f;
-    std::optional<float> ground = KitWorld::groundBelow(feet, feet.y + kStepUp, &root);
+    auto* cc = root.getComponent<engine::CharacterController>();
+    if (!cc || !cc->enabled()) return;  // the kit's player always walks by the engine's capsule
+    // The capsule slides along walls, climbs steps, stands on the ground and rises with a jump
+    // until a ceiling stops it.
     if (grounded_ && in.jump) {
         verticalSpeed_ = jumpSpeed;
         grounded_ = false;
     }
     verticalSpeed_ -= gravity * dt;
-    feet.y += verticalSpeed_ * dt;
-    // No ground at all below (outside every collider): stay at this height rather than fall forever.
-    const float floor = ground ? *ground : root.worldPosition().y;
-    if (feet.y <= floor || (grounded_ && verticalSpeed_ <= 0 && feet.y - floor < kStepUp)) {
-        feet.y = floor;
-        verticalSpeed_ = 0;
-        grounded_ = true;
-    } else {
-        grounded_ = false;
-    }
-    root.setWorldPosition(feet);
+    const Vec3 before = root.worldPosition();
+    const std::uint32_t touched = cc->move(wish * (speed * dt) + Vec3{0, verticalSpeed_ * dt, 0});
+    if (verticalSpeed_ > 0 && (touched & engine::CollidedAbove)) verticalSpeed_ = 0;  // head against a ceiling
+    grounded_ = cc->isGrounded();
+    if (grounded_) verticalSpeed_ = 0;
+    Vec3 walked = root.worldPosition() - before;
+    walked.y = 0;
+    if (grounded_) footsteps(walked.length(), in.run);
+}
+
+void FpsPlayer::footsteps(float walked, bool running) {
+    if (walked <= 1e-4f) return;
+    toNextStep_ -= walked;
+    if (toNextStep_ > 0) return;
+    toNextStep_ = running ? strideMetres * 1.3f : strideMetres;
+    KitSound::play(body(), running ? runStepSound : stepSounds[nextFoot_], 0.5f);
+    nextFoot_ = 1 - nextFoot_;
 }
 
 void FpsPlayer::live(float dt) {
@@ -207,10 +190,29 @@ void FpsPlayer::tryTake() {
     if (Pickup* p = hit->object->getComponentInParent<Pickup>()) p->takeBy(*this);
 }
 
+void FpsPlayer::kick(float pitchDegrees, float yawDegrees) {
+    yaw_ = std::fmod(yaw_ + yawDegrees, 360.0f);
+    pitch_ = std::clamp(pitch_ + pitchDegrees, -85.0f, 85.0f);
+    applyView();
+}
+
+bool FpsPlayer::isProtected() const {
+    return engine::Time::timeAsDouble() - startedAt_ < spawnProtectionSeconds;
+}
+
+void FpsPlayer::applyDamageFrom(float damage, Vec3 from) {
+    if (dead_ || invulnerable || !(damage > 0) || isProtected()) return;
+    lastHurtHasSource_ = true;
+    lastHurtFrom_ = from;
+    applyDamage(damage);
+}
+
 void FpsPlayer::applyDamage(float damage) {
-    if (dead_ || invulnerable || !(damage > 0)) return;
+    if (dead_ || invulnerable || !(damage > 0) || isProtected()) return;
+    lastHurtTime_ = engine::Time::timeAsDouble();
     hitPoints = std::max(0.0f, hitPoints - damage);
     KitSound::play(body(), hurtSound);
+    body().sendMessage("gotDamage", damage);
     if (hitPoints <= 0) die();
 }
 
@@ -224,9 +226,36 @@ void FpsPlayer::die() {
     dead_ = true;
     spdlog::info("kit: the player died");
     setPlaying(false);
-    // The view sinks to the ground.
-    if (GameObject* cam = camera_.get()) cam->transform.position.y = 0.3f;
+    if (gameObject().activeInHierarchy()) startCoroutine(deathView());
     if (DeathFade* fade = DeathFade::find()) fade->begin();
+}
+
+// The view sinks to the ground over a second, tipping onto its side and turning towards where the
+// last hit came from.
+engine::Task FpsPlayer::deathView() {
+    GameObject* cam = camera_.get();
+    if (!cam) co_return;
+    const float startHeight = cam->transform.position.y;
+    const float startYaw = yaw_;
+    float towards = yaw_;
+    if (lastHurtHasSource_) {
+        const Vec3 d = lastHurtFrom_ - body().worldPosition();
+        if (d.x * d.x + d.z * d.z > 1e-6f) towards = std::atan2(d.x, d.z) * engine::kRadToDeg;
+    }
+    const float turnBy = std::remainder(towards - startYaw, 360.0f);
+    constexpr float kSeconds = 1.0f;
+    for (float t = 0; t < kSeconds;) {
+        t = std::min(kSeconds, t + engine::Time::deltaTime());
+        const float k = t / kSeconds;
+        const float ease = k * (2 - k);
+        if ((cam = camera_.get()) == nullptr) co_return;
+        cam->transform.position.y = engine::lerp(startHeight, 0.3f, ease);
+        yaw_ = startYaw + turnBy * ease;
+        body().setWorldRotation(Quat::angleAxis(yaw_, Vec3::up()));
+        cam->transform.rotation = Quat::angleAxis(-pitch_ * (1 - ease), Vec3::right()) *
+                                  Quat::angleAxis(35.0f * ease, Vec3::forward());
+        co_await engine::nextFrame();
+    }
 }
 
 }  // namespace kit

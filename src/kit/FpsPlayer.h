@@ -12,6 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
 
 #include <string>
 #include "kit/FpsInput.h"
@@ -35,6 +37,10 @@ public:
     float thirstFallPerSecond = 0.8f;
     float starvingDamagePerSecond = 2;
     std::string hurtSound = "player_hurt";  // clip played when hurt (not for each frame of starving)
+    // Footsteps on the ground: the two walking clips in turn, one a stride, or the running clip.
+    std::string stepSounds[2] = {"footstep_1", "footstep_2"};
+    std::string runStepSound = "footstep_run";
+    float strideMetres = 2.0f;
 
     // ---- moving ----
     float walkSpeed = 4;
@@ -45,6 +51,10 @@ public:
     float height = 1.8f;
     float eyeHeight = 1.6f;
     float takeReach = 5;   // metres at which the get-weapon control reaches a pickup
+    // Seconds after the start in which nothing hurts the player (a fair start), and in which the
+    // look ignores the pointer (a window's first pointer travel is the lock's jump, not a look).
+    float spawnProtectionSeconds = 0;
+    float lookSettleSeconds = 0;
     FpsInput input;
 
     // The player component belonging to `o`: on it, an ancestor, or below the player root it is part of.
@@ -53,6 +63,19 @@ public:
     static FpsPlayer* find();
 
     void applyDamage(float damage);
+    // The same from a place (an enemy's muzzle, a blast): the display shows where it came from.
+    void applyDamageFrom(float damage, engine::Vec3 from);
+    // Whether the spawn protection still holds.
+    bool isProtected() const;
+    // Game time of the last hit (negative before any) and the place it came from, if known.
+    double lastHurtTime() const { return lastHurtTime_; }
+    bool lastHurtHasSource() const { return lastHurtHasSource_; }
+    engine::Vec3 lastHurtFrom() const { return lastHurtFrom_; }
+    // The player's shot hit a character: the display shows a hit marker.
+    void markHit() { lastHitMarkTime_ = engine::Time::timeAsDouble(); }
+    double lastHitMarkTime() const { return lastHitMarkTime_; }
+    // Turns the view: yaw and pitch by degrees (a weapon's recoil).
+    void kick(float pitchDegrees, float yawDegrees);
     void eat(float amount);
     void drink(float amount);
     void heal(float amount);
@@ -85,6 +108,8 @@ private:
     void tryTake();
     void die();
     void applyView();
+    void footsteps(float walked, bool running);
+    engine::Task deathView();
     void setPlaying(bool playing);
 
     engine::ObjectHandle camera_;
@@ -94,6 +119,13 @@ private:
     bool grounded_ = true;
     bool dead_ = false;
     FpsInputState last_;
+    float toNextStep_ = 0;
+    double startedAt_ = 0;
+    double lastHurtTime_ = -1;
+    double lastHitMarkTime_ = -1;
+    bool lastHurtHasSource_ = false;
+    engine::Vec3 lastHurtFrom_;
+    int nextFoot_ = 0;
 };
 
 }  // namespace kit

@@ -6,7 +6,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "kit/Blast.h"
 #include "kit/KitWorld.h"
@@ -21,7 +20,7 @@ Grenade& Grenade::spawn(engine::Runtime& runtime, engine::Vec3 position, engine:
     Grenade* g = o.getComponent<Grenade>();
     if (!g) g = &o.addComponent<Grenade>();
     g->velocity = v;
-    if (runtime.system<engine::PhysicsWorld>() && !o.getComponent<engine::Rigidbody>()) {
+    if (!o.getComponent<engine::Rigidbody>()) {
         // A small heavy ball that bounces a little and slides to a stop (a rolling ball would
         // run on across flat ground, since contacts alone do not brake rolling).
         auto& c = o.addComponent<engine::Collider>();
@@ -45,14 +44,14 @@ void Grenade::start() { explodeAt_ = engine::Time::timeAsDouble() + fuseSeconds;
 
 void Grenade::explode() {
     exploded_ = true;
-    Blast::explode(gameObject().worldPosition(), blastRadius, blastDamage, &gameObject());
+    Blast::explode(gameObject().worldPosition(), blastRadius, blastDamage, &gameObject(), "explosion_grenade");
     engine::destroy(gameObject());
 }
 
 void Grenade::update() {
     if (exploded_) return;
     if (auto* body = getComponent<engine::Rigidbody>()) {
-        // Thrown as a physics body: the world moves it; it rests once it has all but stopped.
+        // The physics world moves it; it rests once it has all but stopped.
         velocity = body->velocity();
         // On the ground it slides to a stop within about half a second.
         const engine::Vec3 at = gameObject().worldPosition();
@@ -63,32 +62,6 @@ void Grenade::update() {
             body->setVelocity({velocity.x * keep, velocity.y, velocity.z * keep});
         }
         resting_ = body->isSleeping() || velocity.length() < 0.05f;
-        if (engine::Time::timeAsDouble() + 1e-9 >= explodeAt_) explode();
-        return;
-    }
-    const float dt = engine::Time::deltaTime();
-    if (!resting_ && dt > 0) {
-        engine::Vec3 from = gameObject().worldPosition();
-        velocity.y -= gravity * dt;
-        engine::Vec3 step = velocity * dt;
-        float length = step.length();
-        if (auto hit = KitWorld::raycast(from, step, length, kSolidLayers, &gameObject())) {
-            // Rests just off the surface it met.
-            gameObject().setWorldPosition(hit->point - step.normalized() * 0.05f);
-            velocity = {};
-            resting_ = true;
-        } else {
-            engine::Vec3 to = from + step;
-            // A short step can end just inside the ground, where a ray no longer sees it; a look
-            // down from above the step catches that.
-            auto ground = KitWorld::groundBelow(to, std::max(from.y, to.y) + 0.05f, &gameObject());
-            if (ground && to.y <= *ground) {
-                to.y = *ground + 0.05f;
-                velocity = {};
-                resting_ = true;
-            }
-            gameObject().setWorldPosition(to);
-        }
     }
     if (engine::Time::timeAsDouble() + 1e-9 >= explodeAt_) explode();
 }

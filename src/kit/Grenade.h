@@ -1,7 +1,6 @@
 #pragma once
 // A thrown grenade: a physics body (a small ball) that flies, bounces and slides to a stop, and
-// explodes `fuseSeconds` after the throw. In a runtime without a physics world it flies under
-// gravity by itself and stops where it meets the ground or a wall.
+// explodes `fuseSeconds` after the throw.
 
 #include <string>
 
@@ -20,7 +19,6 @@ public:
     float fuseSeconds = 2.5f;
     float blastRadius = 7;
     float blastDamage = 150;
-    float gravity = 9.81f;
 
     // A grenade object at `position` flying with `velocity`, built from the template when one is
     // registered under that name (its look), else a bare object.

@@ -10,6 +10,7 @@
 #include "kit/EnemyAI.h"
 #include "kit/ExplosiveBarrel.h"
 #include "kit/FpsPlayer.h"
+#include "kit/KitSound.h"
 
 namespace kit {
 
@@ -34,19 +35,20 @@ std::optional<RayHit> HitScan::shoot(engine::Vec3 origin, engine::Vec3 direction
     if (hit && hit->object) {
         const bool flesh = hit->object->getComponentInParent<CharacterDamage>() || FpsPlayer::of(*hit->object);
         effects::spawn(flesh ? effects::kBlood : effects::kDust, hit->point);
-        deliverDamage(*hit->object, damage);
+        KitSound::playAt(hit->point, flesh ? "hit_flesh" : "hit_ground", 0.7f);
+        deliverDamage(*hit->object, damage, origin);
     }
     return hit;
 }
 
-void HitScan::deliverDamage(engine::GameObject& hit, float damage) {
+void HitScan::deliverDamage(engine::GameObject& hit, float damage, engine::Vec3 from) {
     if (auto* body = hit.getComponentInParent<CharacterDamage>()) {
         body->ApplyDamage(damage);
         body->gameObject().sendMessage("ApplyReceivedDamage", damage);
         return;
     }
     if (auto* player = FpsPlayer::of(hit)) {
-        player->applyDamage(damage);
+        player->applyDamageFrom(damage, from);
         return;
     }
     if (auto* barrel = hit.getComponentInParent<ExplosiveBarrel>()) {

@@ -25,8 +25,9 @@ public:
     // Returns what was hit, after delivering the damage.
     static std::optional<RayHit> shoot(engine::Vec3 origin, engine::Vec3 direction, float range, float damage,
                                        const engine::GameObject* shooter);
-    // Damage to the thing `hit` belongs to (its nearest ancestor that can take damage).
-    static void deliverDamage(engine::GameObject& hit, float damage);
+    // Damage to the thing `hit` belongs to (its nearest ancestor that can take damage), dealt from
+    // `from` (the player's display shows the side it came from).
+    static void deliverDamage(engine::GameObject& hit, float damage, engine::Vec3 from);
     // `aim` turned by a random angle of at most `spreadDegrees`, uniform over the cone's disc.
     static engine::Vec3 stray(engine::Vec3 aim, float spreadDegrees, engine::Random& random);
     // Tells every enemy that can hear it that a shot rang out here.

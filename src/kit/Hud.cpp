@@ -31,7 +31,8 @@ void Hud::lateUpdate() {
         show(crossHair, false);
         return;
     }
-    show(crossHair, !p->isDead());
+    // Hidden for good at death; otherwise whoever switches the crosshair (a top view) decides.
+    if (p->isDead()) show(crossHair, false);
     show(hitPointsText, true, words.hitPoints + " " + roundedUp(p->hitPoints));
     Weapon* w = p->weapons() ? p->weapons()->current() : nullptr;
     std::string ammo;

@@ -1,5 +1,6 @@
 #pragma once
-// The heads-up display: the crosshair "ImageCrossHair" (hidden once the player is dead), the hit
+// The heads-up display: the crosshair "ImageCrossHair" (hidden once the player is dead; shown or
+// hidden otherwise by whoever switches it), the hit
 // points, the ammunition of the weapon in hand (magazine / reserve), and hunger and thirst while
 // their switches are on. Refreshed after every frame's updates.
 

@@ -1,11 +1,9 @@
 #include "kit/KitAgent.h"
 
-#include <algorithm>
+#include <spdlog/spdlog.h>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "kit/KitWorld.h"
 
 namespace kit {
 
@@ -17,6 +15,10 @@ engine::NavMeshAgent* meshAgentOf(const engine::Component& c) {
     auto* a = c.getComponent<engine::NavMeshAgent>();
     return a && a->enabled() && a->isOnNavMesh() ? a : nullptr;
 }
+
+// The navigation takes a new agent in at its first slot, which may come after the agent's first
+// frame step; one more frame is its due.
+constexpr int kFramesToBePlaced = 2;
 }  // namespace
 
 bool KitAgent::isOnNavMesh() const { return meshAgentOf(*this) != nullptr; }
@@ -33,40 +35,29 @@ float KitAgent::remainingDistance() const {
     return d.length();
 }
 
+void KitAgent::reportOffMesh() {
+    if (offMesh_) return;
+    offMesh_ = true;
+    const engine::Vec3 at = gameObject().worldPosition();
+    spdlog::error("kit: {} stands off the navigation mesh at {:.1f} {:.1f} {:.1f} and cannot move",
+                  gameObject().name(), at.x, at.y, at.z);
+}
+
 void KitAgent::update() {
     velocity_ = {};
-    if (engine::NavMeshAgent* mesh = meshAgentOf(*this)) {
-        // The navigation system moves the object in its slot; this only passes the wishes on.
-        mesh->speed = speed;
-        mesh->stoppingDistance = stoppingDistance;
-        mesh->isStopped = isStopped;
-        if (hasDestination_ && (!mesh->hasPath() || farApart(mesh->destination(), destination_)))
-            mesh->setDestination(destination_);
-        velocity_ = mesh->velocity();
+    engine::NavMeshAgent* mesh = meshAgentOf(*this);
+    if (!mesh) {
+        if (++framesOffMesh_ >= kFramesToBePlaced) reportOffMesh();
         return;
     }
-    const float dt = engine::Time::deltaTime();
-    if (isStopped || !hasDestination_ || !(dt > 0)) return;
-    engine::GameObject& self = gameObject();
-    const engine::Vec3 from = self.worldPosition();
-    engine::Vec3 to = destination_ - from;
-    to.y = 0;
-    const float left = to.length() - stoppingDistance;
-    if (left <= 0) return;
-    engine::Vec3 feet = from + to.normalized() * std::min(speed * dt, left);
-    feet = KitWorld::pushOutOfSolids(feet, radius, height, &self);
-    // Other agents: step aside so they do not stand inside each other.
-    for (KitAgent* other : engine::findObjectsOfType<KitAgent>()) {
-        if (other == this) continue;
-        engine::Vec3 d = feet - other->gameObject().worldPosition();
-        d.y = 0;
-        float need = radius + other->radius;
-        float dist = d.length();
-        if (dist < need && dist > 1e-4f) feet += d * ((need - dist) / dist * 0.5f);
-    }
-    if (auto ground = KitWorld::groundBelow(feet, feet.y + 0.5f, &self)) feet.y = *ground;
-    velocity_ = (feet - from) / dt;
-    self.setWorldPosition(feet);
+    framesOffMesh_ = 0;
+    // The navigation system moves the object in its slot; this only passes the wishes on.
+    mesh->speed = speed;
+    mesh->stoppingDistance = stoppingDistance;
+    mesh->isStopped = isStopped;
+    if (hasDestination_ && (!mesh->hasPath() || farApart(mesh->destination(), destination_)))
+        mesh->setDestination(destination_);
+    velocity_ = mesh->velocity();
 }
 
 }  // namespace kit

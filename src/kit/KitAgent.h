@@ -1,9 +1,10 @@
 #pragma once
 // Moves a character towards a destination over the ground: destination, speed, stopping distance
-// and a stop switch. With an engine NavMeshAgent on the same object standing on the navigation
-// mesh, that agent walks the path (around obstacles, avoiding other agents); otherwise (no mesh
-// here) the character walks in a straight line, slides around solid colliders, keeps its distance
-// from other agents and stands on the ground under it. The kit's characters move only through this.
+// and a stop switch, passed on to the engine's NavMeshAgent on the same object, which walks the
+// path on the navigation mesh (around obstacles, avoiding other agents). The kit's characters
+// move only through this. A character that does not stand on the mesh cannot move: that is a
+// fault of the scene (an enemy placed where no one can walk), logged as an error once and shown
+// by offMesh().
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -24,17 +25,23 @@ public:
     engine::Vec3 destination() const { return destination_; }
     // Horizontal distance left to the destination (0 without one).
     float remainingDistance() const;
-    // Whether a navigation agent walks it on the mesh (false: the straight-line walk).
+    // Whether the navigation agent stands on the mesh now.
     bool isOnNavMesh() const;
+    // True once it was found off the mesh after the navigation had a frame to place it.
+    bool offMesh() const { return offMesh_; }
     // How far it moved in the last frame, per second.
     engine::Vec3 velocity() const { return velocity_; }
 
     void update() override;
 
 private:
+    void reportOffMesh();
+
     engine::Vec3 destination_;
     engine::Vec3 velocity_;
     bool hasDestination_ = false;
+    bool offMesh_ = false;
+    int framesOffMesh_ = 0;
 };
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiBuilder.h"
 #include "kit/CharacterDamage.h"
+#include "kit/CombatFeedback.h"
 #include "kit/DeathFade.h"
 #include "kit/FpsPlayer.h"
 #include "kit/Hud.h"
@@ -102,18 +103,9 @@ HudParts KitRig::buildHud(engine::Runtime& runtime, bool withTouch, const HudWor
     auto& hud = canvas.addComponent<Hud>();
     hud.words = words;
 
-    // A cross of two thin bars with a dark outline, readable on sky and on sand.
     auto& cross = ui::image(canvas, names::kCrossHair, ui::Place::center(0, 0, 28, 28), nullptr, engine::Color::clear());
     cross.raycastTarget = false;
-    for (auto [w, h] : {std::pair{26.0f, 4.0f}, std::pair{4.0f, 26.0f}}) {
-        auto& outline = ui::image(cross.gameObject(), "Outline", ui::Place::center(0, 0, w + 2, h + 2), nullptr,
-                                  engine::Color{0, 0, 0, 0.6f});
-        outline.raycastTarget = false;
-    }
-    for (auto [w, h] : {std::pair{26.0f, 2.0f}, std::pair{2.0f, 26.0f}}) {
-        auto& bar = ui::image(cross.gameObject(), "Bar", ui::Place::center(0, 0, w, h), nullptr, engine::Color::white());
-        bar.raycastTarget = false;
-    }
+    CombatFeedback::build(canvas, cross.gameObject());
     parts.crossHair = &cross.gameObject();
     hud.crossHair = parts.crossHair->handle();
 
@@ -195,6 +187,9 @@ EnemyAI& KitRig::buildEnemy(GameObject& root, const EnemySetup& setup) {
     if (setup.attack == EnemyAttack::Shoot) {
         ai.attackTrigger = "attackArmed_shoot";
         ai.attackSound = "shot_assault_rifle";
+        ai.alertSound = "soldier_shout";
+        ai.alertRepeatSeconds = 0;  // a soldier calls out once
+        damage.deathSound = "soldier_death";
     }
     return ai;
 }

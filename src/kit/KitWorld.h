@@ -1,10 +1,8 @@
 #pragma once
-// The kit's questions to the world: ray casts (shots, line of sight, aiming at pickups), the
-// ground under a point, and a capsule kept out of solid colliders. Answered from the engine's
-// Collider and Terrain components, in world space, so headless and windowed runs agree.
-//
-// This is the one place the kit touches collision geometry; when the engine's physics world is
-// present it is the place to route these calls to it instead.
+// The kit's questions to the world: ray casts (shots, line of sight, aiming at pickups) and the
+// ground under a point, answered by the engine's physics world (Bullet), in world space, so
+// headless and windowed runs agree. Walking is the engine's: the player's capsule controller and
+// the enemies' navigation agents.
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +25,7 @@ struct RayHit {
     float distance = 0;
 };
 
-// Solid things a walking capsule or a line of sight is stopped by.
+// Solid things a line of sight or a thrown grenade is stopped by.
 inline constexpr std::uint32_t kSolidLayers =
     engine::layers::Default | engine::layers::Ground | engine::layers::Obstacle;
 
@@ -43,11 +41,6 @@ public:
     // Height of the highest solid surface under (x, z) at or below `fromY` (ground, props);
     // nullopt where there is none.
     static std::optional<float> groundBelow(engine::Vec3 point, float fromY, const engine::GameObject* ignore);
-
-    // Moves an upright capsule standing at `feet` horizontally out of every solid, non-ground
-    // collider it overlaps (walls, rocks, crates); returns the corrected feet position.
-    static engine::Vec3 pushOutOfSolids(engine::Vec3 feet, float radius, float height,
-                                        const engine::GameObject* ignore);
 
     // True when `a` is `b` or one of its descendants.
     static bool isWithin(const engine::GameObject* a, const engine::GameObject* b);

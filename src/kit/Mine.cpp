@@ -1,9 +1,11 @@
 #include "kit/Mine.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "kit/Blast.h"
 #include "kit/CharacterDamage.h"
 #include "kit/FpsPlayer.h"
+#include "kit/KitSound.h"
 
 namespace kit {
 
@@ -25,13 +27,21 @@ void Mine::update() {
                 touched = true;
                 break;
             }
-    if (touched) explode();
+    if (touched) {
+        explode();
+        return;
+    }
+    sinceBeep_ += engine::Time::deltaTime();
+    if (sinceBeep_ >= beepSeconds) {
+        sinceBeep_ = 0;
+        KitSound::play(gameObject(), "mine_beep", 0.35f);
+    }
 }
 
 void Mine::explode() {
     if (exploded_) return;
     exploded_ = true;
-    Blast::explode(gameObject().worldPosition(), blastRadius, blastDamage, &gameObject());
+    Blast::explode(gameObject().worldPosition(), blastRadius, blastDamage, &gameObject(), "explosion_mine");
     engine::destroy(gameObject());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A mine: explodes when a character (the player or an enemy) steps within `triggerRadius`, and is
-// then removed. Hidden mines (an inactive parent) are not armed.
+// then removed. Hidden mines (an inactive parent) are not armed; an armed mine beeps now and then,
+// heard only near it.
 
 #include "engine/core/Component.h"
 
@@ -11,6 +12,7 @@ public:
     float triggerRadius = 1.0f;
     float blastRadius = 5;
     float blastDamage = 150;
+    float beepSeconds = 1.5f;
 
     bool exploded() const { return exploded_; }
     void explode();
@@ -19,6 +21,7 @@ public:
 
 private:
     bool exploded_ = false;
+    float sinceBeep_ = 0;
 };
 
 }  // namespace kit

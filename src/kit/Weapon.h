@@ -26,6 +26,9 @@ public:
     int pellets = 1;            // shotguns fire several
     float range = 200;          // metres
     bool owned = false;         // the player has picked it up
+    float recoilDegrees = 0.9f; // the view kicks up by this much with every shot of the player
+    float bloomPerShot = 0.3f;  // how far one shot opens the crosshair (1 = wide open)
+    float bloomFallPerSecond = 2.5f;
     std::string shotSound = "shot_pistol";   // clip names of the built-in sounds
     std::string reloadSound = "reload";
     std::string emptySound = "empty_click";
@@ -45,12 +48,19 @@ public:
     void tick();
 
     int shotsFired() const { return shots_; }
+    // Shots of this weapon that hit a living character.
+    int shotsHit() const { return hits_; }
+    // 0 at rest to 1 after a fast burst: how far the crosshair stands open now.
+    float bloom() const;
 
 private:
     bool reloading_ = false;
     double reloadDoneAt_ = 0;
     double nextShotAt_ = 0;
     int shots_ = 0;
+    int hits_ = 0;
+    float bloomAtShot_ = 0;
+    double lastShotAt_ = -1e9;
 };
 
 }  // namespace kit

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "kit/FpsInput.h"
 #include "kit/Grenade.h"
+#include "kit/KitSound.h"
 #include "kit/Weapon.h"
 
 namespace kit {
@@ -99,6 +100,7 @@ bool WeaponList::throwGrenade(engine::Vec3 from, engine::Vec3 aim) {
     --grenades;
     engine::Vec3 dir = aim.normalized();
     Grenade::spawn(runtime(), from + dir * 0.6f, dir * grenadeThrowSpeed + engine::Vec3{0, 3, 0}, grenadeTemplate);
+    KitSound::play(gameObject(), "grenade_throw");
     return true;
 }
 

@@ -194,7 +194,8 @@ engine::Task GameControllerOnPlayGame::startGameSequence() {
     setShown(PanelGameStartedInfo, true);
     if (engine::GameObject* panel = PanelGameStartedInfo.get())
         if (engine::GameObject* hint = panel->find("TextStandAloneInfo"))
-            if (auto* label = hint->getComponent<engine::Label>()) label->setText(kStartHint);
+            if (auto* label = hint->getComponent<engine::Label>())
+                label->setText(kit::KitRig::platformHasTouch() ? kStartHint : kDesktopStartHint);
     const std::string& type = PlayContext::CurrentGameTypeCode;
     const int level = PlayContext::CurrentGameLevelCode;
     const bool survivor = levelHasExactValue(dictionaryGameData, type, level, storage::LevelFileKeys::ExtraSurvivor);

@@ -62,6 +62,8 @@ public:
     engine::Handle<engine::UiImage> mobileFireButton;
 
     static constexpr const char* kStartHint = "To Select Weapons Aim It Then Press Get Weapon Button(Hand)";
+    // The same on a desktop, which has no hand button: it names the keys there.
+    static constexpr const char* kDesktopStartHint = "To Select Weapons Aim At It Then Press E. The Left Mouse Button Fires";
     static constexpr float kEndDelaySeconds = 5;
     static constexpr float kHintSeconds = 6;
 

@@ -1,6 +1,8 @@
 #include "scenes/SceneUiKit.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -24,6 +26,10 @@ namespace {
 using engine::GameObject;
 
 namespace ui = engine::ui;
+
+// Every button clicks when pressed: one interface source per scene, heard the same everywhere.
+constexpr const char* kInterfaceSoundsName = "InterfaceSounds";
+constexpr const char* kClickClip = "ui_click";
 
 ui::Place placeOf(Box box) { return ui::Place::topLeft(box.x, box.y, box.w, box.h); }
 
@@ -96,11 +102,28 @@ GameObject& rawImage(GameObject& parent, std::string name, Box box) {
     return raw.gameObject();
 }
 
+void playClickSound() {
+    engine::Runtime* rt = engine::Runtime::currentOrNull();
+    if (!rt) return;
+    auto clip = rt->resources().sound(kClickClip);
+    if (!clip) return;
+    GameObject* holder = engine::find(kInterfaceSoundsName);
+    if (!holder) {
+        holder = &rt->createObject(kInterfaceSoundsName);
+        auto& source = holder->addComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.spatial = false;
+    }
+    if (auto* source = holder->getComponent<engine::AudioSource>()) source->playOneShot(std::move(clip), 0.6f);
+}
+
 GameObject& button(GameObject& parent, std::string name, std::string_view caption, Box box, GameObject* target,
                    std::string operation, engine::Color background) {
     const ui::ButtonLook look{.background = background, .fontSize = box.h >= 40 ? 18 : 14, .textColor = kTextColor,
                               .captionMargin = 0};
-    GameObject& o = ui::button(parent, std::move(name), placeOf(box), std::string(caption), look).gameObject();
+    auto& pressable = ui::button(parent, std::move(name), placeOf(box), std::string(caption), look);
+    pressable.onClick.addListener(&playClickSound);
+    GameObject& o = pressable.gameObject();
     if (!operation.empty()) {
         auto& router = o.addComponent<ButtonMessageForUI>();
         router.toSendObject = target;

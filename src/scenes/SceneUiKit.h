@@ -46,6 +46,9 @@ enum class Aspect { Stretch, Preserve };
 engine::GameObject& image(engine::GameObject& parent, std::string name, Box box, engine::Color colour, Aspect aspect);
 engine::GameObject& rawImage(engine::GameObject& parent, std::string name, Box box);
 
+// The interface's click, heard the same everywhere (every button below plays it when pressed).
+void playClickSound();
+
 // A button with a caption label "Text" and a router calling `operation` on `target` with the button.
 // An empty operation gives a button without router.
 engine::GameObject& button(engine::GameObject& parent, std::string name, std::string_view caption, Box box,

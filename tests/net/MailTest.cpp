@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "NetTestFolder.h"
 #include "TestHttpServer.h"
 #include "net/MailText.h"

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "NetTestFolder.h"
 
 namespace {

@@ -1,4 +1,3 @@
-#include "play/DestroyOnStart.h"
 #include "play/NewSmoothFollow.h"
 #include "play/Rotator.h"
 
@@ -10,7 +9,6 @@
 
 namespace {
 
-using forgeon::play::DestroyOnStart;
 using forgeon::play::NewSmoothFollow;
 using forgeon::play::Rotator;
 
@@ -51,16 +49,12 @@ TEST(ViewComponents, FollowSettlesBehindAndAboveThePlayerLookingAtIt) {
     EXPECT_GT(engine::Vec3::dot(view, toPlayer), 0.999f);
 }
 
-TEST(ViewComponents, RotatorTurnsAtItsRateAndDestroyOnStartRemovesItsObject) {
+TEST(ViewComponents, RotatorTurnsAtItsRate) {
     testsupport::TestWorld world;
     auto& spinner = world.runtime().createObject("Pickup");
     spinner.addComponent<Rotator>().rotationVector = {0, 90, 0};
-    auto& aid = world.runtime().createObject("Aid");
-    aid.addComponent<DestroyOnStart>();
-    engine::ObjectHandle aidHandle = &aid;
     world.seconds(0.5);
     EXPECT_NEAR(spinner.transform.rotation.eulerAngles().y, 45, 1.0f);
-    EXPECT_FALSE(aidHandle);
 }
 
 }  // namespace

@@ -6,17 +6,26 @@
 #include "EnvironmentEditorFixture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RawImage.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
 #include "kit/CharacterDamage.h"
 #include "kit/DeathFade.h"
 #include "kit/EnemyAI.h"
 #include "kit/FpsInput.h"
 #include "kit/FpsPlayer.h"
 #include "kit/HitScan.h"
+#include "kit/KitAgent.h"
+#include "kit/KitEffects.h"
+#include "kit/KitRig.h"
 #include "kit/Weapon.h"
 #include "kit/WeaponList.h"
 #include "play/GameControllerOnPlayGame.h"
 #include "play/KelEnemySpawnController.h"
+#include "play/TopViewSwitch.h"
+#include "scenes/play/PlayTemplates.h"
 #include "storage/RaceDoneList.h"
+#include "support/LogCapture.h"
 #include "storage/formats/EnemySpawnRecord.h"
 #include "storage/formats/GamePackage.h"
 
@@ -27,15 +36,21 @@ namespace {
 using forgeon::play::GameControllerOnPlayGame;
 using forgeon::storage::PlayContext;
 
-std::string record(int pos, int resurrect, int spawn, int code) {
+std::string record(int pos, int resurrect, int spawn, int code, int hunt = 0, int shoot = 2) {
     forgeon::storage::EnemySpawnValues v;
     v.position = pos;
     v.resurrectTimes = resurrect;
     v.spawnNumber = spawn;
-    v.startShootAtMeter = 2;
+    v.huntAtMeter = hunt;
+    v.startShootAtMeter = shoot;
     v.enemyCode = code;
     return forgeon::storage::buildEnemyRecord(v);
 }
+
+// Every environment scene with its scene-type code.
+constexpr std::pair<const char*, const char*> kEnvironments[] = {
+    {"DesertScene", "DESERT"},     {"ForestScene", "FOREST"}, {"CaveScene", "CAVE"},      {"VillageScene", "VILLAGE"},
+    {"MountainScene", "MOUNTAIN"}, {"SwampScene", "SWAMP"},   {"VolcanoScene", "VOLCANO"}};
 
 class PlayMode : public EnvironmentEditor {
 protected:
@@ -109,7 +124,7 @@ TEST_F(PlayMode, IntroShowsTheLevelAndStartPlacesThePlayerWithItsEquipment) {
             << w->gameObject().name() << " fires silently";
     EXPECT_FALSE(shown("PanelTopView"));
     EXPECT_TRUE(shown("PanelGameStartedInfo"));
-    EXPECT_EQ(text("TextStandAloneInfo"), GameControllerOnPlayGame::kStartHint);
+    EXPECT_EQ(text("TextStandAloneInfo"), GameControllerOnPlayGame::kDesktopStartHint) << "the keys of a desktop";
     EXPECT_TRUE(shown("Pickup_0")) << "the level allows the pistol";
     EXPECT_FALSE(shown("Pickup_1"));
     EXPECT_TRUE(shown("Cartridge_0_1"));
@@ -222,6 +237,9 @@ TEST_F(PlayMode, ThePlayersDeathShowsTheLostPanelAfterTheFadeAndRecordsNothing) 
     kit::FpsPlayer* player = kit::FpsPlayer::find();
     ASSERT_NE(player, nullptr);
     player->applyDamage(10000);
+    EXPECT_FALSE(player->isDead()) << "a fair start: nothing hurts at first";
+    world.seconds(forgeon::scenes::kSpawnProtectionSeconds);
+    player->applyDamage(10000);
     ASSERT_TRUE(world.framesUntil([] { auto* f = kit::DeathFade::find(); return f && f->complete(); }, 600));
     EXPECT_TRUE(play().levelEnded());
     world.seconds(4.8);
@@ -250,11 +268,107 @@ TEST(LevelStatsText, TimeIsWrittenInMinutesAndSecondsAndHoursOnlyWhenThereAreAny
                   std::string("Level 3   Time ") + c.time + "   Enemies beaten 7   Hits 3 / 9");
 }
 
+TEST_F(PlayMode, TheLifeBarShowsThePlayersHitPoints) {
+    playLevel({"SCENE_NAME_TYPE=FOREST"});
+    start();
+    kit::FpsPlayer* player = kit::FpsPlayer::find();
+    ASSERT_NE(player, nullptr);
+    auto* bar = obj("PanelPlayerLife/SliderPlayerLife").getComponent<engine::Slider>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), player->maxHitPoints);
+    world.seconds(forgeon::scenes::kSpawnProtectionSeconds);
+    player->applyDamage(30);
+    EXPECT_EQ(bar->value(), player->hitPoints) << "the hit moves the bar at once";
+    EXPECT_LT(bar->value(), player->maxHitPoints);
+    player->heal(10);
+    world.frames(1);
+    EXPECT_EQ(bar->value(), player->hitPoints) << "healing shows too";
+}
+
+// The distances chosen in the enemy panel are the ones the spawned enemies act on.
+TEST_F(PlayMode, SpawnedEnemiesTakeTheHuntAndShootDistancesOfTheirRecord) {
+    playLevel({"SCENE_NAME_TYPE=FOREST", record(1, 0, 1, 3, 100, 50), record(2, 0, 1, 0, 30, 2),
+               record(3, 0, 1, 0, 0, 2)});
+    start();
+    world.seconds(0.5);
+    std::vector<kit::EnemyAI*> ais;
+    for (kit::CharacterDamage* e : livingEnemies()) ais.push_back(e->gameObject().getComponent<kit::EnemyAI>());
+    ASSERT_EQ(ais.size(), 3u);
+    std::sort(ais.begin(), ais.end(), [](kit::EnemyAI* a, kit::EnemyAI* b) {
+        return a->gameObject().getComponent<kit::CharacterDamage>()->KelIdxForRespawn <
+               b->gameObject().getComponent<kit::CharacterDamage>()->KelIdxForRespawn;
+    });
+    EXPECT_EQ(ais[0]->noticeRange, 100);
+    EXPECT_EQ(ais[0]->shootingRange, 50);
+    EXPECT_GE(ais[0]->sightDistance, 100) << "it sees as far as it hunts";
+    EXPECT_FALSE(ais[0]->huntPlayer);
+    EXPECT_EQ(ais[1]->noticeRange, 30);
+    EXPECT_TRUE(ais[2]->huntPlayer) << "hunt 0 hunts from the start";
+}
+
+TEST_F(PlayMode, ARiflemanFiresWithAFlashAtItsMuzzle) {
+    playLevel({"SCENE_NAME_TYPE=FOREST", record(1, 0, 1, 3, 0, 100)});
+    start();
+    world.seconds(forgeon::scenes::kSpawnProtectionSeconds);
+    auto enemies = livingEnemies();
+    ASSERT_EQ(enemies.size(), 1u);
+    engine::GameObject& rifleman = enemies[0]->gameObject();
+    engine::GameObject* flash = nullptr;
+    ASSERT_TRUE(world.framesUntil(
+        [&] {
+            for (kit::TimedEffect* e : engine::findObjectsOfType<kit::TimedEffect>())
+                if (e->gameObject().name() == kit::effects::kMuzzleFlash &&
+                    engine::Vec3::distance(e->gameObject().worldPosition(), rifleman.worldPosition()) < 2.5f)
+                    flash = &e->gameObject();
+            return flash != nullptr;
+        },
+        20 * 60))
+        << "no flash at the rifleman within 20 s";
+}
+
+TEST_F(PlayMode, TheTopViewKeyShowsTheLevelFromAboveAndBack) {
+    playLevel({"SCENE_NAME_TYPE=FOREST"});
+    start();
+    auto* views = world.object("FPSPlayerKel").getComponent<forgeon::play::TopViewSwitch>();
+    ASSERT_NE(views, nullptr);
+    engine::GameObject& follow = obj("CameraFollowTopView");
+    auto* camera = follow.getComponent<engine::Camera>();
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_TRUE(shown("ImageCrossHair"));
+    world.runtime().input().queueKey(engine::Key::V, true);
+    world.frames(1);
+    world.runtime().input().queueKey(engine::Key::V, false);
+    world.seconds(3);
+    EXPECT_TRUE(views->inTopView());
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_GT(follow.worldPosition().y, kit::FpsPlayer::find()->body().worldPosition().y + 40) << "high above";
+    EXPECT_FALSE(shown("ImageCrossHair"));
+    press("ButtonTopView");
+    world.frames(1);
+    EXPECT_FALSE(views->inTopView());
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_TRUE(shown("ImageCrossHair"));
+}
+
+// The minimap's heading arrow points: its tip is narrow and its tail wide, so a turn shows.
+TEST_F(PlayMode, TheMinimapsHeadingIsAnArrow) {
+    playLevel({"SCENE_NAME_TYPE=FOREST"});
+    start();
+    auto* image = obj("MiniMap/MapArrow").getComponent<engine::UiImage>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->picture);
+    const engine::Image& picture = *image->picture;
+    auto opaqueInRow = [&](float fromTop) {
+        const int y = static_cast<int>(fromTop * static_cast<float>(picture.height()));
+        int n = 0;
+        for (int x = 0; x < picture.width(); ++x) n += picture.getPixel(x, y).a > 0.5f;
+        return n;
+    };
+    EXPECT_LT(opaqueInRow(0.15f) * 3, opaqueInRow(0.6f)) << "narrow tip at the top, wide towards the tail";
+}
+
 TEST_F(PlayMode, EveryEnvironmentStartsWithThePlayerTheEquipmentInReachAndItsEnemiesOnTheGround) {
-    const std::pair<const char*, const char*> scenes[] = {
-        {"DesertScene", "DESERT"}, {"ForestScene", "FOREST"},     {"CaveScene", "CAVE"},       {"VillageScene", "VILLAGE"},
-        {"MountainScene", "MOUNTAIN"}, {"SwampScene", "SWAMP"}, {"VolcanoScene", "VOLCANO"}};
-    for (const auto& [scene, type] : scenes) {
+    for (const auto& [scene, type] : kEnvironments) {
         SCOPED_TRACE(scene);
         forgeon::storage::GameData::reset();
         kit::FpsInput::canFire = true;  // left on by an earlier play
@@ -278,9 +392,56 @@ TEST_F(PlayMode, EveryEnvironmentStartsWithThePlayerTheEquipmentInReachAndItsEne
         world.seconds(1);
         auto enemies = livingEnemies();
         EXPECT_EQ(enemies.size(), 3u);
-        for (kit::CharacterDamage* e : enemies)
+        for (kit::CharacterDamage* e : enemies) {
             EXPECT_NEAR(e->gameObject().worldPosition().y, 0, 0.5f) << "standing on the ground";
+            auto* agent = e->gameObject().getComponent<kit::KitAgent>();
+            ASSERT_NE(agent, nullptr);
+            EXPECT_TRUE(agent->isOnNavMesh() && !agent->offMesh()) << e->gameObject().name();
+        }
     }
+}
+
+// Every place the editor can put an enemy on is one it can walk from: an enemy stood on each
+// point of every environment is on the navigation mesh.
+TEST_F(PlayMode, EverySpawnPointOfEveryEnvironmentIsOnTheNavigationMesh) {
+    for (const auto& [scene, type] : kEnvironments) {
+        SCOPED_TRACE(scene);
+        forgeon::storage::GameData::reset();
+        openLevel(scene, type, 0);
+        std::vector<kit::KitAgent*> agents;
+        for (int group = 0;; ++group) {
+            engine::GameObject* g = engine::find("_EnemiesSpawnPositions/enemyGroup_" + std::to_string(group));
+            if (!g) break;
+            for (int slot = 0;; ++slot) {
+                engine::GameObject* point = g->find("instatiatePos_" + std::to_string(slot));
+                if (!point) break;
+                engine::GameObject& e = world.runtime().createObject(
+                    "Probe_" + std::to_string(group) + "_" + std::to_string(slot));
+                e.transform.position = point->worldPosition();
+                kit::KitRig::buildEnemy(e, {});
+                agents.push_back(e.getComponent<kit::KitAgent>());
+            }
+        }
+        EXPECT_GE(agents.size(), 8u) << "the scene's spawn points";
+        world.frames(3);
+        for (kit::KitAgent* a : agents)
+            EXPECT_TRUE(a->isOnNavMesh() && !a->offMesh()) << a->gameObject().name() << " at "
+                                                            << a->gameObject().worldPosition().x << " "
+                                                            << a->gameObject().worldPosition().z;
+    }
+}
+
+TEST_F(PlayMode, AnEnemyOffTheNavigationMeshInPlayIsAnErrorInTheLog) {
+    playLevel({"SCENE_NAME_TYPE=FOREST", record(1, 0, 1, 0, 30, 2)});
+    start();
+    world.seconds(0.5);
+    auto enemies = livingEnemies();
+    ASSERT_EQ(enemies.size(), 1u);
+    LogCapture log;
+    enemies[0]->gameObject().setWorldPosition({5000, 0, 5000});
+    world.seconds(0.2);
+    EXPECT_TRUE(enemies[0]->gameObject().getComponent<kit::KitAgent>()->offMesh());
+    EXPECT_NE(log.text().find("stands off the navigation mesh"), std::string::npos) << log.text();
 }
 
 TEST_F(PlayMode, HidingTheTouchPadsKeepsThemWorkingButUnseen) {

@@ -208,10 +208,12 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 displace
             if (Vec3::dot(rest, horizontal) <= 0) break;  // pushed back: stop rather than jitter
             remaining = rest;
         }
-        // 3. down again, by what it rose plus the fall; a grounded walker also follows the ground
-        //    down by the step height (down stairs and slopes without leaving the ground).
+        // 3. down again, by what the step lift raised it plus the fall (an upward move keeps the
+        //    height it asked for: a jump rises); a grounded walker also follows the ground down by
+        //    the step height (down stairs and slopes without leaving the ground).
+        const float stepRaised = raised - std::min(rise, raised);
         const float snap = (grounded && displacement.y <= 0) ? cc.stepOffset : 0.0f;
-        const float down = raised + fall + snap;
+        const float down = stepRaised + fall + snap;
         onGround = false;
         Vec3 probe = p;
         Vec3 gn;
@@ -230,7 +232,7 @@ std::uint32_t PhysicsWorld::moveCharacter(CharacterController& cc, Vec3 displace
             }
         } else {
             // Nothing within reach: it falls freely by the fall (without the snap).
-            p.y -= raised + fall;
+            p.y -= stepRaised + fall;
         }
         return f;
     };

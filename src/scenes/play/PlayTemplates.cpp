@@ -13,6 +13,7 @@
 #include "engine/ui/UiImage.h"
 #include "kit/CharacterDamage.h"
 #include "kit/EnemyAI.h"
+#include "kit/FpsPlayer.h"
 #include "kit/KitEffects.h"
 #include "kit/KitRig.h"
 #include "kit/Weapon.h"
@@ -99,6 +100,29 @@ std::shared_ptr<engine::Image> discPicture(Color colour, int size) {
     return image;
 }
 
+// The heading arrow: a pointed head with a notched tail, tip up (the player's heading at yaw 0),
+// with a dark rim so it reads on the map's markers.
+std::shared_ptr<engine::Image> arrowPicture(Color colour, int size) {
+    auto image = std::make_shared<engine::Image>(size, size);
+    const float s = static_cast<float>(size);
+    auto inside = [&](float x, float y) {  // y from the tip (0) to the tail (1), x from -0.5 to 0.5
+        if (y < 0.05f || y > 0.95f) return false;
+        const float half = 0.42f * (y - 0.05f) / 0.9f;  // the head widens towards the tail
+        const float notch = 0.3f * (1 - std::fabs(x) / 0.42f);
+        return std::fabs(x) <= half && y <= 0.95f - notch;
+    };
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            const float x = (static_cast<float>(px) + 0.5f) / s - 0.5f, y = (static_cast<float>(py) + 0.5f) / s;
+            if (inside(x, y)) {
+                const bool rim = !inside(x - 1.5f / s, y) || !inside(x + 1.5f / s, y) || !inside(x, y - 1.5f / s) ||
+                                 !inside(x, y + 1.5f / s);
+                image->setPixel(px, py, rim ? Color{0, 0, 0, 0.85f} : colour);
+            }
+        }
+    return image;
+}
+
 void buildPlayer(GameObject& root) {
     std::vector<kit::WeaponSetup> setups;
     std::vector<int> codes;
@@ -116,6 +140,9 @@ void buildPlayer(GameObject& root) {
         codes.push_back(w.code);
     }
     kit::PlayerParts parts = kit::KitRig::buildPlayer(root, setups);
+    // A fair start: time to look round and reach the first weapon before anything hurts.
+    parts.player->spawnProtectionSeconds = kSpawnProtectionSeconds;
+    parts.player->lookSettleSeconds = 0.25f;
     if (auto* camera = parts.camera->getComponent<engine::Camera>()) {
         camera->depth = 5;  // over the scene's other cameras while the player lives
         camera->farClipPlane = 600;
@@ -172,13 +199,13 @@ void buildMiniMap(GameObject& root) {
     controller.maxRadarDistance = 60;
     controller.hideOutOfRadius = false;
     static const auto disc = discPicture(Color{0.05f, 0.08f, 0.1f, 0.65f}, 128);
-    static const auto arrow = discPicture(Color{0.3f, 1, 0.4f, 1}, 16);
+    static const auto arrow = arrowPicture(Color{0.3f, 1, 0.4f, 1}, 32);
     auto& inner = ui::image(root, "InnerMap", ui::Place::center(0, 0, 170, 170), disc);
     inner.raycastTarget = false;
     inner.gameObject().addComponent<play::InnerMap>();
     GameObject& group = ui::panel(inner.gameObject(), "MarkerGroup", ui::Place::center(0, 0, 170, 170));
     group.addComponent<play::MarkerGroup>();
-    auto& heading = ui::image(root, "MapArrow", ui::Place::center(0, 0, 14, 14), arrow);
+    auto& heading = ui::image(root, "MapArrow", ui::Place::center(0, 0, 20, 20), arrow);
     heading.raycastTarget = false;
     heading.gameObject().addComponent<play::MapArrow>();
 }

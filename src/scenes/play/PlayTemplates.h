@@ -21,6 +21,9 @@ struct StuffLook {
     int cartridgeRounds = 0;  // rounds in one cartridge pickup
 };
 
+// Seconds after the start in which nothing hurts the player.
+inline constexpr float kSpawnProtectionSeconds = 3;
+
 // Every stuff code the editor offers (0..13, 1000..1002), in that order.
 const std::vector<StuffLook>& stuffLooks();
 

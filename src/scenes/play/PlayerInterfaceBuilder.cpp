@@ -5,8 +5,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuilder.h"
 #include "kit/KitRig.h"
+#include "engine/render/Camera.h"
 #include "play/KelPlayerCustomControl.h"
+#include "play/NewSmoothFollow.h"
 #include "play/PlayerDamageController.h"
+#include "play/TopViewSwitch.h"
+#include "scenes/SceneUiKit.h"
+#include "scenes/TranslatedCaptions.h"
 #include "ui/Captions.h"
 
 namespace forgeon::scenes {
@@ -34,6 +39,22 @@ void PlayerInterfaceBuilder::awake() {
     damage.canvasPlayerUI = &canvas;
     auto& custom = root.addComponent<play::KelPlayerCustomControl>();
     custom.canvasPlayerUI = &canvas;
+
+    // The top view: a follow camera that keeps behind the player, shown by the key or the button.
+    engine::GameObject& followCamera = root.createChild("CameraFollowTopView");
+    auto& camera = followCamera.addComponent<engine::Camera>();
+    camera.farClipPlane = play::NewSmoothFollow::kNormalFarClip;
+    followCamera.addComponent<play::NewSmoothFollow>().target = &root;
+    auto& views = root.addComponent<play::TopViewSwitch>();
+    views.followCamera = &followCamera;
+    auto& button = ui::button(canvas, "ButtonTopView", ui::Place::topLeft(1170, 370, 90, 40),
+                              forgeon::ui::Captions::textFor("TextButtonTopView", "Top"));
+    translatedCaption(button.gameObject());
+    engine::ObjectHandle switchOwner = &root;
+    button.onClick.addListener([switchOwner] {
+        uikit::playClickSound();
+        if (engine::GameObject* owner = switchOwner.get()) owner->sendMessage("gotTopViewSwitch");
+    });
 }
 
 }  // namespace forgeon::scenes

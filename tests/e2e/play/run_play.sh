@@ -27,7 +27,8 @@ run() {
             --config-dir "$work/config" --device-id playdevice001 --script "$scripts/$1.script") >"$work/$1.out"
     else
         (cd "$work" && "$forgeon" --headless --data-dir "$work/data" --config-dir "$work/config" \
-            --device-id playdevice001 --script "$scripts/$1.script") >"$work/$1.out"
+            --device-id playdevice001 --script "$scripts/$1.script") >"$work/$1.out" || { cat "$work/$1.out"; exit 1; }
+        cat "$work/$1.out"
     fi
 }
 
@@ -40,6 +41,8 @@ stats() {
 [ -n "${SKIP_BUILD:-}" ] || run build_level
 if [ "$mode" != "--window" ]; then
     run lose
+    grep -q 'SliderPlayerLife.* value=0\.0' "$work/lose.out" || {
+        echo "the life bar did not fall to 0 with the player's hit points" >&2; exit 1; }
     run pause
 fi
 if [ "$mode" != "--window" ]; then

@@ -57,6 +57,21 @@ TEST_F(CharacterField, StandsOnTheGround) {
     EXPECT_NEAR(w.gameObject().transform.position.y, 0, 0.05f);
 }
 
+// A move with an upward part (a jump's rise) keeps the height it gains, up to a ceiling.
+TEST_F(CharacterField, AnUpwardMoveRisesUntilACeilingStopsIt) {
+    Walker& w = walker({0, 0, 0});
+    world.seconds(0.3);
+    w.setEnabled(false);
+    EXPECT_EQ(w.cc->move({0.2f, 0.5f, 0}) & CollidedAbove, 0u);
+    EXPECT_NEAR(w.gameObject().transform.position.y, 0.5f, 0.01f);
+    EXPECT_NEAR(w.gameObject().transform.position.x, 0.2f, 0.01f);
+    EXPECT_FALSE(w.cc->isGrounded()) << "in the air";
+    box(rt(), "Ceiling", {0, 3.0f, 0}, {4, 0.2f, 4});
+    EXPECT_NE(w.cc->move({0, 2, 0}) & CollidedAbove, 0u);
+    EXPECT_LT(w.gameObject().transform.position.y + 1.8f, 2.9f + 1e-3f) << "the head stops under the ceiling";
+    EXPECT_GT(w.gameObject().transform.position.y, 1.0f);
+}
+
 TEST_F(CharacterField, ClimbsASmallStepButNotAHighOne) {
     box(rt(), "Step", {3, 0.125f, 0}, {2, 0.25f, 4});
     box(rt(), "Ledge", {3, 0.3f, 6}, {2, 0.6f, 4});
