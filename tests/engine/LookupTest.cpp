@@ -109,9 +109,9 @@ TEST(SiblingList, ScatteredDestructionKeepsTheOrderOfTheRest) {
     std::vector<ObjectHandle> members;
     for (int i = 0; i < 200; ++i) members.push_back(crowd.createChild("M" + std::to_string(i)).handle());
     members[7]->createChild("Hat");
-    for (int i = 0; i < 200; i += 3) destroy(*members[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 200; i += 3) destroy(*members[static_cast<std::size_t>(i)].get());
     destroy(members[8]->createChild("Gone"));
-    destroy(*members[7]);
+    destroy(*members[7].get());
     rt.step();
     std::vector<std::string> expected;
     for (int i = 0; i < 200; ++i)
