@@ -112,6 +112,8 @@ protected:
             press("ButtonGeneralSettings");
             type("InputFieldLevelDescription", "intro " + std::to_string(i));
             press("ButtonSetScene");
+            // A round done: the parent may be waiting for one before it picks its moment.
+            [[maybe_unused]] const auto told = ::write(readyFd, "p", 1);
         }
     }
 
@@ -199,14 +201,22 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
             editUntilKilled(ready[1]);
         }
         ::close(ready[1]);
-        pollfd p{ready[0], POLLIN, 0};
-        char byte = 0;
-        const bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
+        const auto heard = [&](int timeoutMs) {
+            pollfd p{ready[0], POLLIN, 0};
+            char byte = 0;
+            return ::poll(&p, 1, timeoutMs) == 1 && ::read(ready[0], &byte, 1) == 1;
+        };
+        const bool started = heard(20000);
+        // Kills first let the child finish none, one or two rounds of actions in turn, so the
+        // stored values move on between kills however slowly a loaded machine runs it; the kill
+        // still lands at a random moment after that.
+        bool roundDone = started;
+        for (int round = 0; roundDone && round < k % 3; ++round) roundDone = heard(120000);
+        if (started && roundDone) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(ready[0]);  // open until the child is gone, so its reports never meet a closed pipe
         ASSERT_TRUE(started) << "the editor child did not start (kill " << k << ")";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the editor child ended by itself, status " << status;
 
