@@ -270,12 +270,13 @@ bool curve(const char* what, const std::function<double(int)>& measure) {
 
 }  // namespace
 
-// bench_engine_growth [churn]: every row, or only the churn frame's.
+// bench_engine_growth [churn | destroy]: every row, or only the churn frame's or the destruction's.
 int main(int argc, char** argv) {
     bool ok = true;
     if (argc == 4 && std::string(argv[1]) == "churn-count")
         return countChurn(std::atoi(argv[2]), std::string(argv[3]) == "churn");
     if (argc > 1 && std::string(argv[1]) == "churn") return churnRow(argv[0]) ? 0 : 1;
+    if (argc > 1 && std::string(argv[1]) == "destroy") return curve("destroying N mesh objects", destroyObjects) ? 0 : 1;
     ok &= curve("destroying N mesh objects", destroyObjects);
     ok &= curve("N repeating timers in one frame", fireTimers);
     ok &= curve("N visibility tests", visibilityTests);
