@@ -1,10 +1,13 @@
 // The archive forms against the tools a user would pick, on the same 200 files (8 MB) in one
 // run, medians of five rounds:
 //   packing (CompressZip's packer)    against `zip -q -6`, and its peak memory on a 64 MB folder
-//   unpacking (the distrustful reader) against `unzip -q -o`
+//   unpacking: `forgeon restore` of a backup of the files, a whole process, against `unzip -q -o`
+//   `forgeon import` of a game of those files over the same game, a whole process, against
+//                                     `unzip -o` over the same files
 //   reading the directory stream      against `tar xzf` of the same files
-// Ours leave every file whole after a crash (one sync at the end, then each moved into place);
-// the peers do not sync at all.
+// The commands and their peers are started alike (fork and exec, no shell). Ours leave every file
+// whole after a crash (one sync at the end, then each moved into place); the peers do not sync at
+// all.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +26,8 @@
 
 #include "BenchRow.h"
 #include "engine/platform/Folders.h"
+#include "engine/platform/Preferences.h"
+#include "net/DataBackup.h"
 #include "net/DirectoryStream.h"
 #include "net/ZipArchive.h"
 
@@ -57,6 +62,21 @@ void makeFolder(const fs::path& folder, int files, std::size_t total) {
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 bool sh(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Runs a program as a user's shell would start it, without the shell; its output is dropped.
+bool run(const std::vector<std::string>& words) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+        argv.push_back(nullptr);
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) std::_Exit(126);
+        ::execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // Median seconds of `rounds` runs of each, interleaved so both see the same machine. The disk is
 // synced before each run (untimed): otherwise our one sync would also pay for writing out the
@@ -105,6 +125,32 @@ double packPeakMiB(const fs::path& folder) {
     return static_cast<double>(std::max(0L, packing - idle)) / 1024.0;
 }
 
+// The files of `folder` as the levels of a game named "Game" of the profile "UID1", copied into
+// the folder `into`.
+std::vector<fs::path> gameFiles(const fs::path& folder, const fs::path& into) {
+    fs::create_directories(into);
+    std::vector<fs::path> files;
+    for (int i = 0; i < kFiles; ++i) {
+        const fs::path named = into / ("UID1_GAME_LEVELS_" + std::to_string(i) + "_Game");
+        if (!fs::exists(named)) fs::copy_file(folder / ("file_" + std::to_string(i) + ".dat"), named);
+        files.push_back(named);
+    }
+    return files;
+}
+
+// A data and configuration folder below `home` whose profile owns that game, holding its files.
+bool profileWithGame(const fs::path& home, const fs::path& source) {
+    fs::remove_all(home);
+    fs::create_directories(home / "data");
+    engine::Folders::configure({home / "data", home / "config"});
+    engine::Preferences::resetShared();
+    engine::Preferences::shared().setString("UNIQUE_IDENTIFIER", "UID1");
+    engine::Preferences::shared().setString("GAME_NAME", "Game");
+    engine::Preferences::resetShared();
+    for (const auto& file : gameFiles(source, source.parent_path() / "game-files")) fs::copy_file(file, home / "data" / file.filename());
+    return fs::exists(home / "config");
+}
+
 }  // namespace
 
 int main() {
@@ -137,16 +183,41 @@ int main() {
     ok &= bench::row("packing memory (peak added, MiB)", mem, "bounded: 16 MiB", large / 16.0, 1.0);
     fs::remove_all(big);
 
-    // Unpacking the same archive.
+    // Unpacking as whole processes: restoring a backup of the 200 files into an empty data folder.
+    const std::string exe = FORGEON_EXE;
+    const fs::path home = root / "home";
+    const fs::path restoreData = home / "data", restoreConfig = home / "config";
+    const fs::path backup = root / "backup.zip";
+    if (!forgeon::net::ZipArchive::packFiles(gameFiles(data, root / "game-files"), backup).empty()) return 2;
     const auto [unpackOurs, unpackZip] = race(
-        [&] { return forgeon::net::ZipArchive::unpack(root / "ours.zip", root / "ours-out").error.empty(); },
-        [&] { return sh("unzip -q -o '" + (root / "ours.zip").string() + "' -d '" + (root / "unzip-out").string() + "'"); },
         [&] {
-            fs::remove_all(root / "ours-out");
+            return run({exe, "restore", backup.string(), "--data-dir", restoreData.string(), "--config-dir",
+                        restoreConfig.string()});
+        },
+        [&] { return run({"unzip", "-q", "-o", backup.string(), "-d", (root / "unzip-out").string()}); },
+        [&] {
+            fs::remove_all(home);
+            fs::create_directories(restoreData);
             fs::remove_all(root / "unzip-out");
         });
-    ok &= bench::row("unpacking 200 files, 8 MB", bench::seconds(unpackOurs), "unzip " + bench::seconds(unpackZip),
-                     unpackOurs / unpackZip, 1.5);
+    ok &= bench::row("unpacking 200 files, 8 MB (forgeon restore)", bench::seconds(unpackOurs),
+                     "unzip " + bench::seconds(unpackZip), unpackOurs / unpackZip, 1.5);
+
+    // Importing a game of the 200 files over the same game: the files it replaces are backed up.
+    const fs::path game = root / "game.zip";
+    if (!profileWithGame(home, data) ||
+        !run({exe, "export", game.string(), "--data-dir", restoreData.string(), "--config-dir", restoreConfig.string()}) ||
+        !run({"unzip", "-q", "-o", game.string(), "-d", (root / "unzip-over").string()}))
+        return 2;
+    const auto [importOurs, importZip] = race(
+        [&] {
+            return run({exe, "import", game.string(), "--data-dir", restoreData.string(), "--config-dir",
+                        restoreConfig.string()});
+        },
+        // The peer replaces the same files too: unzip -o over a folder that holds them already.
+        [&] { return run({"unzip", "-q", "-o", game.string(), "-d", (root / "unzip-over").string()}); });
+    ok &= bench::row("forgeon import of a 200-file game over itself, 8 MB", bench::seconds(importOurs),
+                     "unzip -o over the same files " + bench::seconds(importZip), importOurs / importZip, 1.5);
 
     // The directory stream of the same files against a tar.gz of them.
     if (!forgeon::net::DirectoryStream::write(data, root / "stream.gz") ||

@@ -1,7 +1,7 @@
-// `forgeon dict write` and `forgeon dict dump` on the package of a 1,000-level game, run as a
+// `forgeon dict write` and `forgeon dict dump` on the package of a 10,000-level game (15 MB), run as a
 // user runs them (the real program in its own process), against `cp` and `cat` of the same
 // bytes, medians of five rounds in this one run. The write still replaces its file atomically
-// and durably; `cp` does neither.
+// and durably; `cp` does neither, so the write is also raced against a durable `dd`.
 
 #include <unistd.h>
 
@@ -20,7 +20,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kLevels = 1000;
+constexpr int kLevels = 10000;
 constexpr int kEntriesPerLevel = 20;
 constexpr int kRounds = 5;
 
@@ -63,12 +63,18 @@ int main() {
     bool ok = true;
     const auto [writeOurs, cp] = race("'" + exe + "' dict write " + dir + "/package < " + dir + "/entries.txt",
                                       "cp " + dir + "/entries.txt " + dir + "/copy");
-    ok &= bench::row("forgeon dict write, 1,000 levels (" + std::to_string(bytes / 1024) + " KiB)",
-                     bench::seconds(writeOurs), "cp " + bench::seconds(cp), writeOurs / cp, 3.0);
+    ok &= bench::row("forgeon dict write, 10,000 levels (" + std::to_string(bytes >> 20) + " MiB)",
+                     bench::seconds(writeOurs), "cp " + bench::seconds(cp), writeOurs / cp, 2.0);
+    // The write is durable (synced before it replaces the file); a durable copy shows how much of
+    // its time is the disk's.
+    const auto [writeAgain, dd] = race("'" + exe + "' dict write " + dir + "/package < " + dir + "/entries.txt",
+                                       "dd if=" + dir + "/entries.txt of=" + dir + "/copy bs=1M conv=fsync status=none");
+    ok &= bench::row("forgeon dict write, 10,000 levels, against a durable copy", bench::seconds(writeAgain),
+                     "dd conv=fsync " + bench::seconds(dd), writeAgain / dd, 2.0);
     const auto [dumpOurs, cat] = race("'" + exe + "' dict dump " + dir + "/package > " + dir + "/dump.txt",
                                       "cat " + dir + "/entries.txt > " + dir + "/cat.txt");
-    ok &= bench::row("forgeon dict dump, 1,000 levels", bench::seconds(dumpOurs), "cat " + bench::seconds(cat),
-                     dumpOurs / cat, 3.0);
+    ok &= bench::row("forgeon dict dump, 10,000 levels", bench::seconds(dumpOurs), "cat " + bench::seconds(cat),
+                     dumpOurs / cat, 2.0);
     std::error_code ec;
     fs::remove_all(root, ec);
     return ok ? 0 : 1;

@@ -13,6 +13,7 @@
 #include "frontend/Frontend.h"
 
 #include "BenchRow.h"
+#include "Xvfb.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/PointerInput.h"
@@ -45,37 +46,6 @@
 using namespace frontend;
 
 namespace {
-
-pid_t startXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd pfd{fds[0], POLLIN, 0};
-    while (poll(&pfd, 1, 10000) > 0) {
-        char buf[16];
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        number.append(buf, static_cast<std::size_t>(n));
-        if (number.find('\n') != std::string::npos) break;
-    }
-    close(fds[0]);
-    while (!number.empty() && (number.back() == '\n')) number.pop_back();
-    if (number.empty()) return -1;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return pid;
-}
 
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -173,7 +143,7 @@ int measureEveryScreen(const char* self) {
 
 int main(int argc, char** argv) {
     if (argc == 1) {
-        pid_t xvfb = getenv("DISPLAY") ? -1 : startXvfb();
+        pid_t xvfb = getenv("DISPLAY") ? -1 : bench::startXvfb();
         const int rc = measureEveryScreen(argv[0]);
         if (xvfb > 0) {
             kill(xvfb, SIGTERM);
@@ -185,7 +155,7 @@ int main(int argc, char** argv) {
     std::string sceneName = argc > 2 ? argv[2] : "ForestScene";
     std::string pressFirst = argc > 3 ? argv[3] : "ButtonSetEnemiesPositions";
     const bool turning = argc > 4 && std::string(argv[4]) == "turning";
-    pid_t xvfb = getenv("DISPLAY") ? -1 : startXvfb();
+    pid_t xvfb = getenv("DISPLAY") ? -1 : bench::startXvfb();
     int rc = 0;
     {
         // The application's own scene in edit mode: its editor interface, spawn groups, light and camera.

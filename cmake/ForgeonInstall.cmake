@@ -74,7 +74,7 @@ add_custom_target(forgeon_install_files ALL DEPENDS ${icon_files} ${man_forgeon}
 # The game.
 install(TARGETS forgeon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 # The application proper, which bin/forgeon becomes; private to the package, so not on PATH.
-install(TARGETS forgeon-game RUNTIME DESTINATION lib/forgeon COMPONENT game)
+install(TARGETS forgeon-game forgeon-transfer RUNTIME DESTINATION lib/forgeon COMPONENT game)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/forgeon COMPONENT game)
 install(FILES ${packaging}/${FORGEON_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 install(FILES ${gen}/${FORGEON_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)

@@ -10,9 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,21 +33,46 @@ namespace fs = std::filesystem;
 constexpr int kFailure = 2;
 constexpr const char* kUsage = "usage: forgeon dict dump FILE | forgeon dict write FILE < ENTRIES";
 
+// What each byte becomes after a backslash when escaped; 0 for the bytes copied as they are.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> e{};
+    e['\\'] = '\\';
+    e['\t'] = 't';
+    e['\n'] = 'n';
+    e['\r'] = 'r';
+    return e;
+}();
+
+// True when one of the eight bytes of `word` may need an escape: a control byte (tab, LF and CR
+// are) or a backslash. Most texts have none, so they are tested eight bytes at a time.
+bool mayNeedEscape(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const std::uint64_t backslashes = word ^ (ones * '\\');
+    const std::uint64_t zeroByte = (backslashes - ones) & ~backslashes & highs;
+    const std::uint64_t controlByte = (word - ones * 0x20) & ~word & highs;
+    return (zeroByte | controlByte) != 0;
+}
+
 // Appends `text` to `out` with backslash, tab, LF and CR escaped; runs without them are copied whole.
 void appendEscaped(std::string& out, std::string_view text) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* escape = nullptr;
-        switch (text[i]) {
-            case '\\': escape = "\\\\"; break;
-            case '\t': escape = "\\t"; break;
-            case '\n': escape = "\\n"; break;
-            case '\r': escape = "\\r"; break;
-            default: continue;
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (!mayNeedEscape(word)) {
+                i += 8;
+                continue;
+            }
         }
-        out.append(text, start, i - start);
-        out.append(escape, 2);
-        start = i + 1;
+        for (const std::size_t end = std::min(i + 8, text.size()); i < end; ++i) {
+            const char escape = kEscapes[static_cast<unsigned char>(text[i])];
+            if (escape == 0) continue;
+            out.append(text, start, i - start);
+            out.push_back('\\');
+            out.push_back(escape);
+            start = i + 1;
+        }
     }
     out.append(text, start, text.size() - start);
 }
@@ -66,97 +97,25 @@ std::optional<std::string> unescaped(std::string_view text) {
     return out;
 }
 
-// The whole content of `file`, or a message naming the file and the reason.
-engine::Result<std::string> readBytes(const fs::path& file) {
-    using R = engine::Result<std::string>;
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (!fs::exists(status)) return R::failure("no file " + file.string());
-    if (fs::is_directory(status)) return R::failure("cannot read " + file.string() + ": it is a folder");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return R::failure("cannot open " + file.string());
-    std::string bytes;
-    const auto size = fs::file_size(file, ec);
-    if (!ec) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) return R::failure("cannot read " + file.string());
-    return bytes;
-}
-
-// The entries as the program reads them: a repeated key keeps its first place and its last value.
-std::vector<DictionaryCodec::StoredPair> asRead(std::vector<DictionaryCodec::StoredPair> stored) {
-    // An open-addressing table of entry numbers (a few bytes per pair) in place of a node per key:
-    // the tool's cost is mostly the memory it touches.
-    std::size_t capacity = 16;
-    while (capacity < stored.size() * 2) capacity *= 2;
-    std::vector<std::uint32_t> slots(capacity, 0);  // entry number + 1; 0 is free
-    std::vector<DictionaryCodec::StoredPair> entries;
-    entries.reserve(stored.size());
-    const std::hash<std::string_view> hash;
-    for (const auto& [key, value] : stored) {
-        std::size_t at = hash(key) & (capacity - 1);
-        while (slots[at] != 0 && entries[slots[at] - 1].first != key) at = (at + 1) & (capacity - 1);
-        if (slots[at] == 0) {
-            entries.emplace_back(key, value);
-            slots[at] = static_cast<std::uint32_t>(entries.size());
-        } else {
-            entries[slots[at] - 1].second = value;
-        }
-    }
-    return entries;
-}
-
-int dump(const std::string& file, std::ostream& out, std::ostream& err) {
-    const auto bytes = readBytes(file);
-    auto stored = bytes ? DictionaryCodec::decodeStored(*bytes)
-                        : engine::Result<std::vector<DictionaryCodec::StoredPair>>::failure(bytes.error());
-    if (!stored) {
-        err << "forgeon dict: " << (bytes ? file + ": not a dictionary file: " : std::string()) << stored.error()
-            << "\n";
-        return kFailure;
-    }
-    // One buffer, one write: a stream insertion per piece costs more than the escaping.
-    std::string text;
-    text.reserve(bytes->size() + bytes->size() / 8);
-    for (const auto& [key, value] : asRead(std::move(*stored))) {
-        appendEscaped(text, key);
-        text.push_back('\t');
-        appendEscaped(text, value);
-        text.push_back('\n');
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return 0;
-}
-
-// Standard input as one block: mapped when it is redirected from a file (no copy of it at all),
-// else read whole.
+// Bytes of a file or of standard input as one block: mapped when they are a regular file (no copy
+// at all, and every page mapped in one go), else read whole.
 class InputBytes {
 public:
-    explicit InputBytes(std::istream& in) {
+    // `fd` stays open for the life of the object when it is mapped; `in` is read when it is not.
+    InputBytes(int fd, std::istream* in) {
         struct stat status {};
-        if (&in == &std::cin && ::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-            const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-            void* mapped = at == 0 ? ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
-                                            STDIN_FILENO, 0)
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            void* mapped = at == 0 ? ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ,
+                                            MAP_PRIVATE | MAP_POPULATE, fd, 0)
                                    : MAP_FAILED;
             if (mapped != MAP_FAILED) {
                 mapped_ = {static_cast<const char*>(mapped), static_cast<std::size_t>(status.st_size)};
                 return;
             }
         }
-        for (std::size_t got = 0;;) {
-            read_.resize(std::max(read_.capacity(), got + (1 << 16) + got / 2));
-            in.read(read_.data() + got, static_cast<std::streamsize>(read_.size() - got));
-            got += static_cast<std::size_t>(in.gcount());
-            if (!in) {
-                read_.resize(got);
-                break;
-            }
-        }
+        if (in != nullptr) readAll(*in);
+        else if (fd >= 0) readAll(fd);
     }
     ~InputBytes() {
         if (!mapped_.empty()) ::munmap(const_cast<char*>(mapped_.data()), mapped_.size());
@@ -165,15 +124,153 @@ public:
     InputBytes& operator=(const InputBytes&) = delete;
 
     std::string_view bytes() const { return mapped_.empty() ? std::string_view(read_) : mapped_; }
+    bool failed() const { return failed_; }
 
 private:
+    void readAll(std::istream& in) {
+        for (std::size_t got = 0;;) {
+            read_.resize(std::max(read_.capacity(), got + (1 << 16) + got / 2));
+            in.read(read_.data() + got, static_cast<std::streamsize>(read_.size() - got));
+            got += static_cast<std::size_t>(in.gcount());
+            if (!in) {
+                read_.resize(got);
+                failed_ = in.bad();
+                return;
+            }
+        }
+    }
+    void readAll(int fd) {
+        for (std::size_t got = 0;;) {
+            read_.resize(std::max(read_.capacity(), got + (1 << 16) + got / 2));
+            const ssize_t n = ::read(fd, read_.data() + got, read_.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                read_.resize(got);
+                failed_ = n < 0;
+                return;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+    }
+
     std::string_view mapped_;
     std::string read_;
+    bool failed_ = false;
 };
+
+// An open file's descriptor, closed with the object.
+struct OpenFile {
+    explicit OpenFile(const fs::path& file) : fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd;
+};
+
+// Output is made a block at a time and handed on whenever the block fills: the bytes pass
+// through one buffer that stays in the cache instead of a copy of the whole output.
+constexpr std::size_t kBlockBytes = 1 << 20;
+
+// Asks for the large pages of the memory `bytes` from `at` (not yet touched) where the system
+// offers them: a few faults instead of one per 4 KiB page, which cost the tool more than its work.
+void adviseHugePages(void* at, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    if (bytes < 2 * kHuge) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(at) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// The entries as the program reads them, in place: a repeated key keeps its first place and its
+// last value.
+void keepAsRead(std::vector<DictionaryCodec::StoredPair>& pairs) {
+    // An open-addressing table (a few bytes per pair) in place of a node per key: the tool's cost
+    // is mostly the memory it touches. A slot holds the entry number + 1 (0 is free) and, above
+    // it, the high bits of the key's hash, so most other keys are told apart without a compare.
+    std::size_t capacity = 16;
+    while (capacity < pairs.size() * 2) capacity *= 2;
+    std::vector<std::uint64_t> slots;
+    slots.reserve(capacity);
+    adviseHugePages(slots.data(), capacity * sizeof(std::uint64_t));
+    slots.resize(capacity, 0);
+    // The table is larger than the caches: each key's slot is fetched a few keys ahead of its use.
+    constexpr std::size_t kAhead = 8;
+    std::vector<std::uint64_t> hashes(pairs.size());
+    const std::hash<std::string_view> hash;
+    for (std::size_t i = 0; i < pairs.size(); ++i) hashes[i] = hash(pairs[i].first);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (i + kAhead < pairs.size()) __builtin_prefetch(&slots[hashes[i + kAhead] & (capacity - 1)]);
+        const std::uint64_t h = hashes[i];
+        const std::uint64_t tag = h >> 32 << 32;
+        std::size_t at = h & (capacity - 1);
+        for (;; at = (at + 1) & (capacity - 1)) {
+            const std::uint64_t slot = slots[at];
+            if (slot == 0) {
+                pairs[kept] = pairs[i];
+                slots[at] = tag | ++kept;
+                break;
+            }
+            const std::size_t entry = (slot & 0xFFFFFFFFu) - 1;
+            if ((slot & ~0xFFFFFFFFull) == tag && pairs[entry].first == pairs[i].first) {
+                pairs[entry].second = pairs[i].second;
+                break;
+            }
+        }
+    }
+    pairs.resize(kept);
+}
+
+int dump(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (!fs::exists(status)) {
+        err << "forgeon dict: no file " << file << "\n";
+        return kFailure;
+    }
+    if (fs::is_directory(status)) {
+        err << "forgeon dict: cannot read " << file << ": it is a folder\n";
+        return kFailure;
+    }
+    const OpenFile opened(file);
+    if (opened.fd < 0) {
+        err << "forgeon dict: cannot open " << file << "\n";
+        return kFailure;
+    }
+    const InputBytes bytes(opened.fd, nullptr);
+    if (bytes.failed()) {
+        err << "forgeon dict: cannot read " << file << "\n";
+        return kFailure;
+    }
+    auto stored = DictionaryCodec::decodeStored(bytes.bytes());
+    if (!stored) {
+        err << "forgeon dict: " << file << ": not a dictionary file: " << stored.error() << "\n";
+        return kFailure;
+    }
+    keepAsRead(*stored);
+    // A block at a time, each one write: a stream insertion per piece costs more than the escaping.
+    std::string block;
+    block.reserve(kBlockBytes + 4096);
+    for (const auto& [key, value] : *stored) {
+        appendEscaped(block, key);
+        block.push_back('\t');
+        appendEscaped(block, value);
+        block.push_back('\n');
+        if (block.size() >= kBlockBytes) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.flush();
+    return 0;
+}
 
 int write(const std::string& file, std::istream& in, std::ostream& err) {
     // The whole input first, then its lines as views of it: no copy per line.
-    const InputBytes inputBytes(in);
+    const InputBytes inputBytes(&in == &std::cin ? STDIN_FILENO : -1, &in);
     const std::string_view input = inputBytes.bytes();
     // Lines become views of the input; only a text with escapes gets a string of its own.
     std::deque<std::string> unescapedTexts;
@@ -184,7 +281,9 @@ int write(const std::string& file, std::istream& in, std::ostream& err) {
         return unescapedTexts.emplace_back(std::move(*text));
     };
     std::vector<DictionaryCodec::StoredPair> pairs;
-    pairs.reserve(static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1);
+    const auto lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+    pairs.reserve(lines);
+    adviseHugePages(pairs.data(), lines * sizeof(DictionaryCodec::StoredPair));
     std::string_view rest = input;
     for (int number = 1; !rest.empty(); ++number) {
         const std::size_t end = rest.find('\n');
@@ -205,11 +304,25 @@ int write(const std::string& file, std::istream& in, std::ostream& err) {
         }
         pairs.emplace_back(*key, *value);
     }
-    if (in.bad()) {
+    if (inputBytes.failed()) {
         err << "forgeon dict: not writing " << file << ": cannot read the input\n";
         return kFailure;
     }
-    auto written = engine::AtomicFile::write(file, DictionaryCodec::encodeStored(asRead(std::move(pairs))));
+    keepAsRead(pairs);
+    auto written = engine::AtomicFile::writePieces(file, [&](const engine::AtomicFile::Put& put) {
+        std::string block;
+        block.reserve(kBlockBytes + 64);
+        DictionaryCodec::appendCount(block, static_cast<std::uint32_t>(pairs.size()));
+        for (const auto& [key, value] : pairs) {
+            DictionaryCodec::appendString(block, key);
+            DictionaryCodec::appendString(block, value);
+            if (block.size() >= kBlockBytes) {
+                if (!put(block)) return false;
+                block.clear();
+            }
+        }
+        return put(block);
+    });
     if (!written) {
         err << "forgeon dict: " << written.error() << "\n";  // names the file already
         return kFailure;

@@ -170,7 +170,9 @@ int importGame(const Request& r, std::ostream& out, std::ostream& err) {
         err << "forgeon import: " << r.file.string() << " holds no game files\n";
         return kFailure;
     }
-    if (auto backup = forgeon::net::DataBackup::backupDataFolder(); !backup) {
+    std::vector<std::string> replaced;
+    for (const auto& move : moves) replaced.push_back(move.second);
+    if (auto backup = forgeon::net::DataBackup::backupDataFiles(replaced); !backup) {
         cleanup();
         err << "forgeon import: no backup could be made, nothing imported: " << backup.error() << "\n";
         return kFailure;

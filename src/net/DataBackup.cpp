@@ -45,11 +45,30 @@ std::vector<fs::path> DataBackup::list() {
     return found;
 }
 
+namespace {
+
+// Writes `files` into a new dated backup and drops the oldest beyond the ten newest.
+engine::Result<fs::path> writeBackup(const std::vector<fs::path>& files, ZipArchive::Compression compression) {
+    using R = engine::Result<fs::path>;
+    std::error_code ec;
+    const fs::path folder = DataBackup::folder();
+    fs::create_directories(folder, ec);
+    if (ec) return R::failure("cannot create " + folder.string() + ": " + ec.message());
+    fs::path target = folder / datedName();
+    for (int n = 1; fs::exists(target); ++n) target = folder / (target.stem().string() + "-" + std::to_string(n) + ".zip");
+    if (std::string error = ZipArchive::packFiles(files, target, false, {}, compression); !error.empty())
+        return R::failure(error);
+    const auto all = DataBackup::list();
+    for (std::size_t i = 0; i + DataBackup::kKept < all.size(); ++i) fs::remove(all[i], ec);
+    spdlog::info("data folder backed up to {} ({} files)", target.string(), files.size());
+    return target;
+}
+
+}  // namespace
+
 engine::Result<fs::path> DataBackup::backupDataFolder() {
     using R = engine::Result<fs::path>;
     std::error_code ec;
-    fs::create_directories(folder(), ec);
-    if (ec) return R::failure("cannot create " + folder().string() + ": " + ec.message());
     std::vector<fs::path> files;
     const fs::path data = engine::Folders::dataFolder();
     for (auto it = fs::directory_iterator(data, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -58,13 +77,18 @@ engine::Result<fs::path> DataBackup::backupDataFolder() {
         files.push_back(it->path());
     }
     if (ec) return R::failure("cannot list " + data.string() + ": " + ec.message());
-    fs::path target = folder() / datedName();
-    for (int n = 1; fs::exists(target); ++n) target = folder() / (target.stem().string() + "-" + std::to_string(n) + ".zip");
-    if (std::string error = ZipArchive::packFiles(files, target); !error.empty()) return R::failure(error);
-    const auto all = list();
-    for (std::size_t i = 0; i + kKept < all.size(); ++i) fs::remove(all[i], ec);
-    spdlog::info("data folder backed up to {} ({} files)", target.string(), files.size());
-    return target;
+    return writeBackup(files, ZipArchive::Compression::Deflate);
+}
+
+engine::Result<fs::path> DataBackup::backupDataFiles(const std::vector<std::string>& names) {
+    const fs::path data = engine::Folders::dataFolder();
+    std::vector<fs::path> files;
+    for (const auto& name : names) {
+        std::error_code ec;
+        if (fs::is_regular_file(data / name, ec)) files.push_back(data / name);
+    }
+    if (files.empty()) return fs::path();
+    return writeBackup(files, ZipArchive::Compression::Store);
 }
 
 engine::Status DataBackup::moveFilesInto(const fs::path& staging, const fs::path& target) {

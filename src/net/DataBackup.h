@@ -22,6 +22,12 @@ public:
     // the ten newest. The backup's path, or why none could be made.
     static engine::Result<std::filesystem::path> backupDataFolder();
 
+    // Packs those of the named data-folder files that exist into a new dated backup, stored as
+    // they are instead of deflated: taken before an import replaces exactly these files, so it
+    // costs a copy of what the import replaces, and restoring it undoes the import as a backup
+    // of the whole folder would. An empty path when none of them exists (nothing to lose).
+    static engine::Result<std::filesystem::path> backupDataFiles(const std::vector<std::string>& names);
+
     // The backups, oldest first.
     static std::vector<std::filesystem::path> list();
 

@@ -130,7 +130,7 @@ std::string ZipArchive::pack(const std::filesystem::path& folder, const std::str
 }
 
 std::string ZipArchive::packFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& out,
-                                  bool fullPathNames, const Progress& progress) {
+                                  bool fullPathNames, const Progress& progress, Compression compression) {
     ProgressState state{progress, 0};  // outlives the archive handle, which may report to it
     int openError = 0;
     std::unique_ptr<zip_t, ZipCloser> za(zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError));
@@ -146,7 +146,9 @@ std::string ZipArchive::packFiles(const std::vector<std::filesystem::path>& file
             zip_source_free(src);
             return zipError(za.get());
         }
-        if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+        const bool deflate = compression == Compression::Deflate;
+        if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     deflate ? kDeflateLevel : 0) != 0) {
             return zipError(za.get());
         }
     }

@@ -32,10 +32,15 @@ public:
     static std::string pack(const std::filesystem::path& folder, const std::string& archiveName,
                             const Progress& progress = {});
 
+    // How entries are written: deflated (the game archive), or stored as they are where the time
+    // matters more than the room (a backup taken while the user waits).
+    enum class Compression { Deflate, Store };
+
     // Packs the given files (any folder) into `archive`, each entry named by the file's bare
     // name, replacing `archive` only once it is complete. Returns "" or the reason it failed.
     static std::string packFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& archive,
-                                 bool fullPathNames = false, const Progress& progress = {});
+                                 bool fullPathNames = false, const Progress& progress = {},
+                                 Compression compression = Compression::Deflate);
 
     struct UnpackResult {
         bool completeGame = false;  // a gathered path contains "GAME_COMPLETE"

@@ -63,11 +63,11 @@ private:
     std::size_t pos_ = 0;
 };
 
-void appendCount(std::string& out, std::uint32_t count) {
+}  // namespace
+
+void DictionaryCodec::appendCount(std::string& out, std::uint32_t count) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
 }
-
-}  // namespace
 
 void DictionaryCodec::appendString(std::string& out, std::string_view text) {
     auto length = static_cast<std::uint32_t>(text.size());
@@ -86,7 +86,7 @@ std::string encodePairs(const Pairs& pairs, std::size_t count) {
     for (const auto& [key, value] : pairs) size += key.size() + value.size() + 2 * kMaxVarintBytes;
     std::string out;
     out.reserve(size);
-    appendCount(out, static_cast<std::uint32_t>(count));
+    DictionaryCodec::appendCount(out, static_cast<std::uint32_t>(count));
     for (const auto& [key, value] : pairs) {
         DictionaryCodec::appendString(out, key);
         DictionaryCodec::appendString(out, value);

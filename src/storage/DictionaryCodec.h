@@ -9,6 +9,7 @@
 #include "engine/core/Result.h"
 #include "storage/OrderedDictionary.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,8 @@ public:
 
     // One string in the file's form (length varint + bytes); exposed for tests and tools.
     static void appendString(std::string& out, std::string_view text);
+    // The pair count in the file's form (4 bytes, little-endian), for writers that stream pairs.
+    static void appendCount(std::string& out, std::uint32_t count);
 };
 
 }  // namespace forgeon::storage

@@ -1,8 +1,5 @@
 #include "storage/GameFileNames.h"
 
-#include "engine/platform/Preferences.h"
-#include "storage/IdentityCommon.h"
-#include "storage/PreferenceKeys.h"
 #include "storage/formats/NameFields.h"
 
 namespace forgeon::storage {
@@ -48,18 +45,6 @@ std::string GameFileNames::gameWideFile(GameWide kind, std::string_view identifi
     name += middlePart(kind);
     name += gameName;
     return name;
-}
-
-std::string GameFileNames::currentGameName() {
-    return engine::Preferences::shared().getString(PreferenceKeys::GAME_NAME);
-}
-
-std::string GameFileNames::levelFile(int level) {
-    return levelFile(IdentityCommon::getSetRandUniqueIdentifier(), level, currentGameName());
-}
-
-std::string GameFileNames::gameWideFile(GameWide kind) {
-    return gameWideFile(kind, IdentityCommon::getSetRandUniqueIdentifier(), currentGameName());
 }
 
 }  // namespace forgeon::storage

@@ -88,6 +88,39 @@ TEST_F(DictToolTest, WriteThenDumpRoundTrips) {
     EXPECT_EQ(run({"dump", file.string()}).out, input);
 }
 
+// The escaping tests texts eight bytes at a time: each byte that needs an escape, and its
+// neighbours that do not (another control byte, '[' beside the backslash, DEL, UTF-8), at every
+// place of a text longer than two words. And an output of several blocks comes out whole.
+TEST_F(DictToolTest, EveryByteIsEscapedOrKeptWhereverItStandsAndLargeFilesComeBackWhole) {
+    struct Byte {
+        std::string raw, dumped;
+    };
+    const Byte bytes[] = {{"\\", "\\\\"}, {"\t", "\\t"}, {"\n", "\\n"},       {"\r", "\\r"},
+                          {"\x1f", "\x1f"}, {"[", "["},   {"\x7f", "\x7f"}, {"\xc3\xa9", "\xc3\xa9"}};
+    OrderedDictionary dictionary;
+    std::string expected;
+    for (std::size_t at = 0; at < 20; ++at) {
+        for (const Byte& b : bytes) {
+            const std::string key = "k" + std::to_string(dictionary.size());
+            const std::string lead(at, 'v');
+            dictionary.put(key, lead + b.raw + "tail-of-the-text");
+            expected += key + "\t" + lead + b.dumped + "tail-of-the-text\n";
+        }
+    }
+    const auto small = dir / "bytes";
+    writeFile(small, DictionaryCodec::encode(dictionary));
+    EXPECT_EQ(run({"dump", small.string()}).out, expected);
+
+    std::string input;
+    for (int i = 0; input.size() < (3u << 20); ++i) input += "KEY_" + std::to_string(i) + "\tvalue\\t" + std::to_string(i) + "\n";
+    const auto large = dir / "large";
+    ASSERT_EQ(run({"write", large.string()}, input).status, 0);
+    auto back = DictionaryCodec::decode(readFile(large));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->size(), static_cast<std::size_t>(lines(input)));
+    EXPECT_EQ(run({"dump", large.string()}).out, input);
+}
+
 TEST_F(DictToolTest, TheProgramReadsInputRedirectedFromAFileOrAPipeAlike) {
     // A file on standard input is mapped, a pipe is read: both must give the same package.
     const std::string input = "k1\tv1\nkey\\twith tab\tvalue\n";

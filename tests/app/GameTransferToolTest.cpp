@@ -75,20 +75,34 @@ TEST_F(GameTransfer, ExportPacksTheProfilesGameAndNothingElse) {
                                                                     "UID1_gameDescription_Game", "playerIcon.png"}));
 }
 
-TEST_F(GameTransfer, ImportBringsTheGameBackAndBacksUpFirst) {
+TEST_F(GameTransfer, ImportBringsTheGameBackAndBacksUpWhatItReplaces) {
     profile("UID1", "Game");
     put("UID1_GAME_LEVELS_0_Game", "level zero\n");
     put("UID1_GAME_COMPLETE_Game", "pkg");
     ASSERT_EQ(run({"export", (root / "game.zip").string()}), 0) << err.str();
     put("UID1_GAME_LEVELS_0_Game", "changed since\n");
+    put("UID1_GAME_LEVELS_1_Game", "not in the archive\n");
     fs::remove(root / "data" / "UID1_GAME_COMPLETE_Game");
     ASSERT_EQ(run({"import", (root / "game.zip").string()}), 0) << err.str();
     EXPECT_EQ(read("UID1_GAME_LEVELS_0_Game"), "level zero\n");
     EXPECT_EQ(read("UID1_GAME_COMPLETE_Game"), "pkg");
-    engine::Folders::configure({root / "data", root / "config"});
-    EXPECT_EQ(forgeon::net::DataBackup::list().size(), 1u);
     for (const auto& e : fs::directory_iterator(root / "data"))
         EXPECT_EQ(e.path().filename().string().find(".forgeon-import"), std::string::npos);
+
+    // The backup holds the one file the import replaced, and restoring it undoes the import there.
+    engine::Folders::configure({root / "data", root / "config"});
+    const auto backups = forgeon::net::DataBackup::list();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(entries(backups.front()), (std::vector<std::string>{"UID1_GAME_LEVELS_0_Game"}));
+    ASSERT_EQ(run({"restore", backups.front().string()}), 0) << err.str();
+    EXPECT_EQ(read("UID1_GAME_LEVELS_0_Game"), "changed since\n");
+    EXPECT_EQ(read("UID1_GAME_LEVELS_1_Game"), "not in the archive\n");
+
+    // An import into a profile that has none of the files loses nothing, so it leaves no backup.
+    for (const auto& name : {"UID1_GAME_LEVELS_0_Game", "UID1_GAME_COMPLETE_Game"}) fs::remove(root / "data" / name);
+    ASSERT_EQ(run({"import", (root / "game.zip").string()}), 0) << err.str();
+    engine::Folders::configure({root / "data", root / "config"});
+    EXPECT_EQ(forgeon::net::DataBackup::list().size(), 1u);
 }
 
 TEST_F(GameTransfer, AnotherProfilesGameIsRefusedUnlessAsked) {

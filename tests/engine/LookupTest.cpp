@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/TestWorld.h"
 #include "engine/core/Runtime.h"
 
@@ -95,6 +98,43 @@ TEST_F(LookupTest, SiblingOrder) {
     root1->setAsLastSibling();
     EXPECT_EQ(&world.runtime().root(1), root1);
     EXPECT_EQ(findAllWithTag("T").front(), root2Button) << "lookups follow the new order";
+}
+
+// A crowd loses scattered members (and a member with a child of its own) in one frame: the rest
+// keep their order for every kind of lookup, by index or by walk, and newcomers go last.
+TEST(SiblingList, ScatteredDestructionKeepsTheOrderOfTheRest) {
+    testsupport::TestWorld world;
+    Runtime& rt = world.runtime();
+    GameObject& crowd = rt.createObject("Crowd");
+    std::vector<ObjectHandle> members;
+    for (int i = 0; i < 200; ++i) members.push_back(crowd.createChild("M" + std::to_string(i)).handle());
+    members[7]->createChild("Hat");
+    for (int i = 0; i < 200; i += 3) destroy(*members[static_cast<std::size_t>(i)].get());
+    destroy(members[8]->createChild("Gone"));
+    destroy(*members[7].get());
+    rt.step();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i)
+        if (i % 3 != 0 && i != 7) expected.push_back("M" + std::to_string(i));
+    std::vector<std::string> walked;
+    crowd.visit([&](GameObject& o) {
+        if (&o != &crowd && o.parent() == &crowd) walked.push_back(o.name());
+        return true;
+    });
+    EXPECT_EQ(walked, expected) << "walk";
+    EXPECT_EQ(find("Crowd/M8"), members[8].get());
+    EXPECT_EQ(find("Hat"), nullptr);
+    EXPECT_EQ(members[8]->childCount(), 0u);
+    crowd.createChild("Newcomer");
+    ASSERT_EQ(crowd.childCount(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(crowd.child(i).name(), expected[i]) << "by index " << i;
+        EXPECT_EQ(crowd.child(i).siblingIndex(), static_cast<int>(i));
+    }
+    EXPECT_EQ(crowd.child(expected.size()).name(), "Newcomer");
+    members[1]->setAsFirstSibling();
+    EXPECT_EQ(crowd.child(0).name(), "M1");
+    EXPECT_EQ(crowd.child(1).name(), "M2");
 }
 
 TEST(Transform, WorldPositionFollowsParents) {

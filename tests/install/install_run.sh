@@ -43,7 +43,7 @@ destdir)
 esac
 
 # The layout docs/install.md describes.
-for file in bin/forgeon lib/forgeon/forgeon-game bin/forgeon-service share/forgeon/GameDataScriptableDefault.json \
+for file in bin/forgeon lib/forgeon/forgeon-game lib/forgeon/forgeon-transfer bin/forgeon-service share/forgeon/GameDataScriptableDefault.json \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/man/man6/forgeon.6.gz share/man/man8/forgeon-service.8.gz \
     share/doc/forgeon/copyright share/doc/forgeon-service/copyright \

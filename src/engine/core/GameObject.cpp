@@ -40,13 +40,11 @@ void GameObject::propagateActive(bool inHierarchy) {
     activeInHierarchy_ = inHierarchy;
     runtime_->activeChanged(*this);
     // A hook may have flipped this object again; pass on what holds now.
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        GameObject& c = *children_[i];
-        c.propagateActive(activeInHierarchy_ && c.activeSelf_);
-    }
+    for (std::size_t i = 0; i < children_.slotCount(); ++i)
+        if (GameObject* c = children_.slot(i)) c->propagateActive(activeInHierarchy_ && c->activeSelf_);
 }
 
-std::vector<std::unique_ptr<GameObject>>& GameObject::siblings() const {
+ObjectList& GameObject::siblings() const {
     return parent_ ? parent_->children_ : runtime_->roots();
 }
 
@@ -64,9 +62,8 @@ void GameObject::setParent(GameObject* parent, ParentKeep keep) {
         ws = worldScale();
     }
     auto& from = siblings();
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
-    std::unique_ptr<GameObject> self = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<GameObject> self = from.take(*this);
+    from.settle();
     parent_ = parent;
     siblings().push_back(std::move(self));
     if (keep == ParentKeep::World) {
@@ -78,21 +75,14 @@ void GameObject::setParent(GameObject* parent, ParentKeep keep) {
     propagateActive(activeSelf_ && (!parent_ || parent_->activeInHierarchy_));
 }
 
-int GameObject::siblingIndex() const {
-    const auto& list = siblings();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return static_cast<int>(i);
-    return -1;
-}
+int GameObject::siblingIndex() const { return siblings().indexOf(*this); }
 
 void GameObject::setSiblingIndex(int index) {
     auto& list = siblings();
     int from = siblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from < 0 || from == to) return;
-    auto self = std::move(list[from]);
-    list.erase(list.begin() + from);
-    list.insert(list.begin() + to, std::move(self));
+    list.move(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
 void GameObject::setAsLastSibling() { setSiblingIndex(static_cast<int>(siblings().size()) - 1); }
@@ -141,11 +131,8 @@ GameObject* GameObject::find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         if (part.empty()) return nullptr;
         const GameObject* next = nullptr;
-        for (const auto& c : at->children_)
-            if (c->name_ == part) {
-                next = c.get();
-                break;
-            }
+        for (std::size_t i = 0; i < at->children_.slotCount() && !next; ++i)
+            if (const GameObject* c = at->children_.slot(i); c && c->name_ == part) next = c;
         if (!next) return nullptr;
         at = next;
         if (slash == std::string_view::npos) break;

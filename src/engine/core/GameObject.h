@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/ObjectList.h"
 #include "engine/core/Operations.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ public:
     // Throws std::invalid_argument when `parent` is this object or one of its descendants.
     void setParent(GameObject* parent, ParentKeep keep = ParentKeep::Local);
     std::size_t childCount() const { return children_.size(); }
-    GameObject& child(std::size_t index) const { return *children_.at(index); }
+    GameObject& child(std::size_t index) const { return children_.at(index); }
     // Index among the siblings (or among the scene roots).
     int siblingIndex() const;
     void setSiblingIndex(int index);
@@ -102,11 +103,12 @@ public:
 
 private:
     friend class Runtime;
+    friend class ObjectList;
     GameObject(Runtime& runtime, std::string name);
 
     void attachComponent(std::unique_ptr<Component> component);
     void propagateActive(bool inHierarchy);
-    std::vector<std::unique_ptr<GameObject>>& siblings() const;
+    ObjectList& siblings() const;
 
     Runtime* runtime_;
     std::string name_;
@@ -115,7 +117,8 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    std::uint32_t listSlot_ = 0;  // where ObjectList keeps this object in its siblings' list
+    ObjectList children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -208,8 +211,8 @@ template <class F>
 bool GameObject::visit(F&& fn, IncludeInactive inactive) {
     if (inactive == IncludeInactive::No && !activeInHierarchy_) return true;
     if (!fn(*this)) return false;
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (!children_[i]->visit(fn, inactive)) return false;
+    for (std::size_t i = 0; i < children_.slotCount(); ++i)
+        if (GameObject* c = children_.slot(i); c && !c->visit(fn, inactive)) return false;
     return true;
 }
 

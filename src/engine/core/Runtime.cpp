@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <unordered_set>
 #include <stdexcept>
 
 #include "engine/platform/Device.h"
@@ -126,8 +125,8 @@ void Runtime::destroy(Component& component) {
 }
 
 void Runtime::forEachObject(const std::function<bool(GameObject&)>& fn, IncludeInactive inactive) const {
-    for (std::size_t i = 0; i < roots_.size(); ++i)
-        if (!roots_[i]->visit(fn, inactive)) return;
+    for (std::size_t i = 0; i < roots_.slotCount(); ++i)
+        if (GameObject* r = roots_.slot(i); r && !r->visit(fn, inactive)) return;
 }
 
 std::size_t Runtime::objectCount() const {
@@ -230,7 +229,8 @@ void Runtime::step(double realDelta) {
     tasks_.resumeEndOfFramePhase();                                                            // 11
     runDestruction();                                                                          // 12
     runSceneSwitch();                                                                          // 13
-    compactLive();
+    // Closed up only once half of it is holes: a frame that disables k components costs O(k).
+    if (liveHoles_ * 2 > live_.size()) compactLive();
 }
 
 EngineSystem& Runtime::addSystem(std::unique_ptr<EngineSystem> system) {
@@ -308,7 +308,8 @@ void Runtime::teardownComponent(Component& c) {
 void Runtime::teardown(GameObject& o) {
     o.pendingDestroy_ = true;
     for (std::size_t i = 0; i < o.components_.size(); ++i) teardownComponent(*o.components_[i]);
-    for (std::size_t i = 0; i < o.children_.size(); ++i) teardown(*o.children_[i]);
+    for (std::size_t i = 0; i < o.children_.slotCount(); ++i)
+        if (GameObject* c = o.children_.slot(i)) teardown(*c);
 }
 
 void Runtime::runDestruction() {
@@ -335,35 +336,24 @@ void Runtime::runDestruction() {
 
 void Runtime::eraseObjects(const std::vector<ObjectHandle>& objs) {
     // Hooks may have added children or components meanwhile; they get their teardown too.
-    std::unordered_set<const GameObject*> doomed;
     for (const auto& h : objs)
-        if (GameObject* o = h.get()) {
-            teardown(*o);
-            doomed.insert(o);
-        }
-    // Only the topmost doomed objects are taken out of their lists (the rest go with them), and
-    // each list is closed up once, keeping its order: thousands of siblings cost one pass, not
-    // one search and shift each.
-    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
-    std::unordered_set<const void*> seenLists;
-    for (const auto& h : objs) {
-        const GameObject* o = h.get();
-        if (o == nullptr) continue;
-        bool underDoomed = false;
-        for (const GameObject* p = o->parent_; p != nullptr && !underDoomed; p = p->parent_) underDoomed = doomed.count(p) != 0;
-        if (underDoomed) continue;
-        auto& list = o->parent_ ? o->parent_->children_ : roots_;
-        if (seenLists.insert(&list).second) lists.push_back(&list);
-    }
+        if (GameObject* o = h.get()) teardown(*o);
+    // Each doomed object leaves its list in O(1) (objects under a doomed one go with it), and each
+    // list touched closes up at most once: a frame that destroys k objects costs O(k), however
+    // many siblings they had.
     std::vector<std::unique_ptr<GameObject>> released;
-    for (auto* list : lists) {
-        std::size_t kept = 0;
-        for (auto& p : *list) {
-            if (doomed.count(p.get()) != 0) released.push_back(std::move(p));
-            else (*list)[kept++] = std::move(p);
+    std::vector<ObjectList*> touched;
+    for (const auto& h : objs) {
+        GameObject* o = h.get();
+        if (o == nullptr) continue;
+        ObjectList& list = o->siblings();
+        if (auto taken = list.take(*o)) {
+            released.push_back(std::move(taken));
+            touched.push_back(&list);
         }
-        list->resize(kept);
     }
+    // Settled before the objects go: a list may belong to one of them.
+    for (ObjectList* list : touched) list->settle();
     released.clear();
 }
 
@@ -372,8 +362,7 @@ void Runtime::destroyAllObjects() {
     componentDestroyQueue_.clear();
     // Hooks may create new objects while the old ones go; those go too, round by round.
     while (!roots_.empty()) {
-        std::vector<std::unique_ptr<GameObject>> doomed;
-        doomed.swap(roots_);
+        std::vector<std::unique_ptr<GameObject>> doomed = roots_.takeAll();
         for (auto& o : doomed) teardown(*o);
         runDestruction();
         for (auto& o : doomed) teardown(*o);  // children added by the hooks above
@@ -448,9 +437,10 @@ GameObject* find(std::string_view nameOrPath) {
     if (first.empty() || (slash != std::string_view::npos && rest.empty())) return nullptr;
     GameObject* found = nullptr;
     if (rooted) {
-        for (std::size_t i = 0; i < rt.rootCount() && !found; ++i) {
-            GameObject& r = rt.root(i);
-            if (r.activeInHierarchy() && r.name() == first) found = walkPath(&r, rest, IncludeInactive::No);
+        const ObjectList& roots = rt.roots();
+        for (std::size_t i = 0; i < roots.slotCount() && !found; ++i) {
+            GameObject* r = roots.slot(i);
+            if (r && r->activeInHierarchy() && r->name() == first) found = walkPath(r, rest, IncludeInactive::No);
         }
         return found;
     }

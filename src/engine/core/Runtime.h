@@ -85,7 +85,7 @@ public:
     void loadSceneNow(std::string_view name);
 
     std::size_t rootCount() const { return roots_.size(); }
-    GameObject& root(std::size_t index) const { return *roots_.at(index); }
+    GameObject& root(std::size_t index) const { return roots_.at(index); }
     // Every object in hierarchy order (depth first, roots in order) until fn returns false.
     void forEachObject(const std::function<bool(GameObject&)>& fn, IncludeInactive inactive) const;
     std::size_t objectCount() const;
@@ -138,7 +138,8 @@ public:
     void componentAttached(Component& c);
     void activeChanged(GameObject& o);
     void refreshLive(Component& c);
-    std::vector<std::unique_ptr<GameObject>>& roots() { return roots_; }
+    ObjectList& roots() { return roots_; }
+    const ObjectList& roots() const { return roots_; }
 
 private:
     // Hands the folders and the device identifier to the platform services.
@@ -171,7 +172,7 @@ private:
     Visibility visibility_;
     Platform platform_;
     Random random_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    ObjectList roots_;
     // Declared after roots_ so they outlive nothing that refers to them; the destructor empties roots_ first.
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 

@@ -70,6 +70,11 @@ bool AtomicFile::isTemporaryName(std::string_view fileName) {
 
 WriteStatus AtomicFile::write(const std::filesystem::path& target, std::string_view bytes,
                               const AtomicWriteOptions& options) {
+    return writePieces(target, [&](const Put& put) { return put(bytes); }, options);
+}
+
+WriteStatus AtomicFile::writePieces(const std::filesystem::path& target, const std::function<bool(const Put&)>& produce,
+                                    const AtomicWriteOptions& options) {
     if (target.filename().empty())
         return WriteStatus::failure("cannot write " + target.string() + ": not a file path");
     std::filesystem::path folder = target.parent_path();
@@ -91,7 +96,16 @@ WriteStatus AtomicFile::write(const std::filesystem::path& target, std::string_v
     };
 
     if (::fchmod(fd, modeFor(target, options)) != 0) return abandon("cannot set the mode of");
-    if (shouldFail(FailStep::Write) || !writeAll(fd, bytes)) {
+    off_t written = 0;
+    const Put put = [&](std::string_view bytes) {
+        // The pieces before this one start for the disk now, without waiting, so the sync at the
+        // end finds little left to do (a file written in one piece just gets the sync).
+        if (written > 0) ::sync_file_range(fd, 0, written, SYNC_FILE_RANGE_WRITE);
+        if (!writeAll(fd, bytes)) return false;
+        written += static_cast<off_t>(bytes.size());
+        return true;
+    };
+    if (shouldFail(FailStep::Write) || !produce(put)) {
         if (shouldFail(FailStep::Write)) errno = ENOSPC;
         return abandon("cannot write");
     }

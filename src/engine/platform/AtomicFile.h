@@ -4,6 +4,7 @@
 // old file or the new one, never a half-written mix.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,14 @@ public:
     // Replaces `target` with `bytes`. The folder must exist; it is never created here.
     static WriteStatus write(const std::filesystem::path& target, std::string_view bytes,
                              const AtomicWriteOptions& options = {});
+
+    // The same for a file made on the fly: `produce` hands its bytes, in order, to the `put` it
+    // is given and returns false as soon as a put does (the write then fails and the target is
+    // left as it was). A large file passes through a small buffer instead of being held whole,
+    // and reaches the disk while it is still being made.
+    using Put = std::function<bool(std::string_view)>;
+    static WriteStatus writePieces(const std::filesystem::path& target, const std::function<bool(const Put&)>& produce,
+                                   const AtomicWriteOptions& options = {});
 
     // True for a name that only this helper creates (a temporary left behind by a crash).
     static bool isTemporaryName(std::string_view fileName);

@@ -43,8 +43,8 @@ class Camera;
 // The enabled renderers and cameras of a runtime, and the per-frame check of who sees what.
 //
 // Renderers come and go by the thousand when a scene is built or torn down, so removal costs
-// O(1): the renderer's slot is emptied and the list is closed up (keeping its order) the next
-// time it is read.
+// O(1): the renderer's slot is emptied and the list is closed up (keeping its order) when
+// renderers() is read, or by the frame's check once half of it is empty.
 class Visibility {
 public:
     void add(MeshRenderer& r);

@@ -123,7 +123,9 @@ const std::vector<MeshRenderer*>& Visibility::renderers() const {
 }
 
 void Visibility::update() {
-    compact();
+    // The walk skips holes, so it closes the list up only once half of it is holes: a frame that
+    // removes k renderers then costs O(k) however many stay.
+    if (holes_ * 2 > renderers_.size()) compact();
     std::vector<Camera::Frustum> views;
     views.reserve(cameras_.size());
     for (const Camera* c : cameras_) views.push_back(c->frustum());
