@@ -270,14 +270,7 @@ bool NetCommon::sendEMail(const std::string& mailTo, const std::string& subject,
     return forgeon::net::SmtpSender::send(settings, address, subject, body).ok();
 }
 
-// Defined here so any use links the registration of its reset below.
-std::string NetCommon::executedRequestResponce;
-
-void NetCommon::resetForTests() { executedRequestResponce.clear(); }
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&NetCommon::resetForTests);
-}  // namespace
+// Each holder registers its own reset (engine::resetClassWideState).
+engine::ClassWide<std::string> NetCommon::executedRequestResponce;
 
 }  // namespace forgeon::net
