@@ -28,7 +28,7 @@ public:
     // The package's level count; keeps its value when a package does not hold one.
     static engine::ClassWide<int> totalLevelsInGame;
 
-    // The level's scene-type code ("FOREST"): the value, after its first "=" and up to any further
+    // The level's scene-type code (storage/Environment.h): the value, after its first "=" and up to any further
     // one, of the first entry whose key holds "_LEVEL_DATA_<n>_" and whose value holds
     // "SCENE_NAME_TYPE="; empty text when there is none. The closing "_" keeps level 1 from 10.
     static std::string getSceneNameForLevel(const storage::OrderedDictionary& dictionary, int level);
