@@ -38,6 +38,8 @@ constexpr std::size_t sendfileChunk = 1024 * 1024;
 // time: on loopback the downloader's CPU then does the sending too, and its receive window never
 // grows. With a small cap the loop that wrote the file keeps sending it, in large segments.
 constexpr int unsentLimit = 32 * 1024;
+// What one multipart part head costs beyond its names: its parsed fields and their map entry.
+constexpr std::size_t partHeadCost = 256;
 constexpr auto lingerTime = std::chrono::seconds(2);      // reading what a refused client still sends
 constexpr auto sweepInterval = std::chrono::milliseconds(100);
 const char* const textType = "text/plain; charset=utf-8";
@@ -59,6 +61,7 @@ const char* reasonPhrase(int status) {
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
+    case 507: return "Insufficient Storage";
     default: return "Unknown";
     }
 }
@@ -232,6 +235,8 @@ private:
         bool currentPartSpooled = false;
         std::size_t textBytes = 0;
         bool partTooLarge = false;
+        bool spoolFailed = false;  // the upload's temporary file could not be made or written
+        std::size_t parts = 0;     // multipart parts begun
         std::string logMethod;
         std::string logPath;
         std::uint64_t requestBytes = 0;
@@ -281,7 +286,14 @@ private:
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0) ::close(fd);
         reserveFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        spdlog::warn("out of file descriptors: a connection was refused");
+        // Under a flood this happens thousands of times a second: one line a second says it all.
+        ++shedConnections_;
+        const auto now = Clock::now();
+        if (now - lastShedLog_ >= std::chrono::seconds(1)) {
+            spdlog::warn("out of file descriptors: {} connection(s) refused", shedConnections_);
+            shedConnections_ = 0;
+            lastShedLog_ = now;
+        }
     }
 
     void admit(int fd, const sockaddr_storage& address) {
@@ -408,6 +420,8 @@ private:
             } else if (c.phase == Phase::ReadingBody) {
                 const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(c.bodyLeft, c.in.size()));
                 if (!takeBody(c, std::string_view(c.in).substr(0, take))) return false;
+                // A refused body has its answer on the way and its request gone: nothing is left to complete.
+                if (c.phase != Phase::ReadingBody) return true;
                 c.in.erase(0, take);
                 if (c.bodyLeft == 0 && !completeRequest(c)) return false;
             } else {
@@ -446,9 +460,13 @@ private:
         if (length > c.route->bodyLimit)
             return refuse(c, 413, "refused: the request is larger than " + std::to_string(c.route->bodyLimit) +
                                       " bytes");
+        if (c.route->admit)
+            if (const auto refusal = c.route->admit(*c.request)) return refuse(c, refusal->status, refusal->text);
         c.bodyLeft = length;
         c.textBytes = 0;
         c.partTooLarge = false;
+        c.spoolFailed = false;
+        c.parts = 0;
         c.multipart.reset();
         c.currentPart = nullptr;
         c.currentPartSpooled = false;
@@ -472,11 +490,18 @@ private:
     MultipartStreamParser::Sink partSink(Connection& c) {
         MultipartStreamParser::Sink sink;
         sink.begin = [this, &c](const MultipartPartHeader& header) {
+            // Part heads count against the fields' limit too: a body of empty parts is all heads.
+            c.textBytes += header.name.size() + header.fileName.size() + header.contentType.size() + partHeadCost;
+            if (++c.parts > c.route->partLimit || c.textBytes > c.route->textLimit) {
+                c.partTooLarge = true;
+                return false;
+            }
             if (c.route->spoolFilePart && header.name == "file" && header.hasFileName) {
                 if (c.request->hasSpooledFile) return false;  // one archive per upload
                 auto spool = options_.spool ? options_.spool() : Result<SpoolFile>::failure("no spool folder");
                 if (!spool) {
                     spdlog::error("upload: {}", spool.error());
+                    c.spoolFailed = true;
                     return false;
                 }
                 c.spool = spool.value();
@@ -498,7 +523,9 @@ private:
                     const ssize_t written = ::write(c.spool.fd, bytes.data(), bytes.size());
                     if (written < 0) {
                         if (errno == EINTR) continue;
+                        // A full disk (or a file-size limit) refuses this upload; the next may fit.
                         spdlog::error("upload: cannot write a temporary file: {}", std::strerror(errno));
+                        c.spoolFailed = true;
                         return false;
                     }
                     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -529,6 +556,7 @@ private:
         if (c.multipart) {
             if (!c.multipart->feed(bytes)) {
                 if (c.partTooLarge) return refuse(c, 413, "refused: the form fields are too large");
+                if (c.spoolFailed) return refuse(c, 507, "error: the upload cannot be stored now; try again later");
                 return refuse(c, 400, "refused: malformed multipart body (" + c.multipart->error() + ")");
             }
             return true;
@@ -765,7 +793,9 @@ private:
     std::atomic<std::size_t>& connectionCount_;
     int epollFd_ = -1;
     int wakeFd_ = -1;
-    int reserveFd_ = -1;
+    int reserveFd_ = -1;  // given up to take and close a connection when no descriptor is left
+    std::uint64_t shedConnections_ = 0;  // refused since the last line about it
+    Clock::time_point lastShedLog_{};
     std::atomic<bool> stopping_{false};
     std::uint64_t nextId_ = 2;  // 0 and 1 are the wake and listen keys
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
@@ -817,6 +847,8 @@ void HttpServer::start() {
     // sendfile has no MSG_NOSIGNAL: a client that goes away in the middle of a download would otherwise
     // end the whole process with SIGPIPE. Every write here reports EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
+    // Under a file-size limit a write past it fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     workers_ = std::make_unique<WorkerPool>("service", std::max<std::size_t>(1, options_.workerThreads));
     mailers_ = std::make_unique<WorkerPool>("mail", std::max<std::size_t>(1, options_.mailThreads));
     for (std::size_t i = 0; i < std::max<std::size_t>(1, options_.eventLoops); ++i)

@@ -47,6 +47,7 @@ struct BuildRequestRecord {
     std::int64_t createdAt = 0;  // seconds since the epoch, set when recorded
     std::string requester;       // address the request came from; ties it to that address's upload
     std::optional<std::int64_t> uploadId;  // the upload it follows, set when recorded
+    std::string uploadToken;     // digest of the token its upload's answer carried; empty: tied by address
 };
 
 // One kept archive version and who sent it.
@@ -56,6 +57,7 @@ struct ArchiveUploadRecord {
     std::string version;     // the kept version's token in the archive store
     std::int64_t bytes = 0;
     std::string uploader;    // the sender's address
+    std::string ownerToken;  // digest of the token its answer gave the sender (never the token itself)
 };
 
 struct ForumMessageRecord {
@@ -109,6 +111,9 @@ public:
     // Records a request and, in the same transaction, its build job; returns the request's id.
     Result<std::int64_t> insertBuildRequest(const BuildRequestRecord& request);
     Result<std::vector<BuildRequestRecord>> buildRequests();
+    // Counts the confirmation mail of the newest request naming `email` that was recorded at or after
+    // `since` (seconds since the epoch) and has had none yet; false when no such request is left.
+    Result<bool> claimRequestConfirmation(const std::string& email, std::int64_t since);
     // Time of the newest request of one player, if any.
     Result<std::optional<std::int64_t>> lastBuildRequestTime(const std::string& uniqueId);
 
@@ -137,6 +142,7 @@ public:
     Result<std::optional<BuildJob>> claimBuildMail() override;
     Result<std::optional<BuildJob>> buildJob(std::int64_t id) override;
     Result<std::vector<BuildJob>> buildJobs() override;
+    Result<std::vector<BuildJob>> latestBuildJobs(std::size_t limit) override;
 
 private:
     struct PendingWrite;
@@ -145,7 +151,8 @@ private:
     Status addBuildJob(std::int64_t requestId);
     // Gives requests recorded before jobs existed a job each.
     Status addMissingBuildJobs();
-    Result<std::vector<BuildJob>> selectBuildJobs(std::optional<std::int64_t> id);
+    // One job (`id`), the newest `limit` jobs, or every job; oldest first.
+    Result<std::vector<BuildJob>> selectBuildJobs(std::optional<std::int64_t> id, std::optional<std::size_t> limit = {});
     // Whether a query of the jobs finds a row (true when it cannot tell, so the caller tries).
     bool anyBuildJob(const char* sql, const std::string& platform);
     // Runs one update of the jobs inside a batch; `update` returns false when its statement failed.
@@ -153,6 +160,7 @@ private:
 
     Status execute(const char* sql);
     Status migrate();
+    bool hasColumn(const char* table, const char* column);
     // Runs `work` inside a transaction shared with the writes waiting beside it; returns once the
     // transaction is durable (or failed). `work` runs with mutex_ held.
     Status inBatch(const std::function<void()>& work);
