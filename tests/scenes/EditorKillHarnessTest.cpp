@@ -103,6 +103,8 @@ protected:
         press("ButtonSetScene");
         if (::write(readyFd, "r", 1) != 1) ::_exit(3);
         for (int i = 0;; ++i) {
+            // After one whole round every action has been journalled once; the parent may wait for this.
+            if (i == 1 && ::write(readyFd, "j", 1) != 1) ::_exit(3);
             press("ButtonShowPanelSkyBox");
             setSwitch("PanelSetSkyBox/Toggle_" + std::to_string((i + 1) % 7), true);
             press("ButtonExitPanelSetSkyBox");
@@ -201,7 +203,10 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
         ::close(ready[1]);
         pollfd p{ready[0], POLLIN, 0};
         char byte = 0;
-        const bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        // Every other kill waits until the child's first round is journalled, so some kills land
+        // after journal writes however slowly the machine runs the child; the rest may land before.
+        if (started && k % 2 == 1) started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
         ::close(ready[0]);
         if (started) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
         ::kill(child, SIGKILL);
