@@ -259,7 +259,10 @@ Status ServiceDatabase::commitBatch(const std::vector<PendingWrite*>& batch) {
     // A failing statement undoes only itself; its write reports that through its own result.
     for (auto* write : batch) (*write->work)();
     outcome = execute("COMMIT;");
-    if (!outcome) execute("ROLLBACK;");
+    if (!outcome) {
+        if (auto undone = execute("ROLLBACK;"); !undone)
+            return failed(outcome.error() + "; the rollback failed too: " + undone.error());
+    }
     return outcome;
 }
 
@@ -339,9 +342,13 @@ Result<std::int64_t> ServiceDatabase::insertBuildRequest(const BuildRequestRecor
         // The request and its job are recorded together or not at all.
         if (auto begun = execute("SAVEPOINT build_request;"); !begun) return void(result = R::failure(begun.error()));
         const auto undo = [&](const std::string& error) {
-            execute("ROLLBACK TO build_request;");
-            execute("RELEASE build_request;");
-            result = R::failure(error);
+            // Both run whatever the first says: the savepoint must not outlive the request.
+            const Status undone = execute("ROLLBACK TO build_request;");
+            const Status released = execute("RELEASE build_request;");
+            std::string why = error;
+            if (!undone) why += "; the rollback failed too: " + undone.error();
+            if (!released) why += "; the savepoint stayed: " + released.error();
+            result = R::failure(why);
         };
         {
             // The request follows the newest upload of its archive name that no other request claimed yet and

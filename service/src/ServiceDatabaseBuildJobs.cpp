@@ -84,7 +84,8 @@ Status ServiceDatabase::addMissingBuildJobs() {
     if (auto begun = execute("BEGIN IMMEDIATE;"); !begun) return begun;
     for (auto id : missing) {
         if (auto added = addBuildJob(id); !added) {
-            execute("ROLLBACK;");
+            if (auto undone = execute("ROLLBACK;"); !undone)
+                return failed(added.error() + "; the rollback failed too: " + undone.error());
             return added;
         }
     }

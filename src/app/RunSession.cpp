@@ -4,10 +4,15 @@
 #include <ostream>
 #include <thread>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Runtime.h"
 #include "net/HttpRequest.h"
 
 namespace forgeon::app {
+namespace {
+// Far beyond any packing of a game; only a stuck job waits this long.
+constexpr std::chrono::milliseconds kLongestBackgroundWait{120000};
+}  // namespace
 
 RunSession::RunSession(engine::Runtime& runtime, RunLimits limits, ScriptRunner* script, std::string scriptName,
                        std::ostream& err)
@@ -76,6 +81,10 @@ int RunSession::runHeadless(engine::Runtime& runtime, RunSession& session) {
     runtime.makeCurrent();
     Clock::time_point lastFrame = Clock::now();
     while (session.beforeFrame()) {
+        // Work on other threads that the coming frame reads (packing) ends first, so a script
+        // sees it done after the same frames on any machine. The bound only keeps a stuck job
+        // from hanging the run; the script then fails on what it finds.
+        engine::BackgroundWork::waitUntilIdle(kLongestBackgroundWait);
         runtime.step();
         const double step = runtime.clock().unscaledDeltaTime();
         // A headless run outpaces the wall clock many times over. While a web exchange is under

@@ -13,7 +13,7 @@
 namespace common {
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit success
     static Result success(T value) { return Result(std::move(value)); }
@@ -46,7 +46,7 @@ private:
 };
 
 // Success or a reason, for work that yields nothing.
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status success() { return Status(); }
     static Status failure(std::string why) {

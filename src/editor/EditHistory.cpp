@@ -31,8 +31,8 @@ void changed() {
 
 }  // namespace
 
-std::function<void()> EditHistory::onChange;
-std::function<void(const std::string&)> EditHistory::onProblem;
+engine::ClassWide<std::function<void()>> EditHistory::onChange;
+engine::ClassWide<std::function<void(const std::string&)>> EditHistory::onProblem;
 
 std::string EditHistory::open(const std::string& levelFileName) {
     State& s = state();
@@ -102,8 +102,6 @@ EditHistory::AutomaticWrites::~AutomaticWrites() { --state().automaticDepth; }
 namespace {
 [[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add([] {
     state() = State{};
-    EditHistory::onChange = nullptr;
-    EditHistory::onProblem = nullptr;
 });
 }  // namespace
 

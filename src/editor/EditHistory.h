@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ClassWideState.h"
 #include "storage/EditJournal.h"
 
 namespace forgeon::editor {
@@ -32,9 +33,9 @@ public:
     static bool canRedo();
 
     // Runs after every recorded change, undo and redo: the editor recolours its saved light.
-    static std::function<void()> onChange;
+    static engine::ClassWide<std::function<void()>> onChange;
     // A journal write failed: the person is told in one line.
-    static std::function<void(const std::string& message)> onProblem;
+    static engine::ClassWide<std::function<void(const std::string& message)>> onProblem;
 
     class PersonAction {
     public:

@@ -39,7 +39,7 @@ using namespace forgeon::ui;
 
 using namespace forgeon::storage;
 
-std::function<std::string(std::string_view, std::string_view, std::string_view)>
+engine::ClassWide<std::function<std::string(std::string_view, std::string_view, std::string_view)>>
     MainGameController::messageTranslator;
 
 namespace {
@@ -358,10 +358,5 @@ void MainGameController::onButtonGeneralSettings() {
 void MainGameController::onButtonExitgeneralsettings() { hide(PanelGeneralSettings); }
 
 void MainGameController::onButtonSaveGameLevelPanelSaveGame() { executeSaveGameDataToFile(); }
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add([] { MainGameController::messageTranslator = nullptr; });
-}  // namespace
 
 }  // namespace forgeon::editor

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/EditorTypes.h"
+#include "engine/core/ClassWideState.h"
 #include "storage/EditJournal.h"
 #include "storage/GameData.h"
 #include "ui/ModalPanelTypes.h"
@@ -86,7 +87,7 @@ public:
 
     // Translation of a one-off message (from, to); the scene installs the web translation.
     // Unset means messages stay in English.
-    static std::function<std::string(std::string_view text, std::string_view from, std::string_view to)>
+    static engine::ClassWide<std::function<std::string(std::string_view text, std::string_view from, std::string_view to)>>
         messageTranslator;
 
     // ---- engine hooks ----

@@ -8,10 +8,10 @@
 
 namespace forgeon::editor {
 
-// Defined here so any use links the registration of its reset below.
-bool SpawnMarkerLabels::editing_ = false;
-std::map<int, PlacedEnemyGroup> SpawnMarkerLabels::placed_;
-std::uint64_t SpawnMarkerLabels::revision_ = 0;
+// Each holder registers its own reset (engine::resetClassWideState).
+engine::ClassWide<bool> SpawnMarkerLabels::editing_{false};
+engine::ClassWide<std::map<int, PlacedEnemyGroup>> SpawnMarkerLabels::placed_;
+engine::ClassWide<std::uint64_t> SpawnMarkerLabels::revision_{0};
 using namespace forgeon::storage;
 
 namespace {

@@ -3,6 +3,8 @@
 // position switch "Toggle_Enemy_" + n and the spawn group "enemyGroup_" + n are the same place, so
 // the marker of group n tells whether position n has an enemy record, and the figures standing there
 // are that record's enemies.
+#include "engine/core/ClassWideState.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,9 +41,9 @@ public:
     static std::uint64_t revision() { return revision_; }
 
 private:
-    static bool editing_;
-    static std::map<int, PlacedEnemyGroup> placed_;
-    static std::uint64_t revision_;
+    static engine::ClassWide<bool> editing_;
+    static engine::ClassWide<std::map<int, PlacedEnemyGroup>> placed_;
+    static engine::ClassWide<std::uint64_t> revision_;
 };
 
 }  // namespace forgeon::editor

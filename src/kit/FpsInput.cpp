@@ -8,8 +8,8 @@
 
 namespace kit {
 
-// Defined here so any use links the registration of its reset below.
-bool FpsInput::canFire = false;
+// Each holder registers its own reset (engine::resetClassWideState).
+engine::ClassWide<bool> FpsInput::canFire{false};
 
 using engine::Key;
 
@@ -52,8 +52,3 @@ FpsInputState FpsInput::sample(const engine::Input& in, const TouchPad* movePad,
 }
 
 }  // namespace kit
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&kit::FpsInput::resetForTests);
-}  // namespace

@@ -7,6 +7,7 @@
 // `canFire` is the on-screen fire switch: whoever owns the fire toggle flips it, and while it is
 // on the player fires as if the button were held.
 
+#include "engine/core/ClassWideState.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ struct FpsInputState {
 class FpsInput {
 public:
     // The on-screen fire switch; starts off.
-    static bool canFire;
+    static engine::ClassWide<bool> canFire;
     // Resets the class-wide values (tests).
     static void resetForTests() { canFire = false; }
 

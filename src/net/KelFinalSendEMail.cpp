@@ -10,8 +10,8 @@
 
 namespace forgeon::net {
 
-// Defined here so any use links the registration of its reset below.
-bool KelFinalSendEMail::sendResult = false;
+// Each holder registers its own reset (engine::resetClassWideState).
+engine::ClassWide<bool> KelFinalSendEMail::sendResult{false};
 
 engine::Task KelFinalSendEMail::sendEMailPhp(std::string mailTo, std::string subject, std::vector<std::string> body,
                                              std::optional<std::string> imageBelow,
@@ -37,10 +37,5 @@ engine::Task KelFinalSendEMail::sendEMailPhp(std::string mailTo, std::string sub
                      request->error().empty() ? request->text().substr(0, 200) : request->error());
     }
 }
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&KelFinalSendEMail::resetForTests);
-}  // namespace
 
 }  // namespace forgeon::net

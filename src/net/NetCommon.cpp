@@ -1,4 +1,5 @@
 #include "net/NetCommon.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/ClassWideState.h"
 
 #include <spdlog/spdlog.h>
@@ -204,12 +205,16 @@ struct PackingJob {
 
 engine::Task NetCommon::CompressZip(std::string _path, std::string sOutFile, TransferProgress progress) {
     auto job = std::make_shared<PackingJob>();
-    job->worker = std::thread([job = job.get(), path = std::move(_path), out = std::move(sOutFile)] {
+    // Pending from here, before the next frame can look, until the archive is whole.
+    engine::BackgroundWork::Scope busy;
+    job->worker = std::thread([job = job.get(), path = std::move(_path), out = std::move(sOutFile),
+                               busy = std::move(busy)]() mutable {
         job->outcome = compressZipNow(path, out, [job](std::uint64_t done, std::uint64_t total) {
             job->total.store(total, std::memory_order_relaxed);
             job->done.store(done, std::memory_order_relaxed);
         });
         job->finished.store(true, std::memory_order_release);
+        busy.end();
     });
     std::uint64_t shown = ~std::uint64_t{0};
     auto report = [&] {
@@ -284,17 +289,12 @@ bool NetCommon::sendEMail(const std::string& mailTo, const std::string& subject,
     return forgeon::net::SmtpSender::send(settings, address, subject, body).ok();
 }
 
-// Defined here so any use links the registration of its reset below.
-std::string NetCommon::executedRequestResponce;
-
-void NetCommon::resetForTests() {
-    executedRequestResponce.clear();
-    uploadTokens().clear();
-}
+// Each holder registers its own reset (engine::resetClassWideState).
+engine::ClassWide<std::string> NetCommon::executedRequestResponce;
 
 namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&NetCommon::resetForTests);
+// The upload tokens live in their function's table; they go back to none with the other values.
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add([] { uploadTokens().clear(); });
 }  // namespace
 
 }  // namespace forgeon::net

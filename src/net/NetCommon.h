@@ -5,6 +5,8 @@
 // Request and packing tasks leave their outcome in `executedRequestResponce`; a caller clears it,
 // starts one task, waits for it and reads it. One task at a time.
 
+#include "engine/core/ClassWideState.h"
+
 #include <filesystem>
 #include <string>
 
@@ -23,7 +25,7 @@ public:
     using TransferProgress = forgeon::net::ZipArchive::Progress;
 
     // Outcome of the latest request or packing task; empty when the program starts.
-    static std::string executedRequestResponce;
+    static engine::ClassWide<std::string> executedRequestResponce;
 
     // ---- web service requests ----
     // Untimed registration post to "playersData.php".
@@ -79,7 +81,6 @@ public:
     static std::string serviceUrl(const std::string& script);
 
     // Clears the shared state (tests).
-    static void resetForTests();
 };
 
 }  // namespace forgeon::net

@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 #include "kit/EnemyAI.h"
 #include "play/EnemySpawnPlan.h"
+#include "storage/Environment.h"
 #include "storage/GameDataScriptable.h"
 #include "storage/OrderedDictionary.h"
 
@@ -31,7 +32,7 @@ public:
     std::string testPlayerTemplate;
     engine::ObjectHandle playerPosition;
     bool setPlayerInvulnerable = false;
-    std::string gameType = "DESERT";
+    std::string gameType{storage::namesOf(storage::Environment::Desert).code};
     int currentLevel = 0;
 
     // ---- internal ----

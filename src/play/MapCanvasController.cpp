@@ -11,7 +11,7 @@
 
 namespace forgeon::play {
 
-engine::Handle<MapCanvasController> MapCanvasController::_instance;
+engine::ClassWide<engine::Handle<MapCanvasController>> MapCanvasController::_instance;
 
 const engine::OperationTable& MapCanvasController::operationTable() {
     static const auto table = engine::OperationTable::of<MapCanvasController>({
@@ -105,8 +105,3 @@ void MapCanvasController::placeMarker(MapMarker& marker) {
 }
 
 }  // namespace forgeon::play
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&forgeon::play::MapCanvasController::resetShared);
-}  // namespace

@@ -3,6 +3,7 @@
 // marker asks the controller to place it each frame; the arrow (or the whole map) turns with the
 // player's heading.
 
+#include "engine/core/ClassWideState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
@@ -34,7 +35,6 @@ public:
 
     // The scene's one controller: none (warned) or several (an error) give nullptr.
     static MapCanvasController* Instance();
-    static void resetShared() { _instance.reset(); }
 
     void start() override;
     void update() override;
@@ -48,7 +48,7 @@ public:
 
 private:
     void placeMarker(MapMarker& marker);
-    static engine::Handle<MapCanvasController> _instance;
+    static engine::ClassWide<engine::Handle<MapCanvasController>> _instance;
 };
 
 }  // namespace forgeon::play

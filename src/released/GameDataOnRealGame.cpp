@@ -15,8 +15,8 @@ namespace forgeon::released {
 using storage::OrderedDictionary;
 using storage::RaceDoneList;
 
-std::vector<GameLevelData> GameDataOnRealGame::gameLevelsDataList;
-int GameDataOnRealGame::totalLevelsInGame = 0;
+engine::ClassWide<std::vector<GameLevelData>> GameDataOnRealGame::gameLevelsDataList;
+engine::ClassWide<int> GameDataOnRealGame::totalLevelsInGame{0};
 
 namespace {
 
@@ -98,15 +98,5 @@ storage::LevelProgress GameDataOnRealGame::levelProgress(int level) {
 engine::Result<storage::StringList> GameDataOnRealGame::getRaceDoneList() { return RaceDoneList::getRaceDoneList(); }
 
 engine::Status GameDataOnRealGame::setRaceDone(int level) { return RaceDoneList::setRaceDone(level); }
-
-void GameDataOnRealGame::reset() {
-    gameLevelsDataList.clear();
-    totalLevelsInGame = 0;
-}
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&GameDataOnRealGame::reset);
-}  // namespace
 
 }  // namespace forgeon::released

@@ -3,6 +3,8 @@
 // the developer's links, the description, and which levels are won and unlocked. Static and
 // shared; run on the interface thread.
 
+#include "engine/core/ClassWideState.h"
+
 #include <string>
 #include <vector>
 
@@ -23,11 +25,11 @@ struct GameLevelData {
 class GameDataOnRealGame {
 public:
     // The levels of the list last built, one record per level, in level order.
-    static std::vector<GameLevelData> gameLevelsDataList;
+    static engine::ClassWide<std::vector<GameLevelData>> gameLevelsDataList;
     // The package's level count; keeps its value when a package does not hold one.
-    static int totalLevelsInGame;
+    static engine::ClassWide<int> totalLevelsInGame;
 
-    // The level's scene-type code ("FOREST"): the value, after its first "=" and up to any further
+    // The level's scene-type code (storage/Environment.h): the value, after its first "=" and up to any further
     // one, of the first entry whose key holds "_LEVEL_DATA_<n>_" and whose value holds
     // "SCENE_NAME_TYPE="; empty text when there is none. The closing "_" keeps level 1 from 10.
     static std::string getSceneNameForLevel(const storage::OrderedDictionary& dictionary, int level);
@@ -51,8 +53,6 @@ public:
     static engine::Result<storage::StringList> getRaceDoneList();
     // Records a won level, as play mode does.
     static engine::Status setRaceDone(int level);
-
-    static void reset();
 };
 
 }  // namespace forgeon::released

@@ -59,7 +59,7 @@ void RealGameMainMenu::popolateLevelsList() {
         spdlog::warn("released game: the level count {} is past any game's; {} listed",
                      GameDataOnRealGame::totalLevelsInGame, kMostLevelsListed);
     }
-    const int total = std::min(GameDataOnRealGame::totalLevelsInGame, kMostLevelsListed);
+    const int total = std::min(GameDataOnRealGame::totalLevelsInGame.get(), kMostLevelsListed);
     if (engine::GameObject* panel = PanelGoToLevels.get())
         engine::controls::setText(panel->find(kLevelCountField), std::to_string(total));
 

@@ -1,4 +1,4 @@
-// Index: looks of the seven environments | templates | header | positions panel | player panel |
+// Index: templates | header | positions panel | player panel |
 //        cartridge panel | scene settings | general settings | save panel | other canvases | build
 #include "scenes/EnvironmentSceneBuilder.h"
 
@@ -46,28 +46,6 @@ using envui::Box;
 
 constexpr std::array<std::string_view, 7> kSkyNames = {
     "MEP_MS", "MEP_Sky_01", "MEP_Sky_02", "MEP_Sky_03", "AEP_Skybox_01", "AEP_Skybox_02", "MEP_MoonShine"};
-
-// ===================================================================== looks
-const std::array<EnvironmentLook, 7>& looks() {
-    static const std::array<EnvironmentLook, 7> table = {{
-        {"DESERT", SceneNames::Desert, 12, "MEP_Sky_01", {1.0f, 0.93f, 0.78f, 1}, {0.78f, 0.70f, 0.55f, 1},
-         {0.90f, 0.82f, 0.65f, 1}},
-        {"FOREST", SceneNames::Forest, 20, "MEP_Sky_02", {0.92f, 0.96f, 0.85f, 1}, {0.42f, 0.52f, 0.40f, 1},
-         {0.55f, 0.62f, 0.55f, 1}},
-        // Under the rock only a little light comes from above; the torches light the floor.
-        {"CAVE", SceneNames::Cave, 8, "MEP_MoonShine", {0.34f, 0.32f, 0.36f, 1}, {0.13f, 0.12f, 0.14f, 1},
-         {0.12f, 0.12f, 0.14f, 1}},
-        {"VILLAGE", SceneNames::Village, 30, "MEP_Sky_03", {1.0f, 0.96f, 0.90f, 1}, {0.55f, 0.55f, 0.52f, 1},
-         {0.70f, 0.70f, 0.72f, 1}},
-        {"MOUNTAIN", SceneNames::Mountain, 50, "AEP_Skybox_01", {0.95f, 0.97f, 1.0f, 1}, {0.60f, 0.65f, 0.72f, 1},
-         {0.80f, 0.84f, 0.90f, 1}},
-        {"SWAMP", SceneNames::Swamp, 16, "AEP_Skybox_02", {0.80f, 0.88f, 0.70f, 1}, {0.35f, 0.42f, 0.32f, 1},
-         {0.42f, 0.50f, 0.40f, 1}},
-        {"VOLCANO", SceneNames::Volcano, 100, "MEP_MS", {1.0f, 0.70f, 0.50f, 1}, {0.45f, 0.22f, 0.15f, 1},
-         {0.40f, 0.25f, 0.20f, 1}},
-    }};
-    return table;
-}
 
 // ===================================================================== templates
 
@@ -455,15 +433,13 @@ GameObject& buildTouchControls() {
 }  // namespace
 
 const EnvironmentLook* EnvironmentSceneBuilder::lookFor(std::string_view sceneType) {
-    for (const EnvironmentLook& l : looks())
-        if (l.sceneType == sceneType) return &l;
-    return nullptr;
+    const auto environment = storage::environmentOfCode(sceneType);
+    return environment ? &lookOf(*environment) : nullptr;
 }
 
 const EnvironmentLook* EnvironmentSceneBuilder::lookForScene(std::string_view sceneName) {
-    for (const EnvironmentLook& l : looks())
-        if (l.sceneName == sceneName) return &l;
-    return nullptr;
+    const auto environment = storage::environmentOfScene(sceneName);
+    return environment ? &lookOf(*environment) : nullptr;
 }
 
 const std::string_view* EnvironmentSceneBuilder::skyMaterialNames() { return kSkyNames.data(); }
@@ -475,7 +451,7 @@ void EnvironmentSceneBuilder::registerTemplates() {
 
 void EnvironmentSceneBuilder::build(engine::Scene& /*scene*/, std::string_view sceneType) {
     const EnvironmentLook* look = lookFor(sceneType);
-    if (!look) look = &looks()[0];
+    if (!look) look = &lookOf(storage::Environment::Desert);
     registerTemplates();
     // The editor's one translated message goes through the web translation of the interface.
     MainGameController::messageTranslator = [](std::string_view text, std::string_view from, std::string_view to) {

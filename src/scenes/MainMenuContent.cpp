@@ -81,11 +81,14 @@ void mainButtons(GameObject& canvas, GameObject* ctl) {
 void viewOnlyButtons(GameObject& canvas, GameObject* ctl) {
     GameObject& row = container(canvas, "PanelJustViewLevels", {440, 120, 800, 140});
     translated(label(row, "TextJustViewLevels", "Take A Look At The Environments", {0, 0, 800, 32}, 20));
-    const char* codes[] = {"DESERT", "FOREST", "CAVE", "MOUNTAIN", "SWAMP", "VILLAGE", "VOLCANO"};
+    using storage::Environment;
+    // The row's own order, not the table's: the mountains come before the village here.
+    const Environment shown[] = {Environment::Desert, Environment::Forest, Environment::Cave, Environment::Mountain,
+                                 Environment::Swamp, Environment::Village, Environment::Volcano};
     float x = 0;
-    for (const char* code : codes) {
-        const auto* env = MainMenuTexts::environmentByCode(code);
-        translatedCaption(button(row, std::string("ButtonJustViewLevel") + code, env ? std::string(env->word) : code,
+    for (Environment e : shown) {
+        const auto& env = storage::namesOf(e);
+        translatedCaption(button(row, "ButtonJustViewLevel" + std::string(env.code), std::string(env.shownName),
                                  {x, 44, 108, 56}, ctl, "gotJustViewLevel"));
         x += 115;
     }
@@ -118,7 +121,7 @@ void createPanel(GameObject& canvas, MainMenuController& menu, GameObject* ctl, 
     for (const auto& env : MainMenuTexts::environments()) {
         const float x = 76 + static_cast<float>(i % 4) * 262;
         const float y = 124 + static_cast<float>(i / 4) * 220;
-        GameObject& tile = button(p, std::string(env.tileName), env.word, {x, y, 250, 200}, ctl,
+        GameObject& tile = button(p, std::string(env.tileName), env.shownName, {x, y, 250, 200}, ctl,
                                   "ButtonsClickManagementCreateLevel");
         // The caption sits at the tile's foot, under the environment's picture.
         if (GameObject* text = tile.find("Text")) setBox(*text, {0, 164, 250, 36});

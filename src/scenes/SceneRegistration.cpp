@@ -11,20 +11,29 @@
 #include "engine/core/Runtime.h"
 #include "engine/image/Image.h"
 #include "scenes/ImagePickerPanelTemplate.h"
+#include "scenes/EnvironmentSceneBuilder.h"
 #include "scenes/ModalPanelTemplate.h"
 #include "scenes/demo/KitDemoScene.h"
 #include "storage/CatalogueLoader.h"
+#include "storage/Environment.h"
 
 namespace forgeon::scenes {
 
 void registerScenes(engine::Runtime& runtime) {
     using Builder = void (*)(engine::Scene&);
-    const Builder builders[] = {buildStartScene,   buildLoadingScene, buildMainMenuAnimated, buildRealGameMainmenu,
-                                buildDesertScene,  buildForestScene,  buildCaveScene,        buildVillageScene,
-                                buildMountainScene, buildSwampScene,  buildVolcanoScene};
-    static_assert(std::size(builders) == std::size(kSceneNames));
-    for (std::size_t i = 0; i < std::size(kSceneNames); ++i)
-        runtime.scenes().registerScene(std::string(kSceneNames[i]), static_cast<int>(i), builders[i]);
+    const Builder menus[] = {buildStartScene, buildLoadingScene, buildMainMenuAnimated, buildRealGameMainmenu};
+    static_assert(std::size(menus) + storage::kEnvironments.size() == std::size(kSceneNames));
+    int index = 0;
+    for (Builder build : menus) {
+        runtime.scenes().registerScene(std::string(kSceneNames[index]), index, build);
+        ++index;
+    }
+    // Then the seven environments, in the table's order: one builder, each with its own look.
+    for (const auto& environment : storage::kEnvironments) {
+        runtime.scenes().registerScene(std::string(environment.sceneName), index++, [code = environment.code](engine::Scene& s) {
+            EnvironmentSceneBuilder::build(s, code);
+        });
+    }
     // Outside the build list: opened only by name (--scene), for scripted runs and trying the kit.
     runtime.scenes().registerScene(kKitDemoSceneName, -1, buildKitDemoScene);
 }

@@ -17,18 +17,12 @@ namespace forgeon::scenes {
 // the released game's menu and the seven environment scenes.
 inline constexpr auto kSceneNames = forgeon::storage::SceneNames::BuildOrder;
 
-// One builder per scene, each in its own file.
+// One builder per menu scene, each in its own file; the environment scenes share
+// EnvironmentSceneBuilder.
 void buildStartScene(engine::Scene& scene);
 void buildLoadingScene(engine::Scene& scene);
 void buildMainMenuAnimated(engine::Scene& scene);
 void buildRealGameMainmenu(engine::Scene& scene);
-void buildDesertScene(engine::Scene& scene);
-void buildForestScene(engine::Scene& scene);
-void buildCaveScene(engine::Scene& scene);
-void buildVillageScene(engine::Scene& scene);
-void buildMountainScene(engine::Scene& scene);
-void buildSwampScene(engine::Scene& scene);
-void buildVolcanoScene(engine::Scene& scene);
 
 void registerScenes(engine::Runtime& runtime);
 // The catalogue "GameDataScriptableDefault" (a catalogue that cannot be read is logged and

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Runtime.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Controls.h"
 #include "shell/TranslateUI.h"
 #include "storage/CatalogueLoader.h"
+#include "storage/Environment.h"
 #include "storage/GameData.h"
 #include "storage/GameFileNames.h"
 #include "storage/IdentityCommon.h"
@@ -282,7 +284,7 @@ void MainMenuController::ButtonsClickManagementCreateLevel(engine::GameObject* p
                    manual(TranslateManualIDX::GameLevelCode) + number + manual(TranslateManualIDX::OnScene) + " " +
                    code + " " + manual(TranslateManualIDX::DoYouConfirm);
     } else {
-        question = MainMenuTexts::createQuestionEnglish(env->word, number, code);
+        question = MainMenuTexts::createQuestionEnglish(env->shownName, number, code);
     }
     askQuestion(question);
     tempCreatingSceneType = code;
@@ -498,18 +500,14 @@ void MainMenuController::answerLogout() {
 // ---- view-only visits, basic information, tutorials --------------------------------------------
 
 void MainMenuController::gotJustViewLevel(engine::GameObject* pressed) {
-    static const CaseTable<std::string> scenes = {
-        {"ButtonJustViewLevelDESERT", std::string(SceneNames::Desert)},
-        {"ButtonJustViewLevelFOREST", std::string(SceneNames::Forest)},
-        {"ButtonJustViewLevelCAVE", std::string(SceneNames::Cave)},
-        {"ButtonJustViewLevelMOUNTAIN", std::string(SceneNames::Mountain)},
-        {"ButtonJustViewLevelSWAMP", std::string(SceneNames::Swamp)},
-        {"ButtonJustViewLevelVILLAGE", std::string(SceneNames::Village)},
-        {"ButtonJustViewLevelVOLCANO", std::string(SceneNames::Volcano)},
-    };
+    // The button of an environment is named after its scene-type code ("ButtonJustViewLevelDESERT").
+    constexpr std::string_view kPrefix = "ButtonJustViewLevel";
+    std::optional<forgeon::storage::Environment> environment;
+    if (pressed && std::string_view(pressed->name()).starts_with(kPrefix))
+        environment = forgeon::storage::environmentOfCode(std::string_view(pressed->name()).substr(kPrefix.size()));
     PlayContext::loadSceneJustForView = true;
-    if (const std::string* scene = lookUp(scenes, pressed)) {
-        forgeon::storage::SceneChange::loadThroughLoadingScene(*scene);
+    if (environment) {
+        forgeon::storage::SceneChange::loadThroughLoadingScene(std::string(forgeon::storage::namesOf(*environment).sceneName));
     } else {
         forgeon::storage::SceneChange::reloadThroughLoadingScene();
     }

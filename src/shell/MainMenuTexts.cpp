@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "storage/ListOfGameScenesCode.h"
-#include "storage/flow/SceneNames.h"
 #include "storage/formats/NameFields.h"
 
 namespace forgeon::shell {
@@ -19,20 +17,7 @@ const char* const kDamagedLevelFiles = "Damaged Level Files : ";
 const char* const kSaveBeforePlay =
     "Save The Game First: Play Uses The Saved Game, And A Level Changed Since The Last Save Would Play Its Old Version.";
 
-const std::vector<Environment>& environments() {
-  using Codes = forgeon::storage::ListOfGameScenesCode;
-  using Scenes = forgeon::storage::SceneNames;
-  static const std::vector<Environment> list = {
-      {Codes::desert, Scenes::Desert, "MapButtonItemSinglePlayerDesert", "Desert"},
-      {Codes::forest, Scenes::Forest, "MapButtonItemSinglePlayerForest", "Forest"},
-      {Codes::cave, Scenes::Cave, "MapButtonItemSinglePlayerCave", "Cave"},
-      {Codes::village, Scenes::Village, "MapButtonItemSinglePlayerVillage", "Village"},
-      {Codes::mountain, Scenes::Mountain, "MapButtonItemSinglePlayerMountain", "Mountain"},
-      {Codes::swamp, Scenes::Swamp, "MapButtonItemSinglePlayerSwamp", "Swamp"},
-      {Codes::volcano, Scenes::Volcano, "MapButtonItemSinglePlayerVolcano", "Volcano"},
-  };
-  return list;
-}
+const std::array<Environment, 7>& environments() { return forgeon::storage::kEnvironments; }
 
 const Environment* environmentByCode(std::string_view code) {
   const auto& l = environments();

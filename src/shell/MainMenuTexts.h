@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "storage/Environment.h"
 
 namespace forgeon::shell {
 
@@ -11,16 +14,11 @@ namespace forgeon::shell {
 // on their own.
 namespace MainMenuTexts {
 
-// Environment of one scene-type code.
-struct Environment {
-  std::string_view code;       // "FOREST"
-  std::string_view sceneName;  // "ForestScene"
-  std::string_view tileName;   // "MapButtonItemSinglePlayerForest"
-  std::string_view word;       // "Forest", as the create question says it
-};
+// The names of one environment (storage/Environment.h holds the table).
+using Environment = forgeon::storage::EnvironmentNames;
 
 // The seven environments in their authored order.
-const std::vector<Environment>& environments();
+const std::array<Environment, 7>& environments();
 const Environment* environmentByCode(std::string_view code);
 const Environment* environmentByTile(std::string_view tileName);
 

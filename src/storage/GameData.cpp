@@ -5,23 +5,22 @@
 
 namespace forgeon::storage {
 
-// Defined here, not inline in the headers, so that any use of them links this file and with it
-// the registration of their reset below.
-std::string GameData::gameName;
-std::string GameData::PlayerName;
-int GameData::TotalLevelNumber = 0;
-int GameData::workingOnLevelNumber = 0;
-std::string GameData::workingOnLevelSceneType;
-int GameData::workingGameIconIdx = 0;
-bool GameData::canSaveTheGame = false;
-bool GameData::isGameInPlayMode = false;
+// Each holder registers its own reset (engine::resetClassWideState).
+engine::ClassWide<std::string> GameData::gameName;
+engine::ClassWide<std::string> GameData::PlayerName;
+engine::ClassWide<int> GameData::TotalLevelNumber{0};
+engine::ClassWide<int> GameData::workingOnLevelNumber{0};
+engine::ClassWide<std::string> GameData::workingOnLevelSceneType;
+engine::ClassWide<int> GameData::workingGameIconIdx{0};
+engine::ClassWide<bool> GameData::canSaveTheGame{false};
+engine::ClassWide<bool> GameData::isGameInPlayMode{false};
 
-std::string PlayContext::GameUniqueIdentifier;
-std::string PlayContext::GameName;
-int PlayContext::CurrentGameLevelCode = 0;
-std::string PlayContext::CurrentGameTypeCode;
-bool PlayContext::loadSceneJustForView = false;
-std::string PlayContext::returnScene;
+engine::ClassWide<std::string> PlayContext::GameUniqueIdentifier;
+engine::ClassWide<std::string> PlayContext::GameName;
+engine::ClassWide<int> PlayContext::CurrentGameLevelCode{0};
+engine::ClassWide<std::string> PlayContext::CurrentGameTypeCode;
+engine::ClassWide<bool> PlayContext::loadSceneJustForView{false};
+engine::ClassWide<std::string> PlayContext::returnScene;
 
 void GameData::reset() {
     gameName.clear();
@@ -33,23 +32,5 @@ void GameData::reset() {
     canSaveTheGame = false;
     isGameInPlayMode = false;
 }
-
-void PlayContext::reset() {
-    GameUniqueIdentifier.clear();
-    GameName.clear();
-    CurrentGameLevelCode = 0;
-    CurrentGameTypeCode.clear();
-    loadSceneJustForView = false;
-    returnScene.clear();
-}
-
-namespace {
-void resetStorageState() {
-    GameData::reset();
-    PlayContext::reset();
-}
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&resetStorageState);
-}  // namespace
 
 }  // namespace forgeon::storage

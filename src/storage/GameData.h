@@ -2,6 +2,7 @@
 // The working state one scene hands to the next: class-wide values that live as long as the
 // program runs and are never stored. `WorkingGameLevelData` is the editor's per-scene record.
 
+#include "engine/core/ClassWideState.h"
 #include "engine/core/Math.h"
 #include "storage/GameDataScriptable.h"
 
@@ -10,14 +11,14 @@
 namespace forgeon::storage {
 
 struct GameData {
-    static std::string gameName;
-    static std::string PlayerName;
-    static int TotalLevelNumber;
-    static int workingOnLevelNumber;
-    static std::string workingOnLevelSceneType;
-    static int workingGameIconIdx;
-    static bool canSaveTheGame;
-    static bool isGameInPlayMode;
+    static engine::ClassWide<std::string> gameName;
+    static engine::ClassWide<std::string> PlayerName;
+    static engine::ClassWide<int> TotalLevelNumber;
+    static engine::ClassWide<int> workingOnLevelNumber;
+    static engine::ClassWide<std::string> workingOnLevelSceneType;
+    static engine::ClassWide<int> workingGameIconIdx;
+    static engine::ClassWide<bool> canSaveTheGame;
+    static engine::ClassWide<bool> isGameInPlayMode;
 
     // What the editor has chosen for the level open in the scene; lives as long as the scene.
     struct WorkingGameLevelData {

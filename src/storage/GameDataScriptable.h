@@ -5,6 +5,7 @@
 // "GameDataScriptableDefault"; it is read-only at run time except `downloadedGameData`.
 // Picture and template fields hold resource names.
 
+#include "storage/Environment.h"
 #include "storage/OrderedDictionary.h"
 
 #include <string>
@@ -55,7 +56,7 @@ struct DownloadedGameData {
 };
 
 struct DefaultGameLevelData {
-    std::string levelType = "DESERT";
+    std::string levelType{namesOf(Environment::Desert).code};
     std::string defaultHexLight;        // hexadecimal digits without "#"
     std::string defaultHexEnvironment;  // the same form
 };

@@ -1,22 +1,23 @@
 #pragma once
-// The seven scene-type codes and the environment scene each one opens.
+// The seven scene-type codes and the environment scene each one opens (from storage/Environment.h).
 
 #include <array>
 #include <optional>
 #include <string_view>
 
+#include "storage/Environment.h"
 #include "storage/flow/SceneNames.h"
 
 namespace forgeon::storage {
 
 struct ListOfGameScenesCode {
-    static constexpr std::string_view desert = "DESERT";
-    static constexpr std::string_view forest = "FOREST";
-    static constexpr std::string_view cave = "CAVE";
-    static constexpr std::string_view village = "VILLAGE";
-    static constexpr std::string_view mountain = "MOUNTAIN";
-    static constexpr std::string_view swamp = "SWAMP";
-    static constexpr std::string_view volcano = "VOLCANO";
+    static constexpr std::string_view desert = namesOf(Environment::Desert).code;
+    static constexpr std::string_view forest = namesOf(Environment::Forest).code;
+    static constexpr std::string_view cave = namesOf(Environment::Cave).code;
+    static constexpr std::string_view village = namesOf(Environment::Village).code;
+    static constexpr std::string_view mountain = namesOf(Environment::Mountain).code;
+    static constexpr std::string_view swamp = namesOf(Environment::Swamp).code;
+    static constexpr std::string_view volcano = namesOf(Environment::Volcano).code;
 
     struct SceneOfCode {
         std::string_view code;

@@ -8,7 +8,7 @@
 
 namespace forgeon::ui {
 
-engine::Handle<DisplayManager> DisplayManager::displayManager;
+engine::ClassWide<engine::Handle<DisplayManager>> DisplayManager::displayManager;
 
 const engine::OperationTable& DisplayManager::operationTable() {
     static const auto table = engine::OperationTable::of<DisplayManager>({
@@ -66,10 +66,5 @@ engine::Task DisplayManager::FadeAlpha() {
     }
     co_await engine::nextFrame();
 }
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&DisplayManager::resetShared);
-}  // namespace
 
 }  // namespace forgeon::ui

@@ -1,6 +1,8 @@
 #pragma once
 // An optional confirmation text that shows fully opaque for a while, then fades out.
 
+#include "engine/core/ClassWideState.h"
+
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,7 +24,6 @@ public:
 
     // As ModalPanel::Instance(), for the scene's DisplayManager.
     static DisplayManager* Instance();
-    static void resetShared() { displayManager.reset(); }
 
     // Shows `message` and restarts the fade.
     void DisplayMessage(const std::string& message);
@@ -35,7 +36,7 @@ public:
 
 private:
     void applyAlpha(float alpha);
-    static engine::Handle<DisplayManager> displayManager;
+    static engine::ClassWide<engine::Handle<DisplayManager>> displayManager;
 };
 
 }  // namespace forgeon::ui

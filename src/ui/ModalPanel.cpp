@@ -7,7 +7,7 @@
 
 namespace forgeon::ui {
 
-engine::Handle<ModalPanel> ModalPanel::MainModalPanel;
+engine::ClassWide<engine::Handle<ModalPanel>> ModalPanel::MainModalPanel;
 
 namespace {
 
@@ -96,10 +96,5 @@ bool ModalPanel::MessageBox(std::shared_ptr<engine::Image> iconPic, std::string_
 void ModalPanel::ClosePanel() {
     if (engine::GameObject* root = ModalPanelObject.get()) root->setActive(false);
 }
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&ModalPanel::resetShared);
-}  // namespace
 
 }  // namespace forgeon::ui

@@ -2,6 +2,8 @@
 // The scene's message box: a title, a message, an optional icon and up to three buttons whose
 // handlers are replaced with every question.
 
+#include "engine/core/ClassWideState.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,7 +34,6 @@ public:
     // The scene's panel: kept once found, searched again after it was destroyed. Logs and gives
     // nullptr when the scene has none.
     static ModalPanel* Instance();
-    static void resetShared() { MainModalPanel.reset(); }
 
     // Shows the panel with the buttons of `MessageType` ("YesNoCancel", "YesNo" or "Ok"). Every
     // button loses its earlier handlers; a used one gets the answer action, then ClosePanel.
@@ -47,7 +48,7 @@ public:
     const engine::OperationTable* operations() const override { return &operationTable(); }
 
 private:
-    static engine::Handle<ModalPanel> MainModalPanel;
+    static engine::ClassWide<engine::Handle<ModalPanel>> MainModalPanel;
 };
 
 }  // namespace forgeon::ui

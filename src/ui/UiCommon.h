@@ -20,7 +20,7 @@ class ModalPanelController;
 
 class UiCommon {
 public:
-    // "ButtonOpenLevel_FOREST_2_Zombies" -> {"ButtonOpenLevel", "FOREST", "2", "Zombies"}; empty fields kept.
+    // "ButtonOpenLevel_<code>_2_Zombies" -> {"ButtonOpenLevel", "<code>", "2", "Zombies"}; empty fields kept.
     static std::vector<std::string> splitControlName(std::string_view name);
 
     // A router on `control` that calls `functionToCall` on `target` with the control.

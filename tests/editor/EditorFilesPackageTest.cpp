@@ -46,7 +46,7 @@ TEST_F(PackageFiles, ForestGameWithTwoLevelsHasTheExactEntriesInOrder) {
         std::vector<std::string>{"LEVEL_INTRO_CODE_0=Hello", "LEVEL_INTRO_CODE_1=Run=fast"},
         GameFileNames::gameWideFile(GameFileNames::GameWide::LevelsIntro)));
 
-    files::writePackage(files::packageFileName(), files::collectGamePackage(2));
+    ASSERT_TRUE(files::writePackage(files::packageFileName(), files::collectGamePackage(2)).ok());
     auto read = files::readPackage(GameFileNames::gamePackageFile());
     ASSERT_TRUE(read);
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -69,9 +69,9 @@ TEST_F(PackageFiles, ForestGameWithTwoLevelsHasTheExactEntriesInOrder) {
 
 TEST_F(PackageFiles, WritingTwiceGivesTheSameBytes) {
     level(0, {"SCENE_NAME_TYPE=DESERT", "A=1"});
-    files::writePackage(files::packageFileName(), files::collectGamePackage(1));
+    ASSERT_TRUE(files::writePackage(files::packageFileName(), files::collectGamePackage(1)).ok());
     const auto first = bytesOf(files::packageFileName());
-    files::writePackage(files::packageFileName(), files::collectGamePackage(1));
+    ASSERT_TRUE(files::writePackage(files::packageFileName(), files::collectGamePackage(1)).ok());
     EXPECT_EQ(bytesOf(files::packageFileName()), first);
     EXPECT_FALSE(first.empty());
 }

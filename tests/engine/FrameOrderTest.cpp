@@ -62,10 +62,11 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
     };
     rt.createObject("I").addComponent<InputReader>().j = &j;
     rt.createObject("P").addComponent<PhaseProbe>().j = &j;
-    world.frames(1);  // arms the timer (due at once) and the tasks
-    j.clear();
-    world.frames(1);
-    EXPECT_EQ(j, (Journal{"update", "task", "lateUpdate", "draw", "endOfFrame", "destroyed", "scene switch"}));
+    // The journal spans both frames: the first is where the input arrives and the timer, armed by
+    // the frame step with no delay, falls due; the second resumes the tasks and ends the scene.
+    world.frames(2);
+    EXPECT_EQ(j, (Journal{"input seen", "update", "timer", "lateUpdate", "draw",                     // frame 1
+                          "update", "task", "lateUpdate", "draw", "endOfFrame", "destroyed", "scene switch"}));
 }
 
 // Writes its slot's name each frame and the scene events it hears.

@@ -79,8 +79,8 @@ TEST_F(EnvironmentEditor, EmptiedFieldKeepsTheStoredText) {
 }
 
 TEST_F(EnvironmentEditor, IntroductionOfALevelIsOneEntryLastInTheFile) {
-    forgeon::storage::StorageCommon::saveStringList(
-        std::vector<std::string>{"LEVEL_INTRO_CODE_11=eleven"}, gameWide(Kind::LevelsIntro));
+    ASSERT_TRUE(forgeon::storage::StorageCommon::saveStringList(
+        std::vector<std::string>{"LEVEL_INTRO_CODE_11=eleven"}, gameWide(Kind::LevelsIntro)));
     openLevel("ForestScene", "FOREST", 1);
     press("ButtonGeneralSettings");
     EXPECT_EQ(text("InputFieldLevelDescription"), "");

@@ -33,6 +33,35 @@ TEST(DictionaryCodec, LongStringLengthTakesTwoVarintBytes) {
     EXPECT_EQ(t.size(), 128u);
 }
 
+// A length takes one more varint byte at each power of 128; the lengths on both sides of the
+// first two steps are where an off-by-one in the writer shows.
+struct LengthCase {
+    std::size_t length;
+    std::string prefix;  // the varint the writer must put before the bytes
+};
+
+class DictionaryLengthBoundary : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(DictionaryLengthBoundary, IsWrittenAsItsVarintAndReadBack) {
+    const LengthCase& c = GetParam();
+    const std::string text(c.length, 'x');
+    std::string written;
+    DictionaryCodec::appendString(written, text);
+    EXPECT_EQ(written.substr(0, c.prefix.size()), c.prefix);
+    EXPECT_EQ(written.size(), c.prefix.size() + c.length);
+
+    OrderedDictionary d{{text, "v"}, {"k", text}};
+    auto back = DictionaryCodec::decode(DictionaryCodec::encode(d));
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, d);
+}
+
+INSTANTIATE_TEST_SUITE_P(PowersOf128, DictionaryLengthBoundary,
+                         ::testing::Values(LengthCase{127, bytes({0x7F})}, LengthCase{128, bytes({0x80, 0x01})},
+                                           LengthCase{16383, bytes({0xFF, 0x7F})},
+                                           LengthCase{16384, bytes({0x80, 0x80, 0x01})}),
+                         [](const auto& info) { return "Length" + std::to_string(info.param.length); });
+
 TEST(DictionaryCodec, RoundTripKeepsOrderAndUtf8) {
     OrderedDictionary d{{"FOREST_LEVEL_DATA_0_0", "SCENE_NAME_TYPE=FOREST"},
                         {"EXT_DATA_INFO_gameDescription", "Описание — 説明\n"},

@@ -39,7 +39,7 @@ TEST_F(StorageCommonTest, ReadFromMissingFileIsAFailure) {
 
 TEST_F(StorageCommonTest, ExistsAndDelete) {
     EXPECT_FALSE(StorageCommon::fileExists("a"));
-    StorageCommon::saveFile("a", "x");
+    ASSERT_TRUE(StorageCommon::saveFile("a", "x").ok());
     EXPECT_TRUE(StorageCommon::fileExists("a"));
     EXPECT_TRUE(StorageCommon::deleteFile("a").ok());
     EXPECT_FALSE(StorageCommon::fileExists("a"));
@@ -55,8 +55,8 @@ TEST_F(StorageCommonTest, FolderIsNotAFile) {
 }
 
 TEST_F(StorageCommonTest, DeleteAllKeepsFoldersAndTheMarker) {
-    StorageCommon::saveFile("a", "1");
-    StorageCommon::saveFile("b", "2");
+    ASSERT_TRUE(StorageCommon::saveFile("a", "1").ok());
+    ASSERT_TRUE(StorageCommon::saveFile("b", "2").ok());
     std::filesystem::create_directory(data() / "sub");
     writeBytes(data() / "sub" / "inner", "keep");
     EXPECT_TRUE(StorageCommon::DeleteAllFileInFolder(data()).ok());
@@ -126,7 +126,7 @@ TEST_F(StorageCommonTest, SaveListTerminatesEveryEntryAndNoneWritesNothing) {
 }
 
 TEST_F(StorageCommonTest, EntryWithLineBreakIsRefusedAndOldListKept) {
-    StorageCommon::saveStringList(StringList{"LEVEL_INTRO_CODE_0=hello"}, "intro");
+    ASSERT_TRUE(StorageCommon::saveStringList(StringList{"LEVEL_INTRO_CODE_0=hello"}, "intro").ok());
     auto status = StorageCommon::saveStringList(StringList{"LEVEL_INTRO_CODE_0=a\nSCENE_NAME_TYPE=CAVE"}, "intro");
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(listOf("intro"), StringList{"LEVEL_INTRO_CODE_0=hello"});
@@ -135,7 +135,7 @@ TEST_F(StorageCommonTest, EntryWithLineBreakIsRefusedAndOldListKept) {
 }
 
 TEST_F(StorageCommonTest, InsertMovesTheOnlyCopyToTheEnd) {
-    StorageCommon::saveStringList(StringList{"A", "B", "A"}, "lvl");
+    ASSERT_TRUE(StorageCommon::saveStringList(StringList{"A", "B", "A"}, "lvl").ok());
     ASSERT_TRUE(StorageCommon::insertItemInStringListAndSave("A", "lvl").ok());
     EXPECT_EQ(listOf("lvl"), (StringList{"B", "A"}));
 }
@@ -166,7 +166,7 @@ TEST_F(StorageCommonTest, ReplaceEntriesRemovesThenAddsInOneWrite) {
         {"everything removed leaves an empty list", StringList{"A"}, Change{.removeEqual = {"A"}}, StringList{}},
     };
     for (const Case& c : cases) {
-        StorageCommon::deleteFile("lvl");
+        ASSERT_TRUE(StorageCommon::deleteFile("lvl").ok());
         if (c.before) {
             ASSERT_TRUE(StorageCommon::saveStringList(*c.before, "lvl").ok()) << c.what;
         }
@@ -178,7 +178,7 @@ TEST_F(StorageCommonTest, ReplaceEntriesRemovesThenAddsInOneWrite) {
 }
 
 TEST_F(StorageCommonTest, FailedReplaceKeepsTheWholeOldList) {
-    StorageCommon::saveStringList(StringList{"A", "USE_SKY_FOR_LEVEL=1"}, "lvl");
+    ASSERT_TRUE(StorageCommon::saveStringList(StringList{"A", "USE_SKY_FOR_LEVEL=1"}, "lvl").ok());
     engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::Rename);
     const auto st = StorageCommon::replaceEntries(
         "lvl", {.removeContaining = {"USE_SKY_FOR_LEVEL="}, .add = {"USE_SKY_FOR_LEVEL=2"}});
@@ -197,8 +197,8 @@ TEST_F(StorageCommonTest, DeleteFromMissingFileLeavesNoFile) {
 }
 
 TEST_F(StorageCommonTest, DeleteBySubstringAndByEquality) {
-    StorageCommon::saveStringList(StringList{"AXB", "X", "Y"}, "lvl");
-    StorageCommon::saveStringList(StringList{"AXB", "X", "Y"}, "lvl2");
+    ASSERT_TRUE(StorageCommon::saveStringList(StringList{"AXB", "X", "Y"}, "lvl").ok());
+    ASSERT_TRUE(StorageCommon::saveStringList(StringList{"AXB", "X", "Y"}, "lvl2").ok());
     ASSERT_TRUE(StorageCommon::deleteItemInStringListAndSave("X", "lvl", false).ok());
     EXPECT_EQ(listOf("lvl"), StringList{"Y"});
     ASSERT_TRUE(StorageCommon::deleteItemInStringListAndSave("X", "lvl2", true).ok());
@@ -206,7 +206,7 @@ TEST_F(StorageCommonTest, DeleteBySubstringAndByEquality) {
 }
 
 TEST_F(StorageCommonTest, FailedChangeKeepsTheOldList) {
-    StorageCommon::saveStringList(StringList{"A", "B"}, "lvl");
+    ASSERT_TRUE(StorageCommon::saveStringList(StringList{"A", "B"}, "lvl").ok());
     engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::Rename);
     auto status = StorageCommon::insertItemInStringListAndSave("C", "lvl");
     engine::AtomicFile::failAtForTests(engine::AtomicFile::FailStep::None);
@@ -230,7 +230,7 @@ TEST_F(StorageCommonTest, FindLineByFilterInListAndFile) {
     EXPECT_EQ(StorageCommon::getSplittedAfterFirstValueFromLine(
                   StorageCommon::getCompleteLineInStringListByFilter(list, "SCENE_NAME_TYPE="), '='),
               "");
-    StorageCommon::saveStringList(list, "lvl");
+    ASSERT_TRUE(StorageCommon::saveStringList(list, "lvl").ok());
     EXPECT_EQ(StorageCommon::getCompleteLineInStringListByFilter(std::string("lvl"), "LIGHT"),
               "LEVEL_LIGHT_COLOR=FFEEDDFF");
     EXPECT_EQ(StorageCommon::getCompleteLineInStringListByFilter(std::string("none"), "LIGHT"), "");
@@ -242,7 +242,7 @@ TEST_F(StorageCommonTest, MembershipInListAndFile) {
     EXPECT_FALSE(StorageCommon::isItemStringInStringList(list, "PLAYERS_STUFF_CODE_TO_USE_IN_LEVEL=1", true));
     EXPECT_TRUE(StorageCommon::isItemStringInStringList(list, "PLAYERS_STUFF_CODE_TO_USE_IN_LEVEL=11", true));
     EXPECT_FALSE(StorageCommon::isItemStringInStringListTypeFile("none", "X", false));
-    StorageCommon::saveStringList(list, "lvl");
+    ASSERT_TRUE(StorageCommon::saveStringList(list, "lvl").ok());
     EXPECT_TRUE(StorageCommon::isItemStringInStringListTypeFile("lvl", "=11", false));
     EXPECT_FALSE(StorageCommon::isItemStringInStringListTypeFile("lvl", "=11", true));
 }
@@ -265,7 +265,7 @@ TEST(SplitAfterFirst, Cases) {
 }
 
 TEST_F(StorageCommonTest, FullPathListUsesTheNameInTheDataFolder) {
-    StorageCommon::saveStringList(StringList{"A"}, "lvl");
+    ASSERT_TRUE(StorageCommon::saveStringList(StringList{"A"}, "lvl").ok());
     auto viaPath = StorageCommon::getStringList((data() / "lvl").string(), false);
     ASSERT_TRUE(viaPath.ok());
     ASSERT_TRUE(viaPath->has_value());
@@ -296,7 +296,7 @@ TEST_F(StorageCommonTest, FirstFreeLevelFollowsTheHighestNumber) {
         {{"id_GAME_LEVELS_2_G", "id_GAME_LEVELS_-7_G", "id_GAME_LEVELS_99999999999_G"}, 3, 3},
     };
     for (const auto& c : cases) {
-        StorageCommon::DeleteAllFileInFolder(data());
+        ASSERT_TRUE(StorageCommon::DeleteAllFileInFolder(data()).ok());
         for (const auto& f : c.files) touch(f);
         EXPECT_EQ(StorageCommon::getFirtsFreeLevelToCreate(), c.firstFree) << ::testing::PrintToString(c.files);
         EXPECT_EQ(StorageCommon::getSavedGamesLevelsNumber(), c.count) << ::testing::PrintToString(c.files);

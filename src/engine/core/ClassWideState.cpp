@@ -1,19 +1,25 @@
 #include "engine/core/ClassWideState.h"
 
+#include <algorithm>
 #include <vector>
-
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/Folders.h"
-#include "engine/platform/Preferences.h"
-#include "engine/platform/TemporarySweep.h"
 
 namespace engine {
 namespace {
 
-// Built on first use: registrations run during static initialisation, in any order.
+// Built on first use: registrations run during static initialisation, in any order, and the
+// lists outlive every holder constructed after them.
 std::vector<ClassWideState::Reset>& resets() {
     static std::vector<ClassWideState::Reset> all;
+    return all;
+}
+
+std::vector<ClassWideState::Reset>& serviceResets() {
+    static std::vector<ClassWideState::Reset> all;
+    return all;
+}
+
+std::vector<ClassWideValue*>& values() {
+    static std::vector<ClassWideValue*> all;
     return all;
 }
 
@@ -24,13 +30,19 @@ bool ClassWideState::add(Reset reset) {
     return true;
 }
 
+bool ClassWideState::addService(Reset reset) {
+    serviceResets().push_back(reset);
+    return true;
+}
+
+ClassWideValue::ClassWideValue() { values().push_back(this); }
+
+ClassWideValue::~ClassWideValue() { std::erase(values(), this); }
+
 void resetClassWideState() {
+    for (ClassWideValue* value : values()) value->restart();
     for (ClassWideState::Reset reset : resets()) reset();
-    Preferences::resetShared();
-    Folders::resetForTests();
-    Device::resetForTests();
-    TemporarySweep::releaseForTests();
-    AtomicFile::failAtForTests(AtomicFile::FailStep::None);
+    for (ClassWideState::Reset reset : serviceResets()) reset();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
+#include "engine/core/ClassWideState.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -126,5 +128,10 @@ WriteStatus AtomicFile::writePieces(const std::filesystem::path& target, const s
     syncFolder(folder);
     return {};
 }
+
+namespace {
+// Back to the start after every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = ClassWideState::addService([] { AtomicFile::failAtForTests(AtomicFile::FailStep::None); });
+}  // namespace
 
 }  // namespace engine

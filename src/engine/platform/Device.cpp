@@ -1,5 +1,7 @@
 #include "engine/platform/Device.h"
 
+#include "engine/core/ClassWideState.h"
+
 #include <fstream>
 #include <mutex>
 
@@ -84,5 +86,10 @@ PlatformKind Device::platformKind() {
     return PlatformKind::Other;
 #endif
 }
+
+namespace {
+// Back to the start after every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = ClassWideState::addService(&Device::resetForTests);
+}  // namespace
 
 }  // namespace engine

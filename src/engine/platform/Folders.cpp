@@ -1,5 +1,7 @@
 #include "engine/platform/Folders.h"
 
+#include "engine/core/ClassWideState.h"
+
 #include "engine/platform/AtomicFile.h"
 
 #include <spdlog/spdlog.h>
@@ -130,5 +132,10 @@ unsigned Folders::generation() {
     std::lock_guard lock(s.mutex);
     return s.generation;
 }
+
+namespace {
+// Back to the start after every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = ClassWideState::addService(&Folders::resetForTests);
+}  // namespace
 
 }  // namespace engine

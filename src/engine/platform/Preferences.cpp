@@ -1,5 +1,7 @@
 #include "engine/platform/Preferences.h"
 
+#include "engine/core/ClassWideState.h"
+
 #include "engine/platform/Folders.h"
 
 #include <nlohmann/json.hpp>
@@ -169,5 +171,10 @@ std::vector<std::string> Preferences::keys() const {
     for (const auto& entry : entries_) out.push_back(entry.first);
     return out;
 }
+
+namespace {
+// Back to the start after every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = ClassWideState::addService(&Preferences::resetShared);
+}  // namespace
 
 }  // namespace engine

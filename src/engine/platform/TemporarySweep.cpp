@@ -1,5 +1,7 @@
 #include "engine/platform/TemporarySweep.h"
 
+#include "engine/core/ClassWideState.h"
+
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <sys/file.h>
@@ -69,5 +71,10 @@ void TemporarySweep::releaseForTests() {
     for (const auto& [path, fd] : holds().fds) ::close(fd);
     holds().fds.clear();
 }
+
+namespace {
+// Back to the start after every other class-wide value (engine::resetClassWideState).
+[[maybe_unused]] const bool kClassWideReset = ClassWideState::addService(&TemporarySweep::releaseForTests);
+}  // namespace
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace forgeon::scenes::check {
 
 struct EnvironmentFacts {
-    std::string sceneName;  // "VolcanoScene"
+    std::string sceneName;  // the environment's scene
     int positions = 0;      // position numbers run from 0 to positions - 1
     // Every spawn point, by (number, slot): whether a path leads there from the player's start.
     std::map<std::pair<int, int>, bool> reachable;
@@ -24,7 +24,7 @@ struct EnvironmentFacts {
 
 class EnvironmentProbe {
 public:
-    // The facts of the environment of a scene-type code ("VOLCANO"), or none for an unknown code.
+    // The facts of the environment of a scene-type code, or none for an unknown code.
     // Builds the world in a runtime of its own and makes the caller's runtime current again.
     static std::optional<EnvironmentFacts> probe(std::string_view sceneType);
 };

@@ -1,22 +1,25 @@
 #include "scenes/environment/WorldKind.h"
 
-#include <array>
-#include <utility>
+#include "storage/Environment.h"
 
 namespace forgeon::scenes {
 
+WorldKind worldKindOf(storage::Environment environment) {
+    using storage::Environment;
+    switch (environment) {
+        case Environment::Desert: return WorldKind::Desert;
+        case Environment::Forest: return WorldKind::Forest;
+        case Environment::Cave: return WorldKind::Cave;
+        case Environment::Village: return WorldKind::Village;
+        case Environment::Mountain: return WorldKind::Mountain;
+        case Environment::Swamp: return WorldKind::Swamp;
+        case Environment::Volcano: return WorldKind::Volcano;
+    }
+    return WorldKind::Desert;  // unreachable: the switch names every environment
+}
+
 std::optional<WorldKind> worldKindFor(std::string_view sceneType) {
-    static constexpr std::array<std::pair<std::string_view, WorldKind>, 7> kTable = {{
-        {"DESERT", WorldKind::Desert},
-        {"FOREST", WorldKind::Forest},
-        {"CAVE", WorldKind::Cave},
-        {"VILLAGE", WorldKind::Village},
-        {"MOUNTAIN", WorldKind::Mountain},
-        {"SWAMP", WorldKind::Swamp},
-        {"VOLCANO", WorldKind::Volcano},
-    }};
-    for (const auto& [code, kind] : kTable)
-        if (code == sceneType) return kind;
+    if (const auto environment = storage::environmentOfCode(sceneType)) return worldKindOf(*environment);
     return std::nullopt;
 }
 

@@ -4,11 +4,16 @@
 #include <optional>
 #include <string_view>
 
+namespace forgeon::storage {
+enum class Environment;
+}  // namespace forgeon::storage
+
 namespace forgeon::scenes {
 
 enum class WorldKind : std::uint32_t { Desert = 1, Forest, Cave, Village, Mountain, Swamp, Volcano };
 
-// The world of a scene-type code ("DESERT" ...); nullopt for any other code.
+// The world of an environment, and of a scene-type code (nullopt for any other code).
+WorldKind worldKindOf(storage::Environment environment);
 std::optional<WorldKind> worldKindFor(std::string_view sceneType);
 
 // Play area: a level disc around the origin holding every spawn group and the start point.

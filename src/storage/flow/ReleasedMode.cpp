@@ -5,8 +5,8 @@
 
 namespace forgeon::storage {
 
-bool ReleasedMode::isRelesedGame = true;
-bool ReleasedMode::releasedRun_ = false;
+engine::ClassWide<bool> ReleasedMode::isRelesedGame{true};
+engine::ClassWide<bool> ReleasedMode::releasedRun_{false};
 
 void ReleasedMode::lockForReleasedRun() {
     releasedRun_ = true;
@@ -24,15 +24,5 @@ std::string_view ReleasedMode::sceneAllowed(std::string_view sceneName) {
         return SceneNames::ReleasedGameMenu;
     return sceneName;
 }
-
-void ReleasedMode::reset() {
-    isRelesedGame = true;
-    releasedRun_ = false;
-}
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add(&ReleasedMode::reset);
-}  // namespace
 
 }  // namespace forgeon::storage

@@ -6,6 +6,8 @@
 // A run of a released bundle (`forgeon --released BUNDLE`) locks released mode for the whole
 // run: the menu leaves the flag set and the maker's menus are never opened.
 
+#include "engine/core/ClassWideState.h"
+
 #include <string_view>
 
 namespace forgeon::storage {
@@ -13,7 +15,7 @@ namespace forgeon::storage {
 struct ReleasedMode {
     // Set: released mode. Starts set; the maker's test button and the menu's wake clear it
     // unless the run is a released run.
-    static bool isRelesedGame;
+    static engine::ClassWide<bool> isRelesedGame;
 
     // Turns released mode on for the rest of the run (a released bundle's start).
     static void lockForReleasedRun();
@@ -27,10 +29,8 @@ struct ReleasedMode {
     // main menu give way to the released game's menu; otherwise `sceneName` itself.
     static std::string_view sceneAllowed(std::string_view sceneName);
 
-    static void reset();
-
 private:
-    static bool releasedRun_;
+    static engine::ClassWide<bool> releasedRun_;
 };
 
 }  // namespace forgeon::storage

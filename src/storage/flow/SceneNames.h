@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "storage/Environment.h"
+
 namespace forgeon::storage {
 
 struct SceneNames {
@@ -13,13 +15,13 @@ struct SceneNames {
     static constexpr std::string_view MainMenu = "MainMenuAnimated";
     static constexpr std::string_view ReleasedGameMenu = "RealGameMainmenu";
     // The seven environments, each hosting the editor and play mode.
-    static constexpr std::string_view Desert = "DesertScene";
-    static constexpr std::string_view Forest = "ForestScene";
-    static constexpr std::string_view Cave = "CaveScene";
-    static constexpr std::string_view Village = "VillageScene";
-    static constexpr std::string_view Mountain = "MountainScene";
-    static constexpr std::string_view Swamp = "SwampScene";
-    static constexpr std::string_view Volcano = "VolcanoScene";
+    static constexpr std::string_view Desert = namesOf(Environment::Desert).sceneName;
+    static constexpr std::string_view Forest = namesOf(Environment::Forest).sceneName;
+    static constexpr std::string_view Cave = namesOf(Environment::Cave).sceneName;
+    static constexpr std::string_view Village = namesOf(Environment::Village).sceneName;
+    static constexpr std::string_view Mountain = namesOf(Environment::Mountain).sceneName;
+    static constexpr std::string_view Swamp = namesOf(Environment::Swamp).sceneName;
+    static constexpr std::string_view Volcano = namesOf(Environment::Volcano).sceneName;
 
     static constexpr std::array<std::string_view, 11> BuildOrder = {
         First, Loading, MainMenu, ReleasedGameMenu, Desert, Forest, Cave, Village, Mountain, Swamp, Volcano};

@@ -10,7 +10,7 @@ namespace forgeon::storage {
 
 struct LevelControlName {
     std::string kind;       // "ButtonOpenLevel"
-    std::string sceneType;  // "FOREST"
+    std::string sceneType;  // a scene-type code (storage/Environment.h)
     int level = 0;
     std::string gameName;  // the rest of the name, "_" included
 

@@ -44,7 +44,8 @@ engine::Status deliver(const char* operation, const std::string& argument) {
 void PendingImagePick::begin(engine::ObjectHandle receiver, std::function<void()> onSettled) {
     if (pending()) {
         // A second pick while one waits: the first one ends as cancelled, so its panel closes.
-        fail("the pick was replaced by a new one");
+        // A first picker that is gone already has no panel to close, so its refusal is no news.
+        [[maybe_unused]] const engine::Status told = fail("the pick was replaced by a new one");
     }
     clear();
     Waiting& w = waiting();

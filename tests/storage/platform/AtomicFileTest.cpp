@@ -3,6 +3,8 @@
 #include "TempFolder.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -21,6 +23,33 @@ TEST(AtomicFile, CreatesAndReplacesWholeContent) {
     ASSERT_TRUE(AtomicFile::write(target, "short\n").ok());
     EXPECT_EQ(readBytes(target), "short\n");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"list"});
+}
+
+TEST(AtomicFile, ReplacesByRenameSoTheOldFileStaysWhole) {
+    // A reader that opened the old file keeps reading it whole after the replacement, and the
+    // name then points at a new file: only a rename gives both. Writing over the file in place
+    // keeps the inode and shows the reader a mix.
+    TempFolder dir;
+    const auto target = dir / "package";
+    const std::string oldContent(8192, 'o');
+    writeBytes(target, oldContent);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    const int reader = ::open(target.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+
+    ASSERT_TRUE(AtomicFile::write(target, "new\n").ok());
+
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    std::string seen(oldContent.size() + 1, '\0');
+    const ssize_t n = ::pread(reader, seen.data(), seen.size(), 0);
+    ::close(reader);
+    ASSERT_GE(n, 0);
+    seen.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(seen, oldContent);
+    EXPECT_EQ(readBytes(target), "new\n");
 }
 
 TEST(AtomicFile, WritesEmptyAndBinaryContent) {
