@@ -19,6 +19,7 @@
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
+#include "ui/Captions.h"
 
 namespace forgeon::play {
 
@@ -95,6 +96,8 @@ void GameControllerOnPlayGame::setSceneStuff() {
     if (engine::Light* light = mainLight.get()) light->color = look.lightColor;
     render.ambientColor = look.ambientColor;
     render.fog = look.fog;
+    render.fogDensity = look.fogDensity;
+    render.fogStart = look.fogStart;
 }
 
 void GameControllerOnPlayGame::setUIAndOtherAtStart() {
@@ -160,7 +163,7 @@ engine::Task GameControllerOnPlayGame::startGameSequence() {
     setShown(PanelGameStartedInfo, true);
     if (engine::GameObject* panel = PanelGameStartedInfo.get())
         if (engine::GameObject* hint = panel->find("TextStandAloneInfo"))
-            if (auto* label = hint->getComponent<engine::Label>()) label->setText(kStartHint);
+            if (auto* label = hint->getComponent<engine::Label>()) label->setText(ui::Captions::textFor("HintTakeWeapon", kStartHint));
     const std::string& type = PlayContext::CurrentGameTypeCode;
     const int level = PlayContext::CurrentGameLevelCode;
     const bool survivor = levelHasExactValue(dictionaryGameData, type, level, storage::LevelFileKeys::ExtraSurvivor);
