@@ -84,11 +84,6 @@ public:
     engine::ObjectHandle currentSelectedToggleEnemySet;      // position switch being edited
     bool activatePanleCartrige = false;                      // the cartridge question may open
 
-    // Translation of a one-off message (from, to); the scene installs the web translation.
-    // Unset means messages stay in English.
-    static std::function<std::string(std::string_view text, std::string_view from, std::string_view to)>
-        messageTranslator;
-
     // ---- engine hooks ----
     void awake() override;
     void start() override;
@@ -110,6 +105,8 @@ public:
     void Toggle_Game_ModeSurviverOnChange(engine::GameObject* toggleObject);
     void onTogleSkyBoxChange(engine::GameObject* toggleObject);
     void onTogleSkyWantFog(engine::GameObject* toggleObject);
+    // The fog density or start drop-down changed: stored in the level file and shown at once.
+    void onFogLookChange(engine::GameObject* dropdown);
     void gotColorChangeFromPicker(engine::Color color);
     void onToggleGameIconChange(engine::GameObject* toggleObject);
 
@@ -187,6 +184,9 @@ private:
     std::vector<engine::Toggle*> weaponSwitches() const;
     std::vector<engine::Toggle*> skySwitches() const;
     void applySky(int index);
+    // Shows the level file's fog density and start in the drop-downs and the view (the defaults
+    // for a file without the entries), writing nothing.
+    void restoreFogLook(const std::string& levelFile);
     engine::Task returnAfterViewOnly();
     // The scene is seen through its orbit camera: steered by the person, or (a view-only tour)
     // turning slowly on its own.

@@ -228,7 +228,9 @@ bool MainGameController::writeGamePackage() {
         files::writePackage(files::packageFileName(), files::collectGamePackage(GameData::TotalLevelNumber));
     if (!written) {
         spdlog::error("editor: the game package could not be written: {}", written.error());
-        showNotice("Save Failed", "The Game Could Not Be Saved: " + written.error(), NoticeIcon::Error);
+        showNotice(ui::Captions::textFor("DialogSaveFailedTitle", "Save Failed"),
+                   ui::Captions::formatted("DialogSaveFailedMessage", "The Game Could Not Be Saved: {0}", {written.error()}),
+                   NoticeIcon::Error);
         return false;
     }
     refreshSavedLight();

@@ -22,7 +22,6 @@
 #include "storage/flow/SceneNames.h"
 #include "scenes/environment/EnvironmentUiKit.h"
 #include "shell/TranslateUI.h"
-#include "shell/TranslateYandexApisSimple.h"
 #include "scenes/TranslatedCaptions.h"
 #include "ui/image/KelGetScreenShoot.h"
 #include "scenes/environment/EnvironmentWorld.h"
@@ -314,7 +313,15 @@ void buildSceneSettings(GameObject& canvas, Editor& ed) {
     GameObject& fog = translatedCaption(envui::toggle(light, "ToggleWantFog", "Fog", {16, 160, 300, 32}, false, ed.controller,
                                     {"onTogleSkyWantFog"}));
     ed.main->ToggleWantFog = envui::toggleComponent(fog);
-    translatedCaption(envui::button(light, "ButtonShowPanelSkyBox", "Sky", {16, 220, 300, 44}, ed.controller));
+    // Options in the order of storage::FogChoices.
+    translated(envui::label(light, "TextFogDensity", "Fog density", {16, 200, 300, 24}, 16));
+    translatedOptions(envui::dropdown(light, "DropdownFogDensity", {"Very thin", "Thin", "Medium", "Thick", "Very thick"},
+                                      {16, 226, 300, 40}, ed.controller, "onFogLookChange"));
+    translated(envui::label(light, "TextFogStart", "Fog begins", {16, 276, 300, 24}, 16));
+    translatedOptions(envui::dropdown(light, "DropdownFogStart", {"At once", "After 10 m", "After 20 m", "After 40 m",
+                                                                  "After 80 m"},
+                                      {16, 302, 300, 40}, ed.controller, "onFogLookChange"));
+    translatedCaption(envui::button(light, "ButtonShowPanelSkyBox", "Sky", {16, 364, 300, 44}, ed.controller));
 
     GameObject& sky = envui::container(panel, "PanelSetSkyBox", {0, 0, 1080, 608});
     ed.main->PanelSetSkyBox = &sky;
@@ -477,11 +484,6 @@ void EnvironmentSceneBuilder::build(engine::Scene& /*scene*/, std::string_view s
     const EnvironmentLook* look = lookFor(sceneType);
     if (!look) look = &looks()[0];
     registerTemplates();
-    // The editor's one translated message goes through the web translation of the interface.
-    MainGameController::messageTranslator = [](std::string_view text, std::string_view from, std::string_view to) {
-        return TranslateYandexApisSimple::translate(text, from, to);
-    };
-
     EnvironmentWorld world = buildEnvironmentWorld(*look, kSkyNames);
 
     GameObject& controller = envui::rootObject("GameController");

@@ -25,3 +25,14 @@ if(FORGEON_XVFB_RUN_FOR_UNDO AND TARGET forgeon AND TARGET forgeon-service)
   set_tests_properties(e2e_editor_undo_window PROPERTIES LABELS "e2e;editor;frontend" TIMEOUT 300
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The level's look: the fog's density and start undone byte for byte, and Ctrl+S leaving the
+# camera where it stood (both runs headless).
+if(TARGET forgeon AND TARGET forgeon-service)
+  add_test(NAME e2e_editor_look
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/editor/run_look.sh
+      $<TARGET_FILE:forgeon> $<TARGET_FILE:forgeon-service>
+      ${CMAKE_CURRENT_LIST_DIR}/editor
+      ${CMAKE_CURRENT_BINARY_DIR}/editor-look-work)
+  set_tests_properties(e2e_editor_look PROPERTIES LABELS "e2e;editor" TIMEOUT 300)
+endif()
