@@ -112,6 +112,9 @@ protected:
             press("ButtonGeneralSettings");
             type("InputFieldLevelDescription", "intro " + std::to_string(i));
             press("ButtonSetScene");
+            // One whole round is done: the parent may now aim a kill past it, however slowly a
+            // loaded machine let the round go.
+            if (i == 0 && ::write(readyFd, "i", 1) != 1) ::_exit(3);
         }
     }
 
@@ -201,12 +204,16 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
         ::close(ready[1]);
         pollfd p{ready[0], POLLIN, 0};
         char byte = 0;
-        const bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
+        bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        // Every other kill lands after the first whole round (the undo journal and a second
+        // introduction exist by then), the others anywhere from the start: both kinds of point are
+        // hit whatever the machine's load.
+        if (started && k % 2 == 1) started = ::poll(&p, 1, 60000) == 1 && ::read(ready[0], &byte, 1) == 1;
         if (started) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(ready[0]);
         ASSERT_TRUE(started) << "the editor child did not start (kill " << k << ")";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the editor child ended by itself, status " << status;
 
