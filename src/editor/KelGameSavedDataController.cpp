@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "editor/EditorFiles.h"
 #include "editor/SpawnMarkerLabels.h"
+#include "editor/SummaryRowText.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 #include "ui/Captions.h"
@@ -129,7 +130,7 @@ void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameO
             files::firstEntryContaining(files::currentLevelFileName(), enemyRecordFilter(position));
         if (record.empty()) return;
         if (showNotice)
-            showNotice(ui::Captions::textFor("DialogInfoDetailTitle", "Info Detail!"), enemyRecordInfoText(record),
+            showNotice(ui::Captions::textFor("DialogInfoDetailTitle", "Info Detail!"), enemySentence(record, catalogue()),
                        NoticeIcon::Information);
     } else if (name.find("ButtonDelete_") != std::string::npos) {
         waitingForDeleteEnemySettingCode = position;

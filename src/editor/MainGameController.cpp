@@ -66,6 +66,7 @@ const engine::OperationTable& MainGameController::operationTable() {
         {"onFogLookChange", &MainGameController::onFogLookChange},
         {"gotColorChangeFromPicker", &MainGameController::gotColorChangeFromPicker},
         {"onToggleGameIconChange", &MainGameController::onToggleGameIconChange},
+        {"onToggleSummaryDetails", &MainGameController::onToggleSummaryDetails},
     });
     return table;
 }

@@ -109,6 +109,8 @@ public:
     void onFogLookChange(engine::GameObject* dropdown);
     void gotColorChangeFromPicker(engine::Color color);
     void onToggleGameIconChange(engine::GameObject* toggleObject);
+    // The save panel's "Details" switch: the summary shows the stored entries under its sentences.
+    void onToggleSummaryDetails(engine::GameObject* toggleObject);
 
     // ---- operations used by the panels and tests ----
     void popolateEnemiesButtons();
@@ -196,6 +198,7 @@ private:
     engine::TaskHandle cartridgeDelayTask_;  // the running 2-second wait, replaced on every opening
     engine::TaskHandle noticeTask_;          // hides the editor's notice; replaced by every notice
     bool ownsHistory_ = false;               // this controller opened the undo history
+    std::vector<std::string> summaryRows_;   // the save summary's rows as last listed
     void releaseHistory();
 };
 

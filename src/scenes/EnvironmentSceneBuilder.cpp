@@ -84,11 +84,12 @@ void buildEnemyChoiceItem(GameObject& root) {
 }
 
 // The editor grows a row to its wrapped text, and shows what a coded entry means below it.
+// A row of the save summary: its sentence, and under it the stored entry (shown with the details).
 void buildSummaryRow(GameObject& root) {
     envui::setBox(root, {0, 0, 600, 26});
-    envui::label(root, "TextData", "", {4, 0, 592, 26}, 16);
-    GameObject& meaning = envui::label(root, "TextDataMeaning", "", {20, 26, 576, 22}, 14, Color{0.72f, 0.84f, 1.0f, 1});
-    meaning.setActive(false);
+    envui::label(root, "TextDataMeaning", "", {4, 0, 592, 26}, 16);
+    GameObject& entry = envui::label(root, "TextData", "", {20, 26, 576, 22}, 13, Color{0.72f, 0.84f, 1.0f, 1});
+    entry.setActive(false);
 }
 
 // ===================================================================== editing canvas parts
@@ -400,6 +401,8 @@ void buildSavePanel(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelSaveGame", kMainPanelBox);
     ed.main->PanelSaveGame = &panel;
     translated(envui::label(panel, "TextSaveTitle", "Save the game", {16, 8, 400, 32}, 22));
+    translatedCaption(envui::toggle(panel, "ToggleSummaryDetails", "Details", {900, 12, 180, 32}, false, ed.controller,
+                                    {"onToggleSummaryDetails"}));
     envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonExitPanelSaveGame", "Close", {1100, 8, 148, 40}, ed.controller)),
                  envui::Backdrop::None);
     translated(envui::label(panel, "TextLevelsNumberLabel", "Levels:", {16, 56, 120, 28}, 18));

@@ -128,7 +128,7 @@ TEST_F(EnemyPlacement, DeletingPositionOneKeepsTenToNineteen) {
     EXPECT_TRUE(switchOn("Toggle_Enemy_10"));
 }
 
-TEST_F(EnemyPlacement, InfoShowsTheRecordLineByLineAndItsOkDeletesNothing) {
+TEST_F(EnemyPlacement, InfoSaysTheRecordInWordsAndItsOkDeletesNothing) {
     std::vector<std::string> lines = levelLines(0);
     lines.push_back(buildEnemyRecord({7, 1, 2, 60, 20, 3, 1, 0}));
     writeLevel(0, lines);
@@ -139,8 +139,7 @@ TEST_F(EnemyPlacement, InfoShowsTheRecordLineByLineAndItsOkDeletesNothing) {
     press("ButtonInfo_7");
     EXPECT_EQ(modalTitle(), "Info Detail!");
     EXPECT_EQ(text("ModalPanel/Question"),
-              "POS_ON_SCENE : 7\nRESURRECT_TIMES : 1\nSPAWN_NUMBER : 2\nHUNT_AT_METER : 60\n"
-              "START_SHOOT_AT_METER : 20\nENEMY_CODE : 3\nENEMY_TYPE : 1\nLEVEL : 0\n");
+              "Position 7: Rifleman · 2 enemies · Hunts at 60 m · Shoots at 20 m · Comes back once");
     press("ModalPanel/Button2");  // Ok
     EXPECT_FALSE(modalShown());
     EXPECT_EQ(records(levelLines(0)).size(), 1u);
