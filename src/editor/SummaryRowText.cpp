@@ -34,13 +34,6 @@ std::string comesBack(const std::string& count) {
                         : ui::Captions::formatted("SummaryTimesMany", "{0} times", {count});
 }
 
-std::string enemyName(const std::string& code, const GameDataScriptable* catalogue) {
-    if (catalogue)
-        if (const auto* found = catalogue->findEnemy(code); found && !found->EnemyName.empty())
-            return ui::Captions::textFor("TextEnemyName_" + found->EnemyCode, found->EnemyName);
-    return ui::Captions::formatted("SummaryEnemy", "enemy {0}", {code});
-}
-
 // The enemy panel's words for a stored value: the drop-down's option that stores it, in the chosen
 // language; nothing when no option stores it (a file written by hand).
 std::optional<std::string> choiceWords(std::string_view dropdown, const std::string& stored) {
@@ -101,10 +94,17 @@ constexpr FlagRow kFlagRows[] = {
 
 }  // namespace
 
+std::string shownEnemyName(const std::string& code, const GameDataScriptable* catalogue) {
+    if (catalogue)
+        if (const auto* found = catalogue->findEnemy(code); found && !found->EnemyName.empty())
+            return ui::Captions::textFor("TextEnemyName_" + found->EnemyCode, found->EnemyName);
+    return ui::Captions::formatted("SummaryEnemy", "enemy {0}", {code});
+}
+
 std::string enemySentence(std::string_view record, const GameDataScriptable* catalogue) {
     const auto fields = enemyRecordFields(record);
     const std::string position = fieldOf(fields, "POS_ON_SCENE");
-    const std::string enemy = enemyName(fieldOf(fields, "ENEMY_CODE"), catalogue);
+    const std::string enemy = shownEnemyName(fieldOf(fields, "ENEMY_CODE"), catalogue);
     const auto count = choiceWords("DropdownHowManyEnemyWave", fieldOf(fields, "SPAWN_NUMBER"));
     const auto hunt = choiceWords("DropdownHuntAtMeter", fieldOf(fields, "HUNT_AT_METER"));
     const auto shoot = choiceWords("DropdownStartShootAtMeter", fieldOf(fields, "START_SHOOT_AT_METER"));

@@ -19,6 +19,10 @@ std::string summarySentence(std::string_view row, const forgeon::storage::GameDa
 // in the words of the enemy panel's own choices.
 std::string enemySentence(std::string_view record, const forgeon::storage::GameDataScriptable* catalogue);
 
+// An enemy's name as the interface shows it, in the chosen language ("enemy 7" for a code the
+// catalogue does not know).
+std::string shownEnemyName(const std::string& code, const forgeon::storage::GameDataScriptable* catalogue);
+
 // A weapon's name as its switch shows it, in the chosen language ("item 7" for a code the
 // catalogue does not know).
 std::string shownWeaponName(int code, const forgeon::storage::GameDataScriptable* catalogue);
