@@ -266,6 +266,10 @@ private:
     // goes to a loop that is idle in epoll_wait, so a burst of connections spreads over the loops
     // instead of piling onto the first one woken.
     void acceptOne() {
+        // The loops take turns: between giving up the spare descriptor and taking it back, another
+        // loop's accept would take the freed slot, the spare could not be reopened, and nothing
+        // would shed the waiting connections any more.
+        const std::lock_guard<std::mutex> turn(acceptMutex_);
         for (int i = 0; i < 1; ++i) {
             sockaddr_storage address{};
             socklen_t length = sizeof address;
@@ -282,6 +286,8 @@ private:
     // Out of descriptors: take the waiting connection with the spare one and close it at once, so the
     // listening socket does not stay readable forever.
     void shedOneConnection() {
+        // A spare lost to some other open (a file, the database) is taken back as soon as one frees.
+        if (reserveFd_ < 0) reserveFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         closeFd(reserveFd_);
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0) ::close(fd);
@@ -796,6 +802,7 @@ private:
     int reserveFd_ = -1;  // given up to take and close a connection when no descriptor is left
     std::uint64_t shedConnections_ = 0;  // refused since the last line about it
     Clock::time_point lastShedLog_{};
+    std::mutex acceptMutex_;  // one loop accepts (or sheds) at a time
     std::atomic<bool> stopping_{false};
     std::uint64_t nextId_ = 2;  // 0 and 1 are the wake and listen keys
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
