@@ -130,7 +130,9 @@ void main() {
         if (uClouds > 0.0) {
             vec2 uv = dir.xz / max(e, 0.08) * 1.5;
             float n = noise(uv) * 0.55 + noise(uv * 2.3) * 0.3 + noise(uv * 5.1) * 0.15;
-            float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.0, 0.15, e);
+            // Gone before the horizon: below e = 0.08 the cloud plane's projection is clamped, and
+            // what showed there were pale upright streaks.
+            float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.35, n) * smoothstep(0.08, 0.3, e);
             c = mix(c, uCloudColour, cover * 0.9);
         }
     }

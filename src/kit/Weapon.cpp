@@ -31,22 +31,23 @@ Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const eng
     --roundsInMagazine;
     ++shots_;
     nextShotAt_ = now + 1.0 / std::max(fireRate, 0.01f);
-    bool hitSomeone = false;
+    bool struckCharacter = false;
     for (int i = 0; i < std::max(pellets, 1); ++i) {
-        auto hit = HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
-        if (hit && hit->object && hit->object->getComponentInParent<CharacterDamage>()) hitSomeone = true;
+        const auto hit =
+            HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
+        if (hit && hit->object != nullptr && hit->object->getComponentInParent<CharacterDamage>() != nullptr)
+            struckCharacter = true;
     }
-    if (hitSomeone) ++hits_;
     FightTally& tally = FightTally::current();
     ++tally.shotsFired;
-    if (hitSomeone) ++tally.shotsHit;
+    if (struckCharacter) ++tally.shotsHit;
     bloomAtShot_ = std::min(1.0f, bloom() + bloomPerShot);
     lastShotAt_ = now;
     HitScan::announceShot(origin);
     if (FpsPlayer* player = shooter ? FpsPlayer::of(*shooter) : nullptr) {
         // The kick strays a little sideways, from the scene's generator like the spread.
         player->kick(recoilDegrees, engine::sceneRandom().range(-0.3f, 0.3f) * recoilDegrees);
-        if (hitSomeone) player->markHit();
+        if (struckCharacter) player->markHit();
     }
     KitSound::play(gameObject(), shotSound);
     effects::spawn(effects::kMuzzleFlash, gameObject().worldPosition() + gameObject().forward() * 0.3f, &gameObject(),

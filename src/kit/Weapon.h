@@ -48,8 +48,6 @@ public:
     void tick();
 
     int shotsFired() const { return shots_; }
-    // Shots of this weapon that hit a living character.
-    int shotsHit() const { return hits_; }
     // 0 at rest to 1 after a fast burst: how far the crosshair stands open now.
     float bloom() const;
 
@@ -58,7 +56,6 @@ private:
     double reloadDoneAt_ = 0;
     double nextShotAt_ = 0;
     int shots_ = 0;
-    int hits_ = 0;
     float bloomAtShot_ = 0;
     double lastShotAt_ = -1e9;
 };

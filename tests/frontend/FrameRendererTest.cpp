@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace frontend {
@@ -78,6 +80,33 @@ TEST_F(FrameRendererTest, EverySkyMaterialLooksDifferent) {
     scene_.skyMaterial = "MEP_MoonShine";
     auto night = regionStats(draw(), 0, 0, 1280, 100);
     EXPECT_LT(night.r + night.g + night.b, 150) << "the moonlit sky is dark";
+}
+
+// Just above the horizon every sky is smooth from side to side: no pale upright streaks where
+// the clouds' projection flattens out.
+TEST_F(FrameRendererTest, NoSkyShowsUprightStreaksOnTheHorizon) {
+    scene_.staticGeometry = nullptr;
+    scene_.camera.forward = {0, 0, -1};  // level: the horizon crosses the picture's middle
+    for (std::string_view name : kSkyMaterialNames) {
+        scene_.skyMaterial = std::string(name);
+        const Pixels p = draw();
+        // Each column's brightness over a band a little above the horizon (about 0.02 to 0.08 of
+        // a radian up), against its neighbours' within 24 pixels: a streak stands out of them, a
+        // sunset's broad glow does not.
+        std::vector<double> column(static_cast<std::size_t>(p.width), 0);
+        for (int x = 0; x < p.width; ++x)
+            for (int y = 312; y < 348; ++y) {
+                const std::uint8_t* c = p.at(x, y);
+                column[static_cast<std::size_t>(x)] += (c[0] + c[1] + c[2]) / 3.0 / 36.0;
+            }
+        double spread = 0;
+        for (int x = 24; x + 24 < p.width; ++x) {
+            double around = 0;
+            for (int dx = -24; dx <= 24; ++dx) around += column[static_cast<std::size_t>(x + dx)] / 49.0;
+            spread = std::max(spread, std::fabs(column[static_cast<std::size_t>(x)] - around));
+        }
+        EXPECT_LT(spread, 4.0) << name << ": columns differ by up to " << spread << " levels";
+    }
 }
 
 TEST_F(FrameRendererTest, LightAndAmbientColoursTintTheGround) {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "kit/CharacterDamage.h"
 #include "kit/CombatFeedback.h"
+#include "kit/FightTally.h"
 #include "kit/HitScan.h"
 #include "kit/Weapon.h"
 #include "kit/WeaponList.h"
@@ -77,11 +78,12 @@ TEST_F(CombatFeedbackTest, AHitOnAnEnemyShowsTheMarkerAndFiringOpensTheCrosshair
     const float rest = placeOf("ImageCrossHair/Tick0").y;
     arena.player().lookAt(enemy.worldPosition() + Vec3{0, 1, 0});
     const float pitch = arena.player().pitch();
+    kit::FightTally::reset();
     fire();
     EXPECT_GT(arena.player().pitch(), pitch + 0.5f) << "the view kicks up";
     arena.frames(1);
     EXPECT_TRUE(part("ImageHitMarker").activeSelf());
-    EXPECT_EQ(pistol().shotsHit(), 1);
+    EXPECT_EQ(kit::FightTally::current().shotsHit, 1);
     EXPECT_GT(placeOf("ImageCrossHair/Tick0").y, rest + 3) << "the crosshair opens";
     arena.seconds(1);
     EXPECT_FALSE(part("ImageHitMarker").activeSelf());
@@ -91,8 +93,8 @@ TEST_F(CombatFeedbackTest, AHitOnAnEnemyShowsTheMarkerAndFiringOpensTheCrosshair
     fire();
     arena.frames(1);
     EXPECT_FALSE(part("ImageHitMarker").activeSelf()) << "a miss marks nothing";
-    EXPECT_EQ(pistol().shotsFired(), 2);
-    EXPECT_EQ(pistol().shotsHit(), 1);
+    EXPECT_EQ(kit::FightTally::current().shotsFired, 2);
+    EXPECT_EQ(kit::FightTally::current().shotsHit, 1);
 }
 
 TEST_F(CombatFeedbackTest, AtDeathTheViewSinksTipsAndTurnsTowardsTheKiller) {

@@ -5,8 +5,8 @@
 
 #include "EnvironmentEditorFixture.h"
 #include "engine/core/Time.h"
-#include "engine/ui/RawImage.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "kit/CharacterDamage.h"

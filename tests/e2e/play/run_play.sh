@@ -28,7 +28,6 @@ run() {
     else
         (cd "$work" && "$forgeon" --headless --data-dir "$work/data" --config-dir "$work/config" \
             --device-id playdevice001 --script "$scripts/$1.script") >"$work/$1.out" || { cat "$work/$1.out"; exit 1; }
-        cat "$work/$1.out"
     fi
 }
 
