@@ -1,23 +1,16 @@
 #include "app/BundleWriter.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/ReleasedBundle.h"
+#include "app/ToolProcess.h"
 #include "engine/platform/AtomicFile.h"
 #include "net/TarGzArchive.h"
 #include "storage/CatalogueLoader.h"
 #include "storage/DictionaryCodec.h"
 #include "storage/GameFileNames.h"
-
-extern char** environ;
 
 namespace forgeon::app {
 namespace {
@@ -38,37 +31,6 @@ constexpr const char* kLauncher =
 constexpr GameWide kSettingResources[] = {GameWide::Description, GameWide::FacebookPage, GameWide::IconCode,
                                           GameWide::LevelsIntro, GameWide::SupportMail, GameWide::TwitterPage,
                                           GameWide::WebUrl};
-
-enum class ToolRun { Done, Missing, Failed };
-
-// Runs `tool` with `args` (no shell), its standard output sent to standard error so it never
-// mixes with this program's answer.
-ToolRun runTool(const std::vector<std::string>& args, std::string& why) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc == ENOENT) return ToolRun::Missing;
-    if (rc != 0) {
-        why = "cannot start " + args[0] + ": " + std::strerror(rc);
-        return ToolRun::Failed;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            why = "cannot wait for " + args[0] + ": " + std::strerror(errno);
-            return ToolRun::Failed;
-        }
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ToolRun::Done;
-    why = args[0] + " failed on the program (status " + std::to_string(status) + ")";
-    return ToolRun::Failed;
-}
 
 engine::Status copyTree(const fs::path& from, const fs::path& to) {
     std::error_code ec;
@@ -148,7 +110,6 @@ engine::Result<fs::path> BundleWriter::write(const BundleInputs& in) {
     const std::string name = bundleName(in.gameName);
     const fs::path root = in.workFolder / name;
     const fs::path share = root / "share" / "forgeon";
-    const fs::path resources = share / "resources";
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root / "bin", ec);
@@ -157,6 +118,18 @@ engine::Result<fs::path> BundleWriter::write(const BundleInputs& in) {
     if (auto s = writeText(root / "play", kLauncher, 0755); !s) return R::failure(s.error());
     if (auto s = copyStripped(in.program, root / "bin" / "forgeon"); !s) return R::failure(s.error());
     fs::permissions(root / "bin" / "forgeon", static_cast<fs::perms>(0755), ec);
+    if (auto s = writeGameAssets(in, share); !s) return R::failure(s.error());
+
+    const fs::path archive = in.outFolder / (name + ".tar.gz");
+    if (std::string err = net::TarGzArchive::packFolder(root, archive, in.compressionLevel); !err.empty())
+        return R::failure(err);
+    return archive;
+}
+
+engine::Status BundleWriter::writeGameAssets(const BundleInputs& in, const fs::path& share) {
+    using R = engine::Status;
+    std::error_code ec;
+    const fs::path resources = share / "resources";
     if (auto s = copyTree(in.assetFolder, share); !s) return R::failure(s.error());
 
     auto catalogue = catalogueWithGame(in.assetFolder / std::string(storage::kCatalogueFileName), in);
@@ -176,10 +149,7 @@ engine::Result<fs::path> BundleWriter::write(const BundleInputs& in) {
         if (auto s = copyFile(in.gameFolder / icon, resources / icon); !s) return R::failure(s.error());
     }
 
-    const fs::path archive = in.outFolder / (name + ".tar.gz");
-    if (std::string err = net::TarGzArchive::packFolder(root, archive, in.compressionLevel); !err.empty())
-        return R::failure(err);
-    return archive;
+    return {};
 }
 
 }  // namespace forgeon::app
