@@ -47,8 +47,7 @@ engine::Status packData(const fs::path& shareParent, const fs::path& root, const
                                         (root / kDataPackage).string(),
                                         "--preload",
                                         shareParent.string() + "@" + kGameMount,
-                                        "--js-output=" + (root / kDataLoader).string(),
-                                        "--no-heap-copy"};
+                                        "--js-output=" + (root / kDataLoader).string()};
     switch (runTool(args, why)) {
         case ToolRun::Done: return {};
         case ToolRun::Missing: return engine::Status::failure("python3 is needed to pack the game's data for a browser");

@@ -91,6 +91,16 @@ async function waitSaved(page) {
     expectOk('level 1 open after a reload', await runScript(page, again, 300), log);
     await page.screenshot({path: path.join(out, 'levels-after-reload.png')});
     await page.close();
+
+    // A phone: a touch screen and no keyboard. The fight shows the touch pads.
+    page = await browser.newPage();
+    await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
+    page.on('console', m => log.push(m.text()));
+    const phone = fs.readFileSync(path.join(__dirname, 'phone_level0.script'), 'utf8');
+    expectOk('the touch pads on a phone', await runScript(page, phone, 600), log);
+    const phoneShot = await page.evaluate(() => Array.from(FS.readFile('/phone-fight.png')));
+    fs.writeFileSync(path.join(out, 'phone-fight.png'), Buffer.from(phoneShot));
+    await page.close();
   } finally {
     fs.writeFileSync(path.join(out, 'timings.json'), JSON.stringify(timings, null, 2));
     fs.writeFileSync(path.join(out, 'console.log'), log.join('\n'));

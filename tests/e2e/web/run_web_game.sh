@@ -1,8 +1,8 @@
 #!/bin/sh
 # A game as its maker makes it and a player opens it in a browser: a new profile builds and saves a
-# two-level game through the maker's menu; its data folder is packed as the request panel packs it;
-# `forgeon build-game --platform WEB` turns that archive into the page's files; a loopback server
-# serves them and browser.js plays them in Chromium. Skipped (77) where the web build or the
+# two-level game through the maker's menu and asks for a WEB build on the request panel;
+# forgeon-service's worker builds it with the real builder and serves it at the play address that
+# builds.json gives; browser.js plays that page in Chromium. Skipped (77) where the web build or the
 # browser's test tools are missing.
 # Usage: run_web_game.sh FORGEON SERVICE E2E_DIR WORK_DIR
 set -eu
@@ -21,45 +21,53 @@ if [ ! -f "$player/forgeon-web.wasm" ] || [ ! -d "$deps/node/node_modules/puppet
 fi
 
 rm -rf "$work"
-mkdir -p "$work/service-files" "$work/data" "$work/config" "$work/out"
+mkdir -p "$work/service-files" "$work/data" "$work/config"
 . "$e2e/service.sh"
-start_service "$service" "$work"
+start_service "$service" "$work" --builder "$forgeon"
 
-echo "== build_game"
-(cd "$work" && "$forgeon" --headless --data-dir "$work/data" --config-dir "$work/config" \
-    --device-id webgamedevice01 --script "$e2e/request/build_game.script" >"$work/build_game.out" 2>&1) || {
-    cat "$work/build_game.out" >&2; exit 1; }
+fail() {
+    echo "$1" >&2
+    exit 1
+}
 
-echo "== pack and build for the web"
-(cd "$work/data" && zip -q -j "$work/request.zip" ./*)
-"$forgeon" build-game --archive "$work/request.zip" --uid webgamedevice01 --game Outbreak \
-    --platform WEB --out "$work/out" >"$work/build.out"
-bundle=$(tail -n 1 "$work/build.out")
-[ "$bundle" = "Outbreak-web.tar.gz" ] || { echo "the builder named '$bundle'" >&2; exit 1; }
-for file in index.html game.js game.data forgeon-web.js forgeon-web.wasm forgeon-web.data; do
-    [ -s "$work/out/play/$file" ] && [ -s "$work/out/play/$file.gz" ] || { echo "no served $file" >&2; exit 1; }
+maker() {
+    echo "== maker: $2"
+    (cd "$work" && "$forgeon" --headless --data-dir "$work/data" --config-dir "$work/config" \
+        --device-id webgamedevice01 --script "$1/$2.script" >"$work/$2.out" 2>&1) || { cat "$work/$2.out" >&2; exit 1; }
+}
+
+maker "$e2e/request" build_game
+maker "$e2e/web" request_web
+
+echo "== the service builds it"
+list="$work/builds.json"
+tries=0
+while :; do
+    curl -sf "$FORGEON_SERVICE_BASE_URL/_newapps/ForgeonNew/builds.json" >"$list" || fail "builds.json does not answer"
+    grep -q '"state": "ready"' "$list" && break
+    grep -q '"state": "failed"' "$list" && { cat "$list" >&2; fail "the build failed"; }
+    tries=$((tries + 1))
+    [ "$tries" -lt 1500 ] || { cat "$list" >&2; fail "the build did not become ready"; }
+    sleep 0.2
 done
-tar tzf "$work/out/$bundle" | grep -q '^Outbreak-web/game.data$' || { echo "the archive lacks game.data" >&2; exit 1; }
+grep -q '"platform": "WEB"' "$list" || fail "builds.json does not name the platform: $(cat "$list")"
+play_url=$(sed -n 's/.*"play": "\([^"]*\)".*/\1/p' "$list")
+case "$play_url" in
+    "$FORGEON_SERVICE_BASE_URL"/play/*/) ;;
+    *) fail "builds.json gives no play address: $(cat "$list")" ;;
+esac
+# The ready mail follows the build's end.
+tries=0
+until sqlite3 -batch -noheader "$work/service.db" "select body from outbox where subject like '%Ready%'" |
+        grep -qF "$play_url"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || fail "the ready mail does not give the play address: $(sqlite3 "$work/service.db" 'select body from outbox')"
+    sleep 0.2
+done
 
 echo "== the page in Chromium"
-port_file="$work/http.port"
-python3 -c '
-import functools, http.server, sys
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-open(sys.argv[2], "w").write(str(server.server_port))
-server.serve_forever()' "$work/out/play" "$port_file" >"$work/http.log" 2>&1 &
-http_pid=$!
-trap 'kill "$http_pid" "$service_pid" 2>/dev/null || true' EXIT INT TERM
-tries=0
-while [ ! -s "$port_file" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || { echo "the page server did not start" >&2; cat "$work/http.log" >&2; exit 1; }
-    sleep 0.1
-done
-NODE_PATH="$deps/node/node_modules" node "$e2e/web/browser.js" "http://127.0.0.1:$(cat "$port_file")/index.html" \
-    "$work/browser"
+NODE_PATH="$deps/node/node_modules" node "$e2e/web/browser.js" "$play_url" "$work/browser"
 for shot in front fight levels-after-reload; do
-    [ -s "$work/browser/$shot.png" ] || { echo "no capture $shot.png" >&2; exit 1; }
+    [ -s "$work/browser/$shot.png" ] || fail "no capture $shot.png"
 done
 echo "web game passed"
