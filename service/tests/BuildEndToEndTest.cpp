@@ -165,7 +165,9 @@ TEST_F(BuildEndToEndTest, ATwoLevelGameForTheBrowserPlaysAtItsAddressCompressedA
     ASSERT_TRUE(mail);
     EXPECT_NE(mail->body.find(play), std::string::npos) << mail->body;
 
-    // The page and its files, each with its type; gzip where the browser takes it, whole otherwise.
+    // The page and its files, each with its type; gzip where the browser takes it, whole otherwise
+    // (the bytes as sent: this client does not unpack them).
+    http().set_decompress(false);
     const struct {
         const char* file;
         const char* type;
@@ -186,7 +188,7 @@ TEST_F(BuildEndToEndTest, ATwoLevelGameForTheBrowserPlaysAtItsAddressCompressedA
     }
     EXPECT_EQ(http().Get(pathOf(play) + "index.html")->get_header_value("Cache-Control"), "no-cache");
     // Only the page's own files, only of a ready browser build.
-    for (const std::string path : {pathOf(play) + "../" + std::to_string(id), pathOf(play) + "Outbreak-web.tar.gz",
+    for (const std::string& path : {pathOf(play) + "../" + std::to_string(id), pathOf(play) + "Outbreak-web.tar.gz",
                                    std::string("/play/") + std::to_string(id + 1) + "/", std::string("/play/x/")})
         EXPECT_EQ(get(path).status, 404) << path;
     const auto bare = get("/play/" + std::to_string(id));
