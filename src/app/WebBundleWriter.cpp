@@ -48,7 +48,7 @@ engine::Status packData(const fs::path& shareParent, const fs::path& root, const
                                         "--preload",
                                         shareParent.string() + "@" + kGameMount,
                                         "--js-output=" + (root / kDataLoader).string()};
-    switch (runTool(args, why)) {
+    switch (ToolProcess::run(args, why)) {
         case ToolRun::Done: return {};
         case ToolRun::Missing: return engine::Status::failure("python3 is needed to pack the game's data for a browser");
         case ToolRun::Failed: return engine::Status::failure("the game's data could not be packed: " + why);

@@ -11,6 +11,7 @@ namespace forgeon::app {
 
 std::unique_ptr<frontend::WindowRun> openWindow(engine::Runtime& runtime, RunSession& session, ScriptHost& host) {
     frontend::WindowOptions window;
+    window.fonts = interfaceFonts(runtime);
     window.size = {runtime.platform().screenWidth(), runtime.platform().screenHeight()};
     // A scripted run steps the same fixed frames as a headless one, so its waits mean the same.
     if (session.scripted()) window.clock = frontend::FrameClock::FixedStep;
