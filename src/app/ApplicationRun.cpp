@@ -90,8 +90,11 @@ std::unique_ptr<PreparedRun> prepareRun(const RunOptions& options, std::ostream&
         }
         released = std::move(*bundle);
     }
-    if (options.desktopEntry != RunOptions::DesktopEntryAction::None)
-        return changeDesktopEntry(options.desktopEntry, *released, *options.released, out, err);
+    // A change of the menu entry is the whole command: no run follows.
+    if (options.desktopEntry != RunOptions::DesktopEntryAction::None) {
+        status = changeDesktopEntry(options.desktopEntry, *released, *options.released, out, err);
+        return nullptr;
+    }
     engine::FolderOptions folders;
     // A released game keeps its progress and preferences apart from the maker's own profile.
     if (released) {

@@ -33,7 +33,8 @@ struct PreparedRun {
 };
 
 // Sets up the folders, settings, runtime, scenes and script of a run and opens its first scene;
-// nullptr (with the message on `err` and the exit status in `status`) when it cannot start.
+// nullptr with the exit status in `status` when it cannot start (the message on `err`) or when the
+// command was all there was to do (a menu entry added or taken away).
 std::unique_ptr<PreparedRun> prepareRun(const RunOptions& options, std::ostream& out, std::ostream& err, int& status);
 
 // Parses the command line and runs Forgeon (windowed or headless); returns the exit status.
