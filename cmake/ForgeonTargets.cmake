@@ -29,6 +29,25 @@ function(forgeon_include_root out name dir)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
+# forgeon_platform_sources(SRCS): what a browser lacks is replaced file by file. A source below a
+# folder named web/ is built only for the browser (EMSCRIPTEN), and there it takes the place of the
+# file of the same name one folder up (src/net/web/HttpRequest.cpp for src/net/HttpRequest.cpp),
+# so the callers and the headers stay one and the same; the web/ folders alone know the browser.
+function(forgeon_platform_sources var)
+  set(srcs ${${var}})
+  set(web ${srcs})
+  list(FILTER web INCLUDE REGEX "/web/[^/]+\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/web/[^/]+\\.cpp$")
+  if(EMSCRIPTEN)
+    foreach(file ${web})
+      string(REGEX REPLACE "/web/([^/]+)$" "/\\1" replaced ${file})
+      list(REMOVE_ITEM srcs ${replaced})
+    endforeach()
+    list(APPEND srcs ${web})
+  endif()
+  set(${var} ${srcs} PARENT_SCOPE)
+endfunction()
+
 # forgeon_layer(NAME DEPS ...): a static library from every .cpp below src/NAME. DEPS lists the
 # layers (forgeon_<layer>) and outside libraries NAME uses directly; docs/layers.md holds the table
 # a test compares these link lines with.
@@ -36,7 +55,8 @@ endfunction()
 function(forgeon_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX ".*/src/app/(main|launcher|transfer_main)\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX ".*/src/app/(web/)?(main|launcher|transfer_main)\.cpp$")
+  forgeon_platform_sources(srcs)
   if(srcs)
     add_library(forgeon_${name} STATIC ${srcs})
   else()

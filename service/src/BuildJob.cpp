@@ -16,9 +16,15 @@ constexpr std::array<std::pair<BuildState, const char*>, 6> stateNames{{
     {BuildState::Waiting, "waiting"},
 }};
 
-constexpr std::array<std::string_view, 5> knownPlatforms{"APK", "WIN", "MAC", "IOS", "LINUX"};
+constexpr std::array<std::string_view, 6> knownPlatforms{"APK", "WIN", "MAC", "IOS", "LINUX", "WEB"};
 
 } // namespace
+
+bool isBuildablePlatform(std::string_view platform) {
+    for (auto buildable : buildablePlatforms)
+        if (platform == buildable) return true;
+    return false;
+}
 
 const char* buildStateName(BuildState state) {
     for (const auto& [s, name] : stateNames)
@@ -62,9 +68,9 @@ InitialBuildState initialBuildState(std::string_view description, bool archiveUp
     const auto platform = platformOfDescription(description);
     if (!platform)
         return {BuildState::Failed,
-                {"the description names no known platform: it must start with TYPE=APK, TYPE=WIN, TYPE=MAC, TYPE=IOS "
-                 "or TYPE=LINUX"}};
-    if (*platform != buildablePlatform) return {BuildState::Waiting, {}};
+                {"the description names no known platform: it must start with TYPE=APK, TYPE=WIN, TYPE=MAC, TYPE=IOS, "
+                 "TYPE=LINUX or TYPE=WEB"}};
+    if (!isBuildablePlatform(*platform)) return {BuildState::Waiting, {}};
     return {BuildState::Queued, {}};
 }
 

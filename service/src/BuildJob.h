@@ -1,6 +1,7 @@
 #pragma once
 // A build job: what the service does with one recorded build request.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,11 +24,13 @@ enum class BuildState {
 const char* buildStateName(BuildState state);
 std::optional<BuildState> buildStateFromName(std::string_view name);
 
-// The platform the builder can make here; the others wait for a builder of their own.
-inline constexpr std::string_view buildablePlatform = "LINUX";
+// The platforms the builder can make here (the desktop bundle and the browser build); the others
+// wait for a builder of their own.
+inline constexpr std::array<std::string_view, 2> buildablePlatforms{"LINUX", "WEB"};
+bool isBuildablePlatform(std::string_view platform);
 
 // The value of the description's leading "TYPE=" piece when it is one of the known platforms
-// (APK, WIN, MAC, IOS, LINUX); nothing otherwise.
+// (APK, WIN, MAC, IOS, LINUX, WEB); nothing otherwise.
 std::optional<std::string> platformOfDescription(std::string_view description);
 
 // The description as it may be shown to anyone: the requester's public address in its "IPADDR="

@@ -31,6 +31,11 @@ std::string BuildPages::bundleAddress(const std::string& baseUrl, const BuildJob
     return statusAddress(baseUrl, job) + "/" + job.bundle;
 }
 
+std::string BuildPages::playAddress(const std::string& baseUrl, const BuildJob& job) {
+    if (job.state != BuildState::Ready || job.platform != "WEB") return {};
+    return baseUrl + std::string(playPath) + std::to_string(job.id) + "/";
+}
+
 bool BuildPages::isBundleName(std::string_view name) {
     constexpr std::string_view suffix = ".tar.gz";
     if (name.size() <= suffix.size() || name.front() == '.' || name.substr(name.size() - suffix.size()) != suffix)
@@ -73,6 +78,8 @@ std::string BuildPages::statusPage(const std::string& baseUrl, const BuildJob& j
     }
     if (const auto bundle = bundleAddress(baseUrl, job); !bundle.empty())
         page += "<p><a href=\"" + htmlEscaped(bundle) + "\">Download " + htmlEscaped(job.bundle) + "</a></p>\n";
+    if (const auto play = playAddress(baseUrl, job); !play.empty())
+        page += "<p><a href=\"" + htmlEscaped(play) + "\">Play it in the browser</a></p>\n";
     page += "</body></html>\n";
     return page;
 }
@@ -104,6 +111,7 @@ std::string BuildPages::listJson(const std::string& baseUrl, const std::vector<B
                              {"faults", listedFaults(job.faults)},
                              {"status", statusAddress(baseUrl, job)}};
         if (const auto bundle = bundleAddress(baseUrl, job); !bundle.empty()) entry["bundle"] = bundle;
+        if (const auto play = playAddress(baseUrl, job); !play.empty()) entry["play"] = play;
         list.push_back(std::move(entry));
     }
     // Stored texts came from players: bytes that are not UTF-8 become replacement characters.
@@ -124,6 +132,9 @@ OutboxRecord BuildPages::endMail(const std::string& baseUrl, const BuildJob& job
         const std::string bundle = htmlEscaped(bundleAddress(baseUrl, job));
         mail.subject = "ForgeonNew Compiled Game Ready For : " + job.game;
         body += "Your game is built. Download it here:<br><a href=\"" + bundle + "\">" + bundle + "</a><br>";
+        if (const auto play = htmlEscaped(playAddress(baseUrl, job)); !play.empty())
+            body += "Play it in the browser, or share this address with your players:<br><a href=\"" + play +
+                    "\">" + play + "</a><br>";
         break;
     }
     case BuildState::Failed:

@@ -17,11 +17,15 @@ public:
     // The folder below the service's address where builds are served.
     static constexpr std::string_view buildsPath = "/_newapps/ForgeonNew/builds/";
     static constexpr std::string_view listPath = "/_newapps/ForgeonNew/builds.json";
+    // The folder below which each ready browser build is served as a page, "/play/<id>/".
+    static constexpr std::string_view playPath = "/play/";
 
     // `baseUrl` is the service's public address without a trailing slash.
     static std::string statusAddress(const std::string& baseUrl, const BuildJob& job);
     // Empty unless the job is ready.
     static std::string bundleAddress(const std::string& baseUrl, const BuildJob& job);
+    // Where a ready browser build plays ("<base>/play/<id>/"); empty for any other job.
+    static std::string playAddress(const std::string& baseUrl, const BuildJob& job);
 
     // A bundle's file name as the builder must name it: letters, digits, ".", "_" and "-", not starting
     // with ".", ending in ".tar.gz".

@@ -151,22 +151,25 @@ bool BuildWorker::builderAvailable() {
     const bool available = ::access(options_.builder.c_str(), X_OK) == 0;
     std::lock_guard lock(mutex_);
     if (!available && !builderMissingLogged_)
-        spdlog::warn("builds: the builder {} cannot be run; {} requests stay queued", options_.builder.string(),
-                     buildablePlatform);
+        spdlog::warn("builds: the builder {} cannot be run; LINUX and WEB requests stay queued",
+                     options_.builder.string());
     builderMissingLogged_ = !available;
     return available;
 }
 
 bool BuildWorker::buildNext() {
     if (!builderAvailable()) return false;
-    const auto claimed = queue_.claimBuildJob(std::string(buildablePlatform), options_.workerName);
-    if (!claimed) {
-        spdlog::error("builds: cannot take a job: {}", claimed.error());
-        return false;
+    for (auto platform : buildablePlatforms) {
+        const auto claimed = queue_.claimBuildJob(std::string(platform), options_.workerName);
+        if (!claimed) {
+            spdlog::error("builds: cannot take a job: {}", claimed.error());
+            return false;
+        }
+        if (!claimed.value()) continue;
+        build(*claimed.value());
+        return true;
     }
-    if (!claimed.value()) return false;
-    build(*claimed.value());
-    return true;
+    return false;
 }
 
 void BuildWorker::build(const BuildJob& job) {
@@ -192,7 +195,7 @@ void BuildWorker::build(const BuildJob& job) {
     // An argument vector, never a shell: the player's names reach the builder as they are.
     const std::vector<std::string> arguments{options_.builder.string(), "build-game", "--archive", archive.string(),
                                              "--uid", job.uniqueId, "--game", job.game, "--platform",
-                                             std::string(buildablePlatform), "--out", folder.string()};
+                                             job.platform, "--out", folder.string()};
     // The service's own settings (passwords among them) stay out of the builder's environment.
     auto environment = ChildProgram::environmentWithout({"FORGEON_SERVICE_", "TMPDIR="});
     // The builder's temporary files go where the service sweeps them, whatever way the run ends.

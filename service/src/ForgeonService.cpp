@@ -87,6 +87,45 @@ void answer(httplib::Response& res, int status, const std::string& text) {
     res.set_content(text, textType);
 }
 
+// The files of a browser build's page and how they are served.
+struct PlayFile {
+    std::string_view name;
+    const char* type;
+    static const PlayFile* named(std::string_view name) {
+        static constexpr PlayFile files[] = {{"index.html", "text/html; charset=utf-8"},
+                                             {"game.js", "text/javascript"},
+                                             {"game.data", "application/octet-stream"},
+                                             {"forgeon-web.js", "text/javascript"},
+                                             {"forgeon-web.wasm", "application/wasm"},
+                                             {"forgeon-web.data", "application/octet-stream"}};
+        for (const auto& file : files)
+            if (file.name == name) return &file;
+        return nullptr;
+    }
+};
+
+// Whether an Accept-Encoding header names gzip without refusing it ("gzip;q=0").
+bool acceptsGzip(std::string_view header) {
+    std::size_t start = 0;
+    while (start < header.size()) {
+        const auto end = std::min(header.find(',', start), header.size());
+        std::string_view item = header.substr(start, end - start);
+        start = end + 1;
+        const auto semicolon = std::min(item.find(';'), item.size());
+        std::string_view coding = item.substr(0, semicolon);
+        while (!coding.empty() && coding.front() == ' ') coding.remove_prefix(1);
+        while (!coding.empty() && coding.back() == ' ') coding.remove_suffix(1);
+        if (coding != "gzip") continue;
+        const std::string_view params = item.substr(semicolon);
+        const auto q = params.find("q=");
+        if (q == std::string_view::npos) return true;
+        const std::string_view value = params.substr(q + 2);
+        // q=0, 0.0, 0.00 and 0.000 refuse; any other weight takes it.
+        return !(value.substr(0, 1) == "0" && value.find_first_of("123456789") == std::string_view::npos);
+    }
+    return false;
+}
+
 // A form field from a URL-encoded body, the query, or a multipart text part.
 std::optional<std::string> field(const httplib::Request& req, const std::string& name) {
     if (req.has_param(name)) return req.get_param_value(name);
@@ -277,6 +316,9 @@ void ForgeonService::registerRoutes() {
     buildRoute_ = formRoute(nullptr, Execution::Worker);
     buildRoute_.handler = [this](ServiceRequest& req, ServiceReply& reply) { handleBuild(req, reply); };
 
+    playRoute_ = formRoute(nullptr, Execution::Worker);
+    playRoute_.handler = [this](ServiceRequest& req, ServiceReply& reply) { handlePlay(req, reply); };
+
     archiveRoute_ = formRoute(nullptr, Execution::Inline);
     archiveRoute_.handler = [this](ServiceRequest& req, ServiceReply& reply) { handleArchiveDownload(req, reply); };
 }
@@ -293,6 +335,8 @@ const Route* ForgeonService::findRoute(std::string_view method, std::string_view
         return &archiveRoute_;
     const std::string_view buildsPrefix = BuildPages::buildsPath;
     if (path.size() > buildsPrefix.size() && path.substr(0, buildsPrefix.size()) == buildsPrefix) return &buildRoute_;
+    const std::string_view playPrefix = BuildPages::playPath;
+    if (path.size() > playPrefix.size() && path.substr(0, playPrefix.size()) == playPrefix) return &playRoute_;
     return nullptr;
 }
 
@@ -512,6 +556,58 @@ void ForgeonService::handleBuild(const ServiceRequest& req, ServiceReply& reply)
     }
     res.set_header("Content-Type", "application/gzip");
     res.set_header("Content-Disposition", "attachment; filename=\"" + std::string(name) + "\"");
+    reply.fileFd = fd;
+    reply.fileSize = static_cast<std::uint64_t>(info.st_size);
+}
+
+// "<id>/" and "<id>/<file>": the page of a ready browser build, its files sent as the builder left
+// them in the job's folder (play/), gzip-compressed where the browser takes that.
+void ForgeonService::handlePlay(const ServiceRequest& req, ServiceReply& reply) {
+    auto& res = reply.response;
+    const std::string_view rest = std::string_view(req.path).substr(BuildPages::playPath.size());
+    const auto slash = rest.find('/');
+    const auto id = requestIdOf(rest.substr(0, slash));
+    if (!id) {
+        answer(res, 404, "not found");
+        return;
+    }
+    if (slash == std::string_view::npos) {
+        // The page's files are named relative to its folder, so the folder's address ends in "/".
+        res.status = 301;
+        res.set_header("Location", std::string(BuildPages::playPath) + std::to_string(*id) + "/");
+        return;
+    }
+    std::string_view name = rest.substr(slash + 1);
+    if (name.empty()) name = "index.html";
+    const PlayFile* served = PlayFile::named(name);
+    const auto job = database_.buildJob(*id);
+    if (!job) {
+        spdlog::error("builds: {}", job.error());
+        answer(res, 500, "error: the build requests are unavailable");
+        return;
+    }
+    if (!served || !job.value() || BuildPages::playAddress(publicUrl_, *job.value()).empty()) {
+        answer(res, 404, "not found");
+        return;
+    }
+    const auto folder = bundleFolder(*id) / "play";
+    const bool gzip = acceptsGzip(req.get_header_value("Accept-Encoding"));
+    const auto file = folder / (std::string(name) + (gzip ? ".gz" : ""));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        spdlog::error("builds: the page file {} of request {} is missing", name, *id);
+        answer(res, 404, "not found");
+        return;
+    }
+    res.set_header("Content-Type", served->type);
+    if (gzip) res.set_header("Content-Encoding", "gzip");
+    res.set_header("Vary", "Accept-Encoding");
+    // The page is looked at again on every visit; the files it names change only with a new build
+    // of the request, so a browser keeps them an hour.
+    res.set_header("Cache-Control", name == "index.html" ? "no-cache" : "public, max-age=3600");
+    res.set_header("X-Content-Type-Options", "nosniff");
     reply.fileFd = fd;
     reply.fileSize = static_cast<std::uint64_t>(info.st_size);
 }

@@ -60,6 +60,7 @@ private:
     void handleArchiveDownload(const ServiceRequest& req, ServiceReply& reply);
     void handleBuildList(const ServiceRequest& req, httplib::Response& res);
     void handleBuild(const ServiceRequest& req, ServiceReply& reply);
+    void handlePlay(const ServiceRequest& req, ServiceReply& reply);
     void handleForum(const ServiceRequest& req, httplib::Response& res);
     void handleMailer(const ServiceRequest& req, httplib::Response& res);
     void handleGeolocation(const ServiceRequest& req, httplib::Response& res);
@@ -83,6 +84,7 @@ private:
     std::map<std::string, Route, std::less<>> getRoutes_;
     Route archiveRoute_;
     Route buildRoute_;
+    Route playRoute_;
     std::unique_ptr<BuildWorker> builds_;
     std::string publicUrl_;
     std::unique_ptr<HttpServer> server_;

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 // FORGEON_APP_BINARY names the built application; without it (a build of the service alone) there is
@@ -138,6 +139,61 @@ TEST_F(BuildEndToEndTest, ATwoLevelGameBecomesABundleThatDownloadsListsAndIsMail
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->emailTo, "maker@example.com");
     EXPECT_NE(mail->body.find(bundleAddress), std::string::npos) << mail->body;
+}
+
+// The browser build needs the web preset's output (scripts/build-web.sh); the builder finds it in
+// this source tree unless FORGEON_WEB_PLAYER names another folder.
+std::filesystem::path webPlayer() {
+    const char* named = std::getenv("FORGEON_WEB_PLAYER");
+    return named && *named ? std::filesystem::path(named) : std::filesystem::path(FORGEON_SOURCE_DIR "/build/web/src");
+}
+
+TEST_F(BuildEndToEndTest, ATwoLevelGameForTheBrowserPlaysAtItsAddressCompressedAndIsMailed) {
+    if (!std::filesystem::exists(webPlayer() / "forgeon-web.wasm")) GTEST_SKIP() << "no web build (scripts/build-web.sh)";
+    const std::string archive = packed(makeTwoLevelGame());
+    ASSERT_EQ(upload("builddevice01_Outbreak_KelCompressed.zip", archive).status, 200);
+    const auto id = request("builddevice01", "Outbreak", "WEB", "builddevice01_Outbreak_KelCompressed.zip");
+
+    const auto done = ended(id, std::chrono::seconds(180));
+    ASSERT_EQ(done.state, BuildState::Ready) << (done.faults.empty() ? "" : done.faults.front());
+    EXPECT_EQ(done.bundle, "Outbreak-web.tar.gz");
+    const auto list = nlohmann::json::parse(get(std::string(BuildPages::listPath)).body);
+    ASSERT_EQ(list.size(), 1u);
+    const std::string play = list[0]["play"];
+    EXPECT_EQ(play, service().publicUrl() + "/play/" + std::to_string(id) + "/");
+    const auto mail = mailFor("Outbreak");
+    ASSERT_TRUE(mail);
+    EXPECT_NE(mail->body.find(play), std::string::npos) << mail->body;
+
+    // The page and its files, each with its type; gzip where the browser takes it, whole otherwise
+    // (the bytes as sent: this client does not unpack them).
+    http().set_decompress(false);
+    const struct {
+        const char* file;
+        const char* type;
+    } files[] = {{"", "text/html; charset=utf-8"},        {"game.js", "text/javascript"},
+                 {"game.data", "application/octet-stream"}, {"forgeon-web.wasm", "application/wasm"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string path = pathOf(play) + f.file;
+        const auto whole = http().Get(path, httplib::Headers{{"Accept-Encoding", "identity"}});
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->status, 200);
+        EXPECT_EQ(whole->get_header_value("Content-Type"), f.type);
+        EXPECT_FALSE(whole->has_header("Content-Encoding"));
+        const auto packedFile = http().Get(path, httplib::Headers{{"Accept-Encoding", "gzip, deflate, br"}});
+        ASSERT_TRUE(packedFile);
+        EXPECT_EQ(packedFile->get_header_value("Content-Encoding"), "gzip");
+        EXPECT_LT(packedFile->body.size(), whole->body.size());
+    }
+    EXPECT_EQ(http().Get(pathOf(play) + "index.html")->get_header_value("Cache-Control"), "no-cache");
+    // Only the page's own files, only of a ready browser build.
+    for (const std::string& path : {pathOf(play) + "../" + std::to_string(id), pathOf(play) + "Outbreak-web.tar.gz",
+                                   std::string("/play/") + std::to_string(id + 1) + "/", std::string("/play/x/")})
+        EXPECT_EQ(get(path).status, 404) << path;
+    const auto bare = get("/play/" + std::to_string(id));
+    EXPECT_EQ(bare.status, 301);
+    EXPECT_EQ(bare.get_header_value("Location"), "/play/" + std::to_string(id) + "/");
 }
 
 TEST_F(BuildEndToEndTest, ArchivesTheBuilderCannotTrustEndFailedWithAClearLine) {

@@ -13,6 +13,7 @@ TEST(BuildJobTest, ThePlatformIsTheLeadingTypePiece) {
         {"TYPE=WIN", "WIN"},
         {"TYPE=MAC$MACSTORE=Y", "MAC"},
         {"TYPE=IOS$NONE=N", "IOS"},
+        {"TYPE=WEB$SANDBOX=Unknown$GENERIC=NULL$NONE=N", "WEB"},
         {"TYPE=linux$NONE=N", std::nullopt},
         {"TYPE=LINUXX$NONE=N", std::nullopt},
         {"TYPE=$NONE=N", std::nullopt},
@@ -27,6 +28,7 @@ TEST(BuildJobTest, ThePlatformIsTheLeadingTypePiece) {
 
 TEST(BuildJobTest, ANewRequestStartsQueuedWaitingOrFailed) {
     EXPECT_EQ(initialBuildState("TYPE=LINUX$NONE=N", true, "a.zip").state, BuildState::Queued);
+    EXPECT_EQ(initialBuildState("TYPE=WEB$NONE=N", true, "a.zip").state, BuildState::Queued);
     EXPECT_EQ(initialBuildState("TYPE=IOS$NONE=N", true, "a.zip").state, BuildState::Waiting);
     const auto unknown = initialBuildState("TYPE=PS5", true, "a.zip");
     EXPECT_EQ(unknown.state, BuildState::Failed);

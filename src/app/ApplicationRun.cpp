@@ -78,18 +78,23 @@ int runApplication(int argc, char** argv, std::string_view versionLine) {
     return runWithOptions(*cl.options, std::cout, std::cerr);
 }
 
-int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    std::optional<ReleasedBundle> released;
+std::unique_ptr<PreparedRun> prepareRun(const RunOptions& options, std::ostream& out, std::ostream& err, int& status) {
+    status = 2;
+    auto run = std::make_unique<PreparedRun>();
+    std::optional<ReleasedBundle>& released = run->released;
     if (options.released) {
         auto bundle = ReleasedBundle::open(*options.released);
         if (!bundle) {
             err << "forgeon: " << bundle.error() << "\n";
-            return 2;
+            return nullptr;
         }
         released = std::move(*bundle);
     }
-    if (options.desktopEntry != RunOptions::DesktopEntryAction::None)
-        return changeDesktopEntry(options.desktopEntry, *released, *options.released, out, err);
+    // A change of the menu entry is the whole command: no run follows.
+    if (options.desktopEntry != RunOptions::DesktopEntryAction::None) {
+        status = changeDesktopEntry(options.desktopEntry, *released, *options.released, out, err);
+        return nullptr;
+    }
     engine::FolderOptions folders;
     // A released game keeps its progress and preferences apart from the maker's own profile.
     if (released) {
@@ -100,7 +105,7 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     if (options.configDir) folders.configDir = *options.configDir;
     if (engine::FolderStatus s = engine::Folders::configure(folders); !s) {
         err << "forgeon: " << s.error << "\n";
-        return 2;
+        return nullptr;
     }
     // Temporaries of writes that a kill interrupted go before anything reads these folders.
     engine::TemporarySweep::claimAndSweep(engine::Folders::dataFolder());
@@ -114,7 +119,7 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     engine::Device::configure(device);
 
     std::string scriptText;
-    if (options.script && !readScript(*options.script, scriptText, err)) return 2;
+    if (options.script && !readScript(*options.script, scriptText, err)) return nullptr;
 
     engine::RuntimeOptions ro;
     ro.fixedStep = options.step;
@@ -123,7 +128,8 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     ro.assetFolder = released ? released->assetFolder : forgeon::storage::assetFolder();
     ro.deviceId = options.deviceId.value_or("");
     ro.headless = options.headless;
-    engine::Runtime runtime(ro);
+    run->runtime = std::make_unique<engine::Runtime>(ro);
+    engine::Runtime& runtime = *run->runtime;
     runtime.makeCurrent();
     // Released mode for the whole run: the released game's menu keeps it and the maker's menus
     // are never opened.
@@ -133,19 +139,20 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     // The request panel checks a game before packing it; the checker needs the environments.
     forgeon::shell::setGameChecker(forgeon::scenes::check::applicationGameChecker());
 
-    ScriptHost host;
+    ScriptHost& host = run->host;
     host.runtime = &runtime;
     host.out = &out;
     host.dataFolder = ro.dataFolder;
-    HeadlessCapture offscreen(runtime);
-    host.capture = [&offscreen](const std::filesystem::path& file) { return offscreen.capture(file); };
-    host.layoutProblems = [&offscreen] { return offscreen.layoutProblems(); };
-    ScriptRunner runner;
+    run->offscreen = std::make_unique<HeadlessCapture>(runtime);
+    HeadlessCapture* offscreen = run->offscreen.get();
+    host.capture = [offscreen](const std::filesystem::path& file) { return offscreen->capture(file); };
+    host.layoutProblems = [offscreen] { return offscreen->layoutProblems(); };
+    ScriptRunner& runner = run->runner;
     if (options.script) {
         ScriptCommands::install(runner, host);
         if (!runner.load(scriptText)) {
             err << *options.script << ":" << runner.error()->describe() << "\n";
-            return 2;
+            return nullptr;
         }
     }
 
@@ -154,18 +161,30 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
                  : options.scene.value_or(runtime.scenes().nameOfBuildIndex(0));
     if (first.empty()) {
         err << "forgeon: no scene has build index 0\n";
-        return 2;
+        return nullptr;
     }
     if (!runtime.scenes().hasScene(first)) {
         err << "forgeon: no scene named " << first << "\n";
-        return 2;
+        return nullptr;
     }
     runtime.loadSceneNow(first);
 
-    RunSession session(runtime, RunLimits{options.frames, options.seconds}, options.script ? &runner : nullptr,
-                       options.script.value_or(""), err);
-    if (options.headless) return RunSession::runHeadless(runtime, session);
-    return runWindowed(runtime, session, host, err);
+    run->session = std::make_unique<RunSession>(runtime, RunLimits{options.frames, options.seconds},
+                                                options.script ? &runner : nullptr, options.script.value_or(""), err);
+    status = 0;
+    return run;
 }
+
+PreparedRun::PreparedRun() = default;
+PreparedRun::~PreparedRun() = default;
+
+int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    auto run = prepareRun(options, out, err, status);
+    if (!run) return status;
+    if (options.headless) return RunSession::runHeadless(*run->runtime, *run->session);
+    return runWindowed(*run->runtime, *run->session, run->host, err);
+}
+
 
 }  // namespace forgeon::app

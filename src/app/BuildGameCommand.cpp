@@ -10,6 +10,7 @@
 #include "app/GameNameRules.h"
 #include "app/BundleWriter.h"
 #include "app/ToolLog.h"
+#include "app/WebBundleWriter.h"
 #include "net/ZipArchive.h"
 #include "scenes/check/ApplicationGameChecker.h"
 #include "storage/CatalogueLoader.h"
@@ -24,7 +25,8 @@ constexpr const char* kUsage =
 constexpr int kFaults = 1;
 constexpr int kBadInvocation = 2;
 constexpr int kNoBuilder = 3;
-constexpr const char* kBuildsHere = "LINUX";
+constexpr const char* kLinux = "LINUX";
+constexpr const char* kWeb = "WEB";
 constexpr const char* kOtherPlatforms[] = {"APK", "WIN", "MAC", "IOS"};
 
 // A private folder below the system's temporary folder, removed with everything in it.
@@ -93,8 +95,8 @@ int runBuildGame(const std::vector<std::string>& words, std::ostream& out, std::
             return kNoBuilder;
         }
     }
-    if (platform != kBuildsHere) {
-        err << "forgeon build-game: unknown platform " << platform << " (LINUX, APK, WIN, MAC or IOS)\n";
+    if (platform != kLinux && platform != kWeb) {
+        err << "forgeon build-game: unknown platform " << platform << " (LINUX, WEB, APK, WIN, MAC or IOS)\n";
         return kBadInvocation;
     }
     std::error_code ec;
@@ -153,7 +155,7 @@ int runBuildGame(const std::vector<std::string>& words, std::ostream& out, std::
     in.workFolder = scratch.path() / "bundle";
     in.outFolder = outFolder;
     fs::create_directories(in.workFolder, ec);
-    auto bundle = BundleWriter::write(in);
+    auto bundle = platform == kWeb ? WebBundleWriter::write(in, WebPlayer::fromEnvironment()) : BundleWriter::write(in);
     if (!bundle) {
         err << "forgeon build-game: the bundle cannot be written: " << bundle.error() << "\n";
         return kBadInvocation;

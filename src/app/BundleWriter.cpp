@@ -144,7 +144,6 @@ engine::Result<fs::path> BundleWriter::write(const BundleInputs& in) {
     const std::string name = bundleName(in.gameName);
     const fs::path root = in.workFolder / name;
     const fs::path share = root / "share" / "forgeon";
-    const fs::path resources = share / "resources";
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root / "bin", ec);
@@ -153,6 +152,25 @@ engine::Result<fs::path> BundleWriter::write(const BundleInputs& in) {
     if (auto s = writeText(root / "play", kLauncher, 0755); !s) return R::failure(s.error());
     if (auto s = copyStripped(in.program, root / "bin" / "forgeon"); !s) return R::failure(s.error());
     fs::permissions(root / "bin" / "forgeon", static_cast<fs::perms>(0755), ec);
+    if (auto s = writeGameAssets(in, share); !s) return R::failure(s.error());
+
+    auto carried = BundleLibraries::carry(root / "bin" / "forgeon", root);
+    if (!carried) return R::failure(carried.error());
+    if (auto s = writeText(root / "licenses" / "CARRIED.txt", carriedList(*carried), 0644); !s) return R::failure(s.error());
+    if (auto s = copyIcon(in, share, root / std::string(DesktopEntry::kIconFile)); !s) return R::failure(s.error());
+    if (auto s = writeText(root / (name + ".desktop"), DesktopEntry::text(in.gameName, "play", "icon"), 0644); !s)
+        return R::failure(s.error());
+
+    const fs::path archive = in.outFolder / (name + ".tar.gz");
+    if (std::string err = net::TarGzArchive::packFolder(root, archive, in.compressionLevel); !err.empty())
+        return R::failure(err);
+    return archive;
+}
+
+engine::Status BundleWriter::writeGameAssets(const BundleInputs& in, const fs::path& share) {
+    using R = engine::Status;
+    std::error_code ec;
+    const fs::path resources = share / "resources";
     if (auto s = copyTree(in.assetFolder, share); !s) return R::failure(s.error());
 
     auto catalogue = catalogueWithGame(in.assetFolder / std::string(storage::kCatalogueFileName), in);
@@ -172,17 +190,7 @@ engine::Result<fs::path> BundleWriter::write(const BundleInputs& in) {
         if (auto s = copyFile(in.gameFolder / icon, resources / icon); !s) return R::failure(s.error());
     }
 
-    auto carried = BundleLibraries::carry(root / "bin" / "forgeon", root);
-    if (!carried) return R::failure(carried.error());
-    if (auto s = writeText(root / "licenses" / "CARRIED.txt", carriedList(*carried), 0644); !s) return R::failure(s.error());
-    if (auto s = copyIcon(in, share, root / std::string(DesktopEntry::kIconFile)); !s) return R::failure(s.error());
-    if (auto s = writeText(root / (name + ".desktop"), DesktopEntry::text(in.gameName, "play", "icon"), 0644); !s)
-        return R::failure(s.error());
-
-    const fs::path archive = in.outFolder / (name + ".tar.gz");
-    if (std::string err = net::TarGzArchive::packFolder(root, archive, in.compressionLevel); !err.empty())
-        return R::failure(err);
-    return archive;
+    return {};
 }
 
 }  // namespace forgeon::app

@@ -32,6 +32,10 @@ public:
     // Writes outFolder/<bundle name>.tar.gz (through a temporary name) and returns its path.
     static engine::Result<std::filesystem::path> write(const BundleInputs& inputs);
 
+    // The released game's asset folder below `share` (share/forgeon of a bundle): the shipped
+    // assets, the catalogue carrying the game, and the game's settings resources and icon.
+    static engine::Status writeGameAssets(const BundleInputs& inputs, const std::filesystem::path& share);
+
     // The program at `from` copied to `to` without its debug sections (objcopy --strip-debug,
     // else strip --strip-debug, run without a shell; a plain copy when neither tool exists).
     static engine::Status copyStripped(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -6,11 +6,10 @@
 #include "app/RunSession.h"
 #include "app/ScriptCommands.h"
 #include "engine/core/Runtime.h"
-#include "frontend/Frontend.h"
 
 namespace forgeon::app {
 
-int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host, std::ostream& err) {
+std::unique_ptr<frontend::WindowRun> openWindow(engine::Runtime& runtime, RunSession& session, ScriptHost& host) {
     frontend::WindowOptions window;
     window.fonts = interfaceFonts(runtime);
     window.size = {runtime.platform().screenWidth(), runtime.platform().screenHeight()};
@@ -20,18 +19,24 @@ int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host,
         return runtime.platform().captureScreenToFile(file);
     };
     host.layoutProblems = [] { return frontend::checkLayout(); };
-    bool first = true;
-    // The front end calls this between frames; the frame before it is reported to the session first.
-    auto perFrame = [&] {
+    // Called between frames; the frame before it is reported to the session first.
+    auto perFrame = [&runtime, &session, first = true]() mutable {
         if (!first) session.afterFrame(runtime.clock().unscaledDeltaTime());
         first = false;
         return session.beforeFrame();
     };
-    int rc = frontend::runWindowed(runtime, window, perFrame, applicationFrontendHooks());
-    if (rc != 0) {
+    return frontend::WindowRun::open(runtime, window, perFrame, applicationFrontendHooks());
+}
+
+int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host, std::ostream& err) {
+    auto run = openWindow(runtime, session, host);
+    if (!run) {
         err << "forgeon: no window could be opened (is there a display?); --headless runs without one\n";
         return 2;
     }
+    while (run->frame()) {
+    }
+    run.reset();
     session.stop("the window was closed before this command finished");
     return session.exitCode();
 }

@@ -1,6 +1,6 @@
 #include "common/MailText.h"
 
-#include <openssl/evp.h>
+#include "common/Base64.h"
 
 #include <algorithm>
 #include <array>
@@ -15,14 +15,6 @@ namespace {
 constexpr std::size_t kBase64LineBytes = 57;   // 57 input bytes give a 76-character line
 constexpr std::size_t kEncodedWordBytes = 45;  // keeps each encoded word under 75 characters
 constexpr std::size_t kPlainSubjectLimit = 70;
-
-std::string base64(std::string_view bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(std::max(n, 0)));
-    return out;
-}
 
 bool isPlainAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {

@@ -1,5 +1,6 @@
 #include "frontend/EglOffscreenContext.h"
 
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <spdlog/spdlog.h>

@@ -1,8 +1,6 @@
 #pragma once
 // A GL 3.3 core context with no display at all (Mesa's surfaceless platform);
 // headless runs draw through it into a Framebuffer.
-#include <epoxy/egl.h>
-
 #include <memory>
 #include <string>
 
@@ -20,8 +18,9 @@ public:
 
 private:
     EglOffscreenContext() = default;
-    EGLDisplay display_ = EGL_NO_DISPLAY;
-    EGLContext context_ = EGL_NO_CONTEXT;
+    // EGLDisplay and EGLContext, kept opaque so this header names no EGL type.
+    void* display_ = nullptr;
+    void* context_ = nullptr;
 };
 
 }  // namespace frontend

@@ -221,20 +221,33 @@ engine::Image captureScreen(int multiplier) {
     return plainPicture({}, multiplier);
 }
 
-int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::function<bool()> perFrame,
-                FrontendHooks hooks) {
+struct WindowRun::State {
+    engine::Runtime& runtime;
+    WindowOptions options;
+    std::function<bool()> perFrame;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<WindowedHost> host;
+    std::unique_ptr<ActiveHostScope> active;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+std::unique_ptr<WindowRun> WindowRun::open(engine::Runtime& runtime, const WindowOptions& options,
+                                           std::function<bool()> perFrame, FrontendHooks hooks) {
     std::string error;
     auto window = SdlWindow::open(options, error);
     if (!window) {
         spdlog::error("frontend: cannot open the window: {}", error);
-        return 1;
+        return nullptr;
     }
     auto host = std::make_unique<WindowedHost>(runtime, *window, options, hooks);
     if (!host->valid()) {
         spdlog::error("frontend: the renderer could not be set up");
-        return 1;
+        return nullptr;
     }
-    ActiveHostScope active(host.get());
+    std::unique_ptr<WindowRun> run(new WindowRun());
+    run->state_.reset(new State{runtime, options, std::move(perFrame), std::move(window), std::move(host), nullptr});
+    State& s = *run->state_;
+    s.active = std::make_unique<ActiveHostScope>(s.host.get());
     // Copy and paste reach the desktop's clipboard while the window is open.
     engine::Clipboard::install(
         [] {
@@ -244,33 +257,50 @@ int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::fun
             return out;
         },
         [](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); });
-    runtime.setDrawHook([&host](engine::Runtime&) { host->drawFrame(); });
-    runtime.platform().setScreenCapture([&host](int multiplier) { return host->captureScreen(multiplier); });
-    auto last = std::chrono::steady_clock::now();
+    WindowedHost* drawn = s.host.get();
+    runtime.setDrawHook([drawn](engine::Runtime&) { drawn->drawFrame(); });
+    runtime.platform().setScreenCapture([drawn](int multiplier) { return drawn->captureScreen(multiplier); });
+    return run;
+}
+
+bool WindowRun::frame() {
+    State& s = *state_;
+    SDL_Event e;
     bool running = true;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!host->handle(e)) running = false;
-        if (!running || runtime.platform().quitRequested()) break;
-        if (perFrame && !perFrame()) break;
-        syncPlatform(runtime, *window);
-        auto now = std::chrono::steady_clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // A long stall (a dragged window, a breakpoint) must not become one huge game step.
-        dt = std::clamp(dt, 0.0, 0.1);
-        host->placeCandidateList();
-        if (options.clock == FrameClock::FixedStep)
-            runtime.step();
-        else
-            runtime.step(dt);
-    }
-    runtime.setDrawHook(nullptr);
-    runtime.platform().setScreenCapture(nullptr);
+    while (SDL_PollEvent(&e))
+        if (!s.host->handle(e)) running = false;
+    if (!running || s.runtime.platform().quitRequested()) return false;
+    if (s.perFrame && !s.perFrame()) return false;
+    syncPlatform(s.runtime, *s.window);
+    auto now = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(now - s.last).count();
+    s.last = now;
+    // A long stall (a dragged window, a breakpoint) must not become one huge game step.
+    dt = std::clamp(dt, 0.0, 0.1);
+    s.host->placeCandidateList();
+    if (s.options.clock == FrameClock::FixedStep)
+        s.runtime.step();
+    else
+        s.runtime.step(dt);
+    return true;
+}
+
+WindowRun::~WindowRun() {
+    if (!state_) return;
+    state_->runtime.setDrawHook(nullptr);
+    state_->runtime.platform().setScreenCapture(nullptr);
     engine::Clipboard::install({}, {});
-    host.reset();
-    window.reset();
+    state_->active.reset();
+    state_->host.reset();
+    state_->window.reset();
+}
+
+int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::function<bool()> perFrame,
+                FrontendHooks hooks) {
+    auto run = WindowRun::open(runtime, options, std::move(perFrame), std::move(hooks));
+    if (!run) return 1;
+    while (run->frame()) {
+    }
     return 0;
 }
 

@@ -49,6 +49,30 @@ struct FrontendHooks {
 int runWindowed(engine::Runtime& runtime, const WindowOptions& options, std::function<bool()> perFrame,
                 FrontendHooks hooks = {});
 
+// The same window with its frames called from outside, one at a time: a browser page calls them
+// on its animation frames, where a loop of our own would never let the page draw.
+//
+//   auto run = frontend::WindowRun::open(runtime, options, perFrame);
+//   while (run && run->frame()) {}   // what runWindowed does
+class WindowRun {
+public:
+    // Nullptr (logged) when no window or renderer could be set up.
+    static std::unique_ptr<WindowRun> open(engine::Runtime& runtime, const WindowOptions& options,
+                                           std::function<bool()> perFrame, FrontendHooks hooks = {});
+    ~WindowRun();
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    // Input, `perFrame`, one engine step and its drawing; false when the run should end (the window
+    // was closed, `perFrame` said so or the runtime asked to quit).
+    bool frame();
+
+private:
+    WindowRun() = default;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // Draws the running scene offscreen for a headless run. Drawing happens only when
 // a capture is asked for, so headless frames stay cheap. While it lives it is the
 // runtime's screen capture source and sets the runtime's screen size.

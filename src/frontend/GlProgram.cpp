@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "frontend/GlslDialect.h"
+
 #include <utility>
 
 namespace frontend {
@@ -10,7 +12,9 @@ namespace {
 
 GLuint compileStage(GLenum kind, const char* source, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = glslForContext(source);
+    const char* sources[] = {text.c_str()};
+    glShaderSource(shader, 1, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

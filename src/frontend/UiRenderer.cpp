@@ -4,6 +4,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "frontend/GlslDialect.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <vector>
@@ -37,7 +39,7 @@ UiRenderer::UiRenderer(FontPaths fonts) : fonts_(std::move(fonts)) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     fonts_.build();
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(imguiGlslVersion());
     ImGui::SetCurrentContext(previous);
 }
 

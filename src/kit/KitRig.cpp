@@ -5,7 +5,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Device.h"
+#include "engine/platform/TouchScreen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiBuilder.h"
 #include "kit/CharacterDamage.h"
@@ -91,10 +91,7 @@ PlayerParts KitRig::buildPlayer(GameObject& root, const std::vector<WeaponSetup>
     return parts;
 }
 
-bool KitRig::platformHasTouch() {
-    auto k = engine::Device::platformKind();
-    return k == engine::PlatformKind::Android || k == engine::PlatformKind::IPhone;
-}
+bool KitRig::platformHasTouch() { return engine::hasTouchScreen(); }
 
 HudParts KitRig::buildHud(engine::Runtime& runtime, bool withTouch, const HudWords& words) {
     HudParts parts;

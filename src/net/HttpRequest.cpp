@@ -15,14 +15,6 @@ void globalInit() {
     (void)done;
 }
 
-std::string escape(CURL* curl, const std::string& text) {
-    char* raw = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
-    if (raw == nullptr) return {};
-    std::string out(raw);
-    curl_free(raw);
-    return out;
-}
-
 }  // namespace
 
 struct HttpRequest::Impl {
@@ -127,35 +119,6 @@ std::unique_ptr<HttpRequest> HttpRequest::post(std::string url, const HttpForm& 
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
     return r;
-}
-
-std::string HttpRequest::urlEncode(const HttpForm& form) {
-    globalInit();
-    CURL* c = curl_easy_init();
-    std::string body;
-    for (const auto& part : form.parts()) {
-        if (!body.empty()) body += '&';
-        body += escape(c, part.name) + "=" + escape(c, part.value);
-    }
-    curl_easy_cleanup(c);
-    return body;
-}
-
-std::string HttpRequest::redact(std::string_view url) {
-    std::string out(url);
-    const auto query = out.find('?');
-    if (query == std::string::npos) return out;
-    std::size_t pos = query + 1;
-    while (pos < out.size()) {
-        std::size_t end = out.find('&', pos);
-        if (end == std::string::npos) end = out.size();
-        if (out.compare(pos, 4, "key=") == 0) {
-            out.replace(pos + 4, end - (pos + 4), "***");
-            end = pos + 7;
-        }
-        pos = end + 1;
-    }
-    return out;
 }
 
 void HttpRequest::setTransportTimeout(long seconds) {

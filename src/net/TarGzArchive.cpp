@@ -1,12 +1,12 @@
 #include "net/TarGzArchive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -81,11 +81,9 @@ std::string header(const Entry& e, unsigned long long size, unsigned mode, long 
 }
 
 long long modifiedSeconds(const fs::path& p) {
-    std::error_code ec;
-    const auto t = fs::last_write_time(p, ec);
-    if (ec) return 0;
-    const auto system = std::chrono::file_clock::to_sys(t);
-    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+    struct stat info {};
+    if (::stat(p.c_str(), &info) != 0) return 0;
+    return static_cast<long long>(info.st_mtime);
 }
 
 // The folder and everything below it, folders before their contents, names in byte order.

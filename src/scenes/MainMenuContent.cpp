@@ -210,11 +210,11 @@ void compiledRequestPanel(GameObject& canvas, MainMenuController& menu, GameObje
     d.PlatformToggleRoot = &platforms;
     const char* toggles[][2] = {{"ToggleCompiledAndroid", "Android"}, {"ToggleCompiledWin", "Windows"},
                                 {"ToggleCompiledMac", "Mac"},         {"ToggleCompiledIOS", "iOS"},
-                                {"ToggleCompiledLinux", "Linux"}};
+                                {"ToggleCompiledLinux", "Linux"},     {"ToggleCompiledWeb", "Web"}};
     float x = 0;
     for (const auto& t : toggles) {
-        toggle(platforms, t[0], t[1], {x, 0, 170, 40}, ctl, "OnGenericToggleChange");
-        x += 184;
+        toggle(platforms, t[0], t[1], {x, 0, 142, 40}, ctl, "OnGenericToggleChange");
+        x += 154;
     }
     translated(label(p, "TextFirstMail", "E-Mail", {24, 124, 200, 40}, 18));
     d.InputFieldFirstMail = &inputField(p, "InputFieldFirstMail", {230, 124, 420, 40});

@@ -10,12 +10,13 @@ namespace {
 
 using Platform = CompiledRequestPlatform;
 
-constexpr std::array<std::pair<std::string_view, Platform>, 5> kToggles = {{
+constexpr std::array<std::pair<std::string_view, Platform>, 6> kToggles = {{
     {"ToggleCompiledAndroid", Platform::APK},
     {"ToggleCompiledWin", Platform::WIN},
     {"ToggleCompiledMac", Platform::MAC},
     {"ToggleCompiledIOS", Platform::IOS},
     {"ToggleCompiledLinux", Platform::LINUX},
+    {"ToggleCompiledWeb", Platform::WEB},
 }};
 
 // Characters that turn one address into a list, a display name or a second header line.
@@ -43,6 +44,7 @@ const char* CompiledRequestForm::platformName(CompiledRequestPlatform platform) 
         case Platform::MAC: return "MAC";
         case Platform::IOS: return "IOS";
         case Platform::LINUX: return "LINUX";
+        case Platform::WEB: return "WEB";
     }
     return "APK";
 }
@@ -78,7 +80,8 @@ std::string CompiledRequestForm::description(const CompiledRequestPieces& p) {
         case Platform::MAC: out += p.macStore ? "$MACSTORE=Y" : "$MACSTORE=N"; break;
         case Platform::WIN:
         case Platform::IOS:
-        case Platform::LINUX: out += "$NONE=N"; break;
+        case Platform::LINUX:
+        case Platform::WEB: out += "$NONE=N"; break;
     }
     return out;
 }

@@ -11,8 +11,9 @@
 
 namespace forgeon::shell {
 
-// Stored values are kept: LINUX, this desktop, comes after the four of the phone-and-desktop kit.
-enum class CompiledRequestPlatform { APK = 0, WIN = 1, MAC = 2, IOS = 3, LINUX = 4 };
+// Stored values are kept: LINUX, this desktop, comes after the four of the phone-and-desktop kit,
+// and WEB, the browser build, after it.
+enum class CompiledRequestPlatform { APK = 0, WIN = 1, MAC = 2, IOS = 3, LINUX = 4, WEB = 5 };
 
 // What goes into the request's description.
 struct CompiledRequestPieces {
@@ -36,7 +37,7 @@ class CompiledRequestForm {
 public:
     // The platform a switch stands for; nothing for other names.
     static std::optional<CompiledRequestPlatform> platformOfToggle(std::string_view toggleName);
-    // "APK", "WIN", "MAC", "IOS", "LINUX".
+    // "APK", "WIN", "MAC", "IOS", "LINUX", "WEB".
     static const char* platformName(CompiledRequestPlatform platform);
 
     // Why the two typed addresses are no usable mail address, or nothing. One plain address only:

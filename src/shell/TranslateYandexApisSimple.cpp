@@ -1,11 +1,11 @@
 #include "shell/TranslateYandexApisSimple.h"
 
-#include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
 #include <memory>
 
 #include "net/HttpRequest.h"
+#include "net/UrlEscape.h"
 #include "net/Settings.h"
 
 namespace forgeon::shell {
@@ -17,11 +17,8 @@ constexpr std::string_view kOpen = "<text>";
 constexpr std::string_view kClose = "</text>";
 
 // Form encoding: UTF-8 percent-escapes with blanks as plus signs.
-std::string formEscape(CURL* curl, std::string_view value) {
-  char* raw = curl_easy_escape(curl, value.data(), static_cast<int>(value.size()));
-  if (raw == nullptr) return {};
-  std::string escaped(raw);
-  curl_free(raw);
+std::string formEscape(std::string_view value) {
+  const std::string escaped = net::percentEscape(value);
   std::string out;
   out.reserve(escaped.size());
   for (std::size_t i = 0; i < escaped.size(); ++i) {
@@ -58,10 +55,6 @@ std::string unescapeXml(std::string_view s) {
   return out;
 }
 
-struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-
 std::string failure(std::string reason) {
   // The address carries the service key, so only the reason is ever logged.
   spdlog::warn("web translation failed: {}", reason);
@@ -77,11 +70,9 @@ std::string trimTrailingSlash(std::string s) {
 
 std::string TranslateYandexApisSimple::buildQuery(std::string_view key, std::string_view text,
                                                   std::string_view from, std::string_view to) {
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return {};
   const std::string lang = std::string(from) + "-" + std::string(to);
-  return "key=" + formEscape(curl.get(), key) + "&text=" + formEscape(curl.get(), text) +
-         "&lang=" + formEscape(curl.get(), lang) + "&format=plain&options=";
+  return "key=" + formEscape(key) + "&text=" + formEscape(text) +
+         "&lang=" + formEscape(lang) + "&format=plain&options=";
 }
 
 std::string TranslateYandexApisSimple::extractText(std::string_view answer, bool& found) {

@@ -85,13 +85,14 @@ TEST(CompiledRequestForm, EachPlatformHasItsTypeAndItsOwnLastPiece) {
               "TYPE=WIN$SANDBOX=NotSandboxed$GENERIC=NULL$IPADDR=0.0.0.0$VERSION=$BUILD=$BUNDLEID=$NONE=N");
 }
 
-TEST(CompiledRequestForm, TheSwitchesNameTheFivePlatformsAndTheirStoredValuesStay) {
+TEST(CompiledRequestForm, TheSwitchesNameTheSixPlatformsAndTheirStoredValuesStay) {
     const struct {
         const char* toggle;
         int value;
         const char* name;
     } cases[] = {{"ToggleCompiledAndroid", 0, "APK"}, {"ToggleCompiledWin", 1, "WIN"}, {"ToggleCompiledMac", 2, "MAC"},
-                 {"ToggleCompiledIOS", 3, "IOS"},     {"ToggleCompiledLinux", 4, "LINUX"}};
+                 {"ToggleCompiledIOS", 3, "IOS"},     {"ToggleCompiledLinux", 4, "LINUX"},
+                 {"ToggleCompiledWeb", 5, "WEB"}};
     for (const auto& c : cases) {
         const auto platform = CompiledRequestForm::platformOfToggle(c.toggle);
         ASSERT_TRUE(platform.has_value()) << c.toggle;

@@ -1,4 +1,5 @@
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/FolderSync.h"
 
 #include "engine/core/ClassWideState.h"
 
@@ -51,15 +52,6 @@ bool writeAll(int fd, std::string_view bytes) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-    // Makes the rename itself durable; a failure here cannot undo the write, so it is ignored.
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
 }
 
 }  // namespace

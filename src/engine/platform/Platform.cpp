@@ -1,15 +1,12 @@
 #include "engine/platform/Platform.h"
+#include "engine/platform/UrlLauncher.h"
 
-#include <spawn.h>
 #include <spdlog/spdlog.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace engine {
 
@@ -56,20 +53,7 @@ bool Platform::openUrl(std::string_view url) {
     return true;
 }
 
-bool Platform::launch(const std::string& url) {
-    // The address goes to the launcher as one argument; no shell ever sees it.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-    if (rc != 0) {
-        spdlog::error("cannot start xdg-open to open an address (error {})", rc);
-        return false;
-    }
-    // xdg-open hands over to the browser and exits quickly; reap it so no zombie remains.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool Platform::launch(const std::string& url) { return launchUrl(url); }
 
 Image Platform::captureScreen(int multiplier) const {
     multiplier = std::max(1, multiplier);

@@ -1,0 +1,13 @@
+# The browser build as a player meets it: a two-level game made through the maker's menu, built
+# for the web, opened in Debian's Chromium (puppeteer-core), level 0 won, the page reloaded and
+# level 1 found open. It needs the web preset's build (scripts/build-web.sh, which .ci/run runs
+# first) and the dependency cache's Node.js modules; without them it reports itself skipped.
+if(TARGET forgeon AND TARGET forgeon-service)
+  add_test(NAME e2e_web_browser
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/web/run_web_game.sh
+      $<TARGET_FILE:forgeon> $<TARGET_FILE:forgeon-service>
+      ${CMAKE_CURRENT_LIST_DIR}
+      ${CMAKE_CURRENT_BINARY_DIR}/web-work)
+  set_tests_properties(e2e_web_browser PROPERTIES LABELS "e2e;web" TIMEOUT 1500 SKIP_RETURN_CODE 77
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;FORGEON_WEB_PLAYER=${PROJECT_SOURCE_DIR}/build/web/src")
+endif()
