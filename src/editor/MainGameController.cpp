@@ -39,9 +39,6 @@ using namespace forgeon::ui;
 
 using namespace forgeon::storage;
 
-engine::ClassWide<std::function<std::string(std::string_view, std::string_view, std::string_view)>>
-    MainGameController::messageTranslator;
-
 namespace {
 
 constexpr float kCartridgeQuestionDelay = 2.0f;
@@ -66,8 +63,10 @@ const engine::OperationTable& MainGameController::operationTable() {
         {"Toggle_Game_ModeSurviverOnChange", &MainGameController::Toggle_Game_ModeSurviverOnChange},
         {"onTogleSkyBoxChange", &MainGameController::onTogleSkyBoxChange},
         {"onTogleSkyWantFog", &MainGameController::onTogleSkyWantFog},
+        {"onFogLookChange", &MainGameController::onFogLookChange},
         {"gotColorChangeFromPicker", &MainGameController::gotColorChangeFromPicker},
         {"onToggleGameIconChange", &MainGameController::onToggleGameIconChange},
+        {"onToggleSummaryDetails", &MainGameController::onToggleSummaryDetails},
     });
     return table;
 }
@@ -252,8 +251,8 @@ void MainGameController::onButtonExit() {
         sceneToLoad(std::string(SceneNames::MainMenu));
         return;
     }
-    askQuestion(WaitingForMessageType::WaitingForSaveBeforeExit, "Scene Exit",
-                "Do You Confirm Want Exit(May Be You Need To Save) ?");
+    askQuestion(WaitingForMessageType::WaitingForSaveBeforeExit, Captions::textFor("DialogSceneExitTitle", "Scene Exit"),
+                Captions::textFor("DialogSceneExitQuestion", "Do You Confirm Want Exit(May Be You Need To Save) ?"));
 }
 
 void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage response) {
