@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "editor/EditorTypes.h"
-#include "engine/core/ClassWideState.h"
 #include "storage/EditJournal.h"
 #include "storage/GameData.h"
 #include "ui/ModalPanelTypes.h"

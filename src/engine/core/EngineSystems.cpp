@@ -6,10 +6,13 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/ModalLayer.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/world/WorldPick.h"
 
 namespace engine {
 
 void addDefaultSystems(Runtime& runtime) {
+    setWorldPicker(&pickWorld);
     runtime.addSystem(std::make_unique<EscapeDismissal>());
     runtime.addSystem(std::make_unique<PhysicsWorld>());
     runtime.addSystem(std::make_unique<NavigationWorld>());

@@ -11,7 +11,6 @@
 #include "engine/ui/ReferenceScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/world/WorldPick.h"
 
 namespace engine {
 
@@ -191,9 +190,18 @@ Vec2 toReferenceSpace(Vec2 w, Vec2 size) {
     return ReferenceScreen::fit(size.x, size.y).toReference({w.x, size.y - w.y});
 }
 
+namespace {
+// Set once by every runtime's default systems to the same function; never reset with the
+// class-wide values, since a runtime made before a reset still needs it.
+WorldPicker gWorldPicker = nullptr;
+}  // namespace
+
+void setWorldPicker(WorldPicker picker) { gWorldPicker = picker; }
+
 GameObject* pressTargetAt(Runtime& runtime, Vec2 p) {
     GameObject* hit = hitTest(runtime, p);
-    return hit ? hit : pickWorld(runtime, p);
+    if (hit || !gWorldPicker) return hit;
+    return gWorldPicker(runtime, p);
 }
 
 GameObject* pointerDownAt(Runtime& runtime, Vec2 p) {

@@ -37,9 +37,13 @@ GameObject& pointerReceiver(GameObject& hit);
 // Window coordinates (top-left origin, pixels) to the reference space.
 Vec2 toReferenceSpace(Vec2 windowPoint, Vec2 windowSize);
 
-// What a press at the point reaches: the control under it, else the pickable in the 3D world
-// seen there (engine/world/WorldPick.h), else nullptr.
+// What a press at the point reaches: the control under it, else what the world picker finds in
+// the 3D world seen there, else nullptr.
 GameObject* pressTargetAt(Runtime& runtime, Vec2 referencePoint);
+// The world's part of a press (engine/world/WorldPick's pickWorld, installed with the default
+// systems), so the interface controls need nothing of the world. None: presses reach controls only.
+using WorldPicker = GameObject* (*)(Runtime& runtime, Vec2 referencePoint);
+void setWorldPicker(WorldPicker picker);
 // Press and release at a point (the window's path). Return the object reached, if any.
 GameObject* pointerDownAt(Runtime& runtime, Vec2 referencePoint);
 GameObject* pointerUpAt(Runtime& runtime, Vec2 referencePoint);

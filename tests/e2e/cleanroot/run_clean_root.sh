@@ -33,6 +33,11 @@ codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-debian}")
 root=${FORGEON_CLEAN_ROOT:-${HOME:-/root}/.cache/forgeon-clean-root/$codename}
 
 echo "== the clean root $root"
+# The cached root, its run folder and its proc and dev mounts are shared by every build on this
+# machine: one run at a time, or one run's clean-up pulls the root from under another.
+mkdir -p "$(dirname "$root")"
+exec 9>"$root.lock"
+command -v flock >/dev/null 2>&1 && flock 9
 sh "$(dirname "$0")/make_clean_root.sh" "$root" || fail "the clean root cannot be made"
 # The libraries the bundle must carry are not there, nor the fonts it must draw with.
 for absent in usr/lib/x86_64-linux-gnu/libSDL2-2.0.so.0 usr/lib/x86_64-linux-gnu/libcurl.so.4 \
