@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessCapture.h"
+#include "app/ProgramFolders.h"
 #include "app/ReleasedBundle.h"
 #include "app/RunSession.h"
 #include "app/ScriptCommands.h"
@@ -81,7 +82,7 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
     }
     if (options.dataDir) folders.dataDir = *options.dataDir;
     if (options.configDir) folders.configDir = *options.configDir;
-    if (engine::FolderStatus s = engine::Folders::configure(folders); !s) {
+    if (engine::FolderStatus s = configureProgramFolders(folders); !s) {
         err << "forgeon: " << s.error << "\n";
         return 2;
     }
