@@ -9,6 +9,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstring>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,10 +52,25 @@ std::vector<std::string> messageLines(std::string text, const std::filesystem::p
 
 constexpr std::size_t keptFaultLines = 200;
 
+// Fault lines are public (the list and the status page show them): a path into the builder's temporary
+// folder becomes a path inside the player's archive, and the service's own folders are not named.
+std::string withoutServicePaths(std::string line, const std::filesystem::path& scratchRoot,
+                                const std::filesystem::path& filesRoot) {
+    static const std::regex scratchFolder(R"((/[^\s'"]*)?/forgeon-build-[A-Za-z0-9]{6}(/|\b))");
+    line = std::regex_replace(line, scratchFolder, "");
+    for (const auto& root : {scratchRoot, filesRoot}) {
+        const std::string text = root.string();
+        if (text.empty()) continue;
+        for (auto at = line.find(text); at != std::string::npos; at = line.find(text, at))
+            line.replace(at, text.size(), "(the service)");
+    }
+    return line;
+}
+
 } // namespace
 
 BuildWorker::BuildWorker(BuildJobQueue& queue, ServiceMailer& mailer, BuildWorkerOptions options)
-    : queue_(queue), mailer_(mailer), options_(std::move(options)) {}
+    : queue_(queue), mailer_(mailer), options_(std::move(options)), scratch_(options_.scratchFolder) {}
 
 BuildWorker::~BuildWorker() { stop(); }
 
@@ -67,6 +83,8 @@ Status BuildWorker::start() {
     std::filesystem::create_directories(options_.bundleFolder, error);
     if (error) return failed("cannot create " + options_.bundleFolder.string() + ": " + error.message());
     ::chmod(options_.bundleFolder.c_str(), 0700);
+    // A job left running is taken again only once its builder is gone.
+    if (auto swept = scratch_.sweep(); !swept) return swept;
     const auto recovered = queue_.recoverBuildJobs(options_.workerName);
     if (!recovered) return failed("cannot queue the interrupted builds again: " + recovered.error());
     if (recovered.value() > 0) spdlog::info("builds: {} interrupted job(s) queued again", recovered.value());
@@ -189,9 +207,18 @@ void BuildWorker::build(const BuildJob& job) {
                                              "--uid", job.uniqueId, "--game", job.game, "--platform",
                                              std::string(buildablePlatform), "--out", folder.string()};
     // The service's own settings (passwords among them) stay out of the builder's environment.
-    const auto environment = ChildProgram::environmentWithout({"FORGEON_SERVICE_"});
+    auto environment = ChildProgram::environmentWithout({"FORGEON_SERVICE_", "TMPDIR="});
+    // The builder's temporary files go where the service sweeps them, whatever way the run ends.
+    const auto scratch = scratch_.prepare(job.id);
+    if (!scratch) {
+        spdlog::error("builds: {}", scratch.error());
+        return fail({"the service could not make room for the build; the maker has been told"});
+    }
+    environment.push_back("TMPDIR=" + scratch.value().string());
     spdlog::info("builds: building request {}", job.id);
-    const auto outcome = ChildProgram::run(arguments, environment, options_.limits, stopping_);
+    const auto outcome = ChildProgram::run(arguments, environment, options_.limits, stopping_,
+                                           [&](int pid) { scratch_.recordBuilder(job.id, pid); });
+    scratch_.release(job.id);
     if (outcome.end == ChildOutcome::End::Stopped) {
         std::filesystem::remove_all(folder, error);
         if (auto requeued = queue_.requeueBuildJob(job.id); !requeued)
@@ -257,6 +284,7 @@ void BuildWorker::finishRun(const BuildJob& job, const ChildOutcome& outcome, co
         break;
     case ChildOutcome::End::Stopped: break;
     }
+    for (auto& line : faults) line = withoutServicePaths(line, scratch_.root(), options_.bundleFolder.parent_path());
     if (state != BuildState::Ready) {
         std::error_code error;
         std::filesystem::remove_all(folder, error);

@@ -4,6 +4,7 @@
 // second mail once its job has ended.
 
 #include "BuildJobQueue.h"
+#include "BuilderScratch.h"
 #include "ChildProgram.h"
 #include "ServiceMailer.h"
 
@@ -25,6 +26,7 @@ struct BuildWorkerOptions {
     std::string workerName;               // who claims jobs; jobs it left running are queued again at start
     std::filesystem::path bundleFolder;   // bundles are written to <bundleFolder>/<job id>/
     std::filesystem::path versionFolder;  // kept uploads, by their version token
+    std::filesystem::path scratchFolder;  // builders' temporary files, <scratchFolder>/<job id>/; swept at start
     std::string baseUrl;                  // the service's public address, for the mails
     std::string mailSender;               // From of the second mail
     std::string mailSenderName;
@@ -38,7 +40,8 @@ public:
     BuildWorker(const BuildWorker&) = delete;
     BuildWorker& operator=(const BuildWorker&) = delete;
 
-    // Queues again what this worker left running, then starts the threads.
+    // Stops and sweeps what builders of an earlier run left, queues again what this worker left running,
+    // then starts the threads.
     Status start();
     // Stops a running builder (its job goes back to the queue) and ends the threads.
     void stop();
@@ -65,6 +68,7 @@ private:
     BuildJobQueue& queue_;
     ServiceMailer& mailer_;
     BuildWorkerOptions options_;
+    BuilderScratch scratch_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,8 +47,12 @@ struct Pipe {
 
 // Between fork and exec only async-signal-safe calls: the service has many threads.
 [[noreturn]] void becomeChild(char* const* argv, char* const* envp, int in, int out, int err, int report,
-                              std::uint64_t fileSizeLimit) {
+                              std::uint64_t fileSizeLimit, pid_t parent) {
     ::setpgid(0, 0);
+    // The child dies with the service, even with one killed by SIGKILL; a parent already gone by now
+    // would never send the signal.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
     // The service blocks its stop signals and ignores SIGPIPE; the child starts from the defaults.
     sigset_t none;
     sigemptyset(&none);
@@ -98,7 +103,8 @@ std::vector<std::string> ChildProgram::environmentWithout(const std::vector<std:
 }
 
 ChildOutcome ChildProgram::run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                               const ChildLimits& limits, const std::atomic<bool>& stop) {
+                               const ChildLimits& limits, const std::atomic<bool>& stop,
+                               const std::function<void(int pid)>& started) {
     ChildOutcome outcome;
     if (arguments.empty()) {
         outcome.error = "no program named";
@@ -118,6 +124,7 @@ ChildOutcome ChildProgram::run(const std::vector<std::string>& arguments, const 
         outcome.error = std::string("cannot prepare the child's pipes: ") + std::strerror(errno);
         return outcome;
     }
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         outcome.error = std::string("cannot start a process: ") + std::strerror(errno);
@@ -125,9 +132,10 @@ ChildOutcome ChildProgram::run(const std::vector<std::string>& arguments, const 
     }
     if (pid == 0)
         becomeChild(argv.data(), envp.data(), nothing.get(), out.write.get(), err.write.get(), report.write.get(),
-                    limits.fileSizeLimit);
+                    limits.fileSizeLimit, parent);
     // Both sides set the group, so a kill of the group right after the fork cannot miss the child.
     ::setpgid(pid, pid);
+    if (started) started(pid);
     out.write.reset();
     err.write.reset();
     report.write.reset();

@@ -1,11 +1,13 @@
 #pragma once
 // Runs another program as a child: an argument vector and an environment (never a shell), its output
 // read through pipes, under a time limit, a cap on what it prints and a cap on the size of any file it
-// writes. The child leads a process group of its own, so whatever it starts is stopped with it.
+// writes. The child leads a process group of its own, so whatever it starts is stopped with it, and it
+// is killed when the thread that started it (or the whole service) dies.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,10 @@ struct ChildOutcome {
 class ChildProgram {
 public:
     // `arguments[0]` is the program's path. `stop` is watched while the child runs.
+    // `started` hears the child's process id (its group's too) once it runs.
     static ChildOutcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                            const ChildLimits& limits, const std::atomic<bool>& stop);
+                            const ChildLimits& limits, const std::atomic<bool>& stop,
+                            const std::function<void(int pid)>& started = {});
 
     // The environment of this process without the variables named by the prefixes (the service's own
     // settings, which hold its secrets).

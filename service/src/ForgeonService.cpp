@@ -27,6 +27,10 @@ const std::string mailFolder = "/_newapps/PHPMailer/";
 const std::string archiveFolderName = "gamesDataFiles";
 const std::string bundleFolderName = "builds";
 constexpr std::size_t multipartSlack = 64u * 1024u;  // room for part headers around the file
+// Where builders keep their temporary files (swept at start and after every run).
+const char* const scratchFolderName = ".scratch";
+// How long after a build request its confirmation mail may be sent.
+constexpr auto confirmationWindow = std::chrono::hours(1);
 const char* const textType = "text/plain; charset=utf-8";
 
 // Who this service's build worker is in the job table: jobs it left running are its own to queue again.
@@ -113,7 +117,9 @@ std::optional<std::string> firstEmpty(const httplib::Request& req, std::initiali
 
 ForgeonService::ForgeonService(ServiceSettings settings)
     : settings_(std::move(settings)), mailer_(database_, settings_.smtp), archives_(settings_.filesDir),
-      boardPosts_(settings_.boardPostsPerMinute, std::chrono::minutes(1)) {}
+      boardPosts_(settings_.boardPostsPerMinute, std::chrono::minutes(1)),
+      mailsFromAddress_(settings_.mailsPerHour, std::chrono::hours(1)),
+      mailsToRecipient_(settings_.mailsPerHour, std::chrono::hours(1)) {}
 
 ForgeonService::~ForgeonService() { stop(); }
 
@@ -162,6 +168,7 @@ Result<int> ForgeonService::start() {
         build.workerName = workerName();
         build.bundleFolder = settings_.filesDir / bundleFolderName;
         build.versionFolder = archives_.versionFolder();
+        build.scratchFolder = settings_.filesDir / scratchFolderName;
         build.baseUrl = publicUrl_;
         build.mailSender = settings_.smtp.senderAddress();
         build.mailSenderName = settings_.smtp.senderName;
@@ -508,6 +515,25 @@ void ForgeonService::handleMailer(const ServiceRequest& req, httplib::Response& 
     }
     if (!mail.mailFrom.empty() && !MailSender::isPlainAddress(mail.mailFrom)) {
         answer(res, 400, "refused: mailFrom must be one plain address");
+        return;
+    }
+    if (!mailsFromAddress_.allow(req.remote_addr) || !mailsToRecipient_.allow(mail.emailTo)) {
+        answer(res, 429, "refused: too many mails; wait an hour");
+        return;
+    }
+    // The script sends the service's own mail only: one confirmation per build request just recorded,
+    // to the address that request names. Anything else would relay mail for whoever asks.
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch() - confirmationWindow)
+                           .count();
+    const auto claimed = database_.claimRequestConfirmation(mail.emailTo, since);
+    if (!claimed) {
+        spdlog::error("mailer: {}", claimed.error());
+        answer(res, 500, "error: the build requests are unavailable");
+        return;
+    }
+    if (!claimed.value()) {
+        answer(res, 403, "refused: no build request just recorded names this recipient");
         return;
     }
     const auto delivered = mailer_.deliver(mail);

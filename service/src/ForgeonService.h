@@ -75,6 +75,8 @@ private:
     ServiceMailer mailer_;
     ArchiveStore archives_;
     PostRateLimiter boardPosts_;
+    PostRateLimiter mailsFromAddress_;
+    PostRateLimiter mailsToRecipient_;
     std::map<std::string, Route, std::less<>> postRoutes_;
     std::map<std::string, Route, std::less<>> getRoutes_;
     Route archiveRoute_;

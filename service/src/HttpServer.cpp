@@ -59,6 +59,7 @@ const char* reasonPhrase(int status) {
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
+    case 507: return "Insufficient Storage";
     default: return "Unknown";
     }
 }
@@ -232,6 +233,7 @@ private:
         bool currentPartSpooled = false;
         std::size_t textBytes = 0;
         bool partTooLarge = false;
+        bool spoolFailed = false;  // the upload's temporary file could not be made or written
         std::string logMethod;
         std::string logPath;
         std::uint64_t requestBytes = 0;
@@ -408,6 +410,8 @@ private:
             } else if (c.phase == Phase::ReadingBody) {
                 const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(c.bodyLeft, c.in.size()));
                 if (!takeBody(c, std::string_view(c.in).substr(0, take))) return false;
+                // A refused body has its answer on the way and its request gone: nothing is left to complete.
+                if (c.phase != Phase::ReadingBody) return true;
                 c.in.erase(0, take);
                 if (c.bodyLeft == 0 && !completeRequest(c)) return false;
             } else {
@@ -449,6 +453,7 @@ private:
         c.bodyLeft = length;
         c.textBytes = 0;
         c.partTooLarge = false;
+        c.spoolFailed = false;
         c.multipart.reset();
         c.currentPart = nullptr;
         c.currentPartSpooled = false;
@@ -477,6 +482,7 @@ private:
                 auto spool = options_.spool ? options_.spool() : Result<SpoolFile>::failure("no spool folder");
                 if (!spool) {
                     spdlog::error("upload: {}", spool.error());
+                    c.spoolFailed = true;
                     return false;
                 }
                 c.spool = spool.value();
@@ -498,7 +504,9 @@ private:
                     const ssize_t written = ::write(c.spool.fd, bytes.data(), bytes.size());
                     if (written < 0) {
                         if (errno == EINTR) continue;
+                        // A full disk (or a file-size limit) refuses this upload; the next may fit.
                         spdlog::error("upload: cannot write a temporary file: {}", std::strerror(errno));
+                        c.spoolFailed = true;
                         return false;
                     }
                     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -529,6 +537,7 @@ private:
         if (c.multipart) {
             if (!c.multipart->feed(bytes)) {
                 if (c.partTooLarge) return refuse(c, 413, "refused: the form fields are too large");
+                if (c.spoolFailed) return refuse(c, 507, "error: the upload cannot be stored now; try again later");
                 return refuse(c, 400, "refused: malformed multipart body (" + c.multipart->error() + ")");
             }
             return true;
@@ -817,6 +826,8 @@ void HttpServer::start() {
     // sendfile has no MSG_NOSIGNAL: a client that goes away in the middle of a download would otherwise
     // end the whole process with SIGPIPE. Every write here reports EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
+    // Under a file-size limit a write past it fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     workers_ = std::make_unique<WorkerPool>("service", std::max<std::size_t>(1, options_.workerThreads));
     mailers_ = std::make_unique<WorkerPool>("mail", std::max<std::size_t>(1, options_.mailThreads));
     for (std::size_t i = 0; i < std::max<std::size_t>(1, options_.eventLoops); ++i)

@@ -194,12 +194,21 @@ Status ServiceDatabase::open(const std::filesystem::path& file) {
     return succeeded();
 }
 
+bool ServiceDatabase::hasColumn(const char* table, const char* column) {
+    Statement columns(db_, statements_, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+    return columns.prepared() && columns.bindTexts({table, column}) && columns.step() == SQLITE_ROW;
+}
+
 Status ServiceDatabase::migrate() {
-    // Registers made before build requests were tied to uploads lack the column.
-    Statement columns(db_, statements_, "SELECT 1 FROM pragma_table_info('build_requests') WHERE name = 'upload_id'");
-    if (!columns.prepared()) return failed(columns.error());
-    if (columns.step() == SQLITE_ROW) return succeeded();
-    return execute("ALTER TABLE build_requests ADD COLUMN upload_id INTEGER REFERENCES archive_uploads (id);");
+    // Registers made before build requests were tied to uploads, or had their confirmation mail
+    // counted, lack those columns.
+    if (!hasColumn("build_requests", "upload_id"))
+        if (auto added = execute("ALTER TABLE build_requests ADD COLUMN upload_id INTEGER REFERENCES archive_uploads (id);");
+            !added)
+            return added;
+    if (!hasColumn("build_requests", "confirmation_mailed"))
+        return execute("ALTER TABLE build_requests ADD COLUMN confirmation_mailed INTEGER NOT NULL DEFAULT 0;");
+    return succeeded();
 }
 
 Status ServiceDatabase::inBatch(const std::function<void()>& work) {
@@ -349,6 +358,22 @@ Result<std::int64_t> ServiceDatabase::insertBuildRequest(const BuildRequestRecor
         if (auto job = addBuildJob(id); !job) return undo(job.error());
         if (auto released = execute("RELEASE build_request;"); !released) return undo(released.error());
         result = R::success(id);
+    };
+    if (auto committed = inBatch(work); !committed) return R::failure(committed.error());
+    return result;
+}
+
+Result<bool> ServiceDatabase::claimRequestConfirmation(const std::string& email, std::int64_t since) {
+    using R = Result<bool>;
+    R result = R::failure("not run");
+    const std::function<void()> work = [&] {
+        Statement st(db_, statements_,
+                     "UPDATE build_requests SET confirmation_mailed = 1 WHERE id = (SELECT id FROM build_requests "
+                     "WHERE email = ?1 AND confirmation_mailed = 0 AND created_at >= ?2 ORDER BY id DESC LIMIT 1)");
+        if (!st.prepared()) return void(result = R::failure(st.error()));
+        if (!st.bindTexts({email}) || !st.bindInt(2, since)) return void(result = R::failure(st.error()));
+        if (st.step() != SQLITE_DONE) return void(result = R::failure(st.error()));
+        result = R::success(sqlite3_changes(db_) == 1);
     };
     if (auto committed = inBatch(work); !committed) return R::failure(committed.error());
     return result;

@@ -109,6 +109,9 @@ public:
     // Records a request and, in the same transaction, its build job; returns the request's id.
     Result<std::int64_t> insertBuildRequest(const BuildRequestRecord& request);
     Result<std::vector<BuildRequestRecord>> buildRequests();
+    // Counts the confirmation mail of the newest request naming `email` that was recorded at or after
+    // `since` (seconds since the epoch) and has had none yet; false when no such request is left.
+    Result<bool> claimRequestConfirmation(const std::string& email, std::int64_t since);
     // Time of the newest request of one player, if any.
     Result<std::optional<std::int64_t>> lastBuildRequestTime(const std::string& uniqueId);
 
@@ -153,6 +156,7 @@ private:
 
     Status execute(const char* sql);
     Status migrate();
+    bool hasColumn(const char* table, const char* column);
     // Runs `work` inside a transaction shared with the writes waiting beside it; returns once the
     // transaction is durable (or failed). `work` runs with mutex_ held.
     Status inBatch(const std::function<void()>& work);

@@ -128,6 +128,7 @@ Status validateSettings(const ServiceSettings& settings) {
     if (settings.eventLoops == 0 || settings.eventLoops > 256) return failed("--event-loops must be 1 to 256");
     if (settings.boardMessages == 0) return failed("--board-messages must be above 0");
     if (settings.boardPostsPerMinute == 0) return failed("--board-posts-per-minute must be above 0");
+    if (settings.mailsPerHour == 0) return failed("--mails-per-hour must be above 0");
     if (settings.buildWorkers > 64) return failed("--build-workers must be 0 to 64");
     if (settings.buildTimeout.count() <= 0) return failed("--build-timeout must be above 0");
     if (settings.buildSizeLimit == 0) return failed("--build-size-limit must be above 0");
@@ -201,6 +202,9 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
     app.add_option("--board-posts-per-minute", settings.boardPostsPerMinute,
                    "board posts one client address may make in a minute")
         ->envname("FORGEON_SERVICE_BOARD_POSTS_PER_MINUTE")->capture_default_str();
+    app.add_option("--mails-per-hour", settings.mailsPerHour,
+                   "mails the mailer script sends in an hour per client address and per recipient")
+        ->envname("FORGEON_SERVICE_MAILS_PER_HOUR")->capture_default_str();
     app.add_option("--smtp-host", settings.smtp.host, "mail server; without it mail is kept in the outbox table")
         ->envname("FORGEON_SERVICE_SMTP_HOST");
     app.add_option("--smtp-port", settings.smtp.port, "mail server port (STARTTLS is required; 465 means TLS from the start)")

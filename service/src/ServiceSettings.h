@@ -31,6 +31,7 @@ struct ServiceSettings {
     std::size_t eventLoops = 4;                     // threads reading and writing connections
     std::size_t boardMessages = 100;                // newest messages the board lists
     std::size_t boardPostsPerMinute = 6;            // posts one address may make in a minute
+    std::size_t mailsPerHour = 10;                  // mails the mailer script sends per client address and per recipient
     SmtpSettings smtp;
     std::filesystem::path builder;                  // the builder program; empty: `forgeon` beside this program or on PATH
     std::size_t buildWorkers = 1;                   // builds run at once; 0 builds nothing and sends no build mail

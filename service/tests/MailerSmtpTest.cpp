@@ -11,6 +11,11 @@ namespace {
 
 class MailerSmtpTest : public ServiceFixture {
 protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        // Only the mailer script's mails go to the outbox: the build worker's own mail stays out of it.
+        settings_.buildWorkers = 0;
+    }
     // The maker's mail account, as the test server expects it.
     static TestSmtpServer::Options account(bool offerStartTls = true) {
         TestSmtpServer::Options options;
@@ -28,6 +33,7 @@ protected:
         if (trustItsCertificate) settings_.smtp.caFile = server.caFile();
     }
     httplib::Response sendMail(const std::string& subject) {
+        recordBuildRequest("player@example.com");
         auto result = http().Post("/_newapps/PHPMailer/KelMailer.php",
                                   httplib::Params{{"mailFrom", "noreply@forgeon.example"},
                                                   {"mailFromName", "Forgeon Support"},

@@ -14,6 +14,11 @@ const std::string mailerPath = "/_newapps/PHPMailer/KelMailer.php";
 
 class MailerTest : public ServiceFixture {
 protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        // Only the mailer script's mails go to the outbox: the build worker's own mail stays out of it.
+        settings_.buildWorkers = 0;
+    }
     httplib::Params form(const std::string& to) const {
         return {{"mailFrom", "support@forgeon.example"},
                 {"mailFromName", "Forgeon Support"},
@@ -48,6 +53,7 @@ int closedPort() {
 }
 
 TEST_F(MailerTest, WithoutMailServerTheMailIsKeptInTheOutbox) {
+    recordBuildRequest("player@example.com");
     const auto answer = send(form("player@example.com"));
     EXPECT_EQ(answer.status, 200);
     EXPECT_NE(answer.body.find("*OK*"), std::string::npos) << answer.body;
@@ -84,6 +90,7 @@ TEST_F(MailerTest, UnreachableMailServerIsAFailureAndTheMailIsKept) {
     settings_.smtp.user = "support@forgeon.example";
     settings_.smtp.password = "not-logged";
     settings_.smtp.timeout = std::chrono::milliseconds(3000);
+    recordBuildRequest("player@example.com");
     const auto answer = send(form("player@example.com"));
     EXPECT_EQ(answer.status, 502);
     EXPECT_EQ(answer.body.find("*OK*"), std::string::npos) << answer.body;
@@ -91,6 +98,36 @@ TEST_F(MailerTest, UnreachableMailServerIsAFailureAndTheMailIsKept) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].status, OutboxStatus::Failed);
     EXPECT_EQ(rows[0].emailTo, "player@example.com");
+}
+
+TEST_F(MailerTest, OnlyTheConfirmationOfARequestJustRecordedGoesOutAndOnlyOnce) {
+    // No stored request names this recipient: the script relays nothing.
+    const auto stranger = send(form("stranger@example.com"));
+    EXPECT_EQ(stranger.status, 403);
+    EXPECT_EQ(stranger.body, "refused: no build request just recorded names this recipient");
+
+    recordBuildRequest("player@example.com");
+    EXPECT_EQ(send(form("player@example.com")).body, "*OK* mail kept in the outbox");
+    // One request, one confirmation.
+    EXPECT_EQ(send(form("player@example.com")).status, 403);
+    // A second request earns a second one.
+    recordBuildRequest("player@example.com", "uid2");
+    EXPECT_EQ(send(form("player@example.com")).status, 200);
+
+    const auto rows = outbox();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) EXPECT_EQ(row.emailTo, "player@example.com");
+}
+
+TEST_F(MailerTest, MailsArePacedPerClientAddressAndPerRecipient) {
+    settings_.mailsPerHour = 2;
+    for (const std::string uid : {"u1", "u2", "u3"}) recordBuildRequest("player@example.com", uid);
+    EXPECT_EQ(send(form("player@example.com")).status, 200);
+    EXPECT_EQ(send(form("player@example.com")).status, 200);
+    const auto third = send(form("player@example.com"));
+    EXPECT_EQ(third.status, 429);
+    EXPECT_EQ(third.body, "refused: too many mails; wait an hour");
+    EXPECT_EQ(outbox().size(), 2u);
 }
 
 } // namespace

@@ -67,6 +67,17 @@ protected:
         return result.value();
     }
 
+    // Records a build request naming `email`, as the application does before its confirmation mail.
+    void recordBuildRequest(const std::string& email, const std::string& uniqueId = "uid1") {
+        const auto answer = post("gameDataAccess.php",
+                                 {{"action", "insert"}, {"name", "Mario"}, {"dataFileName", uniqueId + "_Castle.zip"},
+                                  {"gameType", "0"}, {"country", "IT"}, {"description", "TYPE=APK"},
+                                  {"sceneName", "NULL"}, {"uniqueId", uniqueId}, {"gameName", "Castle"},
+                                  {"userIcon", "NULL"}, {"jobdone", "0"}, {"builded", "0"}, {"email", email}});
+        if (answer.body != "***OK*** build request recorded")
+            throw std::runtime_error("build request not recorded: " + answer.body);
+    }
+
     httplib::Response get(const std::string& path) {
         auto result = http().Get(path.c_str());
         if (!result) throw std::runtime_error("transport error " + httplib::to_string(result.error()));

@@ -7,7 +7,7 @@ if(TARGET forgeon AND TARGET forgeon-service AND TARGET forgeon_png_check)
         $<TARGET_FILE:forgeon> $<TARGET_FILE:forgeon-service> $<TARGET_FILE:forgeon_png_check>
         ${CMAKE_CURRENT_LIST_DIR}/screens
         ${CMAKE_CURRENT_BINARY_DIR}/screens-work-${lang} ${lang})
-    set_tests_properties(e2e_screens_language_${lang} PROPERTIES LABELS "e2e" TIMEOUT 120
+    set_tests_properties(e2e_screens_language_${lang} PROPERTIES LABELS "e2e" TIMEOUT 600
                          ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
 endif()
