@@ -27,12 +27,10 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     double seconds = 0;
     auto* framesOpt = cli.add_option("--frames", frames, "end the run after N frames")->type_name("N");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "end the run after S seconds of frame time")->type_name("S");
-    framesOpt->excludes(secondsOpt);
     auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop")->type_name("FILE");
     auto* windowOpt = cli.add_option("--window", "the window's size (default 1280x720)")->type_name("WxH");
     auto* sceneOpt = cli.add_option("--scene", "open this scene first instead of the first scene (tests and demos)")->type_name("SCENE");
     auto* releasedOpt = cli.add_option("--released", "run the released game of a bundle folder (what BUNDLE/play does)")->type_name("BUNDLE");
-    releasedOpt->excludes(sceneOpt);
     bool version = false;
     cli.add_flag("--version", version, "print the version and the commit, then exit");
     cli.footer("Tool commands:\n"
@@ -58,6 +56,13 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     if (version) {
         result.versionRequested = true;
         return result;
+    }
+    // Checked here rather than by CLI11, whose help would list "Excludes: ..." beside each option.
+    for (const auto& [a, b] : {std::pair{framesOpt, secondsOpt}, std::pair{releasedOpt, sceneOpt}}) {
+        if (*a && *b) {
+            result.error = a->get_name() + " excludes " + b->get_name();
+            return result;
+        }
     }
     if (!std::isfinite(opts.step) || opts.step <= 0 || opts.step > 1) {
         result.error = "--step must be a number of seconds above 0 and at most 1";
