@@ -86,6 +86,8 @@ foreach(size ${FORGEON_ICON_SIZES})
 endforeach()
 install(FILES ${man_forgeon} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT game)
 install(FILES ${packaging}/copyright ${changelog_forgeon} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/forgeon COMPONENT game)
+# What lintian reports of the package that is as intended, each with the reason.
+install(FILES ${packaging}/lintian/forgeon DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT game)
 
 # The service.
 if(TARGET forgeon-service)
