@@ -116,8 +116,10 @@ Service startService(const std::string& binary, const std::filesystem::path& fol
         ::dup2(null, 2);  // one log line per request would only measure the terminal
         const std::string db = (folder / "service.db").string();
         const std::string files = (folder / "files").string();
+        // Every client comes from one address: the per-address quotas would measure refusals instead.
         ::execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--files",
-                files.c_str(), static_cast<char*>(nullptr));
+                files.c_str(), "--registrations-per-minute", "1000000000", "--uploads-per-hour", "1000000000",
+                "--build-requests-per-hour", "1000000000", static_cast<char*>(nullptr));
         _exit(127);
     }
     ::close(out[1]);

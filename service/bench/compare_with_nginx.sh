@@ -30,7 +30,9 @@ trap cleanup EXIT
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
 start_service() {
+  # The load comes from one address: the per-address quotas would measure refusals instead.
   "$service_bin" --listen 127.0.0.1:0 --db "$work/service.db" --files "$work/files" --mail-switch 1 \
+    --registrations-per-minute 1000000000 --uploads-per-hour 1000000000 --build-requests-per-hour 1000000000 \
     >"$work/service.out" 2>/dev/null &
   service_pid=$!
   for _ in $(seq 100); do grep -q listening "$work/service.out" 2>/dev/null && break; sleep 0.05; done

@@ -41,6 +41,8 @@ public:
     virtual Result<std::optional<BuildJob>> buildJob(std::int64_t id) = 0;
     // Every job, oldest first.
     virtual Result<std::vector<BuildJob>> buildJobs() = 0;
+    // The newest `limit` jobs, oldest of them first.
+    virtual Result<std::vector<BuildJob>> latestBuildJobs(std::size_t limit) = 0;
 };
 
 } // namespace forgeon::service

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace forgeon::service {
 
 std::string BuildPages::htmlEscaped(std::string_view text) {
@@ -75,6 +77,21 @@ std::string BuildPages::statusPage(const std::string& baseUrl, const BuildJob& j
     return page;
 }
 
+namespace {
+
+// The list stays small whatever a builder printed; the status page has every line.
+std::vector<std::string> listedFaults(const std::vector<std::string>& faults) {
+    constexpr std::size_t lines = 20;
+    constexpr std::size_t lineBytes = 500;
+    std::vector<std::string> listed(faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(std::min(lines, faults.size())));
+    for (auto& line : listed)
+        if (line.size() > lineBytes) line = line.substr(0, lineBytes) + "...";
+    if (faults.size() > lines) listed.push_back("(" + std::to_string(faults.size() - lines) + " more on the status page)");
+    return listed;
+}
+
+} // namespace
+
 std::string BuildPages::listJson(const std::string& baseUrl, const std::vector<BuildJob>& jobs) {
     auto list = nlohmann::json::array();
     for (const auto& job : jobs) {
@@ -84,7 +101,7 @@ std::string BuildPages::listJson(const std::string& baseUrl, const std::vector<B
                              {"platform", job.platform},
                              {"description", publicDescription(job.description)},
                              {"state", buildStateName(job.state)},
-                             {"faults", job.faults},
+                             {"faults", listedFaults(job.faults)},
                              {"status", statusAddress(baseUrl, job)}};
         if (const auto bundle = bundleAddress(baseUrl, job); !bundle.empty()) entry["bundle"] = bundle;
         list.push_back(std::move(entry));

@@ -5,6 +5,7 @@
 #include "BuildPages.h"
 #include "MailSender.h"
 
+#include <openssl/rand.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <spdlog/spdlog.h>
@@ -29,11 +30,41 @@ const std::string bundleFolderName = "builds";
 constexpr std::size_t multipartSlack = 64u * 1024u;  // room for part headers around the file
 // Where builders keep their temporary files (swept at start and after every run).
 const char* const scratchFolderName = ".scratch";
+// Longest board message, and longest other field of a post, in bytes.
+constexpr std::size_t boardMessageBytes = 2000;
+constexpr std::size_t boardFieldBytes = 200;
 // How long after a build request its confirmation mail may be sent.
 constexpr auto confirmationWindow = std::chrono::hours(1);
 const char* const textType = "text/plain; charset=utf-8";
 
 // Who this service's build worker is in the job table: jobs it left running are its own to queue again.
+// 128 random bits as hex.
+std::string randomToken() {
+    std::array<unsigned char, 16> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random bytes");
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char b : bytes) {
+        text += hex[b >> 4];
+        text += hex[b & 0x0f];
+    }
+    return text;
+}
+
+std::array<unsigned char, 32> sha256(std::string_view text);
+
+// What the store keeps of an upload token; empty for none.
+std::string uploadTokenDigest(const std::string& token) {
+    if (token.empty()) return {};
+    std::string text;
+    static constexpr char hex[] = "0123456789abcdef";
+    for (unsigned char b : sha256(token)) {
+        text += hex[b >> 4];
+        text += hex[b & 0x0f];
+    }
+    return text;
+}
+
 std::string workerName() {
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return "forgeon-service";
@@ -119,7 +150,11 @@ ForgeonService::ForgeonService(ServiceSettings settings)
     : settings_(std::move(settings)), mailer_(database_, settings_.smtp), archives_(settings_.filesDir),
       boardPosts_(settings_.boardPostsPerMinute, std::chrono::minutes(1)),
       mailsFromAddress_(settings_.mailsPerHour, std::chrono::hours(1)),
-      mailsToRecipient_(settings_.mailsPerHour, std::chrono::hours(1)) {}
+      mailsToRecipient_(settings_.mailsPerHour, std::chrono::hours(1)),
+      uploadsFromAddress_(settings_.uploadsPerHour, std::chrono::hours(1)),
+      uploadsFromDevice_(settings_.uploadsPerHour, std::chrono::hours(1)),
+      buildRequestsFromAddress_(settings_.buildRequestsPerHour, std::chrono::hours(1)),
+      registrationsFromAddress_(settings_.registrationsPerMinute, std::chrono::minutes(1)) {}
 
 ForgeonService::~ForgeonService() { stop(); }
 
@@ -222,6 +257,11 @@ void ForgeonService::registerRoutes() {
     upload.bodyLimit = settings_.uploadLimit + multipartSlack;
     upload.textLimit = std::min<std::size_t>(settings_.formLimit, multipartSlack);
     upload.spoolFilePart = true;
+    // Counted before the body is read, so a client over its quota sends nothing to the disk.
+    upload.admit = [this](const ServiceRequest& req) -> std::optional<Refusal> {
+        if (uploadsFromAddress_.allow(req.remote_addr)) return std::nullopt;
+        return Refusal{429, "refused: too many uploads from this address; wait an hour"};
+    };
     postRoutes_[serviceFolder + "UploadBinaryFile.php"] = std::move(upload);
 
     Route mailSwitch = formRoute(nullptr, Execution::Inline);
@@ -274,6 +314,10 @@ void ForgeonService::handleRegistration(const ServiceRequest& req, httplib::Resp
         answer(res, 400, "refused: the field name is missing or empty");
         return;
     }
+    if (!registrationsFromAddress_.allow(req.remote_addr)) {
+        answer(res, 429, "refused: too many registrations from this address; wait a minute");
+        return;
+    }
     const PlayerRecord player{name,
                               fieldOrEmpty(req, "country"),
                               fieldOrEmpty(req, "uniqueid"),
@@ -310,6 +354,10 @@ void ForgeonService::handleGameData(const ServiceRequest& req, httplib::Response
             answer(res, 400, "refused: the field " + *empty + " is empty");
             return;
         }
+        if (!buildRequestsFromAddress_.allow(req.remote_addr)) {
+            answer(res, 429, "refused: too many build requests from this address; wait an hour");
+            return;
+        }
         BuildRequestRecord record{fieldOrEmpty(req, "name"),      fieldOrEmpty(req, "dataFileName"),
                                   fieldOrEmpty(req, "gameType"),  fieldOrEmpty(req, "country"),
                                   fieldOrEmpty(req, "description"), fieldOrEmpty(req, "sceneName"),
@@ -317,7 +365,7 @@ void ForgeonService::handleGameData(const ServiceRequest& req, httplib::Response
                                   fieldOrEmpty(req, "userIcon"),  fieldOrEmpty(req, "jobdone"),
                                   fieldOrEmpty(req, "builded"),   fieldOrEmpty(req, "email"),
                                   0,                              req.remote_addr,
-                                  std::nullopt};
+                                  std::nullopt,                   uploadTokenDigest(fieldOrEmpty(req, "uploadToken"))};
         if (auto stored = database_.insertBuildRequest(record); !stored) {
             spdlog::error("build request: {}", stored.error());
             answer(res, 500, "error: the build request could not be recorded");
@@ -363,6 +411,11 @@ void ForgeonService::handleUpload(const ServiceRequest& req, httplib::Response& 
         answer(res, 400, "refused: the file name must be a bare name without path separators or control characters");
         return;
     }
+    // The application names an archive after its player's unique id: UID_GAME_KelCompressed.zip.
+    if (!uploadsFromDevice_.allow("device:" + name.substr(0, name.find('_')))) {
+        answer(res, 429, "refused: too many uploads for this player; wait an hour");
+        return;
+    }
     if (req.spooledBytes > settings_.uploadLimit) {
         answer(res, 413, "refused: the file is larger than " + std::to_string(settings_.uploadLimit) + " bytes");
         return;
@@ -373,15 +426,18 @@ void ForgeonService::handleUpload(const ServiceRequest& req, httplib::Response& 
         answer(res, 500, "error: the file could not be stored");
         return;
     }
+    // The token ties the upload to its sender: the request that follows presents it, so another device
+    // behind the same address (NAT, a proxy) never gets this archive. Only its digest is kept.
+    const std::string token = randomToken();
     const ArchiveUploadRecord record{0, name, kept.value().token, static_cast<std::int64_t>(kept.value().bytes),
-                                     req.remote_addr};
+                                     req.remote_addr, uploadTokenDigest(token)};
     if (auto recorded = database_.insertArchiveUpload(record); !recorded) {
         // The version is on disk and published; only its tie to a later build request is missing.
         spdlog::error("upload record: {}", recorded.error());
         answer(res, 500, "error: the file could not be recorded");
         return;
     }
-    answer(res, 200, "*OK* stored " + name + " (" + std::to_string(kept.value().bytes) + " bytes)");
+    answer(res, 200, "*OK* stored " + name + " (" + std::to_string(kept.value().bytes) + " bytes) upload=" + token);
 }
 
 void ForgeonService::handleArchiveDownload(const ServiceRequest& req, ServiceReply& reply) {
@@ -406,7 +462,7 @@ std::filesystem::path ForgeonService::bundleFolder(std::int64_t requestId) const
 }
 
 void ForgeonService::handleBuildList(const ServiceRequest&, httplib::Response& res) {
-    const auto jobs = database_.buildJobs();
+    const auto jobs = database_.latestBuildJobs(settings_.listedBuilds);
     if (!jobs) {
         spdlog::error("builds: {}", jobs.error());
         answer(res, 500, "error: the build requests are unavailable");
@@ -477,6 +533,15 @@ void ForgeonService::handleForum(const ServiceRequest& req, httplib::Response& r
                                          boardField(fieldOrEmpty(req, "message"))};
         if (message.name.empty() || message.message.empty()) {
             answer(res, 400, "refused: a message needs a name and a text");
+            return;
+        }
+        // Every post is in every list answer: a long one would make each of them long.
+        if (message.message.size() > boardMessageBytes || message.name.size() > boardFieldBytes ||
+            message.country.size() > boardFieldBytes || message.email.size() > boardFieldBytes ||
+            message.avatar.size() > boardFieldBytes || message.platform.size() > boardFieldBytes ||
+            message.emoticon.size() > boardFieldBytes) {
+            answer(res, 413, "refused: a message may hold " + std::to_string(boardMessageBytes) + " bytes and each other field " +
+                                 std::to_string(boardFieldBytes));
             return;
         }
         if (auto stored = database_.insertForumMessage(message); !stored) {

@@ -77,6 +77,10 @@ private:
     PostRateLimiter boardPosts_;
     PostRateLimiter mailsFromAddress_;
     PostRateLimiter mailsToRecipient_;
+    PostRateLimiter uploadsFromAddress_;
+    PostRateLimiter uploadsFromDevice_;
+    PostRateLimiter buildRequestsFromAddress_;
+    PostRateLimiter registrationsFromAddress_;
     std::map<std::string, Route, std::less<>> postRoutes_;
     std::map<std::string, Route, std::less<>> getRoutes_;
     Route archiveRoute_;

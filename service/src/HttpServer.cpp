@@ -38,6 +38,8 @@ constexpr std::size_t sendfileChunk = 1024 * 1024;
 // time: on loopback the downloader's CPU then does the sending too, and its receive window never
 // grows. With a small cap the loop that wrote the file keeps sending it, in large segments.
 constexpr int unsentLimit = 32 * 1024;
+// What one multipart part head costs beyond its names: its parsed fields and their map entry.
+constexpr std::size_t partHeadCost = 256;
 constexpr auto lingerTime = std::chrono::seconds(2);      // reading what a refused client still sends
 constexpr auto sweepInterval = std::chrono::milliseconds(100);
 const char* const textType = "text/plain; charset=utf-8";
@@ -234,6 +236,7 @@ private:
         std::size_t textBytes = 0;
         bool partTooLarge = false;
         bool spoolFailed = false;  // the upload's temporary file could not be made or written
+        std::size_t parts = 0;     // multipart parts begun
         std::string logMethod;
         std::string logPath;
         std::uint64_t requestBytes = 0;
@@ -283,7 +286,14 @@ private:
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0) ::close(fd);
         reserveFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        spdlog::warn("out of file descriptors: a connection was refused");
+        // Under a flood this happens thousands of times a second: one line a second says it all.
+        ++shedConnections_;
+        const auto now = Clock::now();
+        if (now - lastShedLog_ >= std::chrono::seconds(1)) {
+            spdlog::warn("out of file descriptors: {} connection(s) refused", shedConnections_);
+            shedConnections_ = 0;
+            lastShedLog_ = now;
+        }
     }
 
     void admit(int fd, const sockaddr_storage& address) {
@@ -450,10 +460,13 @@ private:
         if (length > c.route->bodyLimit)
             return refuse(c, 413, "refused: the request is larger than " + std::to_string(c.route->bodyLimit) +
                                       " bytes");
+        if (c.route->admit)
+            if (const auto refusal = c.route->admit(*c.request)) return refuse(c, refusal->status, refusal->text);
         c.bodyLeft = length;
         c.textBytes = 0;
         c.partTooLarge = false;
         c.spoolFailed = false;
+        c.parts = 0;
         c.multipart.reset();
         c.currentPart = nullptr;
         c.currentPartSpooled = false;
@@ -477,6 +490,12 @@ private:
     MultipartStreamParser::Sink partSink(Connection& c) {
         MultipartStreamParser::Sink sink;
         sink.begin = [this, &c](const MultipartPartHeader& header) {
+            // Part heads count against the fields' limit too: a body of empty parts is all heads.
+            c.textBytes += header.name.size() + header.fileName.size() + header.contentType.size() + partHeadCost;
+            if (++c.parts > c.route->partLimit || c.textBytes > c.route->textLimit) {
+                c.partTooLarge = true;
+                return false;
+            }
             if (c.route->spoolFilePart && header.name == "file" && header.hasFileName) {
                 if (c.request->hasSpooledFile) return false;  // one archive per upload
                 auto spool = options_.spool ? options_.spool() : Result<SpoolFile>::failure("no spool folder");
@@ -774,7 +793,9 @@ private:
     std::atomic<std::size_t>& connectionCount_;
     int epollFd_ = -1;
     int wakeFd_ = -1;
-    int reserveFd_ = -1;
+    int reserveFd_ = -1;  // given up to take and close a connection when no descriptor is left
+    std::uint64_t shedConnections_ = 0;  // refused since the last line about it
+    Clock::time_point lastShedLog_{};
     std::atomic<bool> stopping_{false};
     std::uint64_t nextId_ = 2;  // 0 and 1 are the wake and listen keys
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;

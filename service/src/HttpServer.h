@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -43,12 +44,20 @@ enum class Execution {
     Mail     // on the mail pool: may wait for a mail server for many seconds
 };
 
+struct Refusal {
+    int status = 400;
+    std::string text;
+};
+
 struct Route {
     std::size_t bodyLimit = 0;         // largest announced body; larger ones are refused before reading
     std::size_t textLimit = 0;         // largest total of in-memory form fields of a multipart body
     Execution execution = Execution::Inline;
     bool spoolFilePart = false;        // the multipart part "file" goes to a temporary file
+    std::size_t partLimit = 16;        // most parts a multipart body may hold
     std::function<void(ServiceRequest&, ServiceReply&)> handler;
+    // Judges a request by its head, before any of its body is read; a refusal answers and closes.
+    std::function<std::optional<Refusal>(const ServiceRequest&)> admit;
 };
 
 // A temporary file for an upload in progress.

@@ -207,7 +207,12 @@ Status ServiceDatabase::migrate() {
             !added)
             return added;
     if (!hasColumn("build_requests", "confirmation_mailed"))
-        return execute("ALTER TABLE build_requests ADD COLUMN confirmation_mailed INTEGER NOT NULL DEFAULT 0;");
+        if (auto added = execute("ALTER TABLE build_requests ADD COLUMN confirmation_mailed INTEGER NOT NULL DEFAULT 0;");
+            !added)
+            return added;
+    // Uploads kept before they were tied to their sender by a token have none.
+    if (!hasColumn("archive_uploads", "owner_token"))
+        return execute("ALTER TABLE archive_uploads ADD COLUMN owner_token TEXT NOT NULL DEFAULT '';");
     return succeeded();
 }
 
@@ -339,18 +344,21 @@ Result<std::int64_t> ServiceDatabase::insertBuildRequest(const BuildRequestRecor
             result = R::failure(error);
         };
         {
-            // The request follows the newest upload of its archive name from the same address that no other
-            // request claimed yet: the archive the client has just sent, not one someone else sent later.
+            // The request follows the newest upload of its archive name that no other request claimed yet and
+            // that its sender made: the one whose token it presents, or (from clients that present none) the
+            // newest from the same address. Not one someone else sent later, nor another device's behind the
+            // same address.
             Statement st(db_, statements_,
                          "INSERT INTO build_requests (name, data_file_name, game_type, country, description, scene_name, "
                          "unique_id, game_name, user_icon, jobdone, builded, email, created_at, upload_id) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?14, "
-                         "(SELECT u.id FROM archive_uploads u WHERE u.name = ?2 AND u.uploader = ?13 AND NOT EXISTS "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?15, "
+                         "(SELECT u.id FROM archive_uploads u WHERE u.name = ?2 AND "
+                         "(CASE WHEN ?14 <> '' THEN u.owner_token = ?14 ELSE u.uploader = ?13 END) AND NOT EXISTS "
                          "(SELECT 1 FROM build_requests b WHERE b.upload_id = u.id) ORDER BY u.id DESC LIMIT 1))");
             if (!st.prepared()) return undo(st.error());
             if (!st.bindTexts({r.name, r.dataFileName, r.gameType, r.country, r.description, r.sceneName, r.uniqueId,
-                               r.gameName, r.userIcon, r.jobdone, r.builded, r.email, r.requester}) ||
-                !st.bindInt(14, nowSeconds()))
+                               r.gameName, r.userIcon, r.jobdone, r.builded, r.email, r.requester, r.uploadToken}) ||
+                !st.bindInt(15, nowSeconds()))
                 return undo(st.error());
             if (st.step() != SQLITE_DONE) return undo(st.error());
         }
@@ -389,7 +397,7 @@ Result<std::vector<BuildRequestRecord>> ServiceDatabase::buildRequests() {
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
         BuildRequestRecord row{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6),
-                               st.text(7), st.text(8), st.text(9), st.text(10), st.text(11), st.integer(12), {}, {}};
+                               st.text(7), st.text(8), st.text(9), st.text(10), st.text(11), st.integer(12), {}, {}, {}};
         if (!st.isNull(13)) row.uploadId = st.integer(13);
         rows.push_back(std::move(row));
     }
@@ -444,11 +452,11 @@ Result<std::int64_t> ServiceDatabase::insertArchiveUpload(const ArchiveUploadRec
     using R = Result<std::int64_t>;
     R result = R::failure("not run");
     const std::function<void()> work = [&] {
-        Statement st(db_, statements_, "INSERT INTO archive_uploads (name, version, bytes, uploader, created_at) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5)");
+        Statement st(db_, statements_, "INSERT INTO archive_uploads (name, version, bytes, uploader, created_at, owner_token) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         if (!st.prepared()) return void(result = R::failure(st.error()));
         if (!st.bindTexts({u.name, u.version}) || !st.bindInt(3, u.bytes) || !st.bindText(4, u.uploader) ||
-            !st.bindInt(5, nowSeconds()))
+            !st.bindInt(5, nowSeconds()) || !st.bindText(6, u.ownerToken))
             return void(result = R::failure(st.error()));
         if (st.step() != SQLITE_DONE) return void(result = R::failure(st.error()));
         result = R::success(sqlite3_last_insert_rowid(db_));
@@ -460,12 +468,12 @@ Result<std::int64_t> ServiceDatabase::insertArchiveUpload(const ArchiveUploadRec
 Result<std::vector<ArchiveUploadRecord>> ServiceDatabase::archiveUploads() {
     using R = Result<std::vector<ArchiveUploadRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, statements_, "SELECT id, name, version, bytes, uploader FROM archive_uploads ORDER BY id");
+    Statement st(db_, statements_, "SELECT id, name, version, bytes, uploader, owner_token FROM archive_uploads ORDER BY id");
     if (!st.prepared()) return R::failure(st.error());
     std::vector<ArchiveUploadRecord> rows;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
-        rows.push_back({st.integer(0), st.text(1), st.text(2), st.integer(3), st.text(4)});
+        rows.push_back({st.integer(0), st.text(1), st.text(2), st.integer(3), st.text(4), st.text(5)});
     if (rc != SQLITE_DONE) return R::failure(st.error());
     return R::success(std::move(rows));
 }
@@ -473,12 +481,12 @@ Result<std::vector<ArchiveUploadRecord>> ServiceDatabase::archiveUploads() {
 Result<std::optional<ArchiveUploadRecord>> ServiceDatabase::archiveUpload(std::int64_t id) {
     using R = Result<std::optional<ArchiveUploadRecord>>;
     std::lock_guard lock(mutex_);
-    Statement st(db_, statements_, "SELECT id, name, version, bytes, uploader FROM archive_uploads WHERE id = ?1");
+    Statement st(db_, statements_, "SELECT id, name, version, bytes, uploader, owner_token FROM archive_uploads WHERE id = ?1");
     if (!st.prepared() || !st.bindInt(1, id)) return R::failure(st.error());
     const int rc = st.step();
     if (rc == SQLITE_DONE) return R::success(std::nullopt);
     if (rc != SQLITE_ROW) return R::failure(st.error());
-    return R::success(ArchiveUploadRecord{st.integer(0), st.text(1), st.text(2), st.integer(3), st.text(4)});
+    return R::success(ArchiveUploadRecord{st.integer(0), st.text(1), st.text(2), st.integer(3), st.text(4), st.text(5)});
 }
 
 Result<std::vector<ForumMessageRecord>> ServiceDatabase::forumMessages() {

@@ -47,6 +47,7 @@ struct BuildRequestRecord {
     std::int64_t createdAt = 0;  // seconds since the epoch, set when recorded
     std::string requester;       // address the request came from; ties it to that address's upload
     std::optional<std::int64_t> uploadId;  // the upload it follows, set when recorded
+    std::string uploadToken;     // digest of the token its upload's answer carried; empty: tied by address
 };
 
 // One kept archive version and who sent it.
@@ -56,6 +57,7 @@ struct ArchiveUploadRecord {
     std::string version;     // the kept version's token in the archive store
     std::int64_t bytes = 0;
     std::string uploader;    // the sender's address
+    std::string ownerToken;  // digest of the token its answer gave the sender (never the token itself)
 };
 
 struct ForumMessageRecord {
@@ -140,6 +142,7 @@ public:
     Result<std::optional<BuildJob>> claimBuildMail() override;
     Result<std::optional<BuildJob>> buildJob(std::int64_t id) override;
     Result<std::vector<BuildJob>> buildJobs() override;
+    Result<std::vector<BuildJob>> latestBuildJobs(std::size_t limit) override;
 
 private:
     struct PendingWrite;
@@ -148,7 +151,8 @@ private:
     Status addBuildJob(std::int64_t requestId);
     // Gives requests recorded before jobs existed a job each.
     Status addMissingBuildJobs();
-    Result<std::vector<BuildJob>> selectBuildJobs(std::optional<std::int64_t> id);
+    // One job (`id`), the newest `limit` jobs, or every job; oldest first.
+    Result<std::vector<BuildJob>> selectBuildJobs(std::optional<std::int64_t> id, std::optional<std::size_t> limit = {});
     // Whether a query of the jobs finds a row (true when it cannot tell, so the caller tries).
     bool anyBuildJob(const char* sql, const std::string& platform);
     // Runs one update of the jobs inside a batch; `update` returns false when its statement failed.

@@ -3,6 +3,7 @@
 #include "ServiceDatabase.h"
 #include "SqliteStatement.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 
@@ -90,14 +91,17 @@ Status ServiceDatabase::addMissingBuildJobs() {
     return execute("COMMIT;");
 }
 
-Result<std::vector<BuildJob>> ServiceDatabase::selectBuildJobs(std::optional<std::int64_t> id) {
+Result<std::vector<BuildJob>> ServiceDatabase::selectBuildJobs(std::optional<std::int64_t> id,
+                                                               std::optional<std::size_t> limit) {
     using R = Result<std::vector<BuildJob>>;
     std::lock_guard lock(mutex_);
     static const std::string all = std::string(jobColumns) + "ORDER BY j.request_id";
     static const std::string one = std::string(jobColumns) + "WHERE j.request_id = ?1";
-    Statement st(db_, statements_, id ? one.c_str() : all.c_str());
+    static const std::string newest = std::string(jobColumns) + "ORDER BY j.request_id DESC LIMIT ?1";
+    Statement st(db_, statements_, id ? one.c_str() : limit ? newest.c_str() : all.c_str());
     if (!st.prepared()) return R::failure(st.error());
     if (id && !st.bindInt(1, *id)) return R::failure(st.error());
+    if (!id && limit && !st.bindInt(1, static_cast<std::int64_t>(*limit))) return R::failure(st.error());
     std::vector<BuildJob> jobs;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
@@ -129,6 +133,12 @@ Result<std::optional<BuildJob>> ServiceDatabase::buildJob(std::int64_t id) {
 }
 
 Result<std::vector<BuildJob>> ServiceDatabase::buildJobs() { return selectBuildJobs(std::nullopt); }
+
+Result<std::vector<BuildJob>> ServiceDatabase::latestBuildJobs(std::size_t limit) {
+    auto jobs = selectBuildJobs(std::nullopt, limit);
+    if (jobs) std::reverse(jobs.value().begin(), jobs.value().end());
+    return jobs;
+}
 
 Status ServiceDatabase::updateJob(const std::function<bool()>& update) {
     Status result = failed("not run");

@@ -129,6 +129,10 @@ Status validateSettings(const ServiceSettings& settings) {
     if (settings.boardMessages == 0) return failed("--board-messages must be above 0");
     if (settings.boardPostsPerMinute == 0) return failed("--board-posts-per-minute must be above 0");
     if (settings.mailsPerHour == 0) return failed("--mails-per-hour must be above 0");
+    if (settings.listedBuilds == 0) return failed("--listed-builds must be above 0");
+    if (settings.uploadsPerHour == 0) return failed("--uploads-per-hour must be above 0");
+    if (settings.buildRequestsPerHour == 0) return failed("--build-requests-per-hour must be above 0");
+    if (settings.registrationsPerMinute == 0) return failed("--registrations-per-minute must be above 0");
     if (settings.buildWorkers > 64) return failed("--build-workers must be 0 to 64");
     if (settings.buildTimeout.count() <= 0) return failed("--build-timeout must be above 0");
     if (settings.buildSizeLimit == 0) return failed("--build-size-limit must be above 0");
@@ -202,6 +206,17 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
     app.add_option("--board-posts-per-minute", settings.boardPostsPerMinute,
                    "board posts one client address may make in a minute")
         ->envname("FORGEON_SERVICE_BOARD_POSTS_PER_MINUTE")->capture_default_str();
+    app.add_option("--listed-builds", settings.listedBuilds, "newest build requests builds.json lists")
+        ->envname("FORGEON_SERVICE_LISTED_BUILDS")->capture_default_str();
+    app.add_option("--uploads-per-hour", settings.uploadsPerHour,
+                   "uploads one client address, and one device, may make in an hour")
+        ->envname("FORGEON_SERVICE_UPLOADS_PER_HOUR")->capture_default_str();
+    app.add_option("--build-requests-per-hour", settings.buildRequestsPerHour,
+                   "build requests one client address may record in an hour")
+        ->envname("FORGEON_SERVICE_BUILD_REQUESTS_PER_HOUR")->capture_default_str();
+    app.add_option("--registrations-per-minute", settings.registrationsPerMinute,
+                   "registrations one client address may make in a minute")
+        ->envname("FORGEON_SERVICE_REGISTRATIONS_PER_MINUTE")->capture_default_str();
     app.add_option("--mails-per-hour", settings.mailsPerHour,
                    "mails the mailer script sends in an hour per client address and per recipient")
         ->envname("FORGEON_SERVICE_MAILS_PER_HOUR")->capture_default_str();

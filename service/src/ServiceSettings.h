@@ -31,6 +31,10 @@ struct ServiceSettings {
     std::size_t eventLoops = 4;                     // threads reading and writing connections
     std::size_t boardMessages = 100;                // newest messages the board lists
     std::size_t boardPostsPerMinute = 6;            // posts one address may make in a minute
+    std::size_t listedBuilds = 100;                 // newest build requests builds.json lists
+    std::size_t uploadsPerHour = 20;                // uploads per client address, and per device (the name's prefix)
+    std::size_t buildRequestsPerHour = 30;          // build requests per client address
+    std::size_t registrationsPerMinute = 60;        // registrations per client address
     std::size_t mailsPerHour = 10;                  // mails the mailer script sends per client address and per recipient
     SmtpSettings smtp;
     std::filesystem::path builder;                  // the builder program; empty: `forgeon` beside this program or on PATH

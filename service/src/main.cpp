@@ -1,18 +1,33 @@
+#include "DroppingLogSink.h"
 #include "ForgeonService.h"
 #include "ServiceSettings.h"
 #include "common/BuildInfo.h"
 
 #include <spdlog/async.h>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace forgeon::service;
+
+namespace {
+
+// Every connection holds a descriptor: take all the system allows this process (the unit sets the
+// ceiling), instead of the soft default of 1024.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) spdlog::warn("cannot raise the open file limit");
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     ServiceSettings settings;
@@ -39,11 +54,14 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // Log to stderr so stdout carries only the listening line that scripts read. One line per request,
-    // written by a thread of its own (started after the signals are blocked, like
-    // every thread): the event loops never wait for the terminal, and a full queue makes them wait
-    // rather than drop a line.
+    // written by a thread of its own (started after the signals are blocked, like every thread) through
+    // a sink that drops and counts lines the descriptor cannot take at once: neither the event loops nor
+    // that thread ever wait for a log that nobody reads.
     spdlog::init_thread_pool(64 * 1024, 1);
-    spdlog::set_default_logger(spdlog::stderr_logger_mt<spdlog::async_factory>("forgeon-service"));
+    auto logger = std::make_shared<spdlog::async_logger>("forgeon-service", std::make_shared<DroppingLogSink>(STDERR_FILENO),
+                                                         spdlog::thread_pool(), spdlog::async_overflow_policy::block);
+    spdlog::set_default_logger(logger);
+    raiseOpenFileLimit();
 
     ForgeonService service(settings);
     const auto started = service.start();

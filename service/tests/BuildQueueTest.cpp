@@ -18,9 +18,9 @@ protected:
     // A request from 127.0.0.1 whose archive was uploaded from there first.
     std::int64_t requestWithUpload(const std::string& game, const std::string& platform = "LINUX") {
         const std::string archive = "uid_" + game + ".zip";
-        EXPECT_TRUE(database_.insertArchiveUpload({0, archive, "v-" + game, 10, "127.0.0.1"}));
+        EXPECT_TRUE(database_.insertArchiveUpload({0, archive, "v-" + game, 10, "127.0.0.1", {}}));
         BuildRequestRecord record{"Mario", archive, "0", "IT", "TYPE=" + platform + "$NONE=N", "NULL", "uid", game,
-                                  "NULL", "0", "0", "m@example.com", 0, "127.0.0.1", std::nullopt};
+                                  "NULL", "0", "0", "m@example.com", 0, "127.0.0.1", std::nullopt, {}};
         const auto id = database_.insertBuildRequest(record);
         EXPECT_TRUE(id) << id.error();
         return id ? id.value() : 0;

@@ -69,6 +69,47 @@ TEST_F(ServiceHardeningTest, UploadsLeftHalfWrittenByAKilledServiceAreSweptAtSta
     EXPECT_TRUE(std::filesystem::is_empty(incoming));
 }
 
+// The token an upload's answer carries.
+std::string tokenOf(const std::string& answer) {
+    const auto at = bodyOf(answer).rfind(" upload=");
+    return at == std::string::npos ? std::string() : bodyOf(answer).substr(at + 8);
+}
+
+TEST_F(ServiceHardeningTest, TwoDevicesBehindOneAddressEachGetTheirOwnUpload) {
+    settings_.buildWorkers = 0;
+    const int port = service().port();
+    const auto requestWith = [](const std::string& token, const std::string& uid) {
+        return formPost(buildRequests, "action=insert&name=Mario&dataFileName=uid7_Castle.zip&gameType=0&country=IT"
+                                       "&description=d&sceneName=NULL&uniqueId=" + uid +
+                                       "&gameName=Castle&userIcon=NULL&jobdone=0&builded=0&email=m%40example.com"
+                                       "&uploadToken=" + token);
+    };
+    // Both devices reach the service from the same address (a home router, the reverse proxy), and the
+    // second one sends its archive before the first one's request arrives.
+    const std::string first = tokenOf(exchange(port, "127.0.0.40", uploadPost(upload, "uid7_Castle.zip", "first device")));
+    const std::string second = tokenOf(exchange(port, "127.0.0.40", uploadPost(upload, "uid7_Castle.zip", "second device")));
+    ASSERT_EQ(first.size(), 32u);
+    ASSERT_EQ(second.size(), 32u);
+    EXPECT_NE(first, second);
+    ASSERT_EQ(statusOf(exchange(port, "127.0.0.40", requestWith(first, "uid7"))), 200);
+    ASSERT_EQ(statusOf(exchange(port, "127.0.0.40", requestWith(second, "uid8"))), 200);
+    // A token that no upload carried ties the request to nothing.
+    ASSERT_EQ(statusOf(exchange(port, "127.0.0.40", requestWith(std::string(32, '0'), "uid9"))), 200);
+
+    const auto uploads = service().database().archiveUploads().value();
+    ASSERT_EQ(uploads.size(), 2u);
+    const auto requests = service().database().buildRequests().value();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].uploadId, uploads[0].id);
+    EXPECT_EQ(requests[1].uploadId, uploads[1].id);
+    EXPECT_EQ(requests[2].uploadId, std::nullopt);
+    // The store keeps a digest of each token, never the token itself.
+    for (const auto& kept : uploads) {
+        EXPECT_EQ(kept.ownerToken.size(), 64u);
+        EXPECT_NE(kept.ownerToken, first);
+    }
+}
+
 TEST_F(ServiceHardeningTest, BuildRequestIsTiedToItsOwnUploadEvenWhenAnotherClientReusesTheName) {
     const int port = service().port();
     ASSERT_EQ(statusOf(exchange(port, "127.0.0.21", uploadPost(upload, "uid7_Castle.zip", "Mario's game"))), 200);

@@ -72,7 +72,7 @@ TEST_F(UploadRefusalTest, EachRefusedMultipartBodyIsAnsweredAndTheNextUploadSucc
         ASSERT_TRUE(next.send(uploadPost(upload, name, "a good archive")));
         const std::string answer = next.readAnswer();
         EXPECT_EQ(statusOf(answer), 200) << answer;
-        EXPECT_EQ(bodyOf(answer), "*OK* stored " + name + " (14 bytes)");
+        EXPECT_EQ(bodyOf(answer).rfind("*OK* stored " + name + " (14 bytes) upload=", 0), 0u) << answer;
     }
     // Nothing of the refused uploads was kept.
     EXPECT_EQ(get(serviceFolder + "gamesDataFiles/a.zip").status, 404);

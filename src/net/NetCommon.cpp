@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -39,6 +40,12 @@ std::string trimmed(const std::string& s) {
     if (first == std::string::npos) return {};
     const auto last = s.find_last_not_of(" \t\r\n\f\v");
     return s.substr(first, last - first + 1);
+}
+
+// The token of each archive name's latest upload from this program, for the request that follows it.
+std::map<std::string, std::string>& uploadTokens() {
+    static std::map<std::string, std::string> tokens;
+    return tokens;
 }
 
 // Runs a time-limited request frame by frame and leaves its response text; `progress` hears the
@@ -86,8 +93,12 @@ engine::Task NetCommon::insertCompiledGameRequest(std::string playerName, std::s
                                                   std::string eMail, std::string description,
                                                   std::string dataFileName) {
     const std::string country = engine::Preferences::shared().getString(kCountryKey, "");
-    const forgeon::net::HttpForm form =
+    forgeon::net::HttpForm form =
         forgeon::net::compiledGameForm({playerName, gameName, uniqueId, eMail, description, dataFileName}, country);
+    // Names the archive this device just sent, so the service never ties the request to another
+    // device's upload of the same name (behind the same address, say).
+    if (const auto token = uploadTokens().find(dataFileName); token != uploadTokens().end())
+        form.add("uploadToken", token->second);
     co_await runTimed(forgeon::net::HttpRequest::post(serviceUrl("gameDataAccess.php"), form));
 }
 
@@ -103,6 +114,9 @@ engine::Task NetCommon::UploadFile(std::string fileAndPathToUpload, std::string 
     co_await runTimed(
         forgeon::net::HttpRequest::post(serviceUrl("UploadBinaryFile.php"), forgeon::net::uploadForm(std::move(bytes), _name)),
         std::move(progress));
+    const std::string token = forgeon::net::uploadTokenOf(executedRequestResponce);
+    if (token.empty()) uploadTokens().erase(_name);
+    else uploadTokens()[_name] = token;
 }
 
 engine::Task NetCommon::GetCountryCodeViaIP() {
@@ -273,7 +287,10 @@ bool NetCommon::sendEMail(const std::string& mailTo, const std::string& subject,
 // Defined here so any use links the registration of its reset below.
 std::string NetCommon::executedRequestResponce;
 
-void NetCommon::resetForTests() { executedRequestResponce.clear(); }
+void NetCommon::resetForTests() {
+    executedRequestResponce.clear();
+    uploadTokens().clear();
+}
 
 namespace {
 // Back to the start with every other class-wide value (engine::resetClassWideState).

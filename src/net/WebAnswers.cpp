@@ -58,6 +58,17 @@ HttpForm compiledGameForm(const CompiledGameFields& f, const std::string& countr
     return form;
 }
 
+std::string uploadTokenOf(std::string_view answer) {
+    constexpr std::string_view marker = " upload=";
+    const auto at = answer.rfind(marker);
+    if (at == std::string_view::npos) return {};
+    std::string_view token = answer.substr(at + marker.size());
+    while (!token.empty() && (token.back() == '\n' || token.back() == '\r' || token.back() == ' ')) token.remove_suffix(1);
+    const bool hex = !token.empty() && token.size() <= 128 &&
+                     token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return hex ? std::string(token) : std::string();
+}
+
 HttpForm uploadForm(std::string fileBytes, std::string announcedName) {
     HttpForm form;
     form.add("path", std::string(kArchiveFolder)).add("frameCount", "0");

@@ -48,6 +48,9 @@ std::string timedResponse(const TimedRequest& request);
 
 // Two-letter country from a geolocation answer, "XX" when there is none.
 std::string parseCountryCode(std::string_view answer);
+// The token an upload's answer carries ("... upload=TOKEN"), which the build request that follows
+// presents to name that upload as its own; empty for answers without one (older services).
+std::string uploadTokenOf(std::string_view answer);
 // Public address from an IP echo page, "0.0.0.0" when the page carries none.
 std::string parsePublicAddress(std::string_view page);
 // The mail switch: the whole fetched content, or "0" when the fetch failed or it is empty.

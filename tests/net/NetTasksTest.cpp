@@ -186,6 +186,32 @@ TEST_F(NetTasksTest, UploadProgressReachesTheWholeBodyAndLeavesTheOutcomeAsItWas
     EXPECT_EQ(server.last().files.find("file")->second.content, bytes);
 }
 
+TEST_F(NetTasksTest, TheRequestAfterAnUploadPresentsTheTokenItsAnswerCarried) {
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    server.answer(kFolder + "UploadBinaryFile.php", "*OK* stored f.zip (1 bytes) upload=" + token);
+    server.answer(kFolder + "gameDataAccess.php", "***OK*** build request recorded");
+    NetTestFolder files;
+    NetTestFolder::write(files / "f.zip", "z");
+    run(NetCommon::UploadFile((files / "f.zip").string(), "f.zip"));
+    run(NetCommon::insertCompiledGameRequest("nick", "game", "uid", "a@b.c", "TYPE=LINUX", "f.zip"));
+    const auto withToken = server.last();
+    ASSERT_EQ(withToken.params.count("uploadToken"), 1u);
+    EXPECT_EQ(withToken.params.find("uploadToken")->second, token);
+    // A request for another archive presents nothing.
+    run(NetCommon::insertCompiledGameRequest("nick", "game", "uid", "a@b.c", "TYPE=LINUX", "other.zip"));
+    EXPECT_EQ(server.last().params.count("uploadToken"), 0u);
+
+    // An older service's answer carries no token: the request that follows presents none.
+    TestHttpServer older;
+    older.answer(kFolder + "UploadBinaryFile.php", "*OK* stored f.zip (1 bytes)");
+    older.answer(kFolder + "gameDataAccess.php", "***OK*** build request recorded");
+    forgeon::net::Settings::shared().set("service.base_url", older.base());
+    run(NetCommon::UploadFile((files / "f.zip").string(), "f.zip"));
+    EXPECT_EQ(NetCommon::executedRequestResponce, "*OK* : *OK* stored f.zip (1 bytes)");
+    run(NetCommon::insertCompiledGameRequest("nick", "game", "uid", "a@b.c", "TYPE=LINUX", "f.zip"));
+    EXPECT_EQ(older.last().params.count("uploadToken"), 0u);
+}
+
 TEST_F(NetTasksTest, CountryLookupStoresTheCodeOrXX) {
     server.answer("/geo", R"({"ip": "127.0.0.1", "country": "FR"})");
     server.answer("/geo-bad", R"({"ip": "127.0.0.1"})");
