@@ -133,8 +133,8 @@ set(CPACK_DEBIAN_SERVICE_PACKAGE_RECOMMENDS "forgeon")
 set(CPACK_DEBIAN_SERVICE_DESCRIPTION "maker's web service for the Forgeon game maker
 The web service Forgeon talks to: the player register, build requests, game
 archive uploads, the message board and the mailer, with stand-ins for the
-public lookup services. It ships a systemd unit that runs it as its own user;
-the unit is enabled only when the administrator asks.")
+public lookup services. It ships a sandboxed systemd unit that runs it as its
+own user, enabled and started on the first install.")
 set(scripts ${gen}/debian/service)
 foreach(script postinst prerm postrm)
   configure_file(${packaging}/debian/service.${script} ${scripts}/${script} COPYONLY
