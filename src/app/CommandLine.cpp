@@ -31,6 +31,11 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     auto* windowOpt = cli.add_option("--window", "the window's size (default 1280x720)")->type_name("WxH");
     auto* sceneOpt = cli.add_option("--scene", "open this scene first instead of the first scene (tests and demos)")->type_name("SCENE");
     auto* releasedOpt = cli.add_option("--released", "run the released game of a bundle folder (what BUNDLE/play does)")->type_name("BUNDLE");
+    bool installEntry = false, uninstallEntry = false;
+    auto* installOpt = cli.add_flag("--install-desktop-entry", installEntry,
+                                    "with --released: add the game to the application menu, then exit");
+    auto* uninstallOpt = cli.add_flag("--uninstall-desktop-entry", uninstallEntry,
+                                      "with --released: take the game out of the application menu, then exit");
     bool version = false;
     cli.add_flag("--version", version, "print the version and the commit, then exit");
     cli.footer("Tool commands:\n"
@@ -58,9 +63,16 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
         return result;
     }
     // Checked here rather than by CLI11, whose help would list "Excludes: ..." beside each option.
-    for (const auto& [a, b] : {std::pair{framesOpt, secondsOpt}, std::pair{releasedOpt, sceneOpt}}) {
+    for (const auto& [a, b] : {std::pair{framesOpt, secondsOpt}, std::pair{releasedOpt, sceneOpt},
+                               std::pair{installOpt, uninstallOpt}}) {
         if (*a && *b) {
             result.error = a->get_name() + " excludes " + b->get_name();
+            return result;
+        }
+    }
+    for (const auto* entryOpt : {installOpt, uninstallOpt}) {
+        if (*entryOpt && !*releasedOpt) {
+            result.error = entryOpt->get_name() + " requires --released";
             return result;
         }
     }
@@ -101,6 +113,8 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     opts.script = text(scriptOpt);
     opts.scene = text(sceneOpt);
     opts.released = text(releasedOpt);
+    if (installEntry) opts.desktopEntry = RunOptions::DesktopEntryAction::Install;
+    if (uninstallEntry) opts.desktopEntry = RunOptions::DesktopEntryAction::Uninstall;
     const std::pair<const char*, const std::optional<std::string>*> named[] = {
         {"--data-dir", &opts.dataDir}, {"--config-dir", &opts.configDir},
         {"--device-id", &opts.deviceId}, {"--script", &opts.script},
