@@ -15,6 +15,8 @@ if(FORGEON_BENCH)
 endif()
 
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The tar.gz bundles (ustar with gzip).
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
@@ -23,10 +25,17 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 
-# stb is header-only for the parts we use; the implementation lives in one engine file.
+# stb_image and stb_image_write come compiled in Debian's libstb (which Dear ImGui links too), so
+# they are compiled once; only where no libstb exists does src/engine/image/StbImplementation.cpp
+# compile them.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb)
 add_library(forgeon_stb INTERFACE)
 target_include_directories(forgeon_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+if(STB_LIBRARY)
+  target_link_libraries(forgeon_stb INTERFACE ${STB_LIBRARY})
+  target_compile_definitions(forgeon_stb INTERFACE FORGEON_SYSTEM_STB)
+endif()
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation)
 find_library(RECAST_LIB Recast)

@@ -1,11 +1,11 @@
 # The install layout (docs/install.md) and the Debian packages built from it.
 #
-#   bin/forgeon, bin/forgeon-service
+#   bin/forgeon, sbin/forgeon-service (a daemon an administrator runs, beside its page in section 8)
 #   share/forgeon/                          the assets (catalogue, pictures), found from bin/../share/forgeon
 #   share/applications/<id>.desktop         the menu entry
 #   share/metainfo/<id>.metainfo.xml        AppStream
 #   share/icons/hicolor/<S>x<S>/apps/<id>.png
-#   share/man/man6/forgeon.6.gz, share/man/man8/forgeon-service.8.gz
+#   share/man/man1/forgeon.1.gz, share/man/man8/forgeon-service.8.gz
 #   share/doc/<package>/                    copyright, changelog.Debian.gz
 #   <systemd unit folder>/forgeon-service.service, <sysconfdir>/forgeon-service/forgeon-service.conf
 #
@@ -55,12 +55,14 @@ function(forgeon_gzip out source name)
   set(${out} ${copy}.gz PARENT_SCOPE)
 endfunction()
 
-forgeon_gzip(man_forgeon ${packaging}/forgeon.6 man/forgeon.6)
+forgeon_gzip(man_forgeon ${packaging}/forgeon.1 man/forgeon.1)
 forgeon_gzip(man_service ${packaging}/forgeon-service.8 man/forgeon-service.8)
+# The Debian revision; CI packages the same build once more with a lower one to test an upgrade.
+set(FORGEON_DEB_RELEASE 1 CACHE STRING "The Debian revision of the packages")
 set(changelogs)
 foreach(package forgeon forgeon-service)
   set(PACKAGE ${package})
-  set(VERSION ${PROJECT_VERSION}-1)
+  set(VERSION ${PROJECT_VERSION}-${FORGEON_DEB_RELEASE})
   set(MAINTAINER ${FORGEON_MAINTAINER})
   configure_file(${packaging}/changelog.in ${gen}/changelog-src/${package}/changelog.Debian @ONLY)
   forgeon_gzip(changelog_${package} ${gen}/changelog-src/${package}/changelog.Debian doc/${package}/changelog.Debian)
@@ -82,12 +84,14 @@ foreach(size ${FORGEON_ICON_SIZES})
   install(FILES ${gen}/icons/${size}x${size}/apps/${FORGEON_APP_ID}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT game)
 endforeach()
-install(FILES ${man_forgeon} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+install(FILES ${man_forgeon} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT game)
 install(FILES ${packaging}/copyright ${changelog_forgeon} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/forgeon COMPONENT game)
+# What lintian reports of the package that is as intended, each with the reason.
+install(FILES ${packaging}/lintian/forgeon DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT game)
 
 # The service.
 if(TARGET forgeon-service)
-  install(TARGETS forgeon-service RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT service)
+  install(TARGETS forgeon-service RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR} COMPONENT service)
   install(FILES ${gen}/forgeon-service.service DESTINATION ${FORGEON_SYSTEMD_UNIT_DIR} COMPONENT service)
   install(FILES ${packaging}/forgeon-service.conf DESTINATION ${sysconf_destination} COMPONENT service)
   install(FILES ${man_service} DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT service)
@@ -106,7 +110,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL game service)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${FORGEON_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${FORGEON_DEB_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -124,11 +128,13 @@ and sends it to the maker's web service (package forgeon-service) to be built.")
 set(CPACK_DEBIAN_SERVICE_PACKAGE_NAME forgeon-service)
 set(CPACK_DEBIAN_SERVICE_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVICE_PACKAGE_DEPENDS "adduser")
+# forgeon is the builder the service runs for LINUX build requests; without it they stay queued.
+set(CPACK_DEBIAN_SERVICE_PACKAGE_RECOMMENDS "forgeon")
 set(CPACK_DEBIAN_SERVICE_DESCRIPTION "maker's web service for the Forgeon game maker
 The web service Forgeon talks to: the player register, build requests, game
 archive uploads, the message board and the mailer, with stand-ins for the
-public lookup services. It ships a systemd unit that runs it as its own user;
-the unit is enabled only when the administrator asks.")
+public lookup services. It ships a sandboxed systemd unit that runs it as its
+own user, enabled and started on the first install.")
 set(scripts ${gen}/debian/service)
 foreach(script postinst prerm postrm)
   configure_file(${packaging}/debian/service.${script} ${scripts}/${script} COPYONLY

@@ -106,12 +106,10 @@ function(forgeon_layer_tests name)
   get_property(sees GLOBAL PROPERTY FORGEON_SEES_${name})
   forgeon_test_roots(roots ${sees})
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${name} ${roots})
-  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock forgeon_test_support)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} forgeon_test_main GTest::gmock forgeon_test_support)
   target_compile_definitions(test_${name} PRIVATE
     FORGEON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FORGEON_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Caches the engine keeps between runs (built navigation meshes) go below the build folder, shared
-  # by the test processes and never in the user's home.
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name}
-                       ENVIRONMENT FORGEON_CACHE_DIR=${PROJECT_BINARY_DIR}/test-cache)
+  # Each test process runs in a home of its own (cmake/ForgeonTestIsolation.cmake).
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name} ${FORGEON_GTEST_ISOLATION})
 endfunction()

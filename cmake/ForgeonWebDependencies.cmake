@@ -1,7 +1,7 @@
 # The browser build's libraries: built from Debian's source packages by scripts/lib/web-deps.sh into
 # ${FORGEON_WEB_DEPS}/prefix, under the target names the desktop's packages give, so the layers'
-# link lines are the same for both builds. Libraries a browser has no use for (curl, OpenSSL, EGL
-# and epoxy) are empty targets: the files that use them are replaced by their web/ twins.
+# link lines are the same for both builds. Libraries a browser has no use for (curl, OpenSSL, libarchive,
+# EGL and epoxy) are empty targets: the files that use them are replaced by their web/ twins.
 set(prefix "${FORGEON_WEB_DEPS}/prefix")
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
@@ -37,6 +37,7 @@ forgeon_web_library(PkgConfig::BULLET INCLUDES ${prefix}/include/bullet
 forgeon_web_library(PkgConfig::OPENAL OPTIONS -lopenal)
 forgeon_web_library(PkgConfig::EPOXY INCLUDES ${PROJECT_SOURCE_DIR}/cmake/web/include)
 forgeon_web_library(CURL::libcurl)
+forgeon_web_library(PkgConfig::LIBARCHIVE)
 forgeon_web_library(OpenSSL::Crypto)
 
 add_library(forgeon_stb INTERFACE)

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstring>
@@ -111,6 +112,13 @@ void BuildWorker::wake() {
     wake_.notify_all();
 }
 
+bool BuildWorker::settle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t wake = ++wakes_;
+    wake_.notify_all();
+    return passEnded_.wait_for(lock, limit, [&] { return settledWakes_ >= wake && !stopping_; });
+}
+
 void BuildWorker::run() {
     while (!stopping_) {
         std::uint64_t seen = 0;
@@ -121,6 +129,11 @@ void BuildWorker::run() {
         // Mails first: they are quick, and a finished build's mail should not wait for the next build.
         bool busy = sendDueMail();
         if (!stopping_) busy = buildNext() || busy;
+        {
+            std::lock_guard lock(mutex_);
+            settledWakes_ = std::max(settledWakes_, seen);
+        }
+        passEnded_.notify_all();
         if (busy) continue;
         std::unique_lock lock(mutex_);
         wake_.wait_for(lock, options_.idlePoll, [&] { return stopping_ || wakes_ != seen; });

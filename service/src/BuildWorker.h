@@ -47,6 +47,9 @@ public:
     void stop();
     // A job or a mail may be due now.
     void wake();
+    // Wakes the worker and returns once a pass over the queue that began after the wake has ended
+    // (true), or when `limit` passed or the worker stopped first (false).
+    bool settle(std::chrono::milliseconds limit);
 
     // The folder that holds the bundle of one job.
     static std::filesystem::path jobFolder(const std::filesystem::path& bundleFolder, std::int64_t id);
@@ -70,6 +73,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::uint64_t wakes_ = 0;  // counts wake() calls, so one that comes while a worker is busy is not lost
+    std::uint64_t settledWakes_ = 0;  // the wake count the last finished pass had seen at its start
+    std::condition_variable passEnded_;
     bool builderMissingLogged_ = false;
     std::vector<std::thread> threads_;
 };

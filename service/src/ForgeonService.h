@@ -43,6 +43,8 @@ public:
     const ServiceSettings& settings() const { return settings_; }
     ServiceDatabase& database() { return database_; }
     const ArchiveStore& archives() const { return archives_; }
+    // The build worker of a service with the worker role (none otherwise).
+    BuildWorker* buildWorker() { return builds_.get(); }
     // The address players reach the service at, without a trailing slash (after start()).
     const std::string& publicUrl() const { return publicUrl_; }
     // Where the bundle of a build request is kept.

@@ -96,6 +96,9 @@ std::filesystem::path resolveBuilder(const std::filesystem::path& configured, co
     }
     const auto beside = selfProgram.parent_path() / "forgeon";
     if (isRunnable(beside)) return beside;
+    // Installed, the service is in <prefix>/sbin and the application in <prefix>/bin.
+    if (const auto installed = selfProgram.parent_path().parent_path() / "bin" / "forgeon"; isRunnable(installed))
+        return installed;
     const auto found = onPath("forgeon");
     return found.empty() ? beside : found;
 }

@@ -65,7 +65,7 @@ Result<std::string> readSecretFile(const std::filesystem::path& file);
 Status validateSettings(const ServiceSettings& settings);
 
 // The builder program the settings name: a path as given, a bare name looked up on PATH, and by
-// default `forgeon` beside `selfProgram` or else on PATH.
+// default `forgeon` beside `selfProgram`, else in its ../bin (installed in sbin), else on PATH.
 std::filesystem::path resolveBuilder(const std::filesystem::path& configured, const std::filesystem::path& selfProgram);
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -82,8 +82,12 @@ TEST(BuildSettingsTest, TheBuilderIsFoundBesideTheServiceThenOnPath) {
 
     // Not beside the service: the one on PATH.
     EXPECT_EQ(resolveBuilder({}, bin / "forgeon-service"), other / "forgeon");
-    // Beside the service wins over PATH.
+    // Installed, the service in sbin finds the application in the prefix's bin, before PATH.
+    const auto sbin = folder.path() / "sbin";
+    std::filesystem::create_directories(sbin);
     makeProgram(bin / "forgeon");
+    EXPECT_EQ(resolveBuilder({}, sbin / "forgeon-service"), bin / "forgeon");
+    // Beside the service wins over PATH.
     EXPECT_EQ(resolveBuilder({}, bin / "forgeon-service"), bin / "forgeon");
     // A bare name is looked up on PATH; a path is taken as it is.
     EXPECT_EQ(resolveBuilder("my-builder", bin / "forgeon-service"), other / "my-builder");

@@ -239,7 +239,9 @@ TEST_F(BuildWorkerTest, BuildAddressesThatNameNothingAnswer404) {
 TEST_F(BuildWorkerTest, WithoutARunnableBuilderLinuxRequestsStayQueued) {
     settings_.builder = folder_.path() / "no-such-builder";
     const auto id = uploadAndRequest("Castle");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The worker has looked at the queue since the request was recorded, and left it there.
+    ASSERT_NE(service_->buildWorker(), nullptr);
+    ASSERT_TRUE(service_->buildWorker()->settle(std::chrono::seconds(20)));
     EXPECT_EQ(job(id)->state, BuildState::Queued);
     EXPECT_FALSE(mailFor("Castle"));
     // Its page says so and reloads itself until the job ends.

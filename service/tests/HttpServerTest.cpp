@@ -106,12 +106,12 @@ TEST_F(HttpServerTest, ConnectionsPerAddressAreCappedAndOtherAddressesAreServed)
     ASSERT_TRUE(other.send(headOf("GET", mailSwitch, "")));
     EXPECT_EQ(statusOf(other.readAnswer()), 200);
 
-    // A closed connection frees its place.
+    // A closed connection frees its place once the service has seen it close.
     held.pop_back();
-    std::this_thread::sleep_for(200ms);
-    RawHttpClient again(port(), "127.0.0.9");
-    ASSERT_TRUE(again.send(headOf("GET", mailSwitch, "")));
-    EXPECT_EQ(statusOf(again.readAnswer()), 200);
+    EXPECT_TRUE(waitUntil([&] {
+        RawHttpClient again(port(), "127.0.0.9");
+        return again.send(headOf("GET", mailSwitch, "")) && statusOf(again.readAnswer()) == 200;
+    })) << "the closed connection's place was never freed";
 }
 
 TEST_F(HttpServerTest, AnnouncedLengthsAreJudgedPerRouteBeforeAnyBodyIsSent) {
@@ -204,11 +204,14 @@ TEST_F(HttpServerTest, AnUploadCutOffMidwayLeavesNothingBehind) {
     auto client = std::make_unique<RawHttpClient>(port());
     const std::string request = uploadPost(upload, "cut.zip", std::string(200000, 'c'));
     ASSERT_TRUE(client->send(request.substr(0, request.size() / 2)));
-    std::this_thread::sleep_for(200ms);
-    EXPECT_FALSE(std::filesystem::is_empty(settings_.filesDir / ".incoming"));  // it was on its way to disk
+    const auto incoming = settings_.filesDir / ".incoming";
+    const auto empty = [&] {
+        std::error_code ec;
+        return std::filesystem::is_empty(incoming, ec) || ec;
+    };
+    EXPECT_TRUE(waitUntil([&] { return !empty(); })) << "the upload never reached the disk";
     client.reset();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(std::filesystem::is_empty(settings_.filesDir / ".incoming"));
+    EXPECT_TRUE(waitUntil(empty)) << "the cut-off upload stayed in " << incoming;
     EXPECT_EQ(get(serviceFolder + "gamesDataFiles/cut.zip").status, 404);
 }
 

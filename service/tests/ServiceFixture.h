@@ -6,14 +6,28 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace forgeon::service::testing {
 
 inline const std::string serviceFolder = "/_newapps/ForgeonNew/";
+
+// Waits for something the service does on its own threads: true as soon as `holds()` is, false
+// when `limit` passed first. (A generous limit costs nothing: a passing test never waits it out.)
+template <class Condition>
+bool waitUntil(Condition holds, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 // Runs the service in-process on a free loopback port; tests may change settings_ before the first request.
 class ServiceFixture : public ::testing::Test {

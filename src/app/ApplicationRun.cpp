@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopEntry.h"
 #include "app/HeadlessCapture.h"
+#include "app/ProgramFolders.h"
 #include "app/ReleasedBundle.h"
 #include "app/RunSession.h"
 #include "app/ScriptCommands.h"
@@ -103,7 +104,7 @@ std::unique_ptr<PreparedRun> prepareRun(const RunOptions& options, std::ostream&
     }
     if (options.dataDir) folders.dataDir = *options.dataDir;
     if (options.configDir) folders.configDir = *options.configDir;
-    if (engine::FolderStatus s = engine::Folders::configure(folders); !s) {
+    if (engine::FolderStatus s = configureProgramFolders(folders); !s) {
         err << "forgeon: " << s.error << "\n";
         return nullptr;
     }

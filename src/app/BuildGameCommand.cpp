@@ -9,6 +9,7 @@
 
 #include "app/GameNameRules.h"
 #include "app/BundleWriter.h"
+#include "app/CommandHelp.h"
 #include "app/ToolLog.h"
 #include "app/WebBundleWriter.h"
 #include "net/ZipArchive.h"
@@ -20,8 +21,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: forgeon build-game --archive ZIP --uid UID --game NAME --platform PLATFORM --out DIR";
+const CommandHelp kHelp{
+    "forgeon build-game",
+    {"forgeon build-game --archive ZIP --uid UID --game NAME --platform PLATFORM --out DIR"},
+    "Build a released game from a request archive: for LINUX, DIR/NAME-linux-x86_64.tar.gz, whose\n"
+    "name is printed. Exit status 0 when built, 1 with the checker's lines, 2 for a bad invocation,\n"
+    "3 for a platform this machine has no builder for.",
+    {{"--archive ZIP", "the request archive the maker sent"},
+     {"--uid UID", "the maker's unique identifier"},
+     {"--game NAME", "the game's name"},
+     {"--platform PLATFORM", "LINUX, APK, WIN, MAC or IOS"},
+     {"--out DIR", "the folder the bundle is written to"}}};
 constexpr int kFaults = 1;
 constexpr int kBadInvocation = 2;
 constexpr int kNoBuilder = 3;
@@ -79,13 +89,13 @@ fs::path runningProgram() {
 }  // namespace
 
 int runBuildGame(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    if (words.size() == 2 && (words[1] == "--help" || words[1] == "-h")) {
-        out << kUsage << "\n";
+    if (asksForHelp(words)) {
+        out << kHelp.text();
         return 0;
     }
     std::map<std::string, std::string> o;
     if (std::string why = parse(words, o); !why.empty()) {
-        err << "forgeon build-game: " << why << "\n" << kUsage << "\n";
+        err << "forgeon build-game: " << why << "\n" << kHelp.usageLine() << "\n";
         return kBadInvocation;
     }
     const std::string& platform = o["--platform"];

@@ -1,5 +1,7 @@
 #include "app/CheckGameCommand.h"
 
+#include "app/CommandHelp.h"
+
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -12,7 +14,14 @@
 namespace forgeon::app {
 namespace {
 
-constexpr const char* kUsage = "usage: forgeon check-game DIR [--uid UID --game NAME]";
+const CommandHelp kHelp{
+    "forgeon check-game",
+    {"forgeon check-game DIR [--uid UID --game NAME]"},
+    "Check the game in the data folder DIR, or in an unpacked request, before it is sent: exit\n"
+    "status 0 when it is sound, 1 with one line per fault (the level and what to change), 2 for a\n"
+    "bad invocation.",
+    {{"--uid UID", "the player's unique identifier (with --game, for an unpacked request)"},
+     {"--game NAME", "the game's name (with --uid)"}}};
 constexpr int kBadInvocation = 2;
 
 struct CheckRequest {
@@ -65,14 +74,14 @@ std::optional<CheckRequest> parse(const std::vector<std::string>& words, std::st
 }  // namespace
 
 int runCheckGame(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    if (words.size() == 2 && (words[1] == "--help" || words[1] == "-h")) {
-        out << kUsage << "\n";
+    if (asksForHelp(words)) {
+        out << kHelp.text();
         return 0;
     }
     std::string why;
     const auto request = parse(words, why);
     if (!request) {
-        err << "forgeon check-game: " << why << "\n" << kUsage << "\n";
+        err << "forgeon check-game: " << why << "\n" << kHelp.usageLine() << "\n";
         return kBadInvocation;
     }
     std::error_code ec;

@@ -19,28 +19,23 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     RunOptions opts;
     CLI::App cli{"Forgeon: build, play and publish small first-person-shooter games", "forgeon"};
     cli.add_flag("--headless", opts.headless, "run the frame loop with no window, at a fixed step");
-    cli.add_option("--step", opts.step, "seconds of one headless frame (default 1/60)");
-    auto* dataDir = cli.add_option("--data-dir", "the data folder holding the game files");
-    auto* configDir = cli.add_option("--config-dir", "the configuration folder (preferences, settings.json)");
-    auto* deviceId = cli.add_option("--device-id", "the device identifier to use");
+    cli.add_option("--step", opts.step, "seconds of one headless frame (default 1/60)")->type_name("SECONDS");
+    auto* dataDir = cli.add_option("--data-dir", "the data folder holding the game files")->type_name("DIR");
+    auto* configDir = cli.add_option("--config-dir", "the configuration folder (preferences, settings.json)")->type_name("DIR");
+    auto* deviceId = cli.add_option("--device-id", "the device identifier to use")->type_name("ID");
     std::int64_t frames = 0;
     double seconds = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "end the run after N frames");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "end the run after S seconds of frame time");
-    framesOpt->excludes(secondsOpt);
-    auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop");
-    auto* windowOpt = cli.add_option("--window", "the window's size as WxH (default 1280x720)");
-    auto* sceneOpt = cli.add_option("--scene", "open this scene first instead of the first scene (tests and demos)");
-    auto* releasedOpt = cli.add_option("--released", "run the released game of a bundle folder (what BUNDLE/play does)");
-    releasedOpt->excludes(sceneOpt);
+    auto* framesOpt = cli.add_option("--frames", frames, "end the run after N frames")->type_name("N");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "end the run after S seconds of frame time")->type_name("S");
+    auto* scriptOpt = cli.add_option("--script", "run an automation script, then stop")->type_name("FILE");
+    auto* windowOpt = cli.add_option("--window", "the window's size (default 1280x720)")->type_name("WxH");
+    auto* sceneOpt = cli.add_option("--scene", "open this scene first instead of the first scene (tests and demos)")->type_name("SCENE");
+    auto* releasedOpt = cli.add_option("--released", "run the released game of a bundle folder (what BUNDLE/play does)")->type_name("BUNDLE");
     bool installEntry = false, uninstallEntry = false;
     auto* installOpt = cli.add_flag("--install-desktop-entry", installEntry,
                                     "with --released: add the game to the application menu, then exit");
     auto* uninstallOpt = cli.add_flag("--uninstall-desktop-entry", uninstallEntry,
                                       "with --released: take the game out of the application menu, then exit");
-    installOpt->excludes(uninstallOpt);
-    installOpt->needs(releasedOpt);
-    uninstallOpt->needs(releasedOpt);
     bool version = false;
     cli.add_flag("--version", version, "print the version and the commit, then exit");
     cli.footer("Tool commands:\n"
@@ -52,7 +47,8 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
                "  forgeon check-game DIR [--uid UID --game NAME]\n"
                "                           check the game in a data folder or an unpacked request\n"
                "  forgeon build-game --archive ZIP --uid UID --game NAME --platform PLATFORM --out DIR\n"
-               "                           build a released game bundle from a request archive");
+               "                           build a released game bundle from a request archive\n"
+               "Each command prints its own help with --help.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -65,6 +61,20 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     if (version) {
         result.versionRequested = true;
         return result;
+    }
+    // Checked here rather than by CLI11, whose help would list "Excludes: ..." beside each option.
+    for (const auto& [a, b] : {std::pair{framesOpt, secondsOpt}, std::pair{releasedOpt, sceneOpt},
+                               std::pair{installOpt, uninstallOpt}}) {
+        if (*a && *b) {
+            result.error = a->get_name() + " excludes " + b->get_name();
+            return result;
+        }
+    }
+    for (const auto* entryOpt : {installOpt, uninstallOpt}) {
+        if (*entryOpt && !*releasedOpt) {
+            result.error = entryOpt->get_name() + " requires --released";
+            return result;
+        }
     }
     if (!std::isfinite(opts.step) || opts.step <= 0 || opts.step > 1) {
         result.error = "--step must be a number of seconds above 0 and at most 1";

@@ -1,5 +1,6 @@
 #include "app/DictTool.h"
 
+#include "app/CommandHelp.h"
 #include "engine/platform/AtomicFile.h"
 #include "storage/DictionaryCodec.h"
 
@@ -31,7 +32,17 @@ using forgeon::storage::DictionaryCodec;
 namespace fs = std::filesystem;
 
 constexpr int kFailure = 2;
-constexpr const char* kUsage = "usage: forgeon dict dump FILE | forgeon dict write FILE < ENTRIES";
+const CommandHelp& dictHelp() {
+    static const CommandHelp help{
+        "forgeon dict",
+        {"forgeon dict dump FILE", "forgeon dict write FILE < ENTRIES"},
+        "dump prints the entries of the game package FILE, one \"key<TAB>value\" line each, with\n"
+        "backslash, tab, LF and CR written as \\\\, \\t, \\n and \\r; write replaces FILE with the entries\n"
+        "read from standard input in the same form. Exit status 0, or 2 with one line on standard\n"
+        "error naming the file and the fault.",
+        {}};
+    return help;
+}
 
 // What each byte becomes after a backslash when escaped; 0 for the bytes copied as they are.
 constexpr std::array<char, 256> kEscapes = [] {
@@ -333,8 +344,12 @@ int write(const std::string& file, std::istream& in, std::ostream& err) {
 }  // namespace
 
 int runDictToolStreams(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (asksForHelp(args)) {
+        out << dictHelp().text();
+        return 0;
+    }
     if (args.size() != 2 || (args[0] != "dump" && args[0] != "write")) {
-        err << kUsage << "\n";
+        err << dictHelp().usageLine() << "\n";
         return kFailure;
     }
     return args[0] == "dump" ? dump(args[1], out, err) : write(args[1], in, err);

@@ -1,5 +1,7 @@
 #include "app/GameTransferTool.h"
 
+#include "app/CommandHelp.h"
+#include "app/ProgramFolders.h"
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
@@ -21,9 +23,31 @@ using forgeon::storage::GameFileNames;
 using Keys = forgeon::storage::PreferenceKeys;
 
 constexpr int kFailure = 2;
-constexpr const char* kUsage =
-    "usage: forgeon export ARCHIVE | forgeon import ARCHIVE [--other-profile] | forgeon restore BACKUP"
-    " [--data-dir DIR] [--config-dir DIR]";
+const std::pair<std::string_view, std::string_view> kFolderOptions[] = {
+    {"--data-dir DIR", "the data folder holding the game files"},
+    {"--config-dir DIR", "the configuration folder (preferences, settings.json)"}};
+
+CommandHelp helpOf(const std::string& command) {
+    CommandHelp help;
+    if (command == "export") {
+        help = {"forgeon export", {"forgeon export ARCHIVE [--data-dir DIR] [--config-dir DIR]"},
+                "Pack the player's game (its levels, texts and pictures) into the zip archive ARCHIVE.", {}};
+    } else if (command == "import") {
+        help = {"forgeon import", {"forgeon import ARCHIVE [--other-profile] [--data-dir DIR] [--config-dir DIR]"},
+                "Bring a game back from an archive that forgeon export made. The data folder is backed\n"
+                "up first (forgeon restore brings it back).",
+                {{"--other-profile", "import a game saved under another profile into this one"}}};
+    } else {
+        help = {"forgeon restore", {"forgeon restore BACKUP [--data-dir DIR] [--config-dir DIR]"},
+                "Bring back the data folder from a dated backup (the backups folder of the state folder).", {}};
+    }
+    for (const auto& option : kFolderOptions) help.options.push_back(option);
+    return help;
+}
+
+// One line naming the three commands, for an invocation that is none of them.
+constexpr const char* kUsage = "Usage: forgeon export ARCHIVE | forgeon import ARCHIVE [--other-profile] | "
+                               "forgeon restore BACKUP [--data-dir DIR] [--config-dir DIR]";
 
 struct Request {
     std::string command;
@@ -206,12 +230,20 @@ bool isGameTransferCommand(const std::string& command) {
 }
 
 int runGameTransferTool(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const auto request = parse(words);
-    if (!request || !isGameTransferCommand(request->command)) {
+    if (words.empty() || !isGameTransferCommand(words[0])) {
         err << kUsage << "\n";
         return kFailure;
     }
-    if (engine::FolderStatus s = engine::Folders::configure(request->folders); !s) {
+    if (asksForHelp(words)) {
+        out << helpOf(words[0]).text();
+        return 0;
+    }
+    const auto request = parse(words);
+    if (!request) {
+        err << helpOf(words[0]).usageLine() << "\n";
+        return kFailure;
+    }
+    if (engine::FolderStatus s = configureProgramFolders(request->folders); !s) {
         err << "forgeon " << request->command << ": " << s.error << "\n";
         return kFailure;
     }

@@ -2,7 +2,7 @@
 // The player's game in and out of one zip, and the data folder's backups:
 //   forgeon export ARCHIVE          the profile's levels, package, game-wide files and icon
 //   forgeon import ARCHIVE [--other-profile]
-//   forgeon restore BACKUP          a backup from the configuration folder's "backups"
+//   forgeon restore BACKUP          a backup from the state folder's "backups"
 // each taking --data-dir DIR and --config-dir DIR as a run does. Import and restore go through
 // the distrustful unpacker (size and count limits, no paths outside the target) and back the
 // data folder up first. An archive holding another profile's game is refused unless

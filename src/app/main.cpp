@@ -13,9 +13,11 @@
 #include "app/CheckGameCommand.h"
 #include "app/DictTool.h"
 #include "app/GameTransferTool.h"
+#include "app/ProgramLog.h"
 #include "common/BuildInfo.h"
 
 int main(int argc, char** argv) {
+  forgeon::app::sendLogsToStandardError();
   if (argc >= 2 && std::strcmp(argv[1], "dict") == 0) return forgeon::app::runDictTool(argc - 2, argv + 2);
   if (argc >= 2 && forgeon::app::isGameTransferCommand(argv[1]))
     return forgeon::app::runGameTransferTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);

@@ -32,7 +32,7 @@ std::string datedName() {
 
 }  // namespace
 
-fs::path DataBackup::folder() { return engine::Folders::configFolder() / std::string(kFolderName); }
+fs::path DataBackup::folder() { return engine::Folders::stateFolder() / std::string(kFolderName); }
 
 std::vector<fs::path> DataBackup::list() {
     std::vector<fs::path> found;

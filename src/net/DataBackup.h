@@ -1,5 +1,5 @@
 #pragma once
-// Dated backups of the data folder, kept in the configuration folder's "backups" folder, taken
+// Dated backups of the data folder, kept in the state folder's "backups" folder, taken
 // before anything that deletes game files (a logout, a level deletion, an import). The ten
 // newest are kept. A backup is a zip of the data folder's files and comes back through the same
 // distrustful unpacker as any archive from outside.

@@ -1,15 +1,15 @@
 #include "net/TarGzArchive.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "engine/platform/AtomicFile.h"
@@ -19,66 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kBlock = 512;
-constexpr std::size_t kNameField = 100;
-constexpr std::size_t kPrefixField = 155;
-
 struct Entry {
-    std::string name;  // inside the archive; folders end without "/" here
+    std::string name;  // inside the archive
     fs::path source;
     bool folder = false;
 };
-
-// `value` in octal, right-aligned in `width - 1` digits and a NUL, as ustar numbers are written.
-bool putOctal(char* field, std::size_t width, unsigned long long value) {
-    std::string digits(width - 1, '0');
-    for (std::size_t i = width - 1; i-- > 0; value >>= 3) digits[i] = static_cast<char>('0' + (value & 7));
-    if (value != 0) return false;  // does not fit
-    std::memcpy(field, digits.data(), width - 1);
-    field[width - 1] = '\0';
-    return true;
-}
-
-// Splits a long name at a "/" into ustar's prefix and name fields; false when no split fits.
-bool splitName(const std::string& name, std::string& prefix, std::string& rest) {
-    if (name.size() <= kNameField) {
-        prefix.clear();
-        rest = name;
-        return true;
-    }
-    for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
-        if (slash <= kPrefixField && name.size() - slash - 1 <= kNameField && slash + 1 < name.size()) {
-            prefix = name.substr(0, slash);
-            rest = name.substr(slash + 1);
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string header(const Entry& e, unsigned long long size, unsigned mode, long long mtime, std::array<char, kBlock>& out) {
-    out.fill('\0');
-    std::string prefix, rest;
-    const std::string name = e.folder ? e.name + "/" : e.name;
-    if (!splitName(name, prefix, rest)) return "the name " + name + " is too long for a tar archive";
-    std::memcpy(out.data(), rest.data(), rest.size());
-    putOctal(out.data() + 100, 8, mode);
-    putOctal(out.data() + 108, 8, 0);
-    putOctal(out.data() + 116, 8, 0);
-    if (!putOctal(out.data() + 124, 12, size)) return e.name + " is too large for a tar archive";
-    putOctal(out.data() + 136, 12, static_cast<unsigned long long>(std::max<long long>(0, mtime)));
-    out[156] = e.folder ? '5' : '0';
-    std::memcpy(out.data() + 257, "ustar", 6);
-    std::memcpy(out.data() + 263, "00", 2);
-    std::memcpy(out.data() + 345, prefix.data(), prefix.size());
-    // The checksum counts its own field as eight spaces.
-    std::memset(out.data() + 148, ' ', 8);
-    unsigned sum = 0;
-    for (char c : out) sum += static_cast<unsigned char>(c);
-    putOctal(out.data() + 148, 7, sum);
-    out[155] = ' ';
-    return {};
-}
 
 long long modifiedSeconds(const fs::path& p) {
     struct stat info {};
@@ -108,66 +53,66 @@ std::string gather(const fs::path& folder, std::vector<Entry>& entries) {
     return {};
 }
 
-class GzOut {
-public:
-    explicit GzOut(gzFile f) : f_(f) {}
-    ~GzOut() {
-        if (f_) gzclose(f_);
-    }
-    GzOut(const GzOut&) = delete;
-    GzOut& operator=(const GzOut&) = delete;
-
-    bool write(const char* data, std::size_t size) {
-        while (size > 0) {
-            const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 20));
-            if (gzwrite(f_, data, chunk) != static_cast<int>(chunk)) return false;
-            data += chunk;
-            size -= chunk;
-        }
-        return true;
-    }
-    bool close() {
-        const int rc = gzclose(f_);
-        f_ = nullptr;
-        return rc == Z_OK;
-    }
-
-private:
-    gzFile f_;
+struct ArchiveFree {
+    void operator()(archive* a) const { archive_write_free(a); }
 };
+struct EntryFree {
+    void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+using Writer = std::unique_ptr<archive, ArchiveFree>;
 
-std::string writeEntries(const std::vector<Entry>& entries, GzOut& gz) {
-    std::array<char, kBlock> block{};
-    std::vector<char> buffer(1u << 20);
-    for (const Entry& e : entries) {
-        std::error_code ec;
-        unsigned long long size = 0;
-        unsigned mode = 0755;
-        if (!e.folder) {
-            size = fs::file_size(e.source, ec);
-            if (ec) return "cannot read " + e.source.string() + ": " + ec.message();
-            const fs::perms p = fs::status(e.source, ec).permissions();
-            mode = (p & fs::perms::owner_exec) != fs::perms::none ? 0755 : 0644;
-        }
-        if (std::string err = header(e, size, mode, modifiedSeconds(e.source), block); !err.empty()) return err;
-        if (!gz.write(block.data(), kBlock)) return "cannot write the archive";
-        if (e.folder) continue;
-        std::ifstream in(e.source, std::ios::binary);
-        if (!in) return "cannot open " + e.source.string();
-        unsigned long long left = size;
-        while (left > 0) {
-            const std::size_t want = static_cast<std::size_t>(std::min<unsigned long long>(left, buffer.size()));
-            if (!in.read(buffer.data(), static_cast<std::streamsize>(want))) return "cannot read " + e.source.string();
-            if (!gz.write(buffer.data(), want)) return "cannot write the archive";
-            left -= want;
-        }
-        // A file that grew while it was read would not match its header; the header wins.
-        const std::size_t pad = static_cast<std::size_t>((kBlock - size % kBlock) % kBlock);
-        block.fill('\0');
-        if (pad && !gz.write(block.data(), pad)) return "cannot write the archive";
+std::string failure(archive* a, const std::string& what) {
+    const char* why = archive_error_string(a);
+    return what + (why ? std::string(": ") + why : std::string());
+}
+
+// One entry: its header (owner root, mode 0755 for folders and programs, else 0644), then its bytes.
+std::string writeEntry(archive* a, const Entry& e, std::vector<char>& buffer) {
+    std::error_code ec;
+    std::int64_t size = 0;
+    unsigned mode = 0755;
+    if (!e.folder) {
+        size = static_cast<std::int64_t>(fs::file_size(e.source, ec));
+        if (ec) return "cannot read " + e.source.string() + ": " + ec.message();
+        const fs::perms p = fs::status(e.source, ec).permissions();
+        mode = (p & fs::perms::owner_exec) != fs::perms::none ? 0755 : 0644;
     }
-    block.fill('\0');
-    if (!gz.write(block.data(), kBlock) || !gz.write(block.data(), kBlock)) return "cannot write the archive";
+    std::unique_ptr<archive_entry, EntryFree> header(archive_entry_new());
+    archive_entry_set_pathname(header.get(), e.name.c_str());
+    archive_entry_set_filetype(header.get(), e.folder ? AE_IFDIR : AE_IFREG);
+    archive_entry_set_perm(header.get(), mode);
+    archive_entry_set_size(header.get(), size);
+    archive_entry_set_mtime(header.get(), std::max<long long>(0, modifiedSeconds(e.source)), 0);
+    archive_entry_set_uid(header.get(), 0);
+    archive_entry_set_gid(header.get(), 0);
+    if (archive_write_header(a, header.get()) != ARCHIVE_OK) return failure(a, "cannot add " + e.name);
+    if (e.folder) return {};
+    std::ifstream in(e.source, std::ios::binary);
+    if (!in) return "cannot open " + e.source.string();
+    // A file that grew while it was read would not match its header; the header wins.
+    for (std::int64_t left = size; left > 0;) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(buffer.size())));
+        if (!in.read(buffer.data(), static_cast<std::streamsize>(want))) return "cannot read " + e.source.string();
+        if (archive_write_data(a, buffer.data(), want) != static_cast<la_ssize_t>(want))
+            return failure(a, "cannot write the archive");
+        left -= static_cast<std::int64_t>(want);
+    }
+    return {};
+}
+
+// The entries as a gzip-compressed ustar stream on `fd`.
+std::string writeArchive(int fd, const std::vector<Entry>& entries, int level) {
+    Writer a(archive_write_new());
+    if (!a) return "cannot start the archive";
+    const std::string levelText = std::to_string(std::clamp(level, 1, 9));
+    if (archive_write_set_format_ustar(a.get()) != ARCHIVE_OK || archive_write_add_filter_gzip(a.get()) != ARCHIVE_OK ||
+        archive_write_set_filter_option(a.get(), "gzip", "compression-level", levelText.c_str()) != ARCHIVE_OK ||
+        archive_write_open_fd(a.get(), fd) != ARCHIVE_OK)
+        return failure(a.get(), "cannot start the archive");
+    std::vector<char> buffer(1u << 20);
+    for (const Entry& e : entries)
+        if (std::string err = writeEntry(a.get(), e, buffer); !err.empty()) return err;
+    if (archive_write_close(a.get()) != ARCHIVE_OK) return failure(a.get(), "cannot finish the archive");
     return {};
 }
 
@@ -183,21 +128,12 @@ std::string TarGzArchive::packFolder(const fs::path& folder, const fs::path& arc
                                                         archive.filename().string() + "." + std::to_string(::getpid()));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return "cannot create " + temporary.string() + ": " + std::strerror(errno);
-    const int gzFd = ::dup(fd);
-    const std::string modeText = "wb" + std::to_string(std::clamp(level, 1, 9));
-    gzFile gzf = gzFd >= 0 ? gzdopen(gzFd, modeText.c_str()) : nullptr;
     auto abandon = [&](std::string why) {
         ::close(fd);
         fs::remove(temporary, ec);
         return why;
     };
-    if (!gzf) {
-        if (gzFd >= 0) ::close(gzFd);
-        return abandon("cannot start the compression of " + archive.string());
-    }
-    GzOut gz(gzf);
-    if (std::string err = writeEntries(entries, gz); !err.empty()) return abandon(err);
-    if (!gz.close()) return abandon("cannot finish " + archive.string());
+    if (std::string err = writeArchive(fd, entries, level); !err.empty()) return abandon(err);
     if (::fsync(fd) != 0) return abandon("cannot flush " + archive.string() + ": " + std::strerror(errno));
     ::close(fd);
     fs::rename(temporary, archive, ec);

@@ -1,7 +1,7 @@
 #pragma once
-// A folder as a gzip-compressed tar archive (POSIX ustar), the form desktop bundles travel in:
-// `tar xzf` unpacks it anywhere. Only what a bundle needs: folders and regular files, with their
-// executable bit. The archive is written under a temporary name beside the target and renamed
+// A folder as a gzip-compressed tar archive (POSIX ustar, written by libarchive), the form desktop
+// bundles travel in: `tar xzf` unpacks it anywhere. Only what a bundle needs: folders and regular
+// files, with their executable bit. The archive is written under a temporary name beside the target and renamed
 // over it once complete, so a failed write leaves no half archive and keeps an earlier one.
 
 #include <filesystem>

@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFolderName = "edit-journals";
-
 using FileBytes = std::optional<std::string>;
 
 // A data-folder file's bytes (none when it does not exist), or a failure when it cannot be read.
@@ -78,7 +76,7 @@ std::size_t bytesOf(const JournalStep& step) {
 }  // namespace
 
 fs::path EditJournal::pathFor(std::string_view owner) {
-    return engine::Folders::configFolder() / std::string(kFolderName) / (hexOfOwner(owner) + ".journal");
+    return engine::Folders::stateFolder() / std::string(EditJournal::kFolderName) / (hexOfOwner(owner) + ".journal");
 }
 
 EditJournal::EditJournal(fs::path path, std::string owner) : path_(std::move(path)) {

@@ -35,6 +35,7 @@ namespace forgeon::storage {
 
 class EditJournal {
 public:
+    static constexpr std::string_view kFolderName = "edit-journals";  // in the state folder
     static constexpr std::size_t kMaxSteps = 100;  // older steps are forgotten
     // The bytes the steps may hold together (each keeps whole files, rewritten with every step);
     // beyond it the oldest steps are forgotten, the newest is always kept.

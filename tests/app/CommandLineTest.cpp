@@ -55,9 +55,10 @@ TEST(CommandLine, HelpListsEveryOptionAndToolCommand) {
     CommandLineResult r = parseWords({"--help"});
     EXPECT_FALSE(r.isRun());
     EXPECT_TRUE(r.error.empty());
-    for (const char* entry : {"--headless", "--step", "--data-dir", "--config-dir", "--device-id", "--frames",
-                              "--seconds", "--script", "--window", "--released", "--version", "--help", "forgeon dict dump FILE",
-                              "forgeon dict write FILE"}) {
+    // Options that take a value show it, as a man page does.
+    for (const char* entry : {"--headless", "--step SECONDS", "--data-dir DIR", "--config-dir DIR", "--device-id ID",
+                              "--frames N", "--seconds S", "--script FILE", "--window WxH", "--released BUNDLE",
+                              "--version", "--help", "forgeon dict dump FILE", "forgeon dict write FILE"}) {
         EXPECT_NE(r.helpText.find(entry), std::string::npos) << entry;
     }
 }

@@ -174,7 +174,7 @@ TEST_P(DictToolFailure, ExitsTwoWithOneLineNamingFileAndReason) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(lines(r.err), 1) << r.err;
-    if (std::string_view(c.reasonPart) != "usage") {
+    if (std::string_view(c.reasonPart) != "Usage") {
         EXPECT_NE(r.err.find(args[1]), std::string::npos) << r.err;
     }
     EXPECT_NE(r.err.find(c.reasonPart), std::string::npos) << r.err;
@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"DanglingEscape", {"write", "@/keep"}, "", "a\t1\\\n", "line 1 holds an unknown escape"},
         BadRun{"RawTabInValue", {"write", "@/keep"}, "", "a\t1\t2\n", "raw tab"},
         BadRun{"MissingFolder", {"write", "@/none/out"}, "", "a\t1\n", "cannot create a temporary file"},
-        BadRun{"NoFileArgument", {"dump"}, "", "", "usage"},
-        BadRun{"UnknownCommand", {"show", "@/keep"}, "", "", "usage"}),
+        BadRun{"NoFileArgument", {"dump"}, "", "", "Usage"},
+        BadRun{"UnknownCommand", {"show", "@/keep"}, "", "", "Usage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(GameTransfer, HostileOrBrokenArchivesChangeNothing) {
         {"bomb", {"import", (root / "bomb.zip").string()}, "refused"},
         {"missing", {"import", (root / "absent.zip").string()}, "cannot open"},
         {"restore of garbage", {"restore", (root / "garbage.zip").string()}, "cannot restore"},
-        {"no archive named", {"import"}, "usage"},
+        {"no archive named", {"import"}, "Usage: forgeon import ARCHIVE"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.words), 2) << c.what;

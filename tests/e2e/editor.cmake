@@ -24,6 +24,8 @@ if(FORGEON_XVFB_RUN_FOR_UNDO AND TARGET forgeon AND TARGET forgeon-service)
   # X11 and Mesa keep allocations to the end of the process; everything else is still checked.
   set_tests_properties(e2e_editor_undo_window PROPERTIES LABELS "e2e;editor;frontend" TIMEOUT 300
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+elseif(NOT FORGEON_XVFB_RUN_FOR_UNDO)
+  forgeon_window_tests_skipped(e2e_editor_undo_window)
 endif()
 
 # The level's look: the fog's density and start undone byte for byte, and Ctrl+S leaving the

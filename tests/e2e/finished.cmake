@@ -12,4 +12,6 @@ if(FORGEON_XVFB_RUN_FOR_FINISHED AND FORGEON_CURL_FOR_FINISHED AND TARGET forgeo
       ${CMAKE_CURRENT_BINARY_DIR}/finished-game)
   set_tests_properties(e2e_finished_game PROPERTIES LABELS "e2e;released;service" TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+elseif(NOT FORGEON_XVFB_RUN_FOR_FINISHED)
+  forgeon_window_tests_skipped(e2e_finished_game)
 endif()

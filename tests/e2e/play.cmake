@@ -21,4 +21,6 @@ if(TARGET forgeon AND TARGET forgeon-service AND FORGEON_XVFB_RUN_FOR_PLAY)
       ${CMAKE_CURRENT_BINARY_DIR}/play-window-work --window)
   set_tests_properties(e2e_play_window PROPERTIES LABELS "e2e;play;window" TIMEOUT 600
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+elseif(NOT FORGEON_XVFB_RUN_FOR_PLAY)
+  forgeon_window_tests_skipped(e2e_play_window)
 endif()

@@ -10,4 +10,6 @@ if(FORGEON_XVFB_RUN_FOR_VIEW AND TARGET forgeon AND TARGET forgeon-service AND T
   # X11 and Mesa keep allocations to the end of the process; everything else is still checked.
   set_tests_properties(e2e_view_window PROPERTIES LABELS "e2e;frontend" TIMEOUT 300
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+elseif(NOT FORGEON_XVFB_RUN_FOR_VIEW)
+  forgeon_window_tests_skipped(e2e_view_window)
 endif()

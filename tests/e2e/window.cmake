@@ -22,4 +22,6 @@ if(FORGEON_XVFB_RUN AND TARGET forgeon AND TARGET forgeon-service)
       ${CMAKE_CURRENT_BINARY_DIR}/window-escape-work)
   set_tests_properties(e2e_window_escape PROPERTIES LABELS "e2e;frontend" TIMEOUT 300
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+elseif(NOT FORGEON_XVFB_RUN)
+  forgeon_window_tests_skipped(e2e_window_walk e2e_window_escape)
 endif()

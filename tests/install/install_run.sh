@@ -43,9 +43,9 @@ destdir)
 esac
 
 # The layout docs/install.md describes.
-for file in bin/forgeon lib/forgeon/forgeon-game lib/forgeon/forgeon-transfer bin/forgeon-service share/forgeon/GameDataScriptableDefault.json \
+for file in bin/forgeon lib/forgeon/forgeon-game lib/forgeon/forgeon-transfer sbin/forgeon-service share/forgeon/GameDataScriptableDefault.json \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-    share/man/man6/forgeon.6.gz share/man/man8/forgeon-service.8.gz \
+    share/man/man1/forgeon.1.gz share/man/man8/forgeon-service.8.gz \
     share/doc/forgeon/copyright share/doc/forgeon-service/copyright \
     lib/systemd/system/forgeon-service.service etc/forgeon-service/forgeon-service.conf; do
     [ -f "$root/$file" ] || fail "$file is not installed"
@@ -62,7 +62,7 @@ done
 # Everything runs from a folder outside the source tree, with only the install and the system on PATH.
 cp "$source/tests/e2e/start_scene.txt" "$source/tests/e2e/registration/first.script" "$work/"
 cd "$work"
-PATH=$root/bin:/usr/bin:/bin
+PATH=$root/bin:$root/sbin:/usr/bin:/bin
 export PATH
 unset FORGEON_ASSET_DIR || true
 
@@ -123,7 +123,7 @@ appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" >"$work/a
     cat "$work/appstream.out" >&2
     fail "appstreamcli refused the metainfo"
 }
-for program in forgeon:man6/forgeon.6.gz forgeon-service:man8/forgeon-service.8.gz; do
+for program in forgeon:man1/forgeon.1.gz forgeon-service:man8/forgeon-service.8.gz; do
     name=${program%%:*}
     page=$(gzip -dc "$root/share/man/${program#*:}" | sed 's/\\-/-/g')
     for option in $("$name" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do

@@ -1,4 +1,6 @@
-// The one place where the stb implementations are compiled.
+// Where no compiled stb library exists (Debian's libstb provides these), the one place where the
+// stb implementations are compiled.
+#ifndef FORGEON_SYSTEM_STB
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -10,3 +12,4 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
+#endif

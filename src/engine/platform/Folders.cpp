@@ -20,6 +20,7 @@ struct FolderState {
     bool configured = false;
     fs::path data;
     fs::path config;
+    fs::path state;
     unsigned generation = 0;
 };
 
@@ -69,9 +70,11 @@ void configureDefaultsLocked(FolderState& s) {
     if (s.configured) return;
     s.data = fs::absolute(Folders::defaultDataFolder());
     s.config = fs::absolute(Folders::defaultConfigFolder());
+    s.state = fs::absolute(Folders::defaultStateFolder());
     if (std::string err = adoptDataFolder(s.data, false); !err.empty()) spdlog::error("folders: {}", err);
     if (std::string err = ensureFolder(s.config, "configuration folder"); !err.empty())
         spdlog::error("folders: {}", err);
+    if (std::string err = ensureFolder(s.state, "state folder"); !err.empty()) spdlog::error("folders: {}", err);
     s.configured = true;
 }
 
@@ -79,6 +82,7 @@ void configureDefaultsLocked(FolderState& s) {
 
 fs::path Folders::defaultDataFolder() { return fromXdg("XDG_DATA_HOME", ".local/share"); }
 fs::path Folders::defaultConfigFolder() { return fromXdg("XDG_CONFIG_HOME", ".config"); }
+fs::path Folders::defaultStateFolder() { return fromXdg("XDG_STATE_HOME", ".local/state"); }
 
 FolderStatus Folders::configure(const FolderOptions& options) {
     std::error_code ec;
@@ -87,14 +91,18 @@ FolderStatus Folders::configure(const FolderOptions& options) {
     if (ec) return {"cannot resolve the data folder: " + ec.message()};
     fs::path config = fs::absolute(options.configDir ? *options.configDir : defaultConfigFolder(), ec);
     if (ec) return {"cannot resolve the configuration folder: " + ec.message()};
+    fs::path stateFolder = options.configDir ? config : fs::absolute(defaultStateFolder(), ec);
+    if (ec) return {"cannot resolve the state folder: " + ec.message()};
 
     if (std::string err = adoptDataFolder(data, dataOverride); !err.empty()) return {err};
     if (std::string err = ensureFolder(config, "configuration folder"); !err.empty()) return {err};
+    if (std::string err = ensureFolder(stateFolder, "state folder"); !err.empty()) return {err};
 
     FolderState& s = state();
     std::lock_guard lock(s.mutex);
     s.data = data.lexically_normal();
     s.config = config.lexically_normal();
+    s.state = stateFolder.lexically_normal();
     s.configured = true;
     ++s.generation;
     return {};
@@ -114,6 +122,37 @@ fs::path Folders::configFolder() {
     return s.config;
 }
 
+fs::path Folders::stateFolder() {
+    FolderState& s = state();
+    std::lock_guard lock(s.mutex);
+    configureDefaultsLocked(s);
+    return s.state;
+}
+
+std::vector<std::string> Folders::moveIntoStateFolder(const std::vector<std::string_view>& names) {
+    const fs::path from = configFolder(), to = stateFolder();
+    std::vector<std::string> problems;
+    std::error_code ec;
+    if (fs::equivalent(from, to, ec)) return problems;
+    for (std::string_view name : names) {
+        const fs::path old = from / std::string(name), moved = to / std::string(name);
+        if (!fs::exists(fs::symlink_status(old, ec)) || fs::exists(fs::symlink_status(moved, ec))) continue;
+        fs::rename(old, moved, ec);
+        if (ec == std::errc::cross_device_link) {
+            // Another file system: a copy, then the old one goes; a failed copy leaves the old whole.
+            fs::copy(old, moved, fs::copy_options::recursive, ec);
+            if (!ec) fs::remove_all(old, ec);
+            else {
+                std::error_code ignored;
+                fs::remove_all(moved, ignored);
+            }
+        }
+        if (ec) problems.push_back("cannot move " + old.string() + " to " + moved.string() + ": " + ec.message());
+        else spdlog::info("folders: moved {} to {}", old.string(), moved.string());
+    }
+    return problems;
+}
+
 bool Folders::isReservedName(std::string_view fileName) {
     return fileName == kDataMarkerName || AtomicFile::isTemporaryName(fileName);
 }
@@ -124,6 +163,7 @@ void Folders::resetForTests() {
     s.configured = false;
     s.data.clear();
     s.config.clear();
+    s.state.clear();
     ++s.generation;
 }
 

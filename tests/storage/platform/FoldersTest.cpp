@@ -2,6 +2,12 @@
 
 #include "TempFolder.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using engine::FolderOptions;
@@ -72,6 +78,60 @@ TEST_F(FoldersTest, DefaultsFollowXdgVariables) {
     EXPECT_NE(Folders::defaultDataFolder(), std::filesystem::path("relative") / "forgeon");
     if (oldData) ::setenv("XDG_DATA_HOME", keepData.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
     if (oldConfig) ::setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Points XDG_CONFIG_HOME and XDG_STATE_HOME below `root` for the life of the object.
+class XdgFolders {
+public:
+    explicit XdgFolders(const std::filesystem::path& root) {
+        for (const auto& [variable, folder] : {std::pair{"XDG_CONFIG_HOME", "xc"}, std::pair{"XDG_STATE_HOME", "xs"}}) {
+            const char* was = std::getenv(variable);
+            kept_.emplace_back(variable, was ? std::optional<std::string>(was) : std::nullopt);
+            ::setenv(variable, (root / folder).c_str(), 1);
+        }
+    }
+    ~XdgFolders() {
+        for (const auto& [variable, was] : kept_) {
+            if (was) ::setenv(variable, was->c_str(), 1);
+            else ::unsetenv(variable);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> kept_;
+};
+
+TEST_F(FoldersTest, StateFolderFollowsXdgStateHomeAndStaysInsideAGivenConfigurationFolder) {
+    XdgFolders xdg(root.path());
+    EXPECT_EQ(Folders::stateFolder(), root / "xs" / "forgeon");
+    EXPECT_TRUE(std::filesystem::is_directory(root / "xs" / "forgeon"));
+    ASSERT_TRUE(Folders::configure({root / "data", std::nullopt}).ok());
+    EXPECT_EQ(Folders::stateFolder(), root / "xs" / "forgeon");
+    // A run given its configuration folder keeps its state there, never in the home.
+    ASSERT_TRUE(Folders::configure({root / "data", root / "cfg"}).ok());
+    EXPECT_EQ(Folders::stateFolder(), root / "cfg");
+}
+
+TEST_F(FoldersTest, StateMovesOverFromTheConfigurationFolderOnceAndNeverOverAnything) {
+    XdgFolders xdg(root.path());
+    const auto cfg = root / "xc" / "forgeon", st = root / "xs" / "forgeon";
+    writeBytes(cfg / "journals" / "a.journal", "undo steps");
+    writeBytes(cfg / "backups" / "old.zip", "old backup");
+    writeBytes(st / "backups" / "new.zip", "new backup");
+    writeBytes(cfg / "preferences.json", "{}");
+    ASSERT_TRUE(Folders::configure({root / "data", std::nullopt}).ok());
+
+    EXPECT_TRUE(Folders::moveIntoStateFolder({"journals", "backups", "absent"}).empty());
+    EXPECT_EQ(namesIn(st / "journals"), std::vector<std::string>{"a.journal"});
+    EXPECT_FALSE(std::filesystem::exists(cfg / "journals"));
+    // What the state folder already holds wins; the old entry stays where it was.
+    EXPECT_EQ(namesIn(st / "backups"), std::vector<std::string>{"new.zip"});
+    EXPECT_EQ(namesIn(cfg / "backups"), std::vector<std::string>{"old.zip"});
+    EXPECT_TRUE(std::filesystem::exists(cfg / "preferences.json"));
+    // When both are one folder nothing moves.
+    ASSERT_TRUE(Folders::configure({root / "data", cfg}).ok());
+    EXPECT_TRUE(Folders::moveIntoStateFolder({"backups"}).empty());
+    EXPECT_EQ(namesIn(cfg / "backups"), std::vector<std::string>{"old.zip"});
 }
 
 TEST(FoldersNames, ReservedNames) {
