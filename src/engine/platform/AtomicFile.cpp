@@ -1,5 +1,6 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FolderSync.h"
+#include "engine/platform/Writeback.h"
 
 #include "engine/core/ClassWideState.h"
 
@@ -94,7 +95,7 @@ WriteStatus AtomicFile::writePieces(const std::filesystem::path& target, const s
     const Put put = [&](std::string_view bytes) {
         // The pieces before this one start for the disk now, without waiting, so the sync at the
         // end finds little left to do (a file written in one piece just gets the sync).
-        if (written > 0) ::sync_file_range(fd, 0, written, SYNC_FILE_RANGE_WRITE);
+        if (written > 0) startWriteback(fd, written);
         if (!writeAll(fd, bytes)) return false;
         written += static_cast<off_t>(bytes.size());
         return true;

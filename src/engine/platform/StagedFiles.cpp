@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Writeback.h"
 
 namespace engine {
 namespace {
@@ -82,7 +83,7 @@ Status StagedFiles::append(std::string_view bytes) {
 Status StagedFiles::finishEntry() {
     if (fd_ < 0) return Status::failure("no entry is open");
     // Starts writeback now without waiting, so the commit's sync finds little left to do.
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    startWriteback(fd_, 0);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
