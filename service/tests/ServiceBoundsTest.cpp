@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace forgeon::service::testing {
@@ -46,6 +47,11 @@ struct RunningService {
     ServiceProcess process;
     int port = 0;
 };
+
+std::string readFileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 using ServiceBoundsTest = ServiceFixture;
 
@@ -100,6 +106,34 @@ TEST_F(ServiceBoundsTest, QuotasRefuseThe21stUploadFromOneAddressOrDeviceAndExce
     EXPECT_EQ(post("playersData.php", {{"name", "A"}, {"password", "password"}}).status, 200);
     EXPECT_EQ(post("playersData.php", {{"name", "B"}, {"password", "password"}}).status, 200);
     EXPECT_EQ(post("playersData.php", {{"name", "C"}, {"password", "password"}}).status, 429);
+}
+
+TEST_F(ServiceBoundsTest, OldVersionsOfAnArchiveExpireUnlessAJobStillNeedsThem) {
+    settings_.buildWorkers = 0;  // a recorded LINUX request stays queued
+    settings_.keptVersions = 3;
+    const int port = service().port();
+    const std::string upload = serviceFolder + "UploadBinaryFile.php";
+    const auto sendVersion = [&](int n) {
+        RawHttpClient client(port);
+        client.send(uploadPost(upload, "uid7_Castle.zip", "version " + std::to_string(n)));
+        return statusOf(client.readAnswer());
+    };
+    ASSERT_EQ(sendVersion(1), 200);
+    // The first version is what a queued build will read.
+    ASSERT_EQ(post("gameDataAccess.php", {{"action", "insert"}, {"name", "Mario"}, {"dataFileName", "uid7_Castle.zip"},
+                                          {"gameType", "0"}, {"country", "IT"}, {"description", "TYPE=LINUX$NONE=N"},
+                                          {"sceneName", "NULL"}, {"uniqueId", "uid7"}, {"gameName", "Castle"},
+                                          {"userIcon", "NULL"}, {"jobdone", "0"}, {"builded", "0"},
+                                          {"email", "m@example.com"}})
+                  .status,
+              200);
+    for (int n = 2; n <= 7; ++n) ASSERT_EQ(sendVersion(n), 200);
+
+    std::set<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(service().archives().versionFolder()))
+        kept.insert(readFileText(entry.path()));
+    EXPECT_EQ(kept, (std::set<std::string>{"version 1", "version 5", "version 6", "version 7"}));
+    EXPECT_EQ(get(serviceFolder + "gamesDataFiles/uid7_Castle.zip").body, "version 7");
 }
 
 TEST_F(ServiceBoundsTest, AMultipartBodyOfManyEmptyPartsIsRefusedByItsPartCount) {
