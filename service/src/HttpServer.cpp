@@ -163,6 +163,7 @@ public:
         for (auto& [id, connection] : connections_) release(*connection);
         connections_.clear();
         for (auto& done : finished_) closeFd(done.reply.fileFd);
+        for (auto& [fd, address] : adopted_) ::close(fd);
         closeFd(epollFd_);
         closeFd(wakeFd_);
         closeFd(reserveFd_);
@@ -195,6 +196,15 @@ public:
 
     void requestStop() {
         stopping_ = true;
+        wake();
+    }
+
+    // Called from any thread: the loop takes the connected socket as its own.
+    void adopt(int fd, const sockaddr_storage& address) {
+        {
+            std::lock_guard lock(finishedMutex_);
+            adopted_.push_back({fd, address});
+        }
         wake();
     }
 
@@ -616,10 +626,13 @@ private:
         std::uint64_t count = 0;
         [[maybe_unused]] const auto got = ::read(wakeFd_, &count, sizeof count);
         std::vector<Finished> done;
+        std::vector<std::pair<int, sockaddr_storage>> adopted;
         {
             std::lock_guard lock(finishedMutex_);
             done.swap(finished_);
+            adopted.swap(adopted_);
         }
+        for (const auto& [fd, address] : adopted) admit(fd, address);
         for (auto& item : done) {
             auto it = connections_.find(item.id);
             if (it == connections_.end()) {
@@ -801,6 +814,7 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     std::mutex finishedMutex_;
     std::vector<Finished> finished_;
+    std::vector<std::pair<int, sockaddr_storage>> adopted_;  // sockets handed in by adopt()
 };
 
 HttpServer::HttpServer(HttpServerOptions options)
@@ -855,6 +869,19 @@ void HttpServer::start() {
         loops_.push_back(std::make_unique<EventLoop>(options_, listenFd_, *addresses_, *workers_, *mailers_,
                                                      connectionCount_));
     for (auto& loop : loops_) threads_.emplace_back([l = loop.get()] { l->run(); });
+}
+
+Status HttpServer::adopt(int fd, const std::string& peer) {
+    sockaddr_storage address{};
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+    v4->sin_family = AF_INET;
+    if (::inet_pton(AF_INET, peer.c_str(), &v4->sin_addr) != 1 || loops_.empty() || stopped_) {
+        ::close(fd);
+        return failed("cannot take a connection from " + peer);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    loops_[nextLoop_++ % loops_.size()]->adopt(fd, address);
+    return succeeded();
 }
 
 void HttpServer::stop() {

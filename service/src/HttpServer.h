@@ -97,6 +97,9 @@ public:
     Result<int> bind();
     // Starts the event loops and pools (after bind()).
     void start();
+    // Serves a socket connected elsewhere (a socket pair, say) as a connection from the IPv4 address
+    // `peer`; the server owns `fd` from here on (after start()).
+    Status adopt(int fd, const std::string& peer);
     // Stops accepting, ends the loops and waits for running jobs; safe to call more than once.
     void stop();
 
@@ -113,6 +116,7 @@ private:
     std::vector<std::thread> threads_;
     std::atomic<std::size_t> connectionCount_{0};
     bool stopped_ = false;
+    std::atomic<std::size_t> nextLoop_{0};
 };
 
 } // namespace forgeon::service
