@@ -98,20 +98,29 @@ protected:
     }
 
     // The child: the editor on level 0, doing one user action after the other until killed.
+    // The child says "r" once the level is open and "a" after every action, so the parent can
+    // place its kill by the child's own progress rather than by the clock: a loaded machine then
+    // cuts the same spread of writes as an idle one.
     [[noreturn]] void editUntilKilled(int readyFd) {
         openLevel("ForestScene", "FOREST", 0);
         press("ButtonSetScene");
         if (::write(readyFd, "r", 1) != 1) ::_exit(3);
+        const auto done = [readyFd] {
+            if (::write(readyFd, "a", 1) != 1) ::_exit(3);
+        };
         for (int i = 0;; ++i) {
             press("ButtonShowPanelSkyBox");
             setSwitch("PanelSetSkyBox/Toggle_" + std::to_string((i + 1) % 7), true);
+            done();
             press("ButtonExitPanelSetSkyBox");
             setSwitch(i % 2 ? "ToggleColorEnvironment" : "ToggleColorLight", true);
             type("ColorPickeInputFiels", i % 3 ? "#336699" : "#CC8844");
             press("ButtonGetColorFromPicker");
+            done();
             press("ButtonGeneralSettings");
             type("InputFieldLevelDescription", "intro " + std::to_string(i));
             press("ButtonSetScene");
+            done();
         }
     }
 
@@ -184,8 +193,10 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
     const int kills = fromEnvironment("FORGEON_EDITOR_KILLS", 50);
     const auto seed = static_cast<unsigned>(fromEnvironment("FORGEON_EDITOR_KILL_SEED", 20261223));
     std::mt19937 random(seed);
-    // Up to a few rounds of all the actions: every write of every action is hit at some point.
-    std::uniform_int_distribution<int> killAfterMicros(0, 60000);
+    // Up to three rounds of the three actions, then a moment into the next one: every write of
+    // every action is hit at some point (each flush takes 2 ms in the child).
+    std::uniform_int_distribution<int> actionsBeforeKill(0, 8);
+    std::uniform_int_distribution<int> killAfterMicros(0, 6000);
     int failedKills = 0, temporariesSeen = 0, temporariesLeft = 0, journalsWhole = 0;
     std::set<std::string> skies, lights, intros;
     for (int k = 0; k < kills; ++k) {
@@ -199,15 +210,22 @@ TEST_F(EditorKills, NoFileIsLostTornOrLeftBehind) {
             editUntilKilled(ready[1]);
         }
         ::close(ready[1]);
-        pollfd p{ready[0], POLLIN, 0};
-        char byte = 0;
-        const bool started = ::poll(&p, 1, 20000) == 1 && ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
+        const auto nextByte = [fd = ready[0]] {
+            pollfd p{fd, POLLIN, 0};
+            char byte = 0;
+            return ::poll(&p, 1, 60000) == 1 && ::read(fd, &byte, 1) == 1;
+        };
+        const bool started = nextByte();
+        const int actions = actionsBeforeKill(random);
+        bool progressed = started;
+        for (int a = 0; progressed && a < actions; ++a) progressed = nextByte();
+        if (progressed) std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
         ::kill(child, SIGKILL);
+        ::close(ready[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(started) << "the editor child did not start (kill " << k << ")";
+        ASSERT_TRUE(progressed) << "the editor child stopped acting (kill " << k << ")";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the editor child ended by itself, status " << status;
 
         const KillOutcome outcome = inspect();
