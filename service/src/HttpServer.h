@@ -105,11 +105,13 @@ public:
 
     class EventLoop;
     class AddressCounter;
+    class Shedding;
 
 private:
     HttpServerOptions options_;
     int listenFd_ = -1;
     std::unique_ptr<AddressCounter> addresses_;
+    std::unique_ptr<Shedding> shedding_;
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<WorkerPool> mailers_;
     std::vector<std::unique_ptr<EventLoop>> loops_;
