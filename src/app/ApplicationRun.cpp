@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/DesktopEntry.h"
 #include "app/HeadlessCapture.h"
 #include "app/ReleasedBundle.h"
 #include "app/RunSession.h"
@@ -44,6 +45,20 @@ bool readScript(const std::string& file, std::string& text, std::ostream& err) {
     return true;
 }
 
+// Adds the released game to the player's application menu or takes it away: 0 with the entry's
+// path on standard output, 1 with the reason.
+int changeDesktopEntry(RunOptions::DesktopEntryAction action, const ReleasedBundle& bundle,
+                       const std::filesystem::path& bundleFolder, std::ostream& out, std::ostream& err) {
+    const bool install = action == RunOptions::DesktopEntryAction::Install;
+    auto entry = install ? DesktopEntry::install(bundle, bundleFolder) : DesktopEntry::uninstall(bundle);
+    if (!entry) {
+        err << "forgeon: " << entry.error() << "\n";
+        return 1;
+    }
+    out << (install ? "installed " : "removed ") << entry->string() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int runApplication(int argc, char** argv, std::string_view versionLine) {
@@ -73,6 +88,8 @@ int runWithOptions(const RunOptions& options, std::ostream& out, std::ostream& e
         }
         released = std::move(*bundle);
     }
+    if (options.desktopEntry != RunOptions::DesktopEntryAction::None)
+        return changeDesktopEntry(options.desktopEntry, *released, *options.released, out, err);
     engine::FolderOptions folders;
     // A released game keeps its progress and preferences apart from the maker's own profile.
     if (released) {

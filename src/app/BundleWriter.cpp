@@ -1,23 +1,19 @@
 #include "app/BundleWriter.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/BundleLibraries.h"
+#include "app/DesktopEntry.h"
 #include "app/ReleasedBundle.h"
+#include "app/ToolProcess.h"
 #include "engine/platform/AtomicFile.h"
 #include "net/TarGzArchive.h"
+#include "released/GameIconChoice.h"
 #include "storage/CatalogueLoader.h"
 #include "storage/DictionaryCodec.h"
 #include "storage/GameFileNames.h"
-
-extern char** environ;
 
 namespace forgeon::app {
 namespace {
@@ -38,37 +34,6 @@ constexpr const char* kLauncher =
 constexpr GameWide kSettingResources[] = {GameWide::Description, GameWide::FacebookPage, GameWide::IconCode,
                                           GameWide::LevelsIntro, GameWide::SupportMail, GameWide::TwitterPage,
                                           GameWide::WebUrl};
-
-enum class ToolRun { Done, Missing, Failed };
-
-// Runs `tool` with `args` (no shell), its standard output sent to standard error so it never
-// mixes with this program's answer.
-ToolRun runTool(const std::vector<std::string>& args, std::string& why) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc == ENOENT) return ToolRun::Missing;
-    if (rc != 0) {
-        why = "cannot start " + args[0] + ": " + std::strerror(rc);
-        return ToolRun::Failed;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            why = "cannot wait for " + args[0] + ": " + std::strerror(errno);
-            return ToolRun::Failed;
-        }
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ToolRun::Done;
-    why = args[0] + " failed on the program (status " + std::to_string(status) + ")";
-    return ToolRun::Failed;
-}
 
 engine::Status copyTree(const fs::path& from, const fs::path& to) {
     std::error_code ec;
@@ -121,6 +86,37 @@ engine::Result<std::string> catalogueWithGame(const fs::path& catalogueFile, con
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
+// What the bundle carries beside the game and why, one "path<TAB>package<TAB>why" line each.
+std::string carriedList(const std::vector<CarriedFile>& carried) {
+    std::string text = "# Carried so the game runs on a desktop with only the base system (docs/released-bundle.md).\n";
+    for (const CarriedFile& f : carried) text += f.inBundle.generic_string() + "\t" + f.package + "\t" + f.why + "\n";
+    return text;
+}
+
+// The game's icon for the application menu: its own picture for the custom code, else the
+// built-in icon its code names (the first one when the code is missing or unknown), as the
+// released front page chooses it.
+engine::Status copyIcon(const BundleInputs& in, const fs::path& share, const fs::path& to) {
+    std::error_code ec;
+    const fs::path custom = in.gameFolder / std::string(GameFileNames::kPlayerIcon);
+    std::string code;
+    if (std::ifstream codeFile(in.gameFolder / GameFileNames::gameWideFile(GameWide::IconCode, in.uniqueId, in.gameName));
+        codeFile)
+        std::getline(codeFile, code);
+    while (!code.empty() && (code.back() == '\r' || code.back() == ' ')) code.pop_back();
+    std::vector<std::string> builtIn;
+    if (std::ifstream file(share / std::string(storage::kCatalogueFileName), std::ios::binary); file) {
+        const auto doc = nlohmann::json::parse(file, nullptr, false);
+        if (doc.is_object() && doc.contains("defaultIconTextures") && doc["defaultIconTextures"].is_array())
+            for (const auto& name : doc["defaultIconTextures"])
+                if (name.is_string()) builtIn.push_back(name.get<std::string>());
+    }
+    const int index = released::GameIconChoice::builtInIndexOrCustom(code, builtIn.size(), fs::is_regular_file(custom, ec));
+    if (index < 0) return copyFile(custom, to);
+    if (builtIn.empty()) return engine::Status::failure("the catalogue names no built-in icon for the game");
+    return copyFile(share / "pictures" / (builtIn[static_cast<std::size_t>(index)] + ".png"), to);
+}
+
 }  // namespace
 
 std::string BundleWriter::bundleName(std::string_view gameName) {
@@ -134,7 +130,7 @@ engine::Status BundleWriter::copyStripped(const fs::path& from, const fs::path& 
         {"strip", "--strip-debug", "-o", to.string(), from.string()}};
     for (const auto& args : tools) {
         std::string why;
-        switch (runTool(args, why)) {
+        switch (ToolProcess::run(args, why)) {
             case ToolRun::Done: return {};
             case ToolRun::Missing: continue;
             case ToolRun::Failed: return engine::Status::failure(why);
@@ -175,6 +171,13 @@ engine::Result<fs::path> BundleWriter::write(const BundleInputs& in) {
     if (fs::is_regular_file(in.gameFolder / icon, ec)) {
         if (auto s = copyFile(in.gameFolder / icon, resources / icon); !s) return R::failure(s.error());
     }
+
+    auto carried = BundleLibraries::carry(root / "bin" / "forgeon", root);
+    if (!carried) return R::failure(carried.error());
+    if (auto s = writeText(root / "licenses" / "CARRIED.txt", carriedList(*carried), 0644); !s) return R::failure(s.error());
+    if (auto s = copyIcon(in, share, root / std::string(DesktopEntry::kIconFile)); !s) return R::failure(s.error());
+    if (auto s = writeText(root / (name + ".desktop"), DesktopEntry::text(in.gameName, "play", "icon"), 0644); !s)
+        return R::failure(s.error());
 
     const fs::path archive = in.outFolder / (name + ".tar.gz");
     if (std::string err = net::TarGzArchive::packFolder(root, archive, in.compressionLevel); !err.empty())

@@ -33,6 +33,14 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     auto* sceneOpt = cli.add_option("--scene", "open this scene first instead of the first scene (tests and demos)");
     auto* releasedOpt = cli.add_option("--released", "run the released game of a bundle folder (what BUNDLE/play does)");
     releasedOpt->excludes(sceneOpt);
+    bool installEntry = false, uninstallEntry = false;
+    auto* installOpt = cli.add_flag("--install-desktop-entry", installEntry,
+                                    "with --released: add the game to the application menu, then exit");
+    auto* uninstallOpt = cli.add_flag("--uninstall-desktop-entry", uninstallEntry,
+                                      "with --released: take the game out of the application menu, then exit");
+    installOpt->excludes(uninstallOpt);
+    installOpt->needs(releasedOpt);
+    uninstallOpt->needs(releasedOpt);
     bool version = false;
     cli.add_flag("--version", version, "print the version and the commit, then exit");
     cli.footer("Tool commands:\n"
@@ -95,6 +103,8 @@ CommandLineResult CommandLine::parse(int argc, const char* const* argv) {
     opts.script = text(scriptOpt);
     opts.scene = text(sceneOpt);
     opts.released = text(releasedOpt);
+    if (installEntry) opts.desktopEntry = RunOptions::DesktopEntryAction::Install;
+    if (uninstallEntry) opts.desktopEntry = RunOptions::DesktopEntryAction::Uninstall;
     const std::pair<const char*, const std::optional<std::string>*> named[] = {
         {"--data-dir", &opts.dataDir}, {"--config-dir", &opts.configDir},
         {"--device-id", &opts.deviceId}, {"--script", &opts.script},

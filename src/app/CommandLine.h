@@ -19,6 +19,10 @@ struct RunOptions {
     std::optional<std::string> script;     // automation script to run, then stop
     std::optional<std::string> scene;      // --scene NAME: open this registered scene first (tests, demos)
     std::optional<std::string> released;   // --released BUNDLE: run the released game in that bundle folder
+    // --install-desktop-entry / --uninstall-desktop-entry (with --released): add the released game
+    // to the player's application menu, or take it away, then exit.
+    enum class DesktopEntryAction { None, Install, Uninstall };
+    DesktopEntryAction desktopEntry = DesktopEntryAction::None;
     int windowWidth = 1280;                // --window WxH: the window's (and the screen's) size
     int windowHeight = 720;
 };

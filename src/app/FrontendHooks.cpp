@@ -1,6 +1,7 @@
 #include "app/FrontendHooks.h"
 
 #include "editor/SpawnMarkerLabels.h"
+#include "engine/core/Runtime.h"
 
 namespace forgeon::app {
 
@@ -12,6 +13,10 @@ frontend::FrontendHooks applicationFrontendHooks() {
         return frontend::SpawnMarkerLabel{label->text, label->used};
     };
     return hooks;
+}
+
+frontend::FontPaths interfaceFonts(const engine::Runtime& runtime) {
+    return frontend::FontPaths::preferring(runtime.options().assetFolder / "fonts");
 }
 
 }  // namespace forgeon::app

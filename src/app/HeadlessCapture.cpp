@@ -14,7 +14,7 @@ void HeadlessCapture::open() {
     if (renderer_) return;
     const engine::Platform& p = runtime_.platform();
     renderer_ = std::make_unique<frontend::HeadlessRenderer>(runtime_, frontend::WindowSize{p.screenWidth(), p.screenHeight()},
-                                                             applicationFrontendHooks());
+                                                             applicationFrontendHooks(), interfaceFonts(runtime_));
 }
 
 std::optional<std::vector<std::string>> HeadlessCapture::layoutProblems() {

@@ -12,6 +12,7 @@ namespace forgeon::app {
 
 int runWindowed(engine::Runtime& runtime, RunSession& session, ScriptHost& host, std::ostream& err) {
     frontend::WindowOptions window;
+    window.fonts = interfaceFonts(runtime);
     window.size = {runtime.platform().screenWidth(), runtime.platform().screenHeight()};
     // A scripted run steps the same fixed frames as a headless one, so its waits mean the same.
     if (session.scripted()) window.clock = frontend::FrameClock::FixedStep;

@@ -47,6 +47,16 @@ bool isCjkCodePoint(unsigned cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
+FontPaths FontPaths::preferring(const std::filesystem::path& folder) {
+    FontPaths paths;
+    for (std::string* face : {&paths.latin, &paths.latinBold, &paths.cjk}) {
+        std::error_code ec;
+        const std::filesystem::path carried = folder / std::filesystem::path(*face).filename();
+        if (std::filesystem::is_regular_file(carried, ec)) *face = carried.string();
+    }
+    return paths;
+}
+
 FontSet::FontSet(FontPaths paths) : paths_(std::move(paths)) {}
 
 bool FontSet::noteText(std::string_view s) {

@@ -7,6 +7,7 @@
 // small; a character no face has shows as U+FFFD, never as a question mark.
 #include <imgui.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ struct FontPaths {
     std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string latinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    // Each face from `folder` when a file of the same name lies there (a released bundle carries
+    // its fonts in share/forgeon/fonts), else from the system's place above.
+    static FontPaths preferring(const std::filesystem::path& folder);
 };
 
 class FontSet {

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "kit/EnemyAI.h"
+#include "kit/FightTally.h"
 #include "kit/KitAgent.h"
 
 namespace kit {
@@ -29,6 +30,7 @@ void CharacterDamage::ApplyDamage(float damage) {
 
 void CharacterDamage::die() {
     dead_ = true;
+    ++FightTally::current().enemiesBeaten;
     spdlog::info("kit: {} died (respawn index {})", gameObject().name(), KelIdxForRespawn);
     // Callbacks may remove things; iterate over a copy so one that edits the list is harmless.
     auto callbacks = onDie;

@@ -6,6 +6,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "kit/CharacterDamage.h"
+#include "kit/FightTally.h"
 #include "kit/HitScan.h"
 #include "kit/KitSound.h"
 
@@ -27,8 +29,16 @@ Weapon::FireResult Weapon::fire(engine::Vec3 origin, engine::Vec3 aim, const eng
     --roundsInMagazine;
     ++shots_;
     nextShotAt_ = now + 1.0 / std::max(fireRate, 0.01f);
-    for (int i = 0; i < std::max(pellets, 1); ++i)
-        HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
+    bool struckCharacter = false;
+    for (int i = 0; i < std::max(pellets, 1); ++i) {
+        const auto hit =
+            HitScan::shoot(origin, HitScan::stray(aim, spreadDegrees, engine::sceneRandom()), range, damage, shooter);
+        if (hit && hit->object != nullptr && hit->object->getComponentInParent<CharacterDamage>() != nullptr)
+            struckCharacter = true;
+    }
+    FightTally& tally = FightTally::current();
+    ++tally.shotsFired;
+    if (struckCharacter) ++tally.shotsHit;
     HitScan::announceShot(origin);
     KitSound::play(gameObject(), shotSound);
     effects::spawn(effects::kMuzzleFlash, gameObject().worldPosition() + gameObject().forward() * 0.3f, &gameObject(),

@@ -1,18 +1,24 @@
 #include "play/GameControllerOnPlayGame.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "kit/EnemyAI.h"
+#include "kit/FightTally.h"
 #include "kit/FpsInput.h"
 #include "kit/FpsPlayer.h"
 #include "kit/KitNames.h"
 #include "kit/KitRig.h"
 #include "kit/WeaponList.h"
 #include "play/LevelPlaySettings.h"
+#include "storage/GameData.h"
 #include "storage/PlayContext.h"
 #include "storage/RaceDoneList.h"
 #include "storage/flow/SceneChange.h"
@@ -109,13 +115,11 @@ void GameControllerOnPlayGame::setUIAndOtherAtStart() {
     if (auto* level = playScene_TextGamelevelValue.get())
         level->setText(std::to_string(playGameData.gameLevelCode + 1) + " / " + std::to_string(playGameData.totalGamelevel));
     if (auto* name = playScene_TextGameNameValue.get()) name->setText(PlayContext::GameName);
+    // The picture of the level's own environment (the environment's code is no level number).
     if (gameDataScriptable && RawImageLevelImage)
-        for (const storage::LevelsData& level : gameDataScriptable->levelDataList)
-            if (level.levelCode == playGameData.gameLevelCode) {
-                if (auto picture = runtime().resources().picture(level.levelImage))
-                    RawImageLevelImage->texture = std::move(picture);
-                break;
-            }
+        if (const storage::LevelsData* environment = gameDataScriptable->findLevelsData(PlayContext::CurrentGameTypeCode))
+            if (auto picture = runtime().resources().picture(environment->levelImage))
+                RawImageLevelImage->texture = std::move(picture);
 }
 
 // ===================================================================== buttons
@@ -137,7 +141,35 @@ void GameControllerOnPlayGame::ButtonsClickOnPlayGameManagement(engine::GameObje
     } else if (name == "ButtonBackFromWinnerPanel" || name == "ButtonBackFromLosePanel" ||
                name == "ButtonExitOnPausedPanel") {
         leaveToMenu();
+    } else if (name == "ButtonPlayAgain" || name == "ButtonTryAgain") {
+        playAgain();
+    } else if (name == "ButtonNextLevel") {
+        openNextLevel();
     }
+}
+
+bool GameControllerOnPlayGame::hasNextLevel() const {
+    const int next = PlayContext::CurrentGameLevelCode + 1;
+    if (next >= playGameData.totalGamelevel || !gameDataScriptable) return false;
+    return gameDataScriptable->findLevelsData(storage::GamePackageKeys::sceneTypeOfLevel(dictionaryGameData, next)) != nullptr;
+}
+
+void GameControllerOnPlayGame::playAgain() {
+    engine::Time::setTimeScale(1.0f);
+    storage::SceneChange::loadThroughLoadingScene(runtime().scenes().activeSceneName());
+}
+
+void GameControllerOnPlayGame::openNextLevel() {
+    if (!hasNextLevel()) return;
+    const int next = PlayContext::CurrentGameLevelCode + 1;
+    const std::string type = storage::GamePackageKeys::sceneTypeOfLevel(dictionaryGameData, next);
+    const storage::LevelsData* environment = gameDataScriptable->findLevelsData(type);
+    PlayContext::CurrentGameLevelCode = next;
+    PlayContext::CurrentGameTypeCode = type;
+    storage::GameData::workingOnLevelNumber = next;
+    storage::GameData::workingOnLevelSceneType = type;
+    engine::Time::setTimeScale(1.0f);
+    storage::SceneChange::loadThroughLoadingScene(environment->sceneName);
 }
 
 void GameControllerOnPlayGame::leaveToMenu() {
@@ -152,6 +184,8 @@ void GameControllerOnPlayGame::GotGamePaused(bool paused) { spdlog::info("Game p
 void GameControllerOnPlayGame::startGame() {
     if (started_) return;  // a second press of the start button starts nothing more
     started_ = true;
+    kit::FightTally::reset();
+    startedAt_ = engine::Time::timeAsDouble();
     startCoroutine(startGameSequence());
 }
 
@@ -278,7 +312,27 @@ void GameControllerOnPlayGame::gotLevelEnds(bool playerWon) {
     // A level ends once: a death after the last enemy fell (or the reverse) changes nothing.
     if (ended_) return;
     ended_ = true;
+    // The counts stand as the level ended; the end panel shows them a few seconds later.
+    const kit::FightTally& tally = kit::FightTally::current();
+    const double seconds = started_ ? engine::Time::timeAsDouble() - startedAt_ : 0.0;
+    statsText_ = levelStatsText(PlayContext::CurrentGameLevelCode, seconds, tally.enemiesBeaten, tally.shotsHit, tally.shotsFired);
     startCoroutine(ie_gotLevelEnds(playerWon));
+}
+
+std::string GameControllerOnPlayGame::levelStatsText(int levelCode, double seconds, int enemiesBeaten, int shotsHit,
+                                                     int shotsFired) {
+    const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0)));
+    const std::string time = whole >= 3600 ? fmt::format("{}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60)
+                                           : fmt::format("{:02}:{:02}", whole / 60, whole % 60);
+    return fmt::format("Level {}   Time {}   Enemies beaten {}   Hits {} / {}", levelCode + 1, time, enemiesBeaten,
+                       shotsHit, shotsFired);
+}
+
+void GameControllerOnPlayGame::showEndPanel(engine::GameObject* panel) {
+    if (panel == nullptr) return;
+    panel->setActive(true);
+    if (engine::GameObject* stats = panel->find("TextLevelStats"))
+        if (auto* label = stats->getComponent<engine::Label>()) label->setText(statsText_);
 }
 
 engine::Task GameControllerOnPlayGame::ie_gotLevelEnds(bool playerWon) {
@@ -286,11 +340,13 @@ engine::Task GameControllerOnPlayGame::ie_gotLevelEnds(bool playerWon) {
     for (kit::EnemyAI* ai : engine::findObjectsOfType<kit::EnemyAI>()) ai->gameObject().setActive(false);
     setShown(CameraEndGame, true);
     if (playerWon) {
-        setShown(PanelGameEndsWon, true);
         if (auto recorded = storage::RaceDoneList::setRaceDone(PlayContext::CurrentGameLevelCode); !recorded)
             spdlog::error("The won level could not be recorded: {}", recorded.error());
+        if (engine::GameObject* panel = PanelGameEndsWon.get())
+            showObject(panel->find("ButtonNextLevel"), hasNextLevel());
+        showEndPanel(PanelGameEndsWon.get());
     } else {
-        setShown(PanelGameEndsLose, true);
+        showEndPanel(PanelGameEndsLose.get());
     }
     runtime().platform().setPointerLocked(false);
     runtime().platform().setPointerVisible(true);

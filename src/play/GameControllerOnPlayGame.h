@@ -3,7 +3,8 @@
 // object tagged "GameController": reads the game package, applies the level's sky, colours and
 // fog, fills the intro panel, and on "ButtonStartGame" places the player and the equipment the
 // level allows, hands the enemy records to the spawner, adds the minimap, and later shows the
-// level as won (recording it) or lost.
+// level as won (recording it) or lost, with the fight's counts and the ways on: the next level's
+// introduction, the same level again, or back to the menu.
 //
 // Sections: fields · scene start · buttons · start sequence · equipment · fire toggle · end
 
@@ -79,6 +80,11 @@ public:
     void GotGamePaused(bool paused);
 
     bool levelEnded() const { return ended_; }
+    // The game has a level after this one.
+    bool hasNextLevel() const;
+    // "Level 1   Time 01:05   Enemies beaten 4   Hits 9 / 12": the level as players count it (from
+    // 1; `levelCode` counts from 0), its play time and the fight's counts.
+    static std::string levelStatsText(int levelCode, double seconds, int enemiesBeaten, int shotsHit, int shotsFired);
     bool started() const { return started_; }
 
     static const engine::OperationTable& operationTable();
@@ -89,11 +95,17 @@ private:
     engine::Task activatePlayerStuff();
     engine::Task ie_gotLevelEnds(bool playerWon);
     void leaveToMenu();
+    // The same level from its introduction; or the next level's, in its own environment.
+    void playAgain();
+    void openNextLevel();
+    void showEndPanel(engine::GameObject* panel);
     void setShown(engine::ObjectHandle object, bool shown);
     void removeSupplies(int code);
 
     bool started_ = false;
     bool ended_ = false;
+    double startedAt_ = 0;
+    std::string statsText_;
 };
 
 }  // namespace forgeon::play

@@ -37,15 +37,7 @@ std::string contact(const OrderedDictionary& dictionary, std::string_view key) {
 }  // namespace
 
 std::string GameDataOnRealGame::getSceneNameForLevel(const OrderedDictionary& dictionary, int level) {
-    const std::string keyPart = std::string(storage::GamePackageKeys::LevelData) + std::to_string(level) + "_";
-    for (const auto& [key, value] : dictionary) {
-        if (key.find(keyPart) == std::string::npos) continue;
-        if (value.find(storage::LevelFileKeys::SceneType) == std::string::npos) continue;
-        const auto first = value.find('=');
-        const auto second = value.find('=', first + 1);
-        return value.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    }
-    return {};
+    return storage::GamePackageKeys::sceneTypeOfLevel(dictionary, level);
 }
 
 std::string GameDataOnRealGame::getDevEMail(const OrderedDictionary& dictionary) {
@@ -92,6 +84,15 @@ bool GameDataOnRealGame::isLevelDone(int level) {
         return false;
     }
     return RaceDoneList::isLevelDone(*entries, level);
+}
+
+storage::LevelProgress GameDataOnRealGame::levelProgress(int level) {
+    auto entries = getRaceDoneList();
+    if (!entries) {
+        spdlog::warn("released game: the race-done list cannot be read: {}", entries.error());
+        return level == 0 ? storage::LevelProgress::Playable : storage::LevelProgress::Locked;
+    }
+    return RaceDoneList::progressOf(*entries, level);
 }
 
 engine::Result<storage::StringList> GameDataOnRealGame::getRaceDoneList() { return RaceDoneList::getRaceDoneList(); }

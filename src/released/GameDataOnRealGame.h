@@ -8,6 +8,7 @@
 
 #include "engine/core/Result.h"
 #include "storage/OrderedDictionary.h"
+#include "storage/RaceDoneList.h"
 #include "storage/StorageCommon.h"
 
 namespace forgeon::released {
@@ -45,6 +46,8 @@ public:
     // Read the race-done list afresh (created with "0#0" when missing).
     static bool canPlayLevel(int level);
     static bool isLevelDone(int level);
+    // Locked, playable or won (an unreadable list leaves every level but 0 locked).
+    static storage::LevelProgress levelProgress(int level);
     static engine::Result<storage::StringList> getRaceDoneList();
     // Records a won level, as play mode does.
     static engine::Status setRaceDone(int level);

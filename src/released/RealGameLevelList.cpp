@@ -1,5 +1,5 @@
-// The front page's level list: one tile per level of the package, green when won, pressable when
-// unlocked; and starting the level a tile shows.
+// The front page's level list: one tile per level of the package, locked, playable or won,
+// pressable when unlocked; and starting the level a tile shows.
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -19,13 +19,12 @@
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/NameFields.h"
 #include "ui/ButtonMessageForUI.h"
+#include "ui/LevelProgressLook.h"
 
 namespace forgeon::released {
 
 namespace {
 
-constexpr engine::Color kGreen{0, 1, 0, 1};
-constexpr engine::Color kRed{1, 0, 0, 1};
 constexpr const char* kLevelCountField = "ChooseMapUICreateLevel/InputFieldCreateLevelNumber";
 
 engine::GameObject* child(engine::GameObject& tile, std::string_view name) { return tile.find(name); }
@@ -78,11 +77,14 @@ void RealGameMainMenu::popolateLevelsList() {
             engine::controls::setPictureNamed(child(tile, "MapImage"), environment->levelImage);
             engine::controls::setText(child(tile, "mapIDSceneName"), environment->sceneName);
         }
-        engine::controls::setText(child(tile, "TextLevelNumber"), std::to_string(i));
+        // Players count levels from 1; the files and the race-done list count from 0.
+        engine::controls::setText(child(tile, "TextLevelNumber"), std::to_string(i + 1));
         engine::controls::setText(child(tile, "TextMAPInfoOnChooselevelButton"), code);
-        engine::controls::setColor(child(tile, "ImageDone"), GameDataOnRealGame::isLevelDone(i) ? kGreen : kRed);
         // Level 0 is always open; a level without a known environment has no scene to open.
-        if ((i != 0 && !GameDataOnRealGame::canPlayLevel(i)) || environment == nullptr) lockTile(tile);
+        storage::LevelProgress progress = GameDataOnRealGame::levelProgress(i);
+        if (environment == nullptr) progress = storage::LevelProgress::Locked;
+        forgeon::ui::LevelProgressLook::show(tile, progress);
+        if (progress == storage::LevelProgress::Locked) lockTile(tile);
     }
 }
 
@@ -98,8 +100,10 @@ void RealGameMainMenu::ButtonsClickManagementPlayLevel(engine::GameObject* press
     const std::string number = engine::controls::text(child(*tile, "TextLevelNumber"));
     const std::string code = engine::controls::text(child(*tile, "TextMAPInfoOnChooselevelButton"));
     const std::string sceneName = engine::controls::text(child(*tile, "mapIDSceneName"));
-    const auto level = storage::NameFields::wholeNumber(number);
-    if (!level || sceneName.empty()) {
+    // The tile shows the level counting from 1.
+    auto level = storage::NameFields::wholeNumber(number);
+    if (level) --*level;
+    if (!level || *level < 0 || sceneName.empty()) {
         spdlog::warn("released game: the tile \"{}\" names no level to play", number);
         return;
     }

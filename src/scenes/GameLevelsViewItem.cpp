@@ -30,8 +30,10 @@ void buildItem(engine::GameObject& root) {
     rawImage(root, "ImageLevel", {6, 6, 100, 60});
     label(root, "TextLevelCode", "", {118, 6, 70, 28}, 22);
     label(root, "TextLevelTypeName", "", {118, 38, 160, 28}, 16);
+    // How a player of the released game finds the level: locked, playable or won.
+    levelProgressBadge(root, {200, 10, 20, 20}, {226, 6, 90, 28}, 14);
     // A long game name ends in an ellipsis before the row's buttons.
-    if (auto* name = label(root, "TextGameName", "", {290, 20, 480, 32}, 18).getComponent<engine::Label>()) {
+    if (auto* name = label(root, "TextGameName", "", {320, 20, 450, 32}, 18).getComponent<engine::Label>()) {
         name->wrap = false;
         name->ellipsis = true;
     }

@@ -73,4 +73,8 @@ using scenes::translated;
 using scenes::translatedCaption;
 using scenes::translatedOptions;
 
+// A level's progress mark and its three captions (ui::LevelProgressLook shows the one that holds):
+// the mark at `mark`, the captions beside it in `caption`.
+void levelProgressBadge(engine::GameObject& parent, Box mark, Box caption, int fontSize = 16);
+
 }  // namespace forgeon::scenes::menuui

@@ -37,8 +37,8 @@ void buildTile(engine::GameObject& root) {
     translated(label(root, "TextLevelCaption", "Level", {12, 160, 64, 40}, 20, kCaptionColor));
     label(root, "TextLevelNumber", "", {76, 160, 56, 40}, 26);
     label(root, "TextMAPInfoOnChooselevelButton", "", {132, 160, 90, 40}, 16, kCodeColor);
-    // Green once won, red before.
-    image(root, "ImageDone", {w - 34, 168, 24, 24}, engine::Color{1, 0, 0, 1});
+    // Locked, playable or won: a coloured mark and its caption over the picture's foot.
+    levelProgressBadge(root, {w - 34, 168, 24, 24}, {16, 118, w - 32, 28});
     // The scene the tile opens: data for the menu, not shown.
     label(root, "mapIDSceneName", "", {10, 10, w - 20, 24}, 12).setActive(false);
 }

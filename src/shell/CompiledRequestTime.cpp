@@ -94,6 +94,8 @@ std::string CompiledRequestTime::getCanRequestCompilerTime(bool& canRequest, Tic
     return fmt::format("{}", hours);
 }
 
+void CompiledRequestTime::recordRequest() { store(now()); }
+
 CompiledRequestTime::Ticks CompiledRequestTime::remaining(Ticks diff) { return limit() - diff; }
 
 std::string CompiledRequestTime::hoursText() { return fmt::format("{}", constHoursCanRequestCompiled); }

@@ -4,6 +4,11 @@
 // preference "COMPILED_REQUEST_DONE_CHECK" as a decimal count of 100-nanosecond ticks since the
 // Unix epoch, so it reads back as the same moment whatever the time zone or daylight saving does.
 //
+// The request panel only checks the rule before it sends, and stores the moment with
+// `recordRequest` once the service has answered that it inserted the request's record: a request
+// that failed on the way (no connection, a refused upload, a quit while it waited) took nothing
+// from the service and so takes none of the maker's six hours.
+//
 // Part of CommonStaticDataAndFunctionsForForgeon (shell's piece of the facade).
 
 #include <chrono>
@@ -28,6 +33,8 @@ public:
     // now as the request time and sets `canRequest`. Returns the elapsed hours as text ("0" when
     // none was recorded).
     static std::string getCanRequestCompilerTime(bool& canRequest, Ticks& diff);
+    // Stores now as the moment of the last recorded request.
+    static void recordRequest();
 
     // The limit less `diff`.
     static Ticks remaining(Ticks diff);

@@ -28,6 +28,7 @@
 #include "storage/IdentityCommon.h"
 #include "storage/PlayContext.h"
 #include "storage/PreferenceKeys.h"
+#include "storage/RaceDoneList.h"
 #include "storage/StorageCommon.h"
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelControlName.h"
@@ -35,6 +36,7 @@
 #include "storage/formats/NameFields.h"
 #include "ui/ModalPanelController.h"
 #include "ui/Captions.h"
+#include "ui/LevelProgressLook.h"
 
 using forgeon::net::NetCommon;
 
@@ -316,6 +318,10 @@ void MainMenuController::popolateGameLevelsView() {
     }
     // A level file that cannot be used is counted and the count shown: nothing vanishes unsaid.
     int damaged = 0;
+    // How a player will find each level; the menu only reads the list of won levels.
+    auto won = forgeon::storage::RaceDoneList::readWithoutCreating();
+    if (!won) spdlog::warn("main menu: the list of won levels cannot be read: {}", won.error());
+    const forgeon::storage::StringList wonEntries = won ? *won : forgeon::storage::StringList{};
     for (const std::string& path : files) {
         const std::string fileName = std::filesystem::path(path).filename().string();
         const auto parsed = GameFileNames::parseLevelFile(fileName);
@@ -346,6 +352,7 @@ void MainMenuController::popolateGameLevelsView() {
         engine::controls::setText(descendant(&item, "TextLevelCode"), std::to_string(parsed->level));
         engine::controls::setText(descendant(&item, "TextLevelTypeName"), code);
         engine::controls::setText(descendant(&item, "TextGameName"), parsed->gameName);
+        forgeon::ui::LevelProgressLook::show(item, forgeon::storage::RaceDoneList::progressOf(wonEntries, parsed->level));
         for (const char* button : {"ButtonDeleteLevell", "ButtonOpenLevel", "ButtonPlayLeve"}) {
             if (engine::GameObject* b = descendant(&item, button))
                 b->setName(LevelControlName{button, code, parsed->level, parsed->gameName}.build());

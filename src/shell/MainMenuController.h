@@ -100,7 +100,8 @@ public:
     void OnGenericToggleChange(engine::GameObject* toggle);
 
     // ---- compiled-game request (MainMenuControllerRequestPanel.cpp) ----
-    // The recording six-hour check with its messages; true when the six hours have passed.
+    // The six-hour check before a request, with its messages; true when the six hours have passed.
+    // It stores nothing: the request's moment is stored once the service has recorded it.
     bool checkIfCanRequestCompiledGame();
     // The request, stepped once per frame: checks, pack, upload, record, confirmation mail.
     engine::Task executeCompiledRequest();

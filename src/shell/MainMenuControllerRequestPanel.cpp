@@ -1,5 +1,6 @@
 // The main menu's compiled-game request panel: opening with the six-hour rule, the platform
 // switches, the request task (checks, game checker, pack, upload, record) and the confirmation mail.
+// The request's moment is stored only once the service has inserted its record.
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -70,9 +71,8 @@ void MainMenuController::openCompiledRequestPanel() {
 
 bool MainMenuController::checkIfCanRequestCompiledGame() {
     auto& d = compiledRequestData;
-    bool canRequest = false;
     CompiledRequestTime::Ticks diff{};
-    CompiledRequestTime::getCanRequestCompilerTime(canRequest, diff);
+    const bool canRequest = CompiledRequestTime::getCanRequestCompilerTimeJustCheck(diff);
     const auto remaining = CompiledRequestTime::remaining(diff);
     engine::controls::setUsable(d.ButtonRequestCompiled.get(), false);
     if (!canRequest) {
@@ -197,7 +197,7 @@ engine::Task MainMenuController::executeCompiledRequest() {
         }
     }
     // Within six hours of the last recorded request nothing is packed, sent or recorded; the
-    // check's own message stays and so does the unusable button.
+    // check's own message stays and so does the unusable button. Nothing is stored yet.
     if (!checkIfCanRequestCompiledGame()) co_return;
     const CompiledRequestPlatform platform = chosenPlatform();
     const std::string mailTo = engine::controls::text(d.InputFieldFirstMail.get());
@@ -237,6 +237,8 @@ engine::Task MainMenuController::executeCompiledRequest() {
         failCompiledRequest(std::string(Texts::kFailurePrefix) + NetCommon::executedRequestResponce);
         co_return;
     }
+    // The six hours start here, with the service's record; every failure above left them free.
+    CompiledRequestTime::recordRequest();
     setRequestMessage(Texts::kDone);
     co_await sendCompiledRequestMail(platform, mailTo);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "app/BundleLibraries.h"
 #include "app/BundleWriter.h"
 #include "common/ChildProcess.h"
 #include "common/TemporaryFolder.h"
@@ -87,10 +88,17 @@ TEST_F(BuildGame, ASoundGameBecomesOneBundleFolderAsTheContractLaysOut) {
 
     const auto listing = runChild({"tar", "tzf", (outFolder() / (bundle + ".tar.gz")).string()}, scratch.path());
     ASSERT_EQ(listing.exitCode, 0) << listing.err;
-    std::set<std::string> files;
-    for (const std::string& line : listing.outLines())
-        if (line.back() != '/') files.insert(line);
-    std::set<std::string> expected = {bundle + "/play", bundle + "/bin/forgeon"};
+    std::set<std::string> files, libraries, licences;
+    for (const std::string& line : listing.outLines()) {
+        if (line.back() == '/') continue;
+        if (line.rfind(bundle + "/lib/", 0) == 0) libraries.insert(line.substr(bundle.size() + 5));
+        else if (line.rfind(bundle + "/licenses/", 0) == 0) licences.insert(line.substr(bundle.size() + 10));
+        else files.insert(line);
+    }
+    std::set<std::string> expected = {bundle + "/play", bundle + "/bin/forgeon", bundle + "/icon.png",
+                                      bundle + "/" + bundle + ".desktop"};
+    for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "wqy-microhei.ttc"})
+        expected.insert(bundle + "/share/forgeon/fonts/" + font);
     const fs::path assets = forgeon::storage::assetFolder();
     for (const auto& e : fs::recursive_directory_iterator(assets))
         if (e.is_regular_file()) expected.insert(bundle + "/share/forgeon/" + fs::relative(e.path(), assets).generic_string());
@@ -100,12 +108,35 @@ TEST_F(BuildGame, ASoundGameBecomesOneBundleFolderAsTheContractLaysOut) {
     EXPECT_EQ(files, expected);
     for (const std::string& line : listing.outLines()) EXPECT_EQ(line.rfind(bundle + "/", 0), 0u) << line;
 
+    // The libraries a desktop lacks travel, the base system's do not; each package's licence too.
+    for (const char* carried : {"libSDL2-2.0.so.0", "libBulletDynamics.so.3.24", "libcurl.so.4", "libzip.so.4"})
+        EXPECT_TRUE(libraries.count(carried)) << carried << " is not carried";
+    for (const std::string& lib : libraries) EXPECT_FALSE(forgeon::app::BundleLibraries::isBaseSystem(lib)) << lib;
+    for (const char* package : {"libsdl2-2.0-0.copyright", "fonts-dejavu-core.copyright", "fonts-wqy-microhei.copyright",
+                                "CARRIED.txt"})
+        EXPECT_TRUE(licences.count(package)) << package << " is missing";
+
     // Unpacked, the launcher and the program run, and the catalogue carries the game.
     const fs::path unpacked = scratch.path() / "unpacked";
     fs::create_directories(unpacked);
     ASSERT_EQ(runChild({"tar", "xzf", (outFolder() / (bundle + ".tar.gz")).string(), "-C", unpacked.string()},
                        scratch.path()).exitCode, 0);
     const fs::path root = unpacked / bundle;
+    // Every carried library is listed with its package, and the program finds them in lib/.
+    const std::string list = childproc::slurp(root / "licenses" / "CARRIED.txt");
+    for (const std::string& lib : libraries) {
+        const auto line = list.find("lib/" + lib + "\t");
+        ASSERT_NE(line, std::string::npos) << lib << " is not listed";
+        const std::string package = list.substr(line + 5 + lib.size(), list.find('\t', line + 5 + lib.size()) - line - 5 - lib.size());
+        EXPECT_TRUE(licences.count(package + ".copyright")) << lib << " from " << package << " has no licence";
+    }
+    const auto rpath = runChild({"patchelf", "--print-rpath", (root / "bin" / "forgeon").string()}, scratch.path());
+    EXPECT_EQ(rpath.out, "$ORIGIN/../lib\n");
+    const auto resolved = runChild({"ldd", (root / "bin" / "forgeon").string()}, scratch.path());
+    EXPECT_NE(resolved.out.find("libSDL2-2.0.so.0 => " + (root / "bin" / ".." / "lib").string()), std::string::npos)
+        << resolved.out;
+    EXPECT_EQ(resolved.out.find("not found"), std::string::npos) << resolved.out;
+    EXPECT_EQ(childproc::slurp(root / "icon.png"), childproc::slurp(gameFolder() / "playerIcon.png"));
     EXPECT_NE(childproc::slurp(root / "play").find("exec \"$here/bin/forgeon\" --released \"$here\" \"$@\""),
               std::string::npos);
     for (const char* exe : {"play", "bin/forgeon"})
@@ -144,6 +175,26 @@ TEST_F(BuildGame, ASoundGameBecomesOneBundleFolderAsTheContractLaysOut) {
     auto restored = forgeon::storage::DictionaryCodec::decode(childproc::slurp(data / game.file(GameWide::Package)));
     ASSERT_TRUE(restored) << restored.error();
     EXPECT_EQ(*restored, *package);
+
+    // The player adds the game to the application menu, without root, and takes it away again.
+    const fs::path menus = scratch.path() / "player-share";
+    const fs::path entry = menus / "applications" / (std::string("forgeon-") + kUid + "_" + kGame + ".desktop");
+    const auto installed = runChild({"env", "XDG_DATA_HOME=" + menus.string(), (root / "play").string(),
+                                     "--install-desktop-entry"}, scratch.path());
+    ASSERT_EQ(installed.exitCode, 0) << installed.err;
+    EXPECT_EQ(installed.out, "installed " + entry.string() + "\n");
+    const std::string text = childproc::slurp(entry);
+    EXPECT_NE(text.find("\nName=" + std::string(kGame) + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExec=\"" + (root / "play").string() + "\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=" + (root / "icon.png").string() + "\n"), std::string::npos) << text;
+    const auto valid = runChild({"desktop-file-validate", entry.string()}, scratch.path());
+    EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
+    const auto removed = runChild({"env", "XDG_DATA_HOME=" + menus.string(), (root / "play").string(),
+                                   "--uninstall-desktop-entry"}, scratch.path());
+    ASSERT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_FALSE(fs::exists(entry));
+    const auto bundled = runChild({"desktop-file-validate", (root / (bundle + ".desktop")).string()}, scratch.path());
+    EXPECT_EQ(bundled.exitCode, 0) << bundled.out << bundled.err;
 }
 
 TEST_F(BuildGame, AFaultyGameGetsTheCheckersLinesAndNoBundle) {

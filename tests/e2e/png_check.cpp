@@ -2,6 +2,11 @@
 //   png_check size FILE W H   the picture decodes, is W x H and is not one flat colour
 //   png_check differ A B [PER_MILLE]   two pictures of one size differ in at least PER_MILLE
 //                                      thousandths of their pixels (default 10, 1 %)
+//   png_check close A B PER_MILLE      two pictures of one size are the same screen: at most
+//                                      PER_MILLE thousandths of their pixels differ by more than
+//                                      a rounding step (24 of 255 in some channel); prints the share
+//                                      and the mean difference per channel
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -59,6 +64,33 @@ int checkDiffer(const char* first, const char* second, long perMille) {
     return 0;
 }
 
+int checkClose(const char* first, const char* second, long perMille) {
+    engine::Image a, b;
+    std::string why;
+    if (!load(first, a, why) || !load(second, b, why)) return fail(why);
+    if (a.width() != b.width() || a.height() != b.height()) return fail("the pictures differ in size");
+    const auto& pa = a.bytes();
+    const auto& pb = b.bytes();
+    std::size_t differing = 0;
+    double total = 0;
+    for (std::size_t i = 0; i + 3 < pa.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(int{pa[i + c]} - int{pb[i + c]});
+            total += d;
+            worst = std::max(worst, d);
+        }
+        if (worst > 24) ++differing;
+    }
+    const std::size_t pixels = pa.size() / 4;
+    const double share = 1000.0 * static_cast<double>(differing) / static_cast<double>(pixels);
+    std::printf("%s %s: %zu of %zu pixels differ (%.2f per mille), mean difference %.3f of 255\n", first, second,
+                differing, pixels, share, total / static_cast<double>(pixels * 3));
+    if (share > static_cast<double>(perMille))
+        return fail(std::string(first) + " and " + second + " are different screens");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +98,8 @@ int main(int argc, char** argv) {
     if (mode == "size" && argc == 5) return checkSize(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (mode == "differ" && argc == 4) return checkDiffer(argv[2], argv[3], 10);
     if (mode == "differ" && argc == 5) return checkDiffer(argv[2], argv[3], std::atol(argv[4]));
-    std::fputs("usage: png_check size FILE W H | png_check differ A B [PER_MILLE]\n", stderr);
+    if (mode == "close" && argc == 5) return checkClose(argv[2], argv[3], std::atol(argv[4]));
+    std::fputs("usage: png_check size FILE W H | png_check differ A B [PER_MILLE] | png_check close A B PER_MILLE\n",
+               stderr);
     return 2;
 }

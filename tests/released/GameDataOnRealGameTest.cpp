@@ -72,7 +72,7 @@ TEST_F(GameDataOnRealGameTest, WonAndUnlockedLevelsFollowTheRaceDoneList) {
         std::vector<int> playable, won, neither;
     } cases[] = {
         {"0#0\n0#1\n1#2\n", {0, 1, 2}, {0, 1}, {3}},
-        {"0#0\n3\n", {0}, {0, 3}, {1, 2}},  // a bare entry counts as won and unlocks nothing
+        {"0#0\n3\n", {0}, {3}, {1, 2}},  // a bare entry counts as won and unlocks nothing
     };
     for (const auto& c : cases) {
         raceDone(c.list);
@@ -88,10 +88,11 @@ TEST_F(GameDataOnRealGameTest, WonAndUnlockedLevelsFollowTheRaceDoneList) {
 
 TEST_F(GameDataOnRealGameTest, AFreshListIsSeededAndAWinUnlocksTheNextLevel) {
     EXPECT_TRUE(GameDataOnRealGame::canPlayLevel(0));
-    EXPECT_TRUE(GameDataOnRealGame::isLevelDone(0));
+    EXPECT_FALSE(GameDataOnRealGame::isLevelDone(0)) << "open, not won, before any win";
     EXPECT_FALSE(GameDataOnRealGame::canPlayLevel(1));
     EXPECT_EQ(readBytes(data() / "raceDoneList"), "0#0\n");
     ASSERT_TRUE(GameDataOnRealGame::setRaceDone(0).ok());
+    EXPECT_TRUE(GameDataOnRealGame::isLevelDone(0));
     EXPECT_TRUE(GameDataOnRealGame::canPlayLevel(1));
     EXPECT_FALSE(GameDataOnRealGame::isLevelDone(1));
     EXPECT_EQ(readBytes(data() / "raceDoneList"), "0#0\n0#1\n");

@@ -271,7 +271,7 @@ TEST_F(RequestPanel, EachPlatformIsRecordedWithItsOwnDescription) {
     EXPECT_EQ(recorded().size(), std::size(cases));
 }
 
-TEST_F(RequestPanel, AFailedUploadShowsItsTextKeepsTheTimeAndASecondTryIsRefusedBeforePacking) {
+TEST_F(RequestPanel, WithTheServiceDownTheRequestFailsWithItsOwnMessageAndWithItBackGoesThroughAtOnce) {
     writeGame();
     openMenu();
     openPanel();
@@ -279,21 +279,62 @@ TEST_F(RequestPanel, AFailedUploadShowsItsTextKeepsTheTimeAndASecondTryIsRefused
     forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
     send();
     EXPECT_EQ(message(), "ERROR : FAIL : ON CONNECTION TIME-OUT");
+    EXPECT_EQ(messageColour(), kRed);
     EXPECT_TRUE(usable("ButtonRequestCompiled"));
-    EXPECT_EQ(prefs().getString(kTimeKey), CompiledRequestTime::encode(now));
+    EXPECT_FALSE(prefs().hasKey(kTimeKey)) << "the service recorded nothing, so no six hours are taken";
+    EXPECT_TRUE(recorded().empty());
 
-    // Started again within the six hours: refused there, with nothing packed, sent or recorded.
+    // Reopened, the panel offers the request; sent a minute later with the service back, it is
+    // recorded, and the six hours count from the service's answer.
+    world->press("ButtonExitFromRequestCompiled");
+    openPanel();
+    EXPECT_TRUE(usable("ButtonRequestCompiled"));
+    EXPECT_EQ(messageColour(), kWhite);
     forgeon::net::Settings::shared().set("service.base_url", service.baseUrl());
-    std::filesystem::remove(world->dataFolder() / archive());
-    const auto failedAt = now;
     now += 1min + 250ms;
     send();
-    EXPECT_EQ(message(), "ERROR! : You Can Ask For Compiled Game Max Every 6 Hours Now Remains : 05:58:59");
-    EXPECT_FALSE(usable("ButtonRequestCompiled"));
-    EXPECT_EQ(prefs().getString(kTimeKey), CompiledRequestTime::encode(failedAt));
-    EXPECT_FALSE(exists(archive()));
-    EXPECT_TRUE(uploads().empty());
+    EXPECT_EQ(message(), Texts::kDone);
+    EXPECT_EQ(recorded().size(), 1u);
+    EXPECT_EQ(prefs().getString(kTimeKey), CompiledRequestTime::encode(now));
+}
+
+TEST_F(RequestPanel, ARequestRefusedByTheServiceTakesNoTime) {
+    writeGame();
+    openMenu();
+    openPanel();
+    // A request without the player's name: the upload is stored, the insert refused.
+    prefs().setString("PLAYER_NICK", "");
+    fill({});
+    send();
+    const std::string refused = message();
+    EXPECT_EQ(refused.rfind(std::string(Texts::kFailurePrefix), 0), 0u) << refused;
+    EXPECT_NE(refused, std::string(Texts::kFailurePrefix)) << "the service's own words follow";
+    EXPECT_TRUE(usable("ButtonRequestCompiled"));
+    EXPECT_FALSE(prefs().hasKey(kTimeKey));
     EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(RequestPanel, LeavingWhileTheRequestWaitsTakesNoTimeAndTheNextRequestGoesThrough) {
+    writeGame();
+    openMenu();
+    openPanel();
+    fill({});
+    world->press("ButtonRequestCompiled");
+    ASSERT_TRUE(until([&] { return message() == Texts::kPleaseWait; }));
+    ASSERT_TRUE(menu().compiledRequestRunning());
+    // The maker closes the program while it waits: the menu and its request task are gone.
+    open("MainMenuAnimated");
+    ASSERT_EQ(scene(), "MainMenuAnimated");
+    EXPECT_FALSE(prefs().hasKey(kTimeKey));
+    EXPECT_TRUE(recorded().empty());
+
+    openPanel();
+    EXPECT_TRUE(usable("ButtonRequestCompiled"));
+    fill({});
+    send();
+    EXPECT_EQ(message(), Texts::kDone);
+    EXPECT_EQ(recorded().size(), 1u);
+    EXPECT_EQ(prefs().getString(kTimeKey), CompiledRequestTime::encode(now));
 }
 
 TEST_F(RequestPanel, MistakesInTheFormStopTheRequestBeforeAnythingIsPackedOrRecorded) {

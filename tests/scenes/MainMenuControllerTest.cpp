@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "storage/RaceDoneList.h"
 #include "storage/formats/GamePackage.h"
 
 #include <fstream>
@@ -123,6 +124,42 @@ TEST_F(MainMenu, TheLevelListNamesItsButtonsAfterEachLevel) {
     showList();
     EXPECT_EQ(liveRows(), 3);
     EXPECT_EQ(text("PanelViewGamelevels/TextGameName"), std::string("Game : ") + kGame);
+}
+
+TEST_F(MainMenu, EachRowShowsWhetherPlayersFindTheLevelLockedPlayableOrWonAndReadingCreatesNoList) {
+    writeLevel(0, "FOREST");
+    writeLevel(1, "CAVE");
+    writeLevel(2, "DESERT");
+    openMenu();
+    // Before any play: level 0 is open, the others locked, and the list of won levels stays unmade.
+    const auto rows = [&] {
+        std::vector<engine::GameObject*> live;
+        engine::GameObject& root = obj("GameLevelsViewContentItemsRoot");
+        for (std::size_t i = 0; i < root.childCount(); ++i)
+            if (!root.child(i).isDestroyed()) live.push_back(&root.child(i));
+        return live;
+    };
+    const auto looks = [&] {
+        std::vector<std::string> shown;
+        for (engine::GameObject* row : rows())
+            for (const char* caption : {"TextLevelLocked", "TextLevelPlayable", "TextLevelWon"})
+                if (row->find(caption)->activeInHierarchy()) shown.push_back(caption);
+        return shown;
+    };
+    const auto mark = [&](std::size_t row) { return rows().at(row)->find("ImageDone")->getComponent<engine::UiImage>()->color; };
+    showList();
+    EXPECT_EQ(looks(), (std::vector<std::string>{"TextLevelPlayable", "TextLevelLocked", "TextLevelLocked"}));
+    EXPECT_EQ(mark(0), (engine::Color{1, 0.8f, 0, 1}));
+    EXPECT_EQ(mark(1), kRed);
+    EXPECT_FALSE(exists("raceDoneList"));
+
+    ASSERT_TRUE(forgeon::storage::RaceDoneList::setRaceDone(0).ok());
+    world->press("ButtonBackToMainFromViewLevels");
+    showList();
+    EXPECT_EQ(looks(), (std::vector<std::string>{"TextLevelWon", "TextLevelPlayable", "TextLevelLocked"}));
+    EXPECT_EQ(mark(0), kGreen);
+    EXPECT_EQ(engine::controls::text(rows().at(1)->find("TextLevelCode")), "1")
+        << "the maker's list keeps the maker's numbers";
 }
 
 TEST_F(MainMenu, AnEmptyListSaysSoAndAStoredPackageTurnsTheImageGreen) {

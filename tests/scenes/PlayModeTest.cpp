@@ -5,6 +5,7 @@
 
 #include "EnvironmentEditorFixture.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RawImage.h"
 #include "kit/CharacterDamage.h"
 #include "kit/DeathFade.h"
 #include "kit/EnemyAI.h"
@@ -41,18 +42,41 @@ protected:
     // Writes the package of a one-level forest game and opens the level in play mode.
     void playLevel(const std::vector<std::string>& levelLines, const std::string& scene = "ForestScene",
                    const std::string& type = "FOREST") {
+        playGame({{type, levelLines}}, 0, scene);
+    }
+    // Writes the package of a game with these levels (scene type and lines each) and opens level
+    // `level` in play mode.
+    void playGame(const std::vector<std::pair<std::string, std::vector<std::string>>>& levels, int level,
+                  const std::string& scene) {
         forgeon::storage::PackageEntries entries;
-        int j = 0;
-        for (const std::string& line : levelLines) entries.put(type + "_LEVEL_DATA_0_" + std::to_string(j++), line);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            int j = 0;
+            for (const std::string& line : levels[i].second)
+                entries.put(levels[i].first + "_LEVEL_DATA_" + std::to_string(i) + "_" + std::to_string(j++), line);
+        }
         entries.put("EXT_DATA_INFO_LEVEL_INTRO_CODE_0", "Clear the forest");
-        entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
+        entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", std::to_string(levels.size()));
         ASSERT_TRUE(forgeon::storage::GamePackage(entries).write(std::string(kIdentifier) + "_GAME_COMPLETE_" + kGame).ok());
+        const std::string& type = levels[static_cast<std::size_t>(level)].first;
         forgeon::storage::GameData::isGameInPlayMode = true;
         PlayContext::GameUniqueIdentifier = kIdentifier;
         PlayContext::GameName = kGame;
-        PlayContext::CurrentGameLevelCode = 0;
+        PlayContext::CurrentGameLevelCode = level;
         PlayContext::CurrentGameTypeCode = type;
-        openLevel(scene, type, 0);
+        openLevel(scene, type, level);
+    }
+    std::string sceneToLoad() { return engine::Preferences::shared().getString("SCENE_TOLOAD"); }
+    // Kills every enemy through its respawns; the kills made.
+    int killEveryEnemy() {
+        int kills = 0;
+        for (int round = 0; round < 4 && !livingEnemies().empty(); ++round) {
+            for (kit::CharacterDamage* enemy : livingEnemies()) {
+                enemy->ApplyDamage(1000);
+                ++kills;
+            }
+            world.seconds(0.2);
+        }
+        return kills;
     }
     GameControllerOnPlayGame& play() { return *obj("GameController").getComponent<GameControllerOnPlayGame>(); }
     std::vector<kit::CharacterDamage*> livingEnemies() {
@@ -114,15 +138,7 @@ TEST_F(PlayMode, EveryEnemyComesBackItsRespawnsThenTheWinIsShownAndRecorded) {
     EXPECT_NE(world.tryObject("EffectTracer"), nullptr) << "the shot's path shows";
     world.seconds(0.6);
     EXPECT_EQ(world.tryObject("EffectBlood"), nullptr);
-    int kills = 0;
-    for (int round = 0; round < 4 && !livingEnemies().empty(); ++round) {
-        for (kit::CharacterDamage* enemy : livingEnemies()) {
-            enemy->ApplyDamage(1000);
-            ++kills;
-        }
-        world.seconds(0.2);
-    }
-    EXPECT_EQ(kills, 5) << "two walkers twice, one rifleman once";
+    EXPECT_EQ(killEveryEnemy(), 5) << "two walkers twice, one rifleman once";
     EXPECT_TRUE(spawner.levelWonReported());
     EXPECT_FALSE(shown("PanelGameEndsWon"));
     world.seconds(5.2);
@@ -134,6 +150,70 @@ TEST_F(PlayMode, EveryEnemyComesBackItsRespawnsThenTheWinIsShownAndRecorded) {
     press("ButtonBackFromWinnerPanel");
     world.frames(3);
     EXPECT_EQ(engine::Preferences::shared().getString("SCENE_TOLOAD"), "MainMenuAnimated");
+}
+
+TEST_F(PlayMode, TheWonPanelCountsTheFightAndOpensTheNextLevelsIntroductionOrThisLevelAgain) {
+    const std::vector<std::string> forest = {"SCENE_NAME_TYPE=FOREST", record(3, 0, 1, 0)};
+    playGame({{"FOREST", forest}, {"CAVE", {"SCENE_NAME_TYPE=CAVE"}}}, 0, "ForestScene");
+    EXPECT_EQ(text("playScene_TextGamelevelValue"), "1 / 2");
+    start();
+    world.seconds(0.5);
+    // The player's pistol: one shot that strikes the walker (too weak to kill it), one into the sky.
+    kit::Weapon* pistol = kit::FpsPlayer::find()->weapons()->weapons().front();
+    pistol->owned = true;
+    pistol->roundsInMagazine = 5;
+    pistol->damage = 0.01f;
+    pistol->spreadDegrees = 0;
+    kit::CharacterDamage* walker = livingEnemies().front();
+    const engine::Vec3 chest = walker->gameObject().worldPosition() + engine::Vec3{0, 1.2f, 0};
+    const engine::Vec3 from = chest + engine::Vec3{0, 0, 4};
+    ASSERT_EQ(pistol->fire(from, chest - from, nullptr), kit::Weapon::FireResult::Fired);
+    world.seconds(1.0);
+    ASSERT_EQ(pistol->fire(from, {0, 1, 0}, nullptr), kit::Weapon::FireResult::Fired);
+    EXPECT_EQ(killEveryEnemy(), 1);
+    world.seconds(5.2);
+    ASSERT_TRUE(shown("PanelGameEndsWon"));
+    const std::string stats = text("PanelGameEndsWon/TextLevelStats");
+    EXPECT_EQ(stats.substr(0, 19), "Level 1   Time 00:0") << stats;
+    EXPECT_EQ(stats.substr(20), "   Enemies beaten 1   Hits 1 / 2") << stats;
+    EXPECT_TRUE(shown("ButtonNextLevel"));
+    EXPECT_TRUE(shown("ButtonPlayAgain"));
+    EXPECT_TRUE(shown("ButtonBackFromWinnerPanel"));
+
+    press("ButtonPlayAgain");
+    world.frames(3);
+    EXPECT_EQ(sceneToLoad(), "ForestScene");
+    EXPECT_EQ(PlayContext::CurrentGameLevelCode, 0);
+
+    // The next level opens in its own environment, at its introduction with its own picture.
+    playGame({{"FOREST", forest}, {"CAVE", {"SCENE_NAME_TYPE=CAVE"}}}, 0, "ForestScene");
+    start();
+    killEveryEnemy();
+    world.seconds(5.4);
+    ASSERT_TRUE(shown("ButtonNextLevel"));
+    press("ButtonNextLevel");
+    world.frames(3);
+    EXPECT_EQ(sceneToLoad(), "CaveScene");
+    EXPECT_EQ(PlayContext::CurrentGameLevelCode, 1);
+    EXPECT_EQ(PlayContext::CurrentGameTypeCode, "CAVE");
+    world.runtime().loadSceneNow("CaveScene");
+    world.frames(2);
+    EXPECT_TRUE(shown("PanelTopView"));
+    EXPECT_EQ(text("playScene_TextGamelevelValue"), "2 / 2");
+    auto picture = world.object("RawImageLevelImage").getComponent<engine::RawImage>()->texture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture, world.runtime().resources().picture("level_cave")) << "the cave's own picture";
+    EXPECT_NE(picture, world.runtime().resources().picture("level_desert"));
+}
+
+TEST_F(PlayMode, TheLastLevelsWonPanelOffersNoNextLevel) {
+    playLevel({"SCENE_NAME_TYPE=FOREST", record(3, 0, 1, 0)});
+    start();
+    killEveryEnemy();
+    world.seconds(5.4);
+    ASSERT_TRUE(shown("PanelGameEndsWon"));
+    EXPECT_FALSE(shown("ButtonNextLevel"));
+    EXPECT_TRUE(shown("ButtonPlayAgain"));
 }
 
 TEST_F(PlayMode, ThePlayersDeathShowsTheLostPanelAfterTheFadeAndRecordsNothing) {
@@ -150,6 +230,24 @@ TEST_F(PlayMode, ThePlayersDeathShowsTheLostPanelAfterTheFadeAndRecordsNothing) 
     EXPECT_TRUE(shown("PanelGameEndsLose"));
     EXPECT_FALSE(world.object("PanelGameEndsWon").activeSelf());
     EXPECT_FALSE(forgeon::storage::StorageCommon::fileExists("raceDoneList"));
+    const std::string stats = text("PanelGameEndsLose/TextLevelStats");
+    EXPECT_EQ(stats.rfind("Level 1   Time 00:0", 0), 0u) << stats;
+    EXPECT_EQ(stats.substr(20), "   Enemies beaten 0   Hits 0 / 0") << stats;
+    EXPECT_TRUE(shown("ButtonBackFromLosePanel"));
+    press("ButtonTryAgain");
+    world.frames(3);
+    EXPECT_EQ(sceneToLoad(), "ForestScene");
+    EXPECT_EQ(PlayContext::CurrentGameLevelCode, 0);
+}
+
+TEST(LevelStatsText, TimeIsWrittenInMinutesAndSecondsAndHoursOnlyWhenThereAreAny) {
+    const struct {
+        double seconds;
+        const char* time;
+    } cases[] = {{0, "00:00"}, {59.99, "00:59"}, {61, "01:01"}, {3599, "59:59"}, {3600 * 2 + 5, "2:00:05"}, {-3, "00:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GameControllerOnPlayGame::levelStatsText(2, c.seconds, 7, 3, 9),
+                  std::string("Level 3   Time ") + c.time + "   Enemies beaten 7   Hits 3 / 9");
 }
 
 TEST_F(PlayMode, EveryEnvironmentStartsWithThePlayerTheEquipmentInReachAndItsEnemiesOnTheGround) {

@@ -26,6 +26,7 @@ using forgeon::storage::StorageCommon;
 
 constexpr engine::Color kGreen{0, 1, 0, 1};
 constexpr engine::Color kRed{1, 0, 0, 1};
+constexpr engine::Color kPlayable{1, 0.8f, 0, 1};
 
 class RealGameMenu : public MenuFixture {
 protected:
@@ -62,6 +63,13 @@ protected:
         return found;
     }
     engine::Color doneColour(engine::GameObject* tile) { return tile->find("ImageDone")->getComponent<engine::UiImage>()->color; }
+    // The one progress caption the tile shows.
+    std::string shownProgress(engine::GameObject* tile) {
+        std::string shown;
+        for (const char* name : {"TextLevelLocked", "TextLevelPlayable", "TextLevelWon"})
+            if (tile->find(name)->activeInHierarchy()) shown += name;
+        return shown;
+    }
     bool routerOn(engine::GameObject* tile) { return tile->getComponent<forgeon::ui::ButtonMessageForUI>()->enabled(); }
     std::shared_ptr<engine::Image> icon() { return obj("gameIconImage").getComponent<engine::RawImage>()->texture; }
     const std::vector<std::string>& opened() { return rt().platform().openedUrls(); }
@@ -86,10 +94,11 @@ TEST_F(RealGameMenu, ThreeLevelsOnAFreshListOnlyTheFirstCanBeStarted) {
     const char* scenes[] = {"ForestScene", "CaveScene", "DesertScene"};
     for (std::size_t i = 0; i < t.size(); ++i) {
         EXPECT_EQ(t[i]->name(), "MapButtonItemLeveOnRealgame");
-        EXPECT_EQ(engine::controls::text(t[i]->find("TextLevelNumber")), std::to_string(i));
+        EXPECT_EQ(engine::controls::text(t[i]->find("TextLevelNumber")), std::to_string(i + 1)) << "players count from 1";
         EXPECT_EQ(engine::controls::text(t[i]->find("mapIDSceneName")), scenes[i]);
         EXPECT_NE(t[i]->find("MapImage")->getComponent<engine::RawImage>()->texture, nullptr);
-        EXPECT_EQ(doneColour(t[i]), i == 0 ? kGreen : kRed) << i;
+        EXPECT_EQ(doneColour(t[i]), i == 0 ? kPlayable : kRed) << "open before any win, the rest locked: " << i;
+        EXPECT_EQ(shownProgress(t[i]), i == 0 ? "TextLevelPlayable" : "TextLevelLocked") << i;
         EXPECT_EQ(engine::controls::usable(t[i]), i == 0) << i;
         EXPECT_EQ(routerOn(t[i]), i == 0) << i;
     }
@@ -110,7 +119,11 @@ TEST_F(RealGameMenu, AWonLevelOpensTheNextTileWhichStartsItsLevelAndComesBackHer
     const auto t = tiles();
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(doneColour(t[0]), kGreen);
-    EXPECT_EQ(doneColour(t[1]), kRed);
+    EXPECT_EQ(doneColour(t[1]), kPlayable);
+    EXPECT_EQ(doneColour(t[2]), kRed);
+    EXPECT_EQ(shownProgress(t[0]), "TextLevelWon");
+    EXPECT_EQ(shownProgress(t[1]), "TextLevelPlayable");
+    EXPECT_EQ(shownProgress(t[2]), "TextLevelLocked");
     EXPECT_TRUE(engine::controls::usable(t[1]));
     EXPECT_FALSE(engine::controls::usable(t[2]));
 

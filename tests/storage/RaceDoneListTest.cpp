@@ -2,8 +2,11 @@
 
 #include "TempFolder.h"
 
+#include <filesystem>
+
 namespace {
 
+using forgeon::storage::LevelProgress;
 using forgeon::storage::RaceDoneList;
 using forgeon::storage::StorageCommon;
 using forgeon::storage::StringList;
@@ -48,7 +51,8 @@ struct LevelCase {
 
 TEST_F(RaceDoneListTest, PlayableAndDoneFollowTheEntriesText) {
     const LevelCase cases[] = {
-        {"0#0", 0, true, true},  {"0#0", 1, false, false}, {"0#0|0#1|1#2", 2, true, false},
+        // The seed opens level 0 and wins nothing; a win unlocks the level after it.
+        {"0#0", 0, true, false},  {"0#0", 1, false, false}, {"0#0|0#1", 0, true, true}, {"0#0|0#1|1#2", 2, true, false},
         {"0#0|0#1|1#2", 1, true, true}, {"3", 3, false, true}, {"0#0|1#10", 1, false, true},
         {"0#0|1#10", 10, true, false},
     };
@@ -64,6 +68,29 @@ TEST_F(RaceDoneListTest, PlayableAndDoneFollowTheEntriesText) {
         EXPECT_EQ(RaceDoneList::canPlayLevel(list, c.level), c.playable) << c.entries << " level " << c.level;
         EXPECT_EQ(RaceDoneList::isLevelDone(list, c.level), c.done) << c.entries << " level " << c.level;
     }
+}
+
+TEST_F(RaceDoneListTest, ALevelIsLockedPlayableOrWonAndReadingForTheLookCreatesNothing) {
+    const struct {
+        StringList entries;
+        LevelProgress expected[3];  // levels 0, 1, 2
+    } cases[] = {
+        {{"0#0"}, {LevelProgress::Playable, LevelProgress::Locked, LevelProgress::Locked}},
+        {{}, {LevelProgress::Playable, LevelProgress::Locked, LevelProgress::Locked}},  // level 0 is always open
+        {{"0#0", "0#1"}, {LevelProgress::Won, LevelProgress::Playable, LevelProgress::Locked}},
+        {{"0#0", "0#1", "1#2", "2#3"}, {LevelProgress::Won, LevelProgress::Won, LevelProgress::Won}},
+        {{"0#0", "2"}, {LevelProgress::Playable, LevelProgress::Locked, LevelProgress::Won}},
+    };
+    for (const auto& c : cases)
+        for (int level = 0; level < 3; ++level)
+            EXPECT_EQ(RaceDoneList::progressOf(c.entries, level), c.expected[level]) << level;
+
+    auto missing = RaceDoneList::readWithoutCreating();
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(*missing, StringList{"0#0"});
+    EXPECT_FALSE(std::filesystem::exists(data() / "raceDoneList"));
+    writeBytes(data() / "raceDoneList", "0#0\n0#1\n");
+    EXPECT_EQ(*RaceDoneList::readWithoutCreating(), (StringList{"0#0", "0#1"}));
 }
 
 TEST_F(RaceDoneListTest, BareEntryOnDiskIsKeptAndTolerated) {

@@ -176,15 +176,21 @@ void buildPanels(GameObject& canvas, GameObject& controller, GameControllerOnPla
     hint.setActive(false);
     play.PanelGameStartedInfo = &hint;
 
-    GameObject& won = envui::panel(canvas, "PanelGameEndsWon", {390, 210, 500, 300}, envui::kOverlayColor);
-    translated(envui::label(won, "TextWon", "Level complete!", {20, 40, 460, 70}, 40, Color{0.5f, 1.0f, 0.5f, 1}));
-    translatedCaption(envui::button(won, "ButtonBackFromWinnerPanel", "Back", {140, 190, 220, 60}, &controller, kButtonOperation));
+    // The end panels: what happened, the fight's counts, and where to go from here.
+    GameObject& won = envui::panel(canvas, "PanelGameEndsWon", {340, 200, 600, 320}, envui::kOverlayColor);
+    translated(envui::label(won, "TextWon", "Level complete!", {20, 30, 560, 70}, 40, Color{0.5f, 1.0f, 0.5f, 1}));
+    envui::label(won, "TextLevelStats", "", {20, 120, 560, 60}, 20);
+    translatedCaption(envui::button(won, "ButtonNextLevel", "Next level", {30, 220, 170, 60}, &controller, kButtonOperation));
+    translatedCaption(envui::button(won, "ButtonPlayAgain", "Play again", {215, 220, 170, 60}, &controller, kButtonOperation));
+    translatedCaption(envui::button(won, "ButtonBackFromWinnerPanel", "Back", {400, 220, 170, 60}, &controller, kButtonOperation));
     won.setActive(false);
     play.PanelGameEndsWon = &won;
 
-    GameObject& lost = envui::panel(canvas, "PanelGameEndsLose", {390, 210, 500, 300}, envui::kOverlayColor);
-    translated(envui::label(lost, "TextLost", "You died", {20, 40, 460, 70}, 40, Color{1.0f, 0.45f, 0.4f, 1}));
-    translatedCaption(envui::button(lost, "ButtonBackFromLosePanel", "Back", {140, 190, 220, 60}, &controller, kButtonOperation));
+    GameObject& lost = envui::panel(canvas, "PanelGameEndsLose", {340, 200, 600, 320}, envui::kOverlayColor);
+    translated(envui::label(lost, "TextLost", "You died", {20, 30, 560, 70}, 40, Color{1.0f, 0.45f, 0.4f, 1}));
+    envui::label(lost, "TextLevelStats", "", {20, 120, 560, 60}, 20);
+    translatedCaption(envui::button(lost, "ButtonTryAgain", "Try again", {110, 220, 180, 60}, &controller, kButtonOperation));
+    translatedCaption(envui::button(lost, "ButtonBackFromLosePanel", "Back", {310, 220, 180, 60}, &controller, kButtonOperation));
     lost.setActive(false);
     play.PanelGameEndsLose = &lost;
 }

@@ -15,6 +15,18 @@ std::string GamePackageKeys::levelKeyPrefix(std::string_view sceneType, int leve
     return out;
 }
 
+std::string GamePackageKeys::sceneTypeOfLevel(const OrderedDictionary& entries, int level) {
+    const std::string keyPart = std::string(LevelData) + std::to_string(level) + "_";
+    for (const auto& [key, value] : entries) {
+        if (key.find(keyPart) == std::string::npos) continue;
+        if (value.find(LevelFileKeys::SceneType) == std::string::npos) continue;
+        const auto first = value.find('=');
+        const auto second = value.find('=', first + 1);
+        return value.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    }
+    return {};
+}
+
 std::string sceneTypeOfEntries(const std::vector<std::string>& entries) {
     for (const std::string& entry : entries)
         if (entry.find(LevelFileKeys::SceneType) != std::string::npos) return NameFields::valueAfterFirst(entry);

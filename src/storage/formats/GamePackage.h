@@ -33,6 +33,9 @@ struct GamePackageKeys {
 
     // Scene type + "_LEVEL_DATA_" + level + "_": the closing "_" keeps level 1 apart from 10.
     static std::string levelKeyPrefix(std::string_view sceneType, int level);
+    // The scene type ("FOREST") level `level` of a package was made in: the value of its
+    // scene-type entry; empty when the package has none for that level.
+    static std::string sceneTypeOfLevel(const OrderedDictionary& entries, int level);
 };
 
 // What a package is made of. `levelEntries(i)` gives level i's entries, or none when it has no
