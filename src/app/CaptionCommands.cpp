@@ -60,12 +60,16 @@ bool isFieldText(const engine::GameObject& label) {
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 // The pieces of the English captions that `lang` writes otherwise: the runs between placeholders
-// and line breaks, of two words or more or one word of six letters or more. A piece that some caption of `lang` holds too (a
-// brand, a key's name) tells nothing and is left out.
+// and line breaks, of two words or more or one word of six letters or more. One word that the
+// caption's own record in `lang` holds too is that language's word as well (a name, "Version" in
+// German) and tells nothing; a run of two or more English words is English in every language.
 std::vector<std::string> englishPieces(const storage::GameDataScriptable& catalogue, const std::string& lang) {
     std::vector<std::string> pieces;
     for (const auto& r : catalogue.translateOriginalEnData) {
         if (r.lang != "en") continue;
+        const std::string* own = nullptr;
+        for (const auto& other : catalogue.translateOriginalEnData)
+            if (other.lang == lang && other.labelObjectName == r.labelObjectName) own = &other.labelvalue;
         std::string_view rest = r.labelvalue;
         while (!rest.empty()) {
             std::size_t end = rest.find_first_of("{\n");
@@ -76,15 +80,13 @@ std::vector<std::string> englishPieces(const storage::GameDataScriptable& catalo
             while (!piece.empty() && !isLetter(piece.back())) piece.remove_suffix(1);
             // Short single words ("Store", "Back") are too often part of a name to tell anything.
             const bool words = piece.find(' ') != std::string_view::npos;
-            if (std::count_if(piece.begin(), piece.end(), isLetter) >= (words ? 4 : 6)) pieces.emplace_back(piece);
+            if (std::count_if(piece.begin(), piece.end(), isLetter) < (words ? 4 : 6)) continue;
+            if (!words && own && own->find(piece) != std::string::npos) continue;
+            pieces.emplace_back(piece);
         }
     }
     std::sort(pieces.begin(), pieces.end());
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
-    std::erase_if(pieces, [&](const std::string& piece) {
-        return std::any_of(catalogue.translateOriginalEnData.begin(), catalogue.translateOriginalEnData.end(),
-                           [&](const auto& r) { return r.lang == lang && r.labelvalue.find(piece) != std::string::npos; });
-    });
     return pieces;
 }
 

@@ -1,7 +1,10 @@
 #include "app/ScriptControls.h"
 
+#include <cstdio>
+
 #include "app/AutomationScript.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -130,6 +133,13 @@ std::string ScriptControls::describe(const engine::GameObject& object) {
     if (const auto* d = object.getComponent<engine::Dropdown>()) out += " index=" + std::to_string(d->value());
     if (const auto* s = object.getComponent<engine::Slider>()) out += " value=" + std::to_string(s->value());
     if (const auto* s = object.getComponent<engine::Selectable>()) out += " usable=" + yesNo(s->isUsable());
+    // Where a camera stands, to the centimetre: a script can tell whether something moved it.
+    if (object.getComponent<engine::Camera>()) {
+        const engine::Vec3 p = object.transform.position;
+        char where[96];
+        std::snprintf(where, sizeof where, " position=(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+        out += where;
+    }
     return out;
 }
 

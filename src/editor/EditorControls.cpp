@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Dropdown.h"
@@ -20,7 +19,6 @@
 #include "storage/GameData.h"
 #include "storage/GameDataScriptable.h"
 #include "storage/PlayContext.h"
-#include "storage/PreferenceKeys.h"
 #include "ui/ButtonMessageForUI.h"
 #include "ui/ModalPanelController.h"
 
@@ -30,7 +28,6 @@ namespace forgeon::editor {
 namespace {
 
 
-using forgeon::storage::PreferenceKeys;
 
 const std::string kNoName;
 
@@ -117,6 +114,10 @@ void setLightColor(engine::Light* light, engine::Color color) {
 engine::Color ambientColor() { return engine::renderSettings().ambientColor; }
 void setAmbientColor(engine::Color color) { engine::renderSettings().ambientColor = color; }
 void setFog(bool on) { engine::renderSettings().fog = on; }
+void setFogLook(float densityPerMetre, float startMetres) {
+    engine::renderSettings().fogDensity = densityPerMetre;
+    engine::renderSettings().fogStart = startMetres;
+}
 std::string skyMaterial() { return engine::renderSettings().skyMaterial; }
 void setSkyMaterial(const std::string& name) { engine::renderSettings().skyMaterial = name; }
 
@@ -137,14 +138,6 @@ void showModal(ModalPanelController* panel, NoticeIcon icon, const std::string& 
     panel->showModalPanel(picture, title, message,
                           mode == ModalMode::Ok ? ModalPanelShowMode::Ok : ModalPanelShowMode::YesNo, false, "");
 }
-
-// ---------------------------------------------------------------- preferences
-
-bool interfaceTranslated() {
-    return engine::Preferences::shared().getString(PreferenceKeys::USE_LANGUAGE_CODE) == "true";
-}
-
-std::string interfaceLanguage() { return engine::Preferences::shared().getString(PreferenceKeys::LANGUAGE_CODE); }
 
 // ---------------------------------------------------------------- catalogue
 

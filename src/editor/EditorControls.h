@@ -62,6 +62,8 @@ void setLightColor(engine::Light* light, engine::Color color);
 engine::Color ambientColor();
 void setAmbientColor(engine::Color color);
 void setFog(bool on);
+// The fog's thickness (per metre) and the clear metres before it begins.
+void setFogLook(float densityPerMetre, float startMetres);
 std::string skyMaterial();
 void setSkyMaterial(const std::string& name);
 void setTimeScale(float scale);
@@ -70,10 +72,6 @@ void setTimeScale(float scale);
 enum class ModalMode { YesNo, Ok };
 void showModal(forgeon::ui::ModalPanelController* panel, NoticeIcon icon, const std::string& title,
                const std::string& message, ModalMode mode);
-
-// ---- preferences (the working state is read and written as GameData / PlayContext) ----
-bool interfaceTranslated();
-std::string interfaceLanguage();
 
 // ---- catalogue ----
 // The catalogue asset "GameDataScriptableDefault"; nullptr when it is not registered.

@@ -10,7 +10,11 @@ namespace forgeon::editor {
 
 void EditorShortcuts::update() {
     const engine::Input& in = runtime().input();
-    if (!in.getKey(engine::Key::LeftControl) && !in.getKey(engine::Key::RightControl)) return;
+    // Each letter's chord is the one held when it went down: a tap quicker than a frame still
+    // counts, and a Control let go before the frame ends does not lose it.
+    auto chord = [&](engine::Key key) { return in.getKeyDown(key) && in.modifiersAtPress(key).control; };
+    const bool undoKey = chord(engine::Key::Z), redoKey = chord(engine::Key::Y), saveKey = chord(engine::Key::S);
+    if (!undoKey && !redoKey && !saveKey) return;
     MainGameController* editor = gameObject().getComponent<MainGameController>();
     if (!editor || !editor->isCreateGameMode || !editor->enabled()) return;
     // While a text field is being typed into, the keys are the field's: its text is not even
@@ -18,15 +22,14 @@ void EditorShortcuts::update() {
     if (engine::GameObject* canvas = editor->CanvasCreateEditGameLevel.get())
         for (const engine::InputField* field : canvas->getComponentsInChildren<engine::InputField>())
             if (field->isFocused()) return;
-    const bool shift = in.getKey(engine::Key::LeftShift) || in.getKey(engine::Key::RightShift);
-    if (in.getKeyDown(engine::Key::Z)) {
-        if (shift)
+    if (undoKey) {
+        if (in.modifiersAtPress(engine::Key::Z).shift)
             editor->redoLastChange();
         else
             editor->undoLastChange();
-    } else if (in.getKeyDown(engine::Key::Y)) {
+    } else if (redoKey) {
         editor->redoLastChange();
-    } else if (in.getKeyDown(engine::Key::S)) {
+    } else {
         editor->saveAndStay();
     }
 }

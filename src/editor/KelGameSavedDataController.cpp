@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "editor/EditorFiles.h"
 #include "editor/SpawnMarkerLabels.h"
+#include "editor/SummaryRowText.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
 #include "ui/Captions.h"
@@ -128,12 +129,15 @@ void KelGameSavedDataController::ButtonsClickShowEnemyPositionInfo(engine::GameO
         const std::string record =
             files::firstEntryContaining(files::currentLevelFileName(), enemyRecordFilter(position));
         if (record.empty()) return;
-        if (showNotice) showNotice("Info Detail!", enemyRecordInfoText(record), NoticeIcon::Information);
+        if (showNotice)
+            showNotice(ui::Captions::textFor("DialogInfoDetailTitle", "Info Detail!"), enemySentence(record, catalogue()),
+                       NoticeIcon::Information);
     } else if (name.find("ButtonDelete_") != std::string::npos) {
         waitingForDeleteEnemySettingCode = position;
         if (askQuestion)
-            askQuestion(WaitingForMessageType::WaitingForDeleteEnemyPosition, "Deleting Settings",
-                        "Do You Confirm Delete Current Settings ?");
+            askQuestion(WaitingForMessageType::WaitingForDeleteEnemyPosition,
+                        ui::Captions::textFor("DialogDeletingSettingsTitle", "Deleting Settings"),
+                        ui::Captions::textFor("DialogDeleteSettingsQuestion", "Do You Confirm Delete Current Settings ?"));
     }
 }
 

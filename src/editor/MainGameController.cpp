@@ -39,9 +39,6 @@ using namespace forgeon::ui;
 
 using namespace forgeon::storage;
 
-std::function<std::string(std::string_view, std::string_view, std::string_view)>
-    MainGameController::messageTranslator;
-
 namespace {
 
 constexpr float kCartridgeQuestionDelay = 2.0f;
@@ -66,8 +63,10 @@ const engine::OperationTable& MainGameController::operationTable() {
         {"Toggle_Game_ModeSurviverOnChange", &MainGameController::Toggle_Game_ModeSurviverOnChange},
         {"onTogleSkyBoxChange", &MainGameController::onTogleSkyBoxChange},
         {"onTogleSkyWantFog", &MainGameController::onTogleSkyWantFog},
+        {"onFogLookChange", &MainGameController::onFogLookChange},
         {"gotColorChangeFromPicker", &MainGameController::gotColorChangeFromPicker},
         {"onToggleGameIconChange", &MainGameController::onToggleGameIconChange},
+        {"onToggleSummaryDetails", &MainGameController::onToggleSummaryDetails},
     });
     return table;
 }
@@ -252,8 +251,8 @@ void MainGameController::onButtonExit() {
         sceneToLoad(std::string(SceneNames::MainMenu));
         return;
     }
-    askQuestion(WaitingForMessageType::WaitingForSaveBeforeExit, "Scene Exit",
-                "Do You Confirm Want Exit(May Be You Need To Save) ?");
+    askQuestion(WaitingForMessageType::WaitingForSaveBeforeExit, Captions::textFor("DialogSceneExitTitle", "Scene Exit"),
+                Captions::textFor("DialogSceneExitQuestion", "Do You Confirm Want Exit(May Be You Need To Save) ?"));
 }
 
 void MainGameController::GotResponseFromModalPanel(ModalPanelShowModeMessage response) {
@@ -358,10 +357,5 @@ void MainGameController::onButtonGeneralSettings() {
 void MainGameController::onButtonExitgeneralsettings() { hide(PanelGeneralSettings); }
 
 void MainGameController::onButtonSaveGameLevelPanelSaveGame() { executeSaveGameDataToFile(); }
-
-namespace {
-// Back to the start with every other class-wide value (engine::resetClassWideState).
-[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add([] { MainGameController::messageTranslator = nullptr; });
-}  // namespace
 
 }  // namespace forgeon::editor

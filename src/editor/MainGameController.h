@@ -84,11 +84,6 @@ public:
     engine::ObjectHandle currentSelectedToggleEnemySet;      // position switch being edited
     bool activatePanleCartrige = false;                      // the cartridge question may open
 
-    // Translation of a one-off message (from, to); the scene installs the web translation.
-    // Unset means messages stay in English.
-    static std::function<std::string(std::string_view text, std::string_view from, std::string_view to)>
-        messageTranslator;
-
     // ---- engine hooks ----
     void awake() override;
     void start() override;
@@ -110,8 +105,12 @@ public:
     void Toggle_Game_ModeSurviverOnChange(engine::GameObject* toggleObject);
     void onTogleSkyBoxChange(engine::GameObject* toggleObject);
     void onTogleSkyWantFog(engine::GameObject* toggleObject);
+    // The fog density or start drop-down changed: stored in the level file and shown at once.
+    void onFogLookChange(engine::GameObject* dropdown);
     void gotColorChangeFromPicker(engine::Color color);
     void onToggleGameIconChange(engine::GameObject* toggleObject);
+    // The save panel's "Details" switch: the summary shows the stored entries under its sentences.
+    void onToggleSummaryDetails(engine::GameObject* toggleObject);
 
     // ---- operations used by the panels and tests ----
     void popolateEnemiesButtons();
@@ -187,6 +186,9 @@ private:
     std::vector<engine::Toggle*> weaponSwitches() const;
     std::vector<engine::Toggle*> skySwitches() const;
     void applySky(int index);
+    // Shows the level file's fog density and start in the drop-downs and the view (the defaults
+    // for a file without the entries), writing nothing.
+    void restoreFogLook(const std::string& levelFile);
     engine::Task returnAfterViewOnly();
     // The scene is seen through its orbit camera: steered by the person, or (a view-only tour)
     // turning slowly on its own.
@@ -196,6 +198,7 @@ private:
     engine::TaskHandle cartridgeDelayTask_;  // the running 2-second wait, replaced on every opening
     engine::TaskHandle noticeTask_;          // hides the editor's notice; replaced by every notice
     bool ownsHistory_ = false;               // this controller opened the undo history
+    std::vector<std::string> summaryRows_;   // the save summary's rows as last listed
     void releaseHistory();
 };
 

@@ -46,12 +46,9 @@ void MainGameController::ToggleOnSetEnemyPositionChange(engine::GameObject* togg
     const bool hasRecord = !position.empty() && files::hasEntryContaining(levelFile, enemyRecordFilter(position));
     if (controls::isOn(sw) && !hasRecord) {
         if (workingGameLevelData.currentSelectedEnemyCode.empty()) {
-            std::string message = "Before Set Enemy You Must Select One";
-            if (interfaceTranslated() && messageTranslator) {
-                std::string translated = messageTranslator(message, "en", interfaceLanguage());
-                if (!translated.empty() && translated.rfind("FAIL", 0) != 0) message = translated;
-            }
-            showNotice("Error!", message, NoticeIcon::Question);
+            showNotice(ui::Captions::textFor("DialogErrorTitle", "Error!"),
+                       ui::Captions::textFor("DialogSelectEnemyFirst", "Before Set Enemy You Must Select One"),
+                       NoticeIcon::Question);
             controls::setOn(sw, false);
             return;
         }
@@ -89,7 +86,9 @@ void MainGameController::saveEnemySettings() {
     if (!NameFields::wholeNumber(NameFields::field(objectName(sw), '_', 2), v.position) ||
         !NameFields::wholeNumber(workingGameLevelData.currentSelectedEnemyCode, enemyCode)) {
         // A record with a non-numeric field could never be played; refuse it visibly.
-        showNotice("Error!", "Before Set Enemy You Must Select One", NoticeIcon::Error);
+        showNotice(ui::Captions::textFor("DialogErrorTitle", "Error!"),
+                   ui::Captions::textFor("DialogSelectEnemyFirst", "Before Set Enemy You Must Select One"),
+                   NoticeIcon::Error);
         return;
     }
     engine::GameObject* panel = PanelSetEnemy.get();

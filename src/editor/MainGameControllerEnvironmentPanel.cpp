@@ -22,6 +22,7 @@
 #include "editor/KelGameSavedDataController.h"
 #include "editor/SpawnMarkerLabels.h"
 #include "storage/flow/SceneChange.h"
+#include "storage/formats/FogChoices.h"
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
@@ -88,6 +89,7 @@ void MainGameController::setColorsAtStart(bool resetDefault) {
             EditHistory::ReadOnlyRefresh restoring;  // the switch shows what the file holds
             controls::setOn(fog, files::hasEntry(levelFile, std::string(LevelFileKeys::FogOn)));
         }
+        restoreFogLook(levelFile);
         return;
     }
 
@@ -96,6 +98,7 @@ void MainGameController::setColorsAtStart(bool resetDefault) {
     files::replaceEntries(levelFile, {.add = {std::string(LevelFileKeys::LightColor) + defaults->defaultHexLight,
                                               std::string(LevelFileKeys::EnvironmentColor) +
                                                   defaults->defaultHexEnvironment}});
+    restoreFogLook(levelFile);
 }
 
 void MainGameController::onButtonGetColorResetDafault() { setColorsAtStart(true); }
@@ -192,6 +195,43 @@ void MainGameController::onTogleSkyBoxChange(engine::GameObject* toggleObject) {
                           {.removeContaining = {std::string(LevelFileKeys::Sky)},
                            .add = {LevelFileKeys::sky(workingGameLevelData.skyBoxIdx)},
                            .whenMissing = files::EntryChange::WhenMissing::Skip});
+}
+
+namespace {
+
+constexpr std::string_view kFogDensityDropdown = "DropdownFogDensity";
+constexpr std::string_view kFogStartDropdown = "DropdownFogStart";
+
+// The value an entry of the file holds, or `fallback` without a usable one.
+int fogValue(const std::string& levelFile, std::string_view key, int fallback) {
+    return FogChoices::valueOf(files::firstEntryContaining(levelFile, std::string(key))).value_or(fallback);
+}
+
+}  // namespace
+
+void MainGameController::restoreFogLook(const std::string& levelFile) {
+    const int density = fogValue(levelFile, LevelFileKeys::FogDensity, FogChoices::kDefaultDensity);
+    const int start = fogValue(levelFile, LevelFileKeys::FogStart, FogChoices::kDefaultStart);
+    setFogLook(static_cast<float>(density) / 1000.0f, static_cast<float>(start));
+    engine::GameObject* panel = PanelSetLight.get();
+    controls::setDropdownValue(childNamed(panel, kFogDensityDropdown),
+                               FogChoices::nearestIndex(FogChoices::kDensities, density), controls::Notify::Quietly);
+    controls::setDropdownValue(childNamed(panel, kFogStartDropdown), FogChoices::nearestIndex(FogChoices::kStarts, start),
+                               controls::Notify::Quietly);
+}
+
+void MainGameController::onFogLookChange(engine::GameObject* dropdown) {
+    if (!dropdown) return;
+    const bool isDensity = objectName(dropdown) == kFogDensityDropdown;
+    const auto& choices = isDensity ? FogChoices::kDensities : FogChoices::kStarts;
+    const int index = std::clamp(controls::dropdownValue(dropdown), 0, static_cast<int>(choices.size()) - 1);
+    const int value = choices[static_cast<std::size_t>(index)];
+    const std::string_view key = isDensity ? LevelFileKeys::FogDensity : LevelFileKeys::FogStart;
+    EditHistory::PersonAction action(isDensity ? ui::Captions::textFor("StepFogDensity", "Fog density")
+                                               : ui::Captions::textFor("StepFogStart", "Fog start"));
+    files::replaceEntries(files::currentLevelFileName(),
+                          {.removeContaining = {std::string(key)}, .add = {std::string(key) + std::to_string(value)}});
+    restoreFogLook(files::currentLevelFileName());
 }
 
 void MainGameController::onTogleSkyWantFog(engine::GameObject* toggleObject) {

@@ -135,6 +135,9 @@ void MainGameController::ButtonsGotPlayerToUseChoice(engine::GameObject* pressed
                pictureNamed(character->CharacterImage));
     workingGameLevelData.currentPlayerImage = character->CharacterImage;
     workingGameLevelData.currentSelectedPlayerCode = code;
+    // The figure at the player's start in the view becomes this character.
+    SpawnMarkerLabels::setPlayerCharacter(code, ui::Captions::textFor("TextButtonPlayerCharacter_" + code,
+                                                                      character->CharacterName));
     markChosenCharacter();
     hide(PanelPlayerCharacterChoice);
 }

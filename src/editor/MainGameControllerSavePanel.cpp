@@ -55,13 +55,18 @@ float fitLabel(engine::GameObject* label, const std::string& text, float top) {
     return height;
 }
 
-// One summary row as tall as its entry and, for coded entries, the line that says what it means.
-void fitSummaryRow(engine::GameObject* item, const std::string& row) {
-    float height = fitLabel(childNamed(item, "TextData"), row, 0);
-    engine::GameObject* meaning = childNamed(item, "TextDataMeaning");
-    const std::string words = readableSummaryRow(row, catalogue());
-    controls::show(meaning, !words.empty());
-    if (!words.empty()) height += fitLabel(meaning, words, height);
+// One summary row as tall as its text: the sentence that says what the entry means and, with the
+// details shown, the stored entry itself below it. Hidden, the entry's text is not even kept.
+void fitSummaryRow(engine::GameObject* item, const std::string& row, bool details) {
+    engine::GameObject* sentence = childNamed(item, "TextDataMeaning");
+    float height = fitLabel(sentence, summarySentence(row, catalogue()), 0);
+    if (row.find(kNotSaved) != std::string::npos) controls::setColor(sentence, engine::Color::red());
+    engine::GameObject* entry = childNamed(item, "TextData");
+    controls::show(entry, details);
+    if (details)
+        height += fitLabel(entry, row, height);
+    else
+        controls::setText(entry, "");
     if (auto* rt = item->getComponent<engine::RectTransform>()) rt->sizeDelta.y = height + 4;
 }
 
@@ -165,6 +170,18 @@ void MainGameController::saveScene(bool thenExit) {
     setRouterEnabled(saveButton, savable);
 }
 
+void MainGameController::onToggleSummaryDetails(engine::GameObject*) {
+    // The rows the summary was made of, now with or without their entries; nothing is read again.
+    const bool details = controls::isOn(childNamed(PanelSaveGame.get(), "ToggleSummaryDetails"));
+    engine::GameObject* root = PanelSaveGameScrollViewRoot.get();
+    if (!root) return;
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < root->childCount() && row < summaryRows_.size(); ++i) {
+        engine::GameObject& item = root->child(i);
+        if (!item.isDestroyed()) fitSummaryRow(&item, summaryRows_[row++], details);
+    }
+}
+
 void MainGameController::popolateGameSaveScrollView() {
     engine::GameObject* root = PanelSaveGameScrollViewRoot.get();
     destroyChildren(root);
@@ -191,14 +208,13 @@ void MainGameController::popolateGameSaveScrollView() {
         rows.emplace_back(kLevelGapRow);
         savable = false;
     }
+    const bool details = controls::isOn(childNamed(PanelSaveGame.get(), "ToggleSummaryDetails"));
     for (const std::string& row : rows) {
         engine::GameObject* item = instantiateTemplate("ItemGameDataSummary", root);
         if (!item) break;
-        engine::GameObject* label = childNamed(item, "TextData");
-        controls::setText(label, row);
-        fitSummaryRow(item, row);
-        if (row.find(kNotSaved) != std::string::npos) controls::setColor(label, engine::Color::red());
+        fitSummaryRow(item, row, details);
     }
+    summaryRows_ = std::move(rows);
     GameData::canSaveTheGame = savable;
 }
 
@@ -228,7 +244,9 @@ bool MainGameController::writeGamePackage() {
         files::writePackage(files::packageFileName(), files::collectGamePackage(GameData::TotalLevelNumber));
     if (!written) {
         spdlog::error("editor: the game package could not be written: {}", written.error());
-        showNotice("Save Failed", "The Game Could Not Be Saved: " + written.error(), NoticeIcon::Error);
+        showNotice(ui::Captions::textFor("DialogSaveFailedTitle", "Save Failed"),
+                   ui::Captions::formatted("DialogSaveFailedMessage", "The Game Could Not Be Saved: {0}", {written.error()}),
+                   NoticeIcon::Error);
         return false;
     }
     refreshSavedLight();

@@ -3,7 +3,10 @@
 
 #include <charconv>
 
+#include "editor/EditorControls.h"
 #include "editor/EditorFiles.h"
+#include "editor/SummaryRowText.h"
+#include "ui/Captions.h"
 #include "storage/formats/EnemySpawnRecord.h"
 
 namespace forgeon::editor {
@@ -12,6 +15,8 @@ namespace forgeon::editor {
 bool SpawnMarkerLabels::editing_ = false;
 std::map<int, PlacedEnemyGroup> SpawnMarkerLabels::placed_;
 std::uint64_t SpawnMarkerLabels::revision_ = 0;
+std::string SpawnMarkerLabels::playerCharacter_;
+std::string SpawnMarkerLabels::playerCharacterName_;
 using namespace forgeon::storage;
 
 namespace {
@@ -26,12 +31,19 @@ std::optional<int> decimal(const std::string& text) {
 }  // namespace
 
 std::optional<SpawnMarkerText> SpawnMarkerLabels::labelFor(int group, int slot) {
-    if (!editing_ || group < 0) return std::nullopt;
+    if (!editing_) return std::nullopt;
+    if (group == kPlayerStartGroup) {
+        std::string text = ui::Captions::textFor("MarkerPlayerStart", "Player start");
+        if (!playerCharacterName_.empty()) text += ": " + playerCharacterName_;
+        return SpawnMarkerText{slot == 0 ? text : std::string(), true};
+    }
+    if (group < 0) return std::nullopt;
     SpawnMarkerText label;
     const auto found = placed_.find(group);
     label.used = found != placed_.end();
     if (slot == 0)
-        label.text = label.used ? "Pos " + std::to_string(group) + "  \u00d7" + std::to_string(found->second.count)
+        label.text = label.used ? std::to_string(group) + " \u00b7 " + found->second.enemyName + " \u00d7" +
+                                      std::to_string(found->second.count)
                                 : std::to_string(group);
     return label;
 }
@@ -51,6 +63,7 @@ void SpawnMarkerLabels::refreshFromLevelFile(const std::string& levelFile) {
             else if (name == "SPAWN_NUMBER") group.count = decimal(value).value_or(0);
             else if (name == "ENEMY_CODE") group.enemyCode = value;
         }
+        group.enemyName = shownEnemyName(group.enemyCode, catalogue());
         // A record the editor did not write (no readable position) has no place to be shown.
         if (position) placed_[*position] = group;
     }
@@ -59,6 +72,14 @@ void SpawnMarkerLabels::refreshFromLevelFile(const std::string& levelFile) {
 void SpawnMarkerLabels::clear() {
     editing_ = false;
     placed_.clear();
+    playerCharacter_.clear();
+    playerCharacterName_.clear();
+    ++revision_;
+}
+
+void SpawnMarkerLabels::setPlayerCharacter(std::string code, std::string name) {
+    playerCharacter_ = std::move(code);
+    playerCharacterName_ = std::move(name);
     ++revision_;
 }
 

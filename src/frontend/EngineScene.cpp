@@ -177,6 +177,7 @@ void EngineScene::build(engine::Runtime& rt, SceneFrame& out) {
     out.fog = settings.fog;
     out.fogColour = toRgb(settings.fogColor);
     out.fogDensity = settings.fogDensity;
+    out.fogStart = settings.fogStart;
     // Without a scene camera, look over the play area from behind its south edge.
     out.camera.position = {0, 6, 22};
     out.camera.forward = normalize(V3{0, -0.25f, -1});

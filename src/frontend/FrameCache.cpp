@@ -48,7 +48,8 @@ bool sameScene(const SceneFrame& a, const SceneFrame& b) {
     if (a.showsWorld != b.showsWorld || !same(a.background, b.background) || a.skyMaterial != b.skyMaterial ||
         !same(a.ambient, b.ambient) || !same(a.lightColour, b.lightColour) || a.lightIntensity != b.lightIntensity ||
         !same(a.lightDirection, b.lightDirection) || a.fog != b.fog || !same(a.fogColour, b.fogColour) ||
-        a.fogDensity != b.fogDensity || !same(a.camera, b.camera) || a.staticGeometry != b.staticGeometry)
+        a.fogDensity != b.fogDensity || a.fogStart != b.fogStart || !same(a.camera, b.camera) ||
+        a.staticGeometry != b.staticGeometry)
         return false;
     return sameList(a.meshes, b.meshes,
                     [](const MeshInstance& x, const MeshInstance& y) {

@@ -71,6 +71,7 @@ struct SceneFrame {
     bool fog = false;
     Rgb fogColour{0.6f, 0.65f, 0.7f};
     float fogDensity = 0.02f;
+    float fogStart = 0.0f;  // metres before the fog begins
     CameraView camera;
     std::vector<MeshInstance> meshes;
     std::vector<CustomMeshInstance> customMeshes;

@@ -304,6 +304,7 @@ void SceneRenderer::drawObjects(const SceneFrame& frame) {
     glUniform1i(lit_.uniform("uFog"), frame.fog ? 1 : 0);
     setVec3(lit_.uniform("uFogColour"), frame.fogColour);
     glUniform1f(lit_.uniform("uFogDensity"), std::max(frame.fogDensity, 0.0f));
+    glUniform1f(lit_.uniform("uFogStart"), std::max(frame.fogStart, 0.0f));
     setPointLights(frame.pointLights);
 
     drawStaticGeometry(frame.staticGeometry);

@@ -61,6 +61,7 @@ uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
+uniform float uFogStart;
 in vec3 vPointLight;
 out vec4 fragColour;
 void main() {
@@ -72,7 +73,7 @@ void main() {
     vec3 lit = vColour * (ambient + uLightColour * diffuse + vPointLight);
     vec3 colour = mix(lit, vColour * 1.1, clamp(vEmissive, 0.0, 1.0));
     if (uFog == 1) {
-        float d = length(vWorld - uCameraPos) * uFogDensity;
+        float d = max(length(vWorld - uCameraPos) - uFogStart, 0.0) * uFogDensity;
         colour = mix(uFogColour, colour, clamp(exp(-d * d), 0.0, 1.0));
     }
     fragColour = vec4(colour, 1.0);

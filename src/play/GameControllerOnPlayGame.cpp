@@ -25,6 +25,7 @@
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
+#include "ui/Captions.h"
 
 namespace forgeon::play {
 
@@ -101,6 +102,8 @@ void GameControllerOnPlayGame::setSceneStuff() {
     if (engine::Light* light = mainLight.get()) light->color = look.lightColor;
     render.ambientColor = look.ambientColor;
     render.fog = look.fog;
+    render.fogDensity = look.fogDensity;
+    render.fogStart = look.fogStart;
 }
 
 void GameControllerOnPlayGame::setUIAndOtherAtStart() {
@@ -194,7 +197,7 @@ engine::Task GameControllerOnPlayGame::startGameSequence() {
     setShown(PanelGameStartedInfo, true);
     if (engine::GameObject* panel = PanelGameStartedInfo.get())
         if (engine::GameObject* hint = panel->find("TextStandAloneInfo"))
-            if (auto* label = hint->getComponent<engine::Label>()) label->setText(kStartHint);
+            if (auto* label = hint->getComponent<engine::Label>()) label->setText(ui::Captions::textFor("HintTakeWeapon", kStartHint));
     const std::string& type = PlayContext::CurrentGameTypeCode;
     const int level = PlayContext::CurrentGameLevelCode;
     const bool survivor = levelHasExactValue(dictionaryGameData, type, level, storage::LevelFileKeys::ExtraSurvivor);

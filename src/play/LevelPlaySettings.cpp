@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/ui/ColorPicker.h"
+#include "storage/formats/FogChoices.h"
 #include "storage/formats/GamePackage.h"
 #include "storage/formats/LevelFileKeys.h"
 #include "storage/formats/NameFields.h"
@@ -43,11 +44,16 @@ LevelLook resolveLevelLook(const storage::OrderedDictionary& d, std::string_view
     const std::string prefix = storage::GamePackageKeys::levelKeyPrefix(sceneType, level);
     std::optional<std::string> sky, light, environment;
     bool fog = false;
+    int fogDensity = storage::FogChoices::kDefaultDensity, fogStart = storage::FogChoices::kDefaultStart;
     forEachLevelValue(d, prefix, [&](const std::string& value) {
         if (!sky && value.find(Keys::Sky) != std::string::npos) sky = storage::NameFields::valueAfterFirst(value);
         if (value.find(Keys::LightColor) != std::string::npos) light = storage::NameFields::valueAfterFirst(value);
         if (value.find(Keys::EnvironmentColor) != std::string::npos) environment = storage::NameFields::valueAfterFirst(value);
         if (value.find(Keys::FogOn) != std::string::npos) fog = true;
+        if (value.find(Keys::FogDensity) != std::string::npos)
+            if (auto v = storage::FogChoices::valueOf(value)) fogDensity = *v;
+        if (value.find(Keys::FogStart) != std::string::npos)
+            if (auto v = storage::FogChoices::valueOf(value)) fogStart = *v;
     });
 
     LevelLook look;
@@ -62,6 +68,8 @@ LevelLook resolveLevelLook(const storage::OrderedDictionary& d, std::string_view
     look.lightColor = html(light.value_or(std::string(kDefaultColour))).value_or(defaultColour);
     look.ambientColor = html(environment.value_or(std::string(kDefaultColour))).value_or(kEnvironmentFallback);
     look.fog = fog;
+    look.fogDensity = static_cast<float>(fogDensity) / 1000.0f;
+    look.fogStart = static_cast<float>(fogStart);
     return look;
 }
 

@@ -20,11 +20,14 @@ struct LevelLook {
     engine::Color lightColor;
     engine::Color ambientColor;
     bool fog = false;
+    float fogDensity = 0.02f;  // per metre; the level's entry, else the fog levels always had
+    float fogStart = 0.0f;     // metres of clear air before the fog begins
 };
 
 // The level's sky (first sky entry; an index that is no number or outside [0, skyCount) gives 0),
 // light colour (last light entry; "ECFAFF" without one or when it does not parse), environment
-// colour (last entry; "ECFAFF" without one, 255/222/187 when it does not parse) and fog.
+// colour (last entry; "ECFAFF" without one, 255/222/187 when it does not parse) and fog (its density
+// and start from the last entries that hold a usable number, else the defaults).
 LevelLook resolveLevelLook(const storage::OrderedDictionary& dictionaryGameData, std::string_view sceneType,
                            int level, int skyCount);
 

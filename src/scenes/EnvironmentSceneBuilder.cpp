@@ -22,7 +22,6 @@
 #include "storage/flow/SceneNames.h"
 #include "scenes/environment/EnvironmentUiKit.h"
 #include "shell/TranslateUI.h"
-#include "shell/TranslateYandexApisSimple.h"
 #include "scenes/TranslatedCaptions.h"
 #include "ui/image/KelGetScreenShoot.h"
 #include "scenes/environment/EnvironmentWorld.h"
@@ -85,11 +84,12 @@ void buildEnemyChoiceItem(GameObject& root) {
 }
 
 // The editor grows a row to its wrapped text, and shows what a coded entry means below it.
+// A row of the save summary: its sentence, and under it the stored entry (shown with the details).
 void buildSummaryRow(GameObject& root) {
     envui::setBox(root, {0, 0, 600, 26});
-    envui::label(root, "TextData", "", {4, 0, 592, 26}, 16);
-    GameObject& meaning = envui::label(root, "TextDataMeaning", "", {20, 26, 576, 22}, 14, Color{0.72f, 0.84f, 1.0f, 1});
-    meaning.setActive(false);
+    envui::label(root, "TextDataMeaning", "", {4, 0, 592, 26}, 16);
+    GameObject& entry = envui::label(root, "TextData", "", {20, 26, 576, 22}, 13, Color{0.72f, 0.84f, 1.0f, 1});
+    entry.setActive(false);
 }
 
 // ===================================================================== editing canvas parts
@@ -102,6 +102,9 @@ struct Editor {
 
 constexpr float kPanelTop = 104;
 constexpr Box kMainPanelBox{8, kPanelTop, 1264, 608};
+// The panels that change the level's look stand at the right edge, so the level stays in sight,
+// live and steerable, while they are open.
+constexpr Box kSidePanelBox{856, kPanelTop, 416, 608};
 
 void buildHeader(GameObject& canvas, Editor& ed) {
     GameObject& top = envui::panel(canvas, "PanelTopView", {0, 0, 1280, 96});
@@ -290,35 +293,44 @@ void buildCartridgePanel(GameObject& playerPanel, Editor& ed) {
 }
 
 void buildSceneSettings(GameObject& canvas, Editor& ed) {
-    GameObject& panel = envui::panel(canvas, "PanelSceneSettings", kMainPanelBox);
+    GameObject& panel = envui::panel(canvas, "PanelSceneSettings", kSidePanelBox);
     ed.main->PanelSceneSettings = &panel;
-    envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonExitSceneSettings", "Close", {1100, 8, 148, 40}, ed.controller)),
+    // Its content keeps above the foot of the screen, where the editor's one-line notice shows.
+    envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonExitSceneSettings", "Close", {280, 8, 120, 36}, ed.controller)),
                  envui::Backdrop::None);
 
-    GameObject& light = envui::container(panel, "PanelSceneSettingsLight", {0, 0, 1080, 608});
+    GameObject& light = envui::container(panel, "PanelSceneSettingsLight", {0, 0, 416, 608});
     ed.main->PanelSetLight = &light;
-    translated(envui::label(light, "TextLightTitle", "Light, environment colour and fog", {16, 8, 600, 32}, 22));
-    GameObject& lightSwitch = translatedCaption(envui::toggle(light, "ToggleColorLight", "Edit the light colour", {16, 56, 300, 32},
+    translated(envui::label(light, "TextLightTitle", "Light, environment colour and fog", {16, 6, 256, 48}, 17));
+    GameObject& lightSwitch = translatedCaption(envui::toggle(light, "ToggleColorLight", "Edit the light colour", {16, 60, 384, 30},
                                             true, nullptr, {}));
     GameObject& envSwitch = translatedCaption(envui::toggle(light, "ToggleColorEnvironment", "Edit the environment colour",
-                                          {16, 96, 300, 32}, false, nullptr, {}));
+                                          {16, 94, 384, 30}, false, nullptr, {}));
     envui::groupToggles({&lightSwitch, &envSwitch}, false);
     ed.main->ToggleColorLight = envui::toggleComponent(lightSwitch);
     ed.main->ToggleColorEnvironment = envui::toggleComponent(envSwitch);
 
-    GameObject& field = envui::colorPicker(light, "ColorPicker", {340, 56, 360, 240}, "ColorPickeInputFiels",
+    GameObject& field = envui::colorPicker(light, "ColorPicker", {16, 128, 384, 212}, "ColorPickeInputFiels",
                                            ed.controller);
     ed.main->ColorPickeInputFiels = envui::inputFieldOf(field);
-    translatedCaption(envui::button(light, "ButtonGetColorFromPicker", "Store colour", {720, 56, 200, 44}, ed.controller));
-    translatedCaption(envui::button(light, "ButtonGetColorResetDafault", "Default colours", {720, 112, 200, 44}, ed.controller));
-    GameObject& fog = translatedCaption(envui::toggle(light, "ToggleWantFog", "Fog", {16, 160, 300, 32}, false, ed.controller,
+    translatedCaption(envui::button(light, "ButtonGetColorFromPicker", "Store colour", {16, 346, 188, 40}, ed.controller));
+    translatedCaption(envui::button(light, "ButtonGetColorResetDafault", "Default colours", {212, 346, 188, 40}, ed.controller));
+    GameObject& fog = translatedCaption(envui::toggle(light, "ToggleWantFog", "Fog", {16, 394, 384, 30}, false, ed.controller,
                                     {"onTogleSkyWantFog"}));
     ed.main->ToggleWantFog = envui::toggleComponent(fog);
-    translatedCaption(envui::button(light, "ButtonShowPanelSkyBox", "Sky", {16, 220, 300, 44}, ed.controller));
+    // Options in the order of storage::FogChoices.
+    translated(envui::label(light, "TextFogDensity", "Fog density", {16, 428, 188, 22}, 15));
+    translatedOptions(envui::dropdown(light, "DropdownFogDensity", {"Very thin", "Thin", "Medium", "Thick", "Very thick"},
+                                      {16, 452, 188, 36}, ed.controller, "onFogLookChange"));
+    translated(envui::label(light, "TextFogStart", "Fog begins", {212, 428, 188, 22}, 15));
+    translatedOptions(envui::dropdown(light, "DropdownFogStart", {"At once", "After 10 m", "After 20 m", "After 40 m",
+                                                                  "After 80 m"},
+                                      {212, 452, 188, 36}, ed.controller, "onFogLookChange"));
+    translatedCaption(envui::button(light, "ButtonShowPanelSkyBox", "Sky", {16, 498, 384, 40}, ed.controller));
 
-    GameObject& sky = envui::container(panel, "PanelSetSkyBox", {0, 0, 1080, 608});
+    GameObject& sky = envui::container(panel, "PanelSetSkyBox", {0, 0, 416, 608});
     ed.main->PanelSetSkyBox = &sky;
-    translated(envui::label(sky, "TextSkyTitle", "Sky", {16, 8, 300, 32}, 22));
+    translated(envui::label(sky, "TextSkyTitle", "Sky", {16, 8, 256, 32}, 22));
     std::vector<GameObject*> skySwitches;
     // What each sky looks like, in words and in a small picture beside its switch.
     constexpr std::array<std::string_view, 7> kSkyCaptions = {"Clear morning", "Bright day",  "Overcast",
@@ -393,6 +405,8 @@ void buildSavePanel(GameObject& canvas, Editor& ed) {
     GameObject& panel = envui::panel(canvas, "PanelSaveGame", kMainPanelBox);
     ed.main->PanelSaveGame = &panel;
     translated(envui::label(panel, "TextSaveTitle", "Save the game", {16, 8, 400, 32}, 22));
+    translatedCaption(envui::toggle(panel, "ToggleSummaryDetails", "Details", {900, 12, 180, 32}, false, ed.controller,
+                                    {"onToggleSummaryDetails"}));
     envui::modal(panel, &translatedCaption(envui::button(panel, "ButtonExitPanelSaveGame", "Close", {1100, 8, 148, 40}, ed.controller)),
                  envui::Backdrop::None);
     translated(envui::label(panel, "TextLevelsNumberLabel", "Levels:", {16, 56, 120, 28}, 18));
@@ -477,11 +491,6 @@ void EnvironmentSceneBuilder::build(engine::Scene& /*scene*/, std::string_view s
     const EnvironmentLook* look = lookFor(sceneType);
     if (!look) look = &looks()[0];
     registerTemplates();
-    // The editor's one translated message goes through the web translation of the interface.
-    MainGameController::messageTranslator = [](std::string_view text, std::string_view from, std::string_view to) {
-        return TranslateYandexApisSimple::translate(text, from, to);
-    };
-
     EnvironmentWorld world = buildEnvironmentWorld(*look, kSkyNames);
 
     GameObject& controller = envui::rootObject("GameController");

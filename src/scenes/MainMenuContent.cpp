@@ -186,8 +186,13 @@ void basicInfoPanel(GameObject& canvas, MainMenuController& menu, GameObject* ct
     menu.ImagePanelMobileCommands = &mobile;
     mobile.setActive(false);
     GameObject& desktop = panel(p, "ImagePanelStandAloneCommands", {24, 64, 1152, 440}, engine::Color{0.2f, 0.25f, 0.3f, 1});
-    translated(label(desktop, "TextStandAloneCommands", "Keyboard and mouse: W A S D move, mouse looks, left button fires",
-                     {20, 20, 952, 60}, 18));
+    translated(label(desktop, "TextStandAloneCommands",
+                     "Playing: W A S D walk, the mouse looks, the left button fires, E takes what you aim at, R "
+                     "reloads, G throws a grenade, Space jumps, Shift runs, Escape pauses\n"
+                     "Editor view: drag with the right button to turn, with the middle button (or Shift and the right "
+                     "button) to pan, the wheel zooms, W A S D move, a click on a marker chooses its position\n"
+                     "Editor shortcuts: Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+S save the game and stay",
+                     {20, 20, 1112, 400}, 18));
     menu.ImagePanelStandAloneCommands = &desktop;
     desktop.setActive(false);
     p.setActive(false);

@@ -15,7 +15,8 @@
 #include "shell/ProfileNameRules.h"
 #include "storage/flow/SceneChange.h"
 #include "engine/ui/Controls.h"
-#include "shell/TranslateYandexApisSimple.h"
+#include "net/WebAnswers.h"
+#include "ui/Captions.h"
 #include "storage/GameFileNames.h"
 #include "storage/IdentityCommon.h"
 #include "storage/PreferenceKeys.h"
@@ -34,6 +35,26 @@ constexpr std::size_t kShortestName = 5;
 bool longEnough(const std::string& name) {
     const auto units = ProfileNameRules::utf16Length(name);
     return units.value_or(0) >= kShortestName;
+}
+
+// The record name of each message of the form.
+struct MessageRecord {
+    const char* english;
+    const char* record;
+};
+constexpr MessageRecord kMessageRecords[] = {
+    {CheckAtStartController::kNumbersMessage, "MessageGameNameNumbers"},
+    {CheckAtStartController::kSeparatorMessage, "MessageGameNameSeparator"},
+    {CheckAtStartController::kLengthMessage, "MessageNameTooShort"},
+    {CheckAtStartController::kUnsafeNameMessage, "MessageNameUnsafe"},
+    {CheckAtStartController::kNameExistsMessage, "MessageNameExists"},
+    {CheckAtStartController::kNoConnectionMessage, "MessageNoConnection"},
+};
+
+// The service's answer says the name is taken: its refusal holds "false" (anything else that is not
+// a registration, a transport failure included, is a connection or service problem).
+bool nameTaken(const std::string& response) {
+    return response.rfind(forgeon::net::kRegistrationRefusedPrefix, 0) == 0 && response.find("false") != std::string::npos;
 }
 
 }  // namespace
@@ -67,6 +88,35 @@ void CheckAtStartController::OnDropdownLanguageChange(engine::GameObject*) {
 
 void CheckAtStartController::showMessage(const std::string& text) { engine::controls::setText(TextMessageInfo.get(), text); }
 
+std::string CheckAtStartController::inFormLanguage(const char* english) const {
+    const std::string lang = LanguageCodes::getLanguageCode(engine::controls::dropdownValue(Dropdownlanguage.get()));
+    for (const MessageRecord& m : kMessageRecords)
+        if (std::string_view(m.english) == english)
+            if (const std::string* text = forgeon::ui::Captions::record(m.record, lang)) return *text;
+    return english;
+}
+
+std::string CheckAtStartController::refusalsOf(const Profile& profile) const {
+    std::vector<const char*> refusals;
+    if (ProfileNameRules::containsDecimalDigit(profile.gameName)) refusals.push_back(kNumbersMessage);
+    // Every file and button name of the game joins its parts with the separator: a game name
+    // holding it could not be told apart from them.
+    if (profile.gameName.find(forgeon::storage::GameFileNames::kSeparator) != std::string::npos)
+        refusals.push_back(kSeparatorMessage);
+    // The game name becomes part of every file name, and the nickname travels with the game:
+    // neither may carry a path or a control character.
+    if (ProfileNameRules::containsUnsafeCharacter(profile.nick) ||
+        ProfileNameRules::containsUnsafeCharacter(profile.gameName))
+        refusals.push_back(kUnsafeNameMessage);
+    if (!longEnough(profile.nick) || !longEnough(profile.gameName)) refusals.push_back(kLengthMessage);
+    std::string lines;
+    for (const char* refusal : refusals) {
+        if (!lines.empty()) lines += '\n';
+        lines += inFormLanguage(refusal);
+    }
+    return lines;
+}
+
 void CheckAtStartController::login() {
     Profile profile;
     profile.nick = engine::controls::text(InputFieldNickName.get());
@@ -74,35 +124,15 @@ void CheckAtStartController::login() {
     profile.languageIndex = engine::controls::dropdownValue(Dropdownlanguage.get());
     profile.avatarIndex = engine::controls::dropdownValue(DropdownDefaultAvatar.get());
 
-    if (ProfileNameRules::containsDecimalDigit(profile.gameName)) {
-        showMessage(kNumbersMessage);
+    // All that is wrong shows at once, so one correction round fixes the form.
+    const std::string refusals = refusalsOf(profile);
+    if (!refusals.empty()) {
+        showMessage(refusals);
         return;
     }
-    // Every file and button name of the game joins its parts with the separator: a game name
-    // holding it could not be told apart from them.
-    if (profile.gameName.find(forgeon::storage::GameFileNames::kSeparator) != std::string::npos) {
-        showMessage(kSeparatorMessage);
-        return;
-    }
-    // The game name becomes part of every file name, and the nickname travels with the game:
-    // neither may carry a path or a control character.
-    if (ProfileNameRules::containsUnsafeCharacter(profile.nick) ||
-        ProfileNameRules::containsUnsafeCharacter(profile.gameName)) {
-        showMessage(kUnsafeNameMessage);
-        return;
-    }
-    if (longEnough(profile.nick) && longEnough(profile.gameName)) {
-        engine::controls::setUsable(ButtonLogin.get(), false);
-        showMessage("");  // an earlier refusal no longer applies
-        startCoroutine(registration(std::move(profile)));
-        return;
-    }
-    std::string message = kLengthMessage;
-    if (LanguageCodes::getIfWantTranslate()) {
-        const std::string to = engine::Preferences::shared().getString(LanguageCodes::kLanguageCodeKey);
-        message = TranslateYandexApisSimple::translate(message, "en", to);
-    }
-    showMessage(message);
+    engine::controls::setUsable(ButtonLogin.get(), false);
+    showMessage("");  // an earlier refusal no longer applies
+    startCoroutine(registration(std::move(profile)));
 }
 
 engine::Task CheckAtStartController::registration(Profile profile) {
@@ -127,7 +157,7 @@ engine::Task CheckAtStartController::registration(Profile profile) {
     spdlog::warn("registration refused or failed; the profile is not kept");
     // Nothing of the attempt may survive, the identifier made for it included.
     prefs.deleteAll();
-    showMessage(kRegistrationFailedMessage);
+    showMessage(inFormLanguage(nameTaken(NetCommon::executedRequestResponce) ? kNameExistsMessage : kNoConnectionMessage));
     co_await engine::waitSeconds(kFailureShowSeconds);
     engine::loadScene(0);
 }

@@ -27,14 +27,17 @@ public:
     std::vector<std::string> toTranslateSaved;          // their texts when the scene woke
     bool forceDeletePlayerPref = false;                 // erase every preference on wake
 
-    // Messages of the form.
+    // Messages of the form, in English; each language has its own under the message's record name
+    // (kMessageRecords). The form shows every one that applies, one a line.
     static constexpr const char* kNumbersMessage = "ERROR Game Name Can Not Contain Numbers";
     static constexpr const char* kSeparatorMessage = "ERROR Game Name Can Not Contain The Character _";
     static constexpr const char* kLengthMessage = "ERROR Name At The Least 5 Characters...";
     static constexpr const char* kUnsafeNameMessage =
         "ERROR Names Can Not Contain Path Separators Or Control Characters";
-    static constexpr const char* kRegistrationFailedMessage =
-        "ERROR Check Your Internet Connection Or Wrong Name(Exists)!";
+    // The service refused the nickname because another player has it.
+    static constexpr const char* kNameExistsMessage = "ERROR This Name Exists Already, Please Choose Another";
+    // The service could not be reached or did not register the player for another reason.
+    static constexpr const char* kNoConnectionMessage = "ERROR Check Your Internet Connection Or Try Again Later!";
     // Seconds the failure message stays before the form comes back.
     static constexpr float kFailureShowSeconds = 6.0f;
 
@@ -58,6 +61,10 @@ public:
 
 private:
     void login();
+    // Every refusal of the form's names, one a line in the form's language; empty when none.
+    std::string refusalsOf(const Profile& profile) const;
+    // `english` in the language chosen on the form, from its record in the catalogue.
+    std::string inFormLanguage(const char* english) const;
     void showMessage(const std::string& text);
     static void storeProfile(const Profile& profile);
 };

@@ -13,6 +13,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneRegistry.h"
+#include "kit/KitRig.h"
 #include "net/DataBackup.h"
 #include "net/NetCommon.h"
 #include "net/Settings.h"
@@ -547,7 +548,11 @@ void MainMenuController::gotBasicInfoClick(engine::GameObject* pressed) {
          }},
         {"ButtonViewCommandInfo",
          [](MainMenuController& m) {
-             engine::controls::show(m.ImagePanelMobileCommands.get(), !engine::controls::shown(m.ImagePanelMobileCommands.get()));
+             // The controls of the device in hand: the touch pads on a touch screen, the keyboard,
+             // mouse and editor shortcuts on a desktop.
+             engine::GameObject* help = ::kit::KitRig::platformHasTouch() ? m.ImagePanelMobileCommands.get()
+                                                                                 : m.ImagePanelStandAloneCommands.get();
+             engine::controls::show(help, !engine::controls::shown(help));
          }},
         {"ButtonLinkToAppleDeveloperProgram", [](MainMenuController& m) { m.openPage("pages.apple_developer"); }},
         {"ButtonLinkToGoogleDeveloperProgram", [](MainMenuController& m) { m.openPage("pages.google_developer"); }},

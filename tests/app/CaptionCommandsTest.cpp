@@ -24,7 +24,9 @@ protected:
             {"en", "TextOnlyEnglish", "Back"},    {"en", "NoticeUndone", "Undone: {0}"},
             {"de", "NoticeUndone", "Zurückgenommen: {0}"}, {"en", "TextStoreWord", "Store"},
             {"de", "TextStoreWord", "Laden"},     {"en", "TextBrand", "Facebook page"},
-            {"de", "TextBrand", "Facebook-Seite"}};
+            {"de", "TextBrand", "Facebook-Seite"}, {"en", "TextQuoted", "Scene Exit"},
+            {"de", "TextQuoted", "Scene Exit"},   {"en", "TextVersion", "Version"},
+            {"de", "TextVersion", "Version"}};
         rt().resources().addAsset<forgeon::storage::GameDataScriptable>(
             std::string(forgeon::storage::kCatalogueResourceName), catalogue);
         EXPECT_TRUE(engine::Preferences::shared().setString("LANGUAGE_CODE", "de").ok());
@@ -56,6 +58,19 @@ TEST_F(CaptionCommands, DataAndComposedTextsMayHoldNoEnglishCaption) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("1 caption(s)"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("TextNoticeEnglish \"Undone: Sky\" holds the English \"Undone\""), std::string::npos) << r.err;
+}
+
+TEST_F(CaptionCommands, EnglishWordsLeftInAnotherLanguagesRecordStillCount) {
+    // Two English words are English in German too, even when the German record was left so; one
+    // word that German writes the same ("Version") is German as well.
+    engine::GameObject& canvas = ui::canvas(rt(), "CanvasKept");
+    caption(canvas, "TextDialogTitle", "Scene Exit", false);
+    caption(canvas, "TextAbout", "Version", false);
+    rt().step();
+    auto r = h.run("expect translated TextPlayerName TextOnly* TextDialogTitle TextAbout\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("1 caption(s)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TextDialogTitle \"Scene Exit\" holds the English \"Scene Exit\""), std::string::npos) << r.err;
 }
 
 TEST_F(CaptionCommands, ExpectTranslatedNamesEachCaptionNotInTheChosenLanguage) {

@@ -25,3 +25,28 @@ if(FORGEON_XVFB_RUN_FOR_UNDO AND TARGET forgeon AND TARGET forgeon-service)
   set_tests_properties(e2e_editor_undo_window PROPERTIES LABELS "e2e;editor;frontend" TIMEOUT 300
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The level's look: the fog's density and start undone byte for byte, and Ctrl+S leaving the
+# camera where it stood (both runs headless).
+if(TARGET forgeon AND TARGET forgeon-service)
+  add_test(NAME e2e_editor_look
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/editor/run_look.sh
+      $<TARGET_FILE:forgeon> $<TARGET_FILE:forgeon-service>
+      ${CMAKE_CURRENT_LIST_DIR}/editor
+      ${CMAKE_CURRENT_BINARY_DIR}/editor-look-work)
+  set_tests_properties(e2e_editor_look PROPERTIES LABELS "e2e;editor" TIMEOUT 300)
+endif()
+
+# The look panels beside a live level, in a real window under Xvfb at 1280x720 and 1024x600, in
+# English and German: captured, their layout and captions checked (forgeon_png_check comes from
+# window.cmake).
+find_program(FORGEON_XVFB_RUN_FOR_LOOK xvfb-run)
+if(FORGEON_XVFB_RUN_FOR_LOOK AND TARGET forgeon AND TARGET forgeon-service)
+  add_test(NAME e2e_editor_look_panels_window
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/editor/run_look_panels.sh
+      $<TARGET_FILE:forgeon> $<TARGET_FILE:forgeon-service> $<TARGET_FILE:forgeon_png_check>
+      ${CMAKE_CURRENT_LIST_DIR}/editor
+      ${CMAKE_CURRENT_BINARY_DIR}/editor-look-panels-work)
+  set_tests_properties(e2e_editor_look_panels_window PROPERTIES LABELS "e2e;editor;frontend" TIMEOUT 400
+                       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

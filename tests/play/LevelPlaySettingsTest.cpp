@@ -60,3 +60,27 @@ TEST(LevelPlaySettings, SkyOutsideTheListFallsBackToTheFirst) {
 }
 
 }  // namespace
+
+TEST(LevelPlaySettings, FogDensityAndStartComeFromTheLevelOrKeepTheOldLook) {
+    // A level written before the entries existed keeps the fog every level had.
+    const auto old = resolveLevelLook({{"FOREST_LEVEL_DATA_0_0", "USE_FOG_ON_SCENE=TRUE"}}, "FOREST", 0, 7);
+    EXPECT_FLOAT_EQ(old.fogDensity, 0.02f);
+    EXPECT_FLOAT_EQ(old.fogStart, 0.0f);
+    struct Case {
+        const char* density;
+        const char* start;
+        float wantDensity, wantStart;
+    };
+    const Case cases[] = {
+        {"LEVEL_FOG_DENSITY=5", "LEVEL_FOG_START=40", 0.005f, 40.0f},
+        {"LEVEL_FOG_DENSITY=thick", "LEVEL_FOG_START=-3", 0.02f, 0.0f},  // unusable: the defaults
+        {"LEVEL_FOG_DENSITY=5000", "LEVEL_FOG_START=", 0.02f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        OrderedDictionary d{{"FOREST_LEVEL_DATA_0_0", c.density}, {"FOREST_LEVEL_DATA_0_1", c.start},
+                            {"FOREST_LEVEL_DATA_1_0", "LEVEL_FOG_DENSITY=50"}};
+        const auto look = resolveLevelLook(d, "FOREST", 0, 7);
+        EXPECT_FLOAT_EQ(look.fogDensity, c.wantDensity) << c.density;
+        EXPECT_FLOAT_EQ(look.fogStart, c.wantStart) << c.start;
+    }
+}

@@ -59,13 +59,20 @@ TEST_F(FirstRun, ANonEnglishLanguageIsStoredAsWanted) {
 }
 
 TEST_F(FirstRun, RefusedNamesShowTheirMessageAndSendNothing) {
+    using C = CheckAtStartController;
+    const std::string numbersAndLength = std::string(C::kNumbersMessage) + "\n" + C::kLengthMessage;
+    const std::string separatorAndLength = std::string(C::kSeparatorMessage) + "\n" + C::kLengthMessage;
+    const std::string all = std::string(C::kNumbersMessage) + "\n" + C::kSeparatorMessage + "\n" +
+                            C::kUnsafeNameMessage + "\n" + C::kLengthMessage;
     struct Case {
         const char* nick;
         const char* game;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"Hunter", "Game2", CheckAtStartController::kNumbersMessage},
-        {"Hunt", "Game2", CheckAtStartController::kNumbersMessage},  // digits are checked first
+        // Every refusal shows at once, one a line.
+        {"Hunt", "Game2", numbersAndLength},
+        {"Hun/", "G_2", all},
         {"Hunter", "Game\xD9\xA3", CheckAtStartController::kNumbersMessage},
         {"Hunt", "Zombies", CheckAtStartController::kLengthMessage},
         {"Hunter", "Zomb", CheckAtStartController::kLengthMessage},
@@ -76,7 +83,7 @@ TEST_F(FirstRun, RefusedNamesShowTheirMessageAndSendNothing) {
         {"Hunter/x", "Zombies", CheckAtStartController::kUnsafeNameMessage},
         // Every file and button name of the game is joined with "_".
         {"Hunter", "My_Game", CheckAtStartController::kSeparatorMessage},
-        {"Hunt", "_Zombies", CheckAtStartController::kSeparatorMessage},
+        {"Hunt", "_Zombies", separatorAndLength},
     };
     for (const auto& c : cases) {
         fillForm(c.nick, c.game);
@@ -93,16 +100,20 @@ TEST_F(FirstRun, RefusedNamesShowTheirMessageAndSendNothing) {
     ASSERT_TRUE(reach("MainMenuAnimated"));
 }
 
-TEST_F(FirstRun, TheLengthMessageIsTranslatedOnTheWebWhenTranslationIsWanted) {
+TEST_F(FirstRun, RefusalsShowInTheLanguageChosenOnTheForm) {
+    // German on the form, whatever an earlier profile stored: each refusal has its own German text.
     prefs().setString("LANGUAGE_CODE", "it");
     prefs().setString("USE_LANGUAGE_CODE", "true");
-    fillForm("Hunt", "Zombies");
+    fillForm("Hunt", "Game2", 7);
     world->press("ButtonLogin");
-    // The local service's translator gives the text back unchanged.
-    EXPECT_EQ(text("TextMessageInfo"), CheckAtStartController::kLengthMessage);
-    forgeon::net::Settings::shared().set("translation.url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
-    world->press("ButtonLogin");
-    EXPECT_EQ(text("TextMessageInfo").rfind("FAIL : ", 0), 0u) << text("TextMessageInfo");
+    const std::string shown = text("TextMessageInfo");
+    const auto newline = shown.find('\n');
+    ASSERT_NE(newline, std::string::npos) << shown;
+    const std::string first = shown.substr(0, newline), second = shown.substr(newline + 1);
+    EXPECT_NE(first, CheckAtStartController::kNumbersMessage);
+    EXPECT_NE(second, CheckAtStartController::kLengthMessage);
+    EXPECT_NE(first.find("Zahlen"), std::string::npos) << first;
+    EXPECT_NE(second.find("5"), std::string::npos) << second;
     EXPECT_TRUE(usable("ButtonLogin"));
 }
 
@@ -120,12 +131,14 @@ TEST_F(FirstRun, ATakenNicknameLeavesNoPreferenceAndShowsTheFormAgain) {
     open("StartScene");
     fillForm("Hunter", "Another");
     world->press("ButtonLogin");
-    ASSERT_TRUE(until([&] { return text("TextMessageInfo") == CheckAtStartController::kRegistrationFailedMessage; }));
+    // The name is taken: that is what the person reads, not a network failure.
+    ASSERT_TRUE(until([&] { return text("TextMessageInfo") == CheckAtStartController::kNameExistsMessage; }))
+        << text("TextMessageInfo");
     expectNoPreferences();
     EXPECT_TRUE(prefs().keys().empty());
     EXPECT_FALSE(usable("ButtonLogin"));
     world->seconds(5.5);
-    EXPECT_EQ(text("TextMessageInfo"), CheckAtStartController::kRegistrationFailedMessage);
+    EXPECT_EQ(text("TextMessageInfo"), CheckAtStartController::kNameExistsMessage);
     world->seconds(1.0);
     EXPECT_EQ(scene(), "StartScene");
     EXPECT_EQ(text("InputFieldNickName"), "");
@@ -138,7 +151,8 @@ TEST_F(FirstRun, AnUnreachableServiceIsReportedAndKeepsNothing) {
     forgeon::net::Settings::shared().set("service.base_url", "http://127.0.0.1:" + std::to_string(testsupport::refusedPort()));
     fillForm("Hunter", "Zombies");
     world->press("ButtonLogin");
-    ASSERT_TRUE(until([&] { return text("TextMessageInfo") == CheckAtStartController::kRegistrationFailedMessage; }));
+    ASSERT_TRUE(until([&] { return text("TextMessageInfo") == CheckAtStartController::kNoConnectionMessage; }))
+        << text("TextMessageInfo");
     expectNoPreferences();
 }
 

@@ -37,9 +37,6 @@ TEST(ClassWideState, OneResetCoversEveryLayer) {
         kit::FpsInput::canFire = true;
         PendingImagePick::begin(engine::ObjectHandle{});
         forgeon::editor::SpawnMarkerLabels::refreshFromLevelFile("none");
-        MainGameController::messageTranslator = [](std::string_view, std::string_view, std::string_view) {
-            return std::string("x");
-        };
         const unsigned folders = engine::Folders::generation();
         engine::resetClassWideState();
         EXPECT_EQ(GameData::workingOnLevelNumber, 0);
@@ -51,7 +48,6 @@ TEST(ClassWideState, OneResetCoversEveryLayer) {
         EXPECT_FALSE(kit::FpsInput::canFire);
         EXPECT_FALSE(PendingImagePick::pending());
         EXPECT_EQ(forgeon::editor::SpawnMarkerLabels::labelFor(0, 0), std::nullopt);
-        EXPECT_FALSE(MainGameController::messageTranslator);
         EXPECT_NE(engine::Folders::generation(), folders);  // the folders are forgotten too
     }
 }

@@ -5,7 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/world/WorldPick.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/environment/EditorEnemyFigures.h"
+#include "scenes/environment/EditorPlayerStart.h"
 
 using namespace envtest;
 using forgeon::storage::buildEnemyRecord;
@@ -128,7 +130,7 @@ TEST_F(EnemyPlacement, DeletingPositionOneKeepsTenToNineteen) {
     EXPECT_TRUE(switchOn("Toggle_Enemy_10"));
 }
 
-TEST_F(EnemyPlacement, InfoShowsTheRecordLineByLineAndItsOkDeletesNothing) {
+TEST_F(EnemyPlacement, InfoSaysTheRecordInWordsAndItsOkDeletesNothing) {
     std::vector<std::string> lines = levelLines(0);
     lines.push_back(buildEnemyRecord({7, 1, 2, 60, 20, 3, 1, 0}));
     writeLevel(0, lines);
@@ -139,8 +141,7 @@ TEST_F(EnemyPlacement, InfoShowsTheRecordLineByLineAndItsOkDeletesNothing) {
     press("ButtonInfo_7");
     EXPECT_EQ(modalTitle(), "Info Detail!");
     EXPECT_EQ(text("ModalPanel/Question"),
-              "POS_ON_SCENE : 7\nRESURRECT_TIMES : 1\nSPAWN_NUMBER : 2\nHUNT_AT_METER : 60\n"
-              "START_SHOOT_AT_METER : 20\nENEMY_CODE : 3\nENEMY_TYPE : 1\nLEVEL : 0\n");
+              "Position 7: Rifleman · 2 enemies · Hunts at 60 m · Shoots at 20 m · Comes back once");
     press("ModalPanel/Button2");  // Ok
     EXPECT_FALSE(modalShown());
     EXPECT_EQ(records(levelLines(0)).size(), 1u);
@@ -189,7 +190,7 @@ TEST_F(EnemyPlacement, EachMarkerShowsTheRecordOfItsOwnPosition) {
         bool used;
     };
     const Case cases[] = {
-        {7, 0, "Pos 7  \u00d75", true}, {2, 0, "Pos 2  \u00d72", true}, {2, 3, "", true},
+        {7, 0, "7 \u00b7 Rifleman \u00d75", true}, {2, 0, "2 \u00b7 Rifleman \u00d72", true}, {2, 3, "", true},
         {0, 0, "0", false},             {1, 0, "1", false},
     };
     for (const Case& c : cases) {
@@ -277,4 +278,35 @@ TEST_F(MarkersInTheView, WithoutAChosenEnemyAMarkerGivesTheSwitchsError) {
     EXPECT_TRUE(modalShown());
     EXPECT_EQ(modalTitle(), "Error!");
     EXPECT_FALSE(switchOn("Toggle_Enemy_3"));
+}
+
+TEST_F(MarkersInTheView, TheLookPanelStandsBesideTheLevelWhichStillTakesClicks) {
+    chooseEnemy(4);
+    press("ButtonBackFromEnemySettings");
+    press("ButtonSetScene");
+    ASSERT_TRUE(shown("PanelSceneSettings"));
+    // At the right edge: the middle of the screen, where the level is, stays free.
+    const auto* rect = obj("PanelSceneSettings").getComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_GT(rect->worldRect().x, 800.0f);
+    // A marker left of the panel is clicked as ever: its position is chosen.
+    clickMarker(5);
+    EXPECT_TRUE(shown("BasicGameCharacterPositions"));
+    EXPECT_TRUE(switchOn("Toggle_Enemy_5"));
+}
+
+TEST_F(MarkersInTheView, ThePlayersStartShowsTheChosenCharacterAndEachGroupItsEnemy) {
+    using forgeon::editor::SpawnMarkerLabels;
+    const auto start = SpawnMarkerLabels::labelFor(SpawnMarkerLabels::kPlayerStartGroup, 0);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->text, "Player start");
+    auto figure = [&] { return obj("EditorPlayerStart").find(forgeon::scenes::EditorPlayerStart::kFigureName); };
+    EXPECT_NE(figure(), nullptr) << "a figure stands at the start before any choice";
+    press("ButtonBackFromEnemySettings");
+    press("ButtonSetPlayerToUse");
+    press("ButtonPlayerCharacter_2");
+    world.frames(1);
+    EXPECT_EQ(SpawnMarkerLabels::labelFor(SpawnMarkerLabels::kPlayerStartGroup, 0)->text, "Player start: Heavy");
+    EXPECT_EQ(SpawnMarkerLabels::playerCharacter(), "2");
+    ASSERT_NE(figure(), nullptr);
 }

@@ -34,7 +34,12 @@ std::string readText(const std::string& name) {
     return r ? *r : std::string("<missing>");
 }
 
+// The stored entries of the summary's rows, its "Details" switch turned on first.
 std::vector<std::string> summaryRows(engine::GameObject& root) {
+    engine::GameObject* panel = &root;
+    while (panel && panel->name() != "PanelSaveGame") panel = panel->parent();
+    engine::GameObject* details = panel ? panel->find("ToggleSummaryDetails") : nullptr;
+    if (details && !details->getComponent<engine::Toggle>()->isOn()) engine::click(*details);
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < root.childCount(); ++i) {
         engine::GameObject& item = root.child(i);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Controls.h"
 #include "storage/PlayContext.h"
 #include "storage/flow/SceneNames.h"
 
@@ -183,4 +184,51 @@ TEST_F(EditorUndo, AJournalThatCannotBeWrittenIsSaidAndTheChangeStays) {
     // This run still undoes from what it holds.
     chord(engine::Key::Z);
     EXPECT_FALSE(switchOn("Toggle_Enemy_2"));
+}
+
+TEST_F(EditorUndo, FogDensityAndStartShowAtOnceAndUndoByteForByte) {
+    press("ButtonSetScene");
+    const std::string before = bytes(levelFile(0));
+    auto& render = world.runtime().renderSettings();
+    // A level without the entries shows the fog it always had.
+    EXPECT_FLOAT_EQ(render.fogDensity, 0.02f);
+    EXPECT_EQ(engine::controls::dropdownValue(&obj("DropdownFogDensity")), 2);
+    EXPECT_EQ(engine::controls::dropdownValue(&obj("DropdownFogStart")), 0);
+
+    choose("DropdownFogDensity", 0);
+    EXPECT_FLOAT_EQ(render.fogDensity, 0.005f) << "the view thins at once";
+    choose("DropdownFogStart", 3);
+    EXPECT_FLOAT_EQ(render.fogStart, 40.0f);
+    const std::string changed = bytes(levelFile(0));
+    EXPECT_NE(changed.find("LEVEL_FOG_DENSITY=5\n"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("LEVEL_FOG_START=40\n"), std::string::npos) << changed;
+
+    chord(engine::Key::Z);
+    chord(engine::Key::Z);
+    EXPECT_EQ(bytes(levelFile(0)), before);
+    EXPECT_FLOAT_EQ(render.fogDensity, 0.02f);
+    EXPECT_FLOAT_EQ(render.fogStart, 0.0f);
+    EXPECT_EQ(engine::controls::dropdownValue(&obj("DropdownFogDensity")), 2);
+    EXPECT_EQ(text("PanelEditorNotice/TextEditorNotice"), "Undone: Fog density");
+}
+
+TEST_F(EditorUndo, CtrlSSavesWithoutMovingTheCameraAndATapWithinOneFrameCounts) {
+    store(2);
+    const engine::Vec3 before = obj("EditorCamera").transform.position;
+    chord(engine::Key::S);
+    EXPECT_TRUE(lightGreen());
+    const engine::Vec3 after = obj("EditorCamera").transform.position;
+    EXPECT_FLOAT_EQ(after.x, before.x);
+    EXPECT_FLOAT_EQ(after.y, before.y);
+    EXPECT_FLOAT_EQ(after.z, before.z);
+
+    // The whole chord between two frames, as a quick keyboard delivers it.
+    const std::string saved = bytes(levelFile(0));
+    store(3);
+    auto& in = world.runtime().input();
+    for (auto [key, down] : {std::pair{engine::Key::LeftControl, true}, {engine::Key::Z, true}, {engine::Key::Z, false},
+                             {engine::Key::LeftControl, false}})
+        in.queueKey(key, down);
+    world.frames(1);
+    EXPECT_EQ(bytes(levelFile(0)), saved);
 }

@@ -83,7 +83,7 @@ TEST_F(EditorWording, TheHeaderIconFollowsTheGeneralSettings) {
     EXPECT_EQ(picture("RawImageHeaderGameIcon"), forgeon::editor::builtInIcon(1).get());
 }
 
-TEST_F(EditorWording, SummaryRowsAreAsTallAsTheirTextAndNeverOverlap) {
+TEST_F(EditorWording, SummaryRowsReadAsSentencesWithTheEntriesBehindDetails) {
     press("ButtonSetEnemiesPositions");
     chooseEnemy(1);
     setSwitch("Toggle_Enemy_4", true);
@@ -92,25 +92,40 @@ TEST_F(EditorWording, SummaryRowsAreAsTallAsTheirTextAndNeverOverlap) {
     world.frames(1);  // the list lays its rows out
     engine::GameObject* root = editor().PanelSaveGameScrollViewRoot.get();
     ASSERT_NE(root, nullptr);
-    float previousBottom = 0;
-    bool sawEnemy = false;
-    for (std::size_t i = 0; i < root->childCount(); ++i) {
-        engine::GameObject& item = root->child(i);
-        if (item.isDestroyed()) continue;
-        auto* rt = item.getComponent<engine::RectTransform>();
-        ASSERT_NE(rt, nullptr);
-        const float top = -rt->anchoredPosition.y;
-        EXPECT_GE(top + 0.5f, previousBottom) << "row " << i << " starts inside the row above";
-        previousBottom = top + rt->sizeDelta.y;
-        const std::string row = item.find("TextData")->getComponent<engine::Label>()->text();
-        if (row.rfind("ENEMY_SPAWN_DATA#", 0) == 0) {
-            sawEnemy = true;
-            EXPECT_GT(rt->sizeDelta.y, 60.0f) << "the record wraps onto several lines";
+    // Each pass: the rows never overlap, each has its sentence, and the stored entry shows only
+    // with the details on.
+    for (const bool details : {false, true}) {
+        SCOPED_TRACE(details ? "details on" : "details off");
+        float previousBottom = 0;
+        bool sawEnemy = false;
+        for (std::size_t i = 0; i < root->childCount(); ++i) {
+            engine::GameObject& item = root->child(i);
+            if (item.isDestroyed()) continue;
+            auto* rt = item.getComponent<engine::RectTransform>();
+            ASSERT_NE(rt, nullptr);
+            const float top = -rt->anchoredPosition.y;
+            EXPECT_GE(top + 0.5f, previousBottom) << "row " << i << " starts inside the row above";
+            previousBottom = top + rt->sizeDelta.y;
             const std::string words = item.find("TextDataMeaning")->getComponent<engine::Label>()->text();
-            EXPECT_EQ(words.rfind("Position 4: ", 0), 0u) << words;
+            const std::string entry = item.find("TextData")->getComponent<engine::Label>()->text();
+            EXPECT_FALSE(words.empty()) << "row " << i;
+            EXPECT_EQ(words.find("ENEMY_SPAWN_DATA"), std::string::npos) << words;
+            EXPECT_EQ(item.find("TextData")->activeInHierarchy(), details);
+            if (!details) {
+                EXPECT_EQ(entry, "") << "no stored text is kept behind a hidden row";
+            }
+            if (words.rfind("Position 4: ", 0) == 0) {
+                sawEnemy = true;
+                if (details) {
+                    EXPECT_EQ(entry.rfind("ENEMY_SPAWN_DATA#POS_ON_SCENE=4@", 0), 0u) << entry;
+                    EXPECT_GT(rt->sizeDelta.y, 60.0f) << "the record wraps onto several lines";
+                }
+            }
         }
+        EXPECT_TRUE(sawEnemy);
+        setSwitch("ToggleSummaryDetails", true);
+        world.frames(1);
     }
-    EXPECT_TRUE(sawEnemy);
 }
 
 TEST_F(EditorWording, AddressesThatAreNoAddressesAreSaidAtOnceAndStillStored) {

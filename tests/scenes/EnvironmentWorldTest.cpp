@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EnvironmentEditorFixture.h"
+#include "editor/SpawnMarkerLabels.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -210,7 +211,13 @@ TEST_F(EnvironmentWorld, EverySpawnSlotCarriesItsPositionNumberAndStandsOnTheGro
         SCOPED_TRACE(c.scene);
         openLevel(c.scene, c.type, 0);
         const engine::Terrain& ground = *all<engine::Terrain>().front();
-        EXPECT_EQ(all<engine::SpawnPoint>().size(), static_cast<std::size_t>(c.positions) * 5);
+        // Five slots a position, and the player's own marker at the start.
+        EXPECT_EQ(all<engine::SpawnPoint>().size(), static_cast<std::size_t>(c.positions) * 5 + 1);
+        const auto* start = obj("EditorPlayerStart").getComponent<engine::SpawnPoint>();
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->number, forgeon::editor::SpawnMarkerLabels::kPlayerStartGroup);
+        const engine::Vec3 startAt = obj("EditorPlayerStart").worldPosition();
+        EXPECT_NEAR(startAt.y, ground.heightAt(startAt.x, startAt.z), 1e-4f);
         for (int k = 0; k < c.positions; ++k)
             for (int i = 0; i < 5; ++i) {
                 const std::string path = "_EnemiesSpawnPositions/enemyGroup_" + std::to_string(k) + "/instatiatePos_" +

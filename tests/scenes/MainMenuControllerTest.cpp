@@ -12,6 +12,7 @@
 #include "net/DataBackup.h"
 
 #include "engine/ui/Dropdown.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
 #include "engine/ui/RawImage.h"
 #include "shell/LanguageCodes.h"
@@ -86,8 +87,19 @@ TEST_F(MainMenu, BasicInformationOpensByItselfOnlyOnTheFirstVisit) {
     EXPECT_FALSE(active("PanelBasicInfo"));
     world->press("ButtonShowBasicInfo");
     EXPECT_TRUE(active("PanelBasicInfo"));
+    // A desktop shows its keyboard and mouse, a phone its touch pads; each press shows or hides it.
+    world->press("ButtonViewCommandInfo");
+    EXPECT_TRUE(active("ImagePanelStandAloneCommands"));
+    EXPECT_FALSE(active("ImagePanelMobileCommands"));
+    EXPECT_NE(text("TextStandAloneCommands").find("Ctrl+S"), std::string::npos) << "the editor's shortcuts are listed";
+    world->press("ButtonViewCommandInfo");
+    EXPECT_FALSE(active("ImagePanelStandAloneCommands"));
+    engine::DeviceOptions phone;
+    phone.platform = engine::PlatformKind::Android;
+    engine::Device::configure(phone);
     world->press("ButtonViewCommandInfo");
     EXPECT_TRUE(active("ImagePanelMobileCommands"));
+    EXPECT_FALSE(active("ImagePanelStandAloneCommands"));
     world->press("ButtonViewCommandInfo");
     EXPECT_FALSE(active("ImagePanelMobileCommands"));
 }

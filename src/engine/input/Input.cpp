@@ -99,7 +99,10 @@ void Input::beginFrame() {
         switch (e.kind) {
             case QueuedEvent::Kind::Key: {
                 int k = static_cast<int>(e.key);
-                if (e.down && !held_[k]) down_[k] = true;
+                if (e.down && !held_[k]) {
+                    down_[k] = true;
+                    pressedWith_[k] = heldModifiers();
+                }
                 if (!e.down && held_[k]) up_[k] = true;
                 held_[k] = e.down;
                 break;
@@ -125,6 +128,18 @@ void Input::beginFrame() {
 bool Input::getKey(Key key) const { return key < Key::Count && held_[static_cast<int>(key)]; }
 bool Input::getKeyDown(Key key) const { return key < Key::Count && down_[static_cast<int>(key)]; }
 bool Input::getKeyUp(Key key) const { return key < Key::Count && up_[static_cast<int>(key)]; }
+KeyModifiers Input::modifiersAtPress(Key key) const {
+    return key < Key::Count ? pressedWith_[static_cast<int>(key)] : KeyModifiers{};
+}
+
+KeyModifiers Input::heldModifiers() const {
+    KeyModifiers m;
+    m.control = getKey(Key::LeftControl) || getKey(Key::RightControl);
+    m.shift = getKey(Key::LeftShift) || getKey(Key::RightShift);
+    m.alt = getKey(Key::LeftAlt) || getKey(Key::RightAlt);
+    return m;
+}
+
 bool Input::anyKeyDown() const {
     return std::any_of(std::begin(down_), std::end(down_), [](bool b) { return b; }) ||
            std::any_of(std::begin(pointerDown_), std::end(pointerDown_), [](bool b) { return b; });

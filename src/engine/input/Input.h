@@ -62,6 +62,11 @@ public:
     // Spends this frame's press of the key: later readers see no press (the key stays held).
     void spendKeyDown(Key key);
     bool getKeyUp(Key key) const;
+    // The modifiers that were held when the key last went down, read in the order the events came:
+    // a chord tapped faster than a frame (Ctrl down, Y down, Y up, Ctrl up) still counts as Ctrl+Y.
+    KeyModifiers modifiersAtPress(Key key) const;
+    // Any Control key held now.
+    bool controlHeld() const { return getKey(Key::LeftControl) || getKey(Key::RightControl); }
     bool anyKeyDown() const;
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
@@ -99,12 +104,14 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    KeyModifiers heldModifiers() const;
     template <class Pred>
     bool anyBinding(std::string_view name, Pred pred) const;
 
     bool held_[static_cast<int>(Key::Count)] = {};
     bool down_[static_cast<int>(Key::Count)] = {};
     bool up_[static_cast<int>(Key::Count)] = {};
+    KeyModifiers pressedWith_[static_cast<int>(Key::Count)] = {};
     bool pointerHeld_[kPointerButtons] = {};
     bool pointerDown_[kPointerButtons] = {};
     bool pointerUp_[kPointerButtons] = {};

@@ -86,8 +86,10 @@ void OrbitCamera::steer() {
     if (in.wheel() != 0.0f && !overControl) zoom(in.wheel());
 
     const float speed = std::max(6.0f, distance * 0.5f) * (shift ? 3.0f : 1.0f) * Time::unscaledDeltaTime();
-    const float right = static_cast<float>(in.getKey(Key::D) - in.getKey(Key::A));
-    const float forward = static_cast<float>(in.getKey(Key::W) - in.getKey(Key::S));
+    // A letter held with Control is a shortcut (Ctrl+S saves), never a step of the camera.
+    auto walks = [&](Key key) { return in.getKey(key) && !in.controlHeld() && !in.modifiersAtPress(key).control; };
+    const float right = static_cast<float>(walks(Key::D) - walks(Key::A));
+    const float forward = static_cast<float>(walks(Key::W) - walks(Key::S));
     if (right != 0.0f || forward != 0.0f) move(right * speed, forward * speed);
 }
 

@@ -15,6 +15,7 @@ public:
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
     float fogDensity = 0.01f;
+    float fogStart = 0.0f;  // metres of clear air around the camera before the fog begins
 };
 
 // The current runtime's settings.

@@ -62,7 +62,9 @@ std::optional<EnvironmentFacts> EnvironmentProbe::probe(std::string_view sceneTy
     const engine::Vec3 start = playerStartPosition();
     probe.forEachObject(
         [&](engine::GameObject& object) {
-            if (const auto* point = object.getComponent<engine::SpawnPoint>()) {
+            const auto* point = object.getComponent<engine::SpawnPoint>();
+            // The player's own marker is where the paths start, no enemy position.
+            if (point && point->number >= 0) {
                 engine::NavMeshPath path;
                 const bool walks = engine::NavMesh::calculatePath(start, object.worldPosition(), path) &&
                                    path.status == engine::NavMeshPathStatus::Complete;

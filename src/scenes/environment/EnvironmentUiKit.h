@@ -62,6 +62,13 @@ inline engine::GameObject& dropdown(engine::GameObject& parent, std::string name
                                     const std::vector<std::string>& options, Box box) {
     return uikit::dropdown(parent, std::move(name), options, box, {{0.92f, 0.92f, 0.95f, 1}, 10}, nullptr, {});
 }
+// The same, each change calling `operation` on `target` with the drop-down.
+inline engine::GameObject& dropdown(engine::GameObject& parent, std::string name,
+                                    const std::vector<std::string>& options, Box box, engine::GameObject* target,
+                                    std::string operation) {
+    return uikit::dropdown(parent, std::move(name), options, box, {{0.92f, 0.92f, 0.95f, 1}, 10}, target,
+                           std::move(operation));
+}
 // A text field whose end of edit calls `operation` on `target` with the field object.
 inline engine::GameObject& inputField(engine::GameObject& parent, std::string name, Box box,
                                       engine::GameObject* target, std::string operation, bool multiLine = false) {

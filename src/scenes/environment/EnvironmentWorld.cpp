@@ -13,7 +13,10 @@
 #include "engine/world/SpawnPoint.h"
 #include "engine/world/WorldPick.h"
 #include "editor/SpawnPositionPicker.h"
+#include "editor/SpawnMarkerLabels.h"
 #include "scenes/environment/EditorEnemyFigures.h"
+#include "scenes/environment/EditorPlayerStart.h"
+#include "scenes/play/PlayContent.h"
 #include "scenes/EnvironmentSceneBuilder.h"
 #include "scenes/environment/EnvironmentGround.h"
 #include "scenes/environment/EnvironmentProps.h"
@@ -99,6 +102,11 @@ EnvironmentWorld buildEnvironmentWorld(const EnvironmentLook& look, const std::a
             point.slot = static_cast<int>(i);
         }
     }
+    // Where the player will appear, with its own marker and the chosen character's figure.
+    engine::GameObject& start = rt.createObject("EditorPlayerStart");
+    start.transform.position = playerStartPosition();
+    start.addComponent<engine::SpawnPoint>().number = editor::SpawnMarkerLabels::kPlayerStartGroup;
+    start.addComponent<EditorPlayerStart>();
     return world;
 }
 

@@ -21,6 +21,11 @@ struct LevelFileKeys {
     static constexpr std::string_view Sky = "USE_SKY_FOR_LEVEL=";
     // Present when the level uses fog; absent otherwise.
     static constexpr std::string_view FogOn = "USE_FOG_ON_SCENE=TRUE";
+    // "LEVEL_FOG_DENSITY=20": how thick the fog is, in thousandths per metre. Files written before
+    // the entry existed lack it and keep the fog they always had (FogChoices::kDefaultDensity).
+    static constexpr std::string_view FogDensity = "LEVEL_FOG_DENSITY=";
+    // "LEVEL_FOG_START=10": metres of clear air before the fog begins; absent means none.
+    static constexpr std::string_view FogStart = "LEVEL_FOG_START=";
     static constexpr std::string_view IconMarker = "GAME_ICON_MAIN_IDX";
     static constexpr std::string_view IconDefault = "GAME_ICON_MAIN_IDX=0";
     // Flags of the level's extras.

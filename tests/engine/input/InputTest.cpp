@@ -30,6 +30,37 @@ TEST(Input, DownAndUpWithinOneFrameBothShow) {
     EXPECT_FALSE(in.getKeyUp(Key::J));
 }
 
+TEST(Input, ModifiersAreReadAtTheKeysPress) {
+    Input in;
+    // A whole chord inside one frame: by the frame's end Control is up, yet Y went down with it.
+    in.queueKey(Key::LeftControl, true);
+    in.queueKey(Key::Y, true);
+    in.queueKey(Key::Y, false);
+    in.queueKey(Key::LeftControl, false);
+    in.beginFrame();
+    EXPECT_FALSE(in.controlHeld());
+    EXPECT_TRUE(in.getKeyDown(Key::Y));
+    EXPECT_TRUE(in.modifiersAtPress(Key::Y).control);
+    EXPECT_FALSE(in.modifiersAtPress(Key::Y).shift);
+
+    // Shift pressed after the key does not join it; a later bare press forgets the chord.
+    in.queueKey(Key::Z, true);
+    in.queueKey(Key::LeftShift, true);
+    in.beginFrame();
+    EXPECT_FALSE(in.modifiersAtPress(Key::Z).shift);
+    in.queueKey(Key::LeftShift, false);
+    in.queueKey(Key::RightControl, true);
+    in.queueKey(Key::Y, true);
+    in.beginFrame();
+    EXPECT_TRUE(in.controlHeld());
+    EXPECT_TRUE(in.modifiersAtPress(Key::Y).control);
+    in.queueKey(Key::RightControl, false);
+    in.queueKey(Key::Y, false);
+    in.queueKey(Key::Y, true);
+    in.beginFrame();
+    EXPECT_FALSE(in.modifiersAtPress(Key::Y).control);
+}
+
 TEST(Input, VirtualButtonsFollowTheirKeysAndPointerButtons) {
     Input in;
     in.queuePointerButton(0, true);

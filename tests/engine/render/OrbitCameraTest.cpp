@@ -65,6 +65,18 @@ TEST_F(Orbit, APersonsMovesTurnPanAndZoomIt) {
         {"W held", [&] { input().queueKey(Key::W, true); world.frames(10); input().queueKey(Key::W, false); world.frames(1); },
          false, true, false},
         {"left-drag (that is for clicking)", [&] { drag(0, {80, 40}); }, false, false, false},
+        // Ctrl+S saves: neither the S held with Control nor the S still held after it is let go walks.
+        {"Ctrl+S held",
+         [&] {
+             input().queueKey(Key::LeftControl, true);
+             input().queueKey(Key::S, true);
+             world.frames(5);
+             input().queueKey(Key::LeftControl, false);
+             world.frames(5);
+             input().queueKey(Key::S, false);
+             world.frames(1);
+         },
+         false, false, false},
     };
     for (const Case& c : cases) {
         const float yaw = orbit->yawDegrees, pitch = orbit->pitchDegrees, distance = orbit->distance;
