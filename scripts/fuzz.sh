@@ -26,8 +26,12 @@ for target in "${targets[@]}"; do
   echo "== $target (${seconds} s)"
   log="build/fuzz/findings/${target#fuzz_}.log"
   rc=0
+  extra=()
+  # The whole-request target runs the service's threads beside each input, so nearly every input ends
+  # with blocks still in flight and libFuzzer would scan for leaks after each; the scan at exit stays.
+  [[ "$target" == *request_path* ]] && extra=(-detect_leaks=0)
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "${binary[$target]}" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+    "${binary[$target]}" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 "${extra[@]}" \
     -artifact_prefix="build/fuzz/findings/${target#fuzz_}-" -print_final_stats=1 "$corpus" >"$log" 2>&1 || rc=$?
   grep -aE "^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)" "$log" || true
   [ "$rc" -eq 0 ] || { echo "fuzz: $target found a fault (see $log)"; exit 1; }

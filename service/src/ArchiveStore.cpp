@@ -1,6 +1,6 @@
 #include "ArchiveStore.h"
+#include "RandomToken.h"
 
-#include <openssl/rand.h>
 
 #include <cerrno>
 #include <cstring>
@@ -38,18 +38,6 @@ bool syncFolder(const std::filesystem::path& folder) {
     return synced;
 }
 
-// Unguessable, so no client can name (or predict) another one's version.
-std::string randomToken() {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string token;
-    for (unsigned char b : bytes) {
-        token += hex[b >> 4];
-        token += hex[b & 0x0f];
-    }
-    return token;
-}
 
 std::optional<OpenArchive> openRegular(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -201,6 +189,12 @@ std::optional<std::string> ArchiveStore::load(const std::string& name) const {
     ::close(archive->fd);
     if (done != bytes.size()) return std::nullopt;
     return bytes;
+}
+
+void ArchiveStore::removeVersion(const std::string& token) const {
+    if (!isAcceptableName(token)) return;
+    std::error_code ignored;
+    std::filesystem::remove(versionDir_ / token, ignored);
 }
 
 } // namespace forgeon::service

@@ -50,6 +50,9 @@ public:
     std::optional<OpenArchive> open(const std::string& name) const;
     std::optional<OpenArchive> openVersion(const std::string& token) const;
 
+    // Removes one kept version (never the published newest one, which the caller keeps).
+    void removeVersion(const std::string& token) const;
+
     // The whole archive (tests and small tools; answers send files without reading them).
     std::optional<std::string> load(const std::string& name) const;
 

@@ -4,8 +4,8 @@
 
 #include "BuildPages.h"
 #include "MailSender.h"
+#include "RandomToken.h"
 
-#include <openssl/rand.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <spdlog/spdlog.h>
@@ -38,31 +38,13 @@ constexpr auto confirmationWindow = std::chrono::hours(1);
 const char* const textType = "text/plain; charset=utf-8";
 
 // Who this service's build worker is in the job table: jobs it left running are its own to queue again.
-// 128 random bits as hex.
-std::string randomToken() {
-    std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random bytes");
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += hex[b >> 4];
-        text += hex[b & 0x0f];
-    }
-    return text;
-}
-
 std::array<unsigned char, 32> sha256(std::string_view text);
 
 // What the store keeps of an upload token; empty for none.
 std::string uploadTokenDigest(const std::string& token) {
     if (token.empty()) return {};
-    std::string text;
-    static constexpr char hex[] = "0123456789abcdef";
-    for (unsigned char b : sha256(token)) {
-        text += hex[b >> 4];
-        text += hex[b & 0x0f];
-    }
-    return text;
+    const auto digest = sha256(token);
+    return hexOf(digest.data(), digest.size());
 }
 
 std::string workerName() {
@@ -255,6 +237,14 @@ Result<int> ForgeonService::start() {
     std::lock_guard lock(runningMutex_);
     running_ = true;
     return R::success(port_);
+}
+
+Status ForgeonService::serveConnection(int fd, const std::string& peer) {
+    if (!server_) {
+        ::close(fd);
+        return failed("the service is not running");
+    }
+    return server_->adopt(fd, peer);
 }
 
 void ForgeonService::stop() {
@@ -473,6 +463,10 @@ void ForgeonService::handleUpload(const ServiceRequest& req, httplib::Response& 
     // The token ties the upload to its sender: the request that follows presents it, so another device
     // behind the same address (NAT, a proxy) never gets this archive. Only its digest is kept.
     const std::string token = randomToken();
+    if (token.empty()) {
+        answer(res, 500, "error: the file could not be recorded");
+        return;
+    }
     const ArchiveUploadRecord record{0, name, kept.value().token, static_cast<std::int64_t>(kept.value().bytes),
                                      req.remote_addr, uploadTokenDigest(token)};
     if (auto recorded = database_.insertArchiveUpload(record); !recorded) {
@@ -481,6 +475,11 @@ void ForgeonService::handleUpload(const ServiceRequest& req, httplib::Response& 
         answer(res, 500, "error: the file could not be recorded");
         return;
     }
+    // Old versions expire, so one name cannot fill the disk.
+    if (const auto expired = database_.expireArchiveVersions(name, settings_.keptVersions); !expired)
+        spdlog::error("upload expiry: {}", expired.error());
+    else
+        for (const auto& version : expired.value()) archives_.removeVersion(version);
     answer(res, 200, "*OK* stored " + name + " (" + std::to_string(kept.value().bytes) + " bytes) upload=" + token);
 }
 

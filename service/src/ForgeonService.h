@@ -39,6 +39,9 @@ public:
     // Blocks until the listener has ended (stop() from another thread, or a listen failure).
     void wait();
 
+    // Serves a connected socket as a client at the IPv4 address `peer` (after start()); takes `fd`.
+    Status serveConnection(int fd, const std::string& peer);
+
     int port() const { return port_; }
     const ServiceSettings& settings() const { return settings_; }
     ServiceDatabase& database() { return database_; }

@@ -139,15 +139,48 @@ private:
     std::unordered_map<std::string, std::size_t> counts_;
 };
 
+// What every loop shares for the moments the process has no descriptor left: one reserve descriptor
+// to take a waiting connection with and close it, so the listening socket does not stay readable
+// forever, and one log line a second however many are refused.
+class HttpServer::Shedding {
+public:
+    Shedding() { keepReserve(); }
+    ~Shedding() { closeFd(reserveFd_); }
+    std::mutex mutex;  // held around every accept and every shedding
+
+    // Opens the reserve again after a shedding could not (another thread took the freed descriptor).
+    void keepReserve() {
+        if (reserveFd_ < 0) reserveFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+
+    void shedOne(int listenFd) {
+        closeFd(reserveFd_);
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        keepReserve();
+        ++shed_;
+        const auto now = Clock::now();
+        if (now - lastLog_ >= std::chrono::seconds(1)) {
+            spdlog::warn("out of file descriptors: {} connection(s) refused", shed_);
+            shed_ = 0;
+            lastLog_ = now;
+        }
+    }
+
+private:
+    int reserveFd_ = -1;
+    std::uint64_t shed_ = 0;  // refused since the last line about it
+    Clock::time_point lastLog_{};
+};
+
 class HttpServer::EventLoop {
 public:
-    EventLoop(const HttpServerOptions& options, int listenFd, AddressCounter& addresses, WorkerPool& workers,
+    EventLoop(const HttpServerOptions& options, int listenFd, AddressCounter& addresses, Shedding& shedding, WorkerPool& workers,
               WorkerPool& mailers, std::atomic<std::size_t>& connectionCount)
-        : options_(options), listenFd_(listenFd), addresses_(addresses), workers_(workers), mailers_(mailers),
+        : options_(options), listenFd_(listenFd), addresses_(addresses), shedding_(shedding), workers_(workers), mailers_(mailers),
           connectionCount_(connectionCount) {
         epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
         wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        reserveFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         epoll_event wake{};
         wake.events = EPOLLIN;
         wake.data.u64 = wakeKey;
@@ -163,9 +196,9 @@ public:
         for (auto& [id, connection] : connections_) release(*connection);
         connections_.clear();
         for (auto& done : finished_) closeFd(done.reply.fileFd);
+        for (auto& [fd, address] : adopted_) ::close(fd);
         closeFd(epollFd_);
         closeFd(wakeFd_);
-        closeFd(reserveFd_);
     }
 
     void run() {
@@ -195,6 +228,15 @@ public:
 
     void requestStop() {
         stopping_ = true;
+        wake();
+    }
+
+    // Called from any thread: the loop takes the connected socket as its own.
+    void adopt(int fd, const sockaddr_storage& address) {
+        {
+            std::lock_guard lock(finishedMutex_);
+            adopted_.push_back({fd, address});
+        }
         wake();
     }
 
@@ -266,40 +308,21 @@ private:
     // goes to a loop that is idle in epoll_wait, so a burst of connections spreads over the loops
     // instead of piling onto the first one woken.
     void acceptOne() {
-        // The loops take turns: between giving up the spare descriptor and taking it back, another
-        // loop's accept would take the freed slot, the spare could not be reopened, and nothing
-        // would shed the waiting connections any more.
-        const std::lock_guard<std::mutex> turn(acceptMutex_);
-        for (int i = 0; i < 1; ++i) {
-            sockaddr_storage address{};
+        sockaddr_storage address{};
+        int fd = -1;
+        {
+            // The loops accept one at a time, so none takes the descriptor that another one's shedding
+            // has just freed for the connection it refuses.
+            std::lock_guard lock(shedding_.mutex);
+            shedding_.keepReserve();
             socklen_t length = sizeof address;
-            const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length,
-                                     SOCK_NONBLOCK | SOCK_CLOEXEC);
+            fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
-                if (errno == EMFILE || errno == ENFILE) shedOneConnection();
+                if (errno == EMFILE || errno == ENFILE) shedding_.shedOne(listenFd_);
                 return;  // EAGAIN: another loop took it, or nothing left
             }
-            admit(fd, address);
         }
-    }
-
-    // Out of descriptors: take the waiting connection with the spare one and close it at once, so the
-    // listening socket does not stay readable forever.
-    void shedOneConnection() {
-        // A spare lost to some other open (a file, the database) is taken back as soon as one frees.
-        if (reserveFd_ < 0) reserveFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        closeFd(reserveFd_);
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd >= 0) ::close(fd);
-        reserveFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        // Under a flood this happens thousands of times a second: one line a second says it all.
-        ++shedConnections_;
-        const auto now = Clock::now();
-        if (now - lastShedLog_ >= std::chrono::seconds(1)) {
-            spdlog::warn("out of file descriptors: {} connection(s) refused", shedConnections_);
-            shedConnections_ = 0;
-            lastShedLog_ = now;
-        }
+        admit(fd, address);
     }
 
     void admit(int fd, const sockaddr_storage& address) {
@@ -622,10 +645,13 @@ private:
         std::uint64_t count = 0;
         [[maybe_unused]] const auto got = ::read(wakeFd_, &count, sizeof count);
         std::vector<Finished> done;
+        std::vector<std::pair<int, sockaddr_storage>> adopted;
         {
             std::lock_guard lock(finishedMutex_);
             done.swap(finished_);
+            adopted.swap(adopted_);
         }
+        for (const auto& [fd, address] : adopted) admit(fd, address);
         for (auto& item : done) {
             auto it = connections_.find(item.id);
             if (it == connections_.end()) {
@@ -794,24 +820,23 @@ private:
     const HttpServerOptions& options_;
     int listenFd_;
     AddressCounter& addresses_;
+    Shedding& shedding_;
     WorkerPool& workers_;
     WorkerPool& mailers_;
     std::atomic<std::size_t>& connectionCount_;
     int epollFd_ = -1;
     int wakeFd_ = -1;
-    int reserveFd_ = -1;  // given up to take and close a connection when no descriptor is left
-    std::uint64_t shedConnections_ = 0;  // refused since the last line about it
-    Clock::time_point lastShedLog_{};
-    std::mutex acceptMutex_;  // one loop accepts (or sheds) at a time
     std::atomic<bool> stopping_{false};
     std::uint64_t nextId_ = 2;  // 0 and 1 are the wake and listen keys
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
     std::mutex finishedMutex_;
     std::vector<Finished> finished_;
+    std::vector<std::pair<int, sockaddr_storage>> adopted_;  // sockets handed in by adopt()
 };
 
 HttpServer::HttpServer(HttpServerOptions options)
-    : options_(std::move(options)), addresses_(std::make_unique<AddressCounter>(options_.connectionsPerAddress)) {}
+    : options_(std::move(options)), addresses_(std::make_unique<AddressCounter>(options_.connectionsPerAddress)),
+      shedding_(std::make_unique<Shedding>()) {}
 
 HttpServer::~HttpServer() {
     stop();
@@ -859,9 +884,22 @@ void HttpServer::start() {
     workers_ = std::make_unique<WorkerPool>("service", std::max<std::size_t>(1, options_.workerThreads));
     mailers_ = std::make_unique<WorkerPool>("mail", std::max<std::size_t>(1, options_.mailThreads));
     for (std::size_t i = 0; i < std::max<std::size_t>(1, options_.eventLoops); ++i)
-        loops_.push_back(std::make_unique<EventLoop>(options_, listenFd_, *addresses_, *workers_, *mailers_,
+        loops_.push_back(std::make_unique<EventLoop>(options_, listenFd_, *addresses_, *shedding_, *workers_, *mailers_,
                                                      connectionCount_));
     for (auto& loop : loops_) threads_.emplace_back([l = loop.get()] { l->run(); });
+}
+
+Status HttpServer::adopt(int fd, const std::string& peer) {
+    sockaddr_storage address{};
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+    v4->sin_family = AF_INET;
+    if (::inet_pton(AF_INET, peer.c_str(), &v4->sin_addr) != 1 || loops_.empty() || stopped_) {
+        ::close(fd);
+        return failed("cannot take a connection from " + peer);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    loops_[nextLoop_++ % loops_.size()]->adopt(fd, address);
+    return succeeded();
 }
 
 void HttpServer::stop() {

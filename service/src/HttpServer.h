@@ -97,22 +97,28 @@ public:
     Result<int> bind();
     // Starts the event loops and pools (after bind()).
     void start();
+    // Serves a socket connected elsewhere (a socket pair, say) as a connection from the IPv4 address
+    // `peer`; the server owns `fd` from here on (after start()).
+    Status adopt(int fd, const std::string& peer);
     // Stops accepting, ends the loops and waits for running jobs; safe to call more than once.
     void stop();
 
     class EventLoop;
     class AddressCounter;
+    class Shedding;
 
 private:
     HttpServerOptions options_;
     int listenFd_ = -1;
     std::unique_ptr<AddressCounter> addresses_;
+    std::unique_ptr<Shedding> shedding_;
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<WorkerPool> mailers_;
     std::vector<std::unique_ptr<EventLoop>> loops_;
     std::vector<std::thread> threads_;
     std::atomic<std::size_t> connectionCount_{0};
     bool stopped_ = false;
+    std::atomic<std::size_t> nextLoop_{0};
 };
 
 } // namespace forgeon::service

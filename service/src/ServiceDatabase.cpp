@@ -212,7 +212,10 @@ Status ServiceDatabase::migrate() {
             return added;
     // Uploads kept before they were tied to their sender by a token have none.
     if (!hasColumn("archive_uploads", "owner_token"))
-        return execute("ALTER TABLE archive_uploads ADD COLUMN owner_token TEXT NOT NULL DEFAULT '';");
+        if (auto added = execute("ALTER TABLE archive_uploads ADD COLUMN owner_token TEXT NOT NULL DEFAULT '';"); !added)
+            return added;
+    if (!hasColumn("archive_uploads", "expired"))
+        return execute("ALTER TABLE archive_uploads ADD COLUMN expired INTEGER NOT NULL DEFAULT 0;");
     return succeeded();
 }
 
@@ -467,6 +470,29 @@ Result<std::int64_t> ServiceDatabase::insertArchiveUpload(const ArchiveUploadRec
             return void(result = R::failure(st.error()));
         if (st.step() != SQLITE_DONE) return void(result = R::failure(st.error()));
         result = R::success(sqlite3_last_insert_rowid(db_));
+    };
+    if (auto committed = inBatch(work); !committed) return R::failure(committed.error());
+    return result;
+}
+
+Result<std::vector<std::string>> ServiceDatabase::expireArchiveVersions(const std::string& name, std::size_t keep) {
+    using R = Result<std::vector<std::string>>;
+    R result = R::failure("not run");
+    const std::function<void()> work = [&] {
+        // Older than the newest `keep` of the name, and needed by no job that may still run.
+        Statement st(db_, statements_,
+                     "UPDATE archive_uploads SET expired = 1 WHERE name = ?1 AND expired = 0 AND id NOT IN "
+                     "(SELECT id FROM archive_uploads WHERE name = ?1 ORDER BY id DESC LIMIT ?2) AND NOT EXISTS "
+                     "(SELECT 1 FROM build_requests b JOIN build_jobs j ON j.request_id = b.id WHERE b.upload_id = "
+                     "archive_uploads.id AND j.state IN ('queued', 'checking', 'building', 'waiting')) "
+                     "RETURNING version");
+        if (!st.prepared()) return void(result = R::failure(st.error()));
+        if (!st.bindTexts({name}) || !st.bindInt(2, static_cast<std::int64_t>(keep))) return void(result = R::failure(st.error()));
+        std::vector<std::string> versions;
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) versions.push_back(st.text(0));
+        if (rc != SQLITE_DONE) return void(result = R::failure(st.error()));
+        result = R::success(std::move(versions));
     };
     if (auto committed = inBatch(work); !committed) return R::failure(committed.error());
     return result;

@@ -126,6 +126,9 @@ public:
     // Records a kept upload; returns its id.
     Result<std::int64_t> insertArchiveUpload(const ArchiveUploadRecord& upload);
     Result<std::vector<ArchiveUploadRecord>> archiveUploads();
+    // Marks the versions of `name` older than its newest `keep` as expired, except those a job that may
+    // still run needs; returns their version tokens, for the store to remove.
+    Result<std::vector<std::string>> expireArchiveVersions(const std::string& name, std::size_t keep);
     Result<std::optional<ArchiveUploadRecord>> archiveUpload(std::int64_t id);
 
     Result<std::int64_t> insertOutbox(const OutboxRecord& mail);

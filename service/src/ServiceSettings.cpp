@@ -131,6 +131,7 @@ Status validateSettings(const ServiceSettings& settings) {
     if (settings.mailsPerHour == 0) return failed("--mails-per-hour must be above 0");
     if (settings.listedBuilds == 0) return failed("--listed-builds must be above 0");
     if (settings.uploadsPerHour == 0) return failed("--uploads-per-hour must be above 0");
+    if (settings.keptVersions == 0) return failed("--kept-versions must be above 0");
     if (settings.buildRequestsPerHour == 0) return failed("--build-requests-per-hour must be above 0");
     if (settings.registrationsPerMinute == 0) return failed("--registrations-per-minute must be above 0");
     if (settings.buildWorkers > 64) return failed("--build-workers must be 0 to 64");
@@ -208,6 +209,9 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
         ->envname("FORGEON_SERVICE_BOARD_POSTS_PER_MINUTE")->capture_default_str();
     app.add_option("--listed-builds", settings.listedBuilds, "newest build requests builds.json lists")
         ->envname("FORGEON_SERVICE_LISTED_BUILDS")->capture_default_str();
+    app.add_option("--kept-versions", settings.keptVersions,
+                   "versions of one archive name kept, besides those a job still needs")
+        ->envname("FORGEON_SERVICE_KEPT_VERSIONS")->capture_default_str();
     app.add_option("--uploads-per-hour", settings.uploadsPerHour,
                    "uploads one client address, and one device, may make in an hour")
         ->envname("FORGEON_SERVICE_UPLOADS_PER_HOUR")->capture_default_str();

@@ -32,6 +32,7 @@ struct ServiceSettings {
     std::size_t boardMessages = 100;                // newest messages the board lists
     std::size_t boardPostsPerMinute = 6;            // posts one address may make in a minute
     std::size_t listedBuilds = 100;                 // newest build requests builds.json lists
+    std::size_t keptVersions = 5;                   // versions of one archive name kept (beyond those queued jobs need)
     std::size_t uploadsPerHour = 20;                // uploads per client address, and per device (the name's prefix)
     std::size_t buildRequestsPerHour = 30;          // build requests per client address
     std::size_t registrationsPerMinute = 60;        // registrations per client address
