@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(body.data(), static_cast<std::streamsize>(body.size()));
     }
-    forgeon::net::DirectoryStream::read(file, target, {});
+    // Refusing the stream is an outcome like any other; what matters is where its files landed.
+    (void)forgeon::net::DirectoryStream::read(file, target, {});
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
