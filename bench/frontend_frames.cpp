@@ -6,7 +6,8 @@
 //   (starts its own Xvfb when DISPLAY is unset)
 // With no arguments (as scripts/bench.sh runs it) it measures a table of screens, each in a run of
 // its own, and reports each one's p99 against the 16.7 ms of a 60 Hz frame.
-// "play" plays a level of that scene with 50 living enemies coming at the player, in view.
+// "play" plays a level of that scene with 50 living enemies coming at the player, in view;
+// "play200" and "play500" with 200 and 500 (the crowds the window must draw).
 // "turning" turns the editor's camera a little every frame, so no two frames are alike and none
 // can be copied from the one before (the default, "still", is a person reading the screen).
 // Exit status 2 when the median frame misses 60 fps.
@@ -53,15 +54,15 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-// A level of `sceneName` with ten groups of five enemies hunting the player, saved as the package
-// play reads, and the play context that opens it.
-void preparePlay(const std::string& sceneName) {
+// A level of `sceneName` with `groups` groups of five enemies hunting the player, saved as the
+// package play reads, and the play context that opens it.
+void preparePlay(const std::string& sceneName, int groups = 10) {
     const std::string type = sceneName.substr(0, sceneName.size() - 5);  // "ForestScene" -> "Forest"
     std::string code;
     for (char c : type) code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     forgeon::storage::PackageEntries entries;
     entries.put(code + "_LEVEL_DATA_0_0", "SCENE_NAME_TYPE=" + code);
-    for (int p = 0; p < 10; ++p) {
+    for (int p = 0; p < groups; ++p) {
         forgeon::storage::EnemySpawnValues v;
         v.position = p;
         v.spawnNumber = 5;
@@ -97,6 +98,7 @@ void startFight(engine::Runtime& rt) {
 struct Screen {
     const char* what;
     const char* arguments;
+    double p99BudgetMs = 16.7;  // a 60 Hz frame unless said otherwise
 };
 
 // The screens a person spends time on: the first-run form, the main menu, the released game's
@@ -116,6 +118,8 @@ constexpr Screen kScreens[] = {
     {"volcano positions panel", "VolcanoScene ButtonSetEnemiesPositions still"},
     {"volcano positions panel, camera turning", "VolcanoScene ButtonSetEnemiesPositions turning"},
     {"volcano in play, 50 enemies", "VolcanoScene play"},
+    {"volcano in play, 200 enemies", "VolcanoScene play200"},
+    {"volcano in play, 500 enemies", "VolcanoScene play500", 33.0},
 };
 
 // Runs this program once per screen and reports each one's frame times as a row of the table.
@@ -133,8 +137,10 @@ int measureEveryScreen(const char* self) {
         char ours[96];
         std::snprintf(ours, sizeof ours, "p50 %.2f ms, p99 %.2f ms", p50, p99);
         const bool measured = p99 > 0;
-        allMet &= bench::row(std::string("frames at 1280x720, llvmpipe: ") + screen.what,
-                             measured ? ours : "no window", "60 Hz frame: 16.7 ms", measured ? p99 / 16.7 : 99.0, 1.0);
+        char budget[48];
+        std::snprintf(budget, sizeof budget, "p99 budget %.1f ms", screen.p99BudgetMs);
+        allMet &= bench::row(std::string("frames at 1280x720, llvmpipe: ") + screen.what, measured ? ours : "no window",
+                             budget, measured ? p99 / screen.p99BudgetMs : 99.0, 1.0);
     }
     return allMet ? 0 : 2;
 }
@@ -171,14 +177,15 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(ro.configFolder);
         engine::Runtime rt(ro);
         forgeon::scenes::registerAll(rt);
-        const bool play = pressFirst == "play";
+        const bool play = pressFirst.rfind("play", 0) == 0;
+        const int groups = pressFirst == "play500" ? 100 : pressFirst == "play200" ? 40 : 10;
         // The menus need a player's profile (without one they go back to the first-run form), and
         // the released game's page a saved game to show.
         if (sceneName == "MainMenuAnimated" || sceneName == "RealGameMainmenu") {
             engine::Preferences::shared().setString("PLAYER_NICK", "Bencher");
             preparePlay("ForestScene");
         }
-        if (play) preparePlay(sceneName);
+        if (play) preparePlay(sceneName, groups);
         rt.loadSceneNow(sceneName);
         rt.step();
         if (play) startFight(rt);
