@@ -10,7 +10,8 @@
 // "play200" and "play500" with 200 and 500 (the crowds the window must draw).
 // "turning" turns the editor's camera a little every frame, so no two frames are alike and none
 // can be copied from the one before (the default, "still", is a person reading the screen).
-// Exit status 2 when the median frame misses 60 fps.
+// Exit status 2 when the median frame misses 60 fps. FORGEON_BENCH_CAPTURE=file.png keeps the last frame.
+#include "frontend/FrameRenderer.h"
 #include "frontend/Frontend.h"
 
 #include "BenchRow.h"
@@ -29,6 +30,8 @@
 #include "storage/formats/EnemySpawnRecord.h"
 #include "storage/formats/GamePackage.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -47,6 +50,12 @@
 using namespace frontend;
 
 namespace {
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -74,7 +83,10 @@ void preparePlay(const std::string& sceneName, int groups = 10) {
     entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
     engine::Preferences::shared().setString("UNIQUE_IDENTIFIER", "benchbench01");
     engine::Preferences::shared().setString("GAME_NAME", "Bench");
-    forgeon::storage::GamePackage(entries).write("benchbench01_GAME_COMPLETE_Bench");
+    if (auto written = forgeon::storage::GamePackage(entries).write("benchbench01_GAME_COMPLETE_Bench"); !written) {
+        std::fprintf(stderr, "the bench game cannot be written: %s\n", written.error().c_str());
+        std::exit(1);
+    }
     forgeon::storage::GameData::isGameInPlayMode = true;
     forgeon::storage::GameData::gameName = "Bench";
     forgeon::storage::GameData::workingOnLevelNumber = 0;
@@ -202,6 +214,14 @@ int main(int argc, char** argv) {
             std::string text = slot != 0 ? "" : used ? "Pos " + std::to_string(g) + "  \u00d73" : std::to_string(g);
             return std::optional<SpawnMarkerLabel>({text, used});
         };
+        // What the renderer was handed per frame: the cause behind a software renderer's frame time.
+        double drawCalls = 0, vertices = 0, skipped = 0, drawnFrames = 0;
+        hooks.drawn = [&](const frontend::FrameRenderer& r) {
+            drawCalls += r.lastDrawCalls();
+            vertices += static_cast<double>(r.sceneRenderer().lastVerticesDrawn());
+            skipped += static_cast<double>(r.sceneRenderer().lastSkippedInstances());
+            ++drawnFrames;
+        };
         std::size_t controls = 0;
         rt.forEachObject(
             [&](engine::GameObject& o) {
@@ -209,8 +229,12 @@ int main(int argc, char** argv) {
                 return true;
             },
             engine::IncludeInactive::No);
-        std::vector<double> times;
+        const char* capture = std::getenv("FORGEON_BENCH_CAPTURE");  // a PNG file for the last frame
+        std::vector<double> times, mainThreadTimes;
         auto last = std::chrono::steady_clock::now();
+        // The main thread's own CPU time per frame as well: it feeds the software renderer every
+        // vertex, and unlike the wall clock it barely moves with the machine's other load.
+        double lastCpu = threadCpuMs();
         int frame = 0;
         // Time between two calls is one whole frame: events, engine step, drawing and the swap.
         const auto orbits = engine::findObjectsOfType<engine::OrbitCamera>();
@@ -218,8 +242,16 @@ int main(int argc, char** argv) {
             if (turning)
                 for (engine::OrbitCamera* orbit : orbits) orbit->yawDegrees += 0.02f;
             auto now = std::chrono::steady_clock::now();
-            if (frame > 10) times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            const double cpu = threadCpuMs();
+            if (frame > 10) {
+                times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                mainThreadTimes.push_back(cpu - lastCpu);
+            }
+            lastCpu = cpu;
             last = now;
+            if (frame == frames + 10 && capture)  // the last frame, to look at
+                if (auto saved = rt.platform().captureScreenToFile(capture); !saved)
+                    std::fprintf(stderr, "no capture: %s\n", saved.error().c_str());
             return ++frame <= frames + 10;
         }, hooks);
         if (result != 0 || times.empty()) {
@@ -229,6 +261,11 @@ int main(int argc, char** argv) {
             std::printf("%s %s%s: %zu objects, %zu active interface elements, %zu frames at 1280x720 under Xvfb\n",
                         sceneName.c_str(), play ? "in play" : "as opened", turning ? " (turning)" : "", rt.objectCount(), controls, times.size());
             if (play) std::printf("living enemies: %zu\n", engine::findObjectsOfType<kit::EnemyAI>().size());
+            if (drawnFrames > 0)
+                std::printf("per drawn frame: %.0f draw calls, %.0f vertices, %.0f object instances left out\n",
+                            drawCalls / drawnFrames, vertices / drawnFrames, skipped / drawnFrames);
+            std::printf("main thread CPU ms per frame: p50 %.2f  p99 %.2f\n", percentile(mainThreadTimes, 50),
+                        percentile(mainThreadTimes, 99));
             std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  (%.0f fps at p50)\n", percentile(times, 50),
                         percentile(times, 90), percentile(times, 99), 1000.0 / percentile(times, 50));
             rc = percentile(times, 50) <= 16.7 ? 0 : 2;
