@@ -51,9 +51,9 @@ using namespace frontend;
 
 namespace {
 
-double threadCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
         options.clock = FrameClock::FixedStep;
         FrontendHooks hooks;
         // As the editor labels them: stored positions "Pos n" with their group's size, free ones their number.
-        hooks.markerLabels = [](int g, int slot) {
+        // In play the application shows no spawn markers (its labeler answers only while editing).
+        if (!play) hooks.markerLabels = [](int g, int slot) {
             const bool used = g % 2 == 0;
             std::string text = slot != 0 ? "" : used ? "Pos " + std::to_string(g) + "  \u00d73" : std::to_string(g);
             return std::optional<SpawnMarkerLabel>({text, used});
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
         auto last = std::chrono::steady_clock::now();
         // The main thread's own CPU time per frame as well: it feeds the software renderer every
         // vertex, and unlike the wall clock it barely moves with the machine's other load.
-        double lastCpu = threadCpuMs();
+        double lastCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID), firstProcessCpu = 0;
         int frame = 0;
         // Time between two calls is one whole frame: events, engine step, drawing and the swap.
         const auto orbits = engine::findObjectsOfType<engine::OrbitCamera>();
@@ -242,7 +243,8 @@ int main(int argc, char** argv) {
             if (turning)
                 for (engine::OrbitCamera* orbit : orbits) orbit->yawDegrees += 0.02f;
             auto now = std::chrono::steady_clock::now();
-            const double cpu = threadCpuMs();
+            const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            if (frame == 10) firstProcessCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
             if (frame > 10) {
                 times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                 mainThreadTimes.push_back(cpu - lastCpu);
@@ -264,8 +266,9 @@ int main(int argc, char** argv) {
             if (drawnFrames > 0)
                 std::printf("per drawn frame: %.0f draw calls, %.0f vertices, %.0f object instances left out\n",
                             drawCalls / drawnFrames, vertices / drawnFrames, skipped / drawnFrames);
-            std::printf("main thread CPU ms per frame: p50 %.2f  p99 %.2f\n", percentile(mainThreadTimes, 50),
-                        percentile(mainThreadTimes, 99));
+            std::printf("main thread CPU ms per frame: p50 %.2f  p99 %.2f; all threads (the renderer's too) %.2f on average\n",
+                        percentile(mainThreadTimes, 50), percentile(mainThreadTimes, 99),
+                        (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - firstProcessCpu) / static_cast<double>(times.size()));
             std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  (%.0f fps at p50)\n", percentile(times, 50),
                         percentile(times, 90), percentile(times, 99), 1000.0 / percentile(times, 50));
             rc = percentile(times, 50) <= 16.7 ? 0 : 2;

@@ -1,5 +1,7 @@
 #include "frontend/InstanceSelection.h"
 
+#include "frontend/ClosedMesh.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -57,8 +59,7 @@ bool ViewReach::pointLightReaches(const SphereBounds& s) const {
 }
 
 void InstanceLists::clear() {
-    plain.clear();
-    nearLights.clear();
+    for (auto& list : lists) list.clear();
     skipped = 0;
 }
 
@@ -72,7 +73,7 @@ void InstanceLists::offer(const ViewReach& reach, const SphereBounds& local, con
 }
 
 void InstanceLists::put(const ViewReach& reach, const SphereBounds& world, const Mat4& model, Rgb tint, float glow) {
-    pushInstance(reach.pointLightReaches(world) ? nearLights : plain, model, tint, glow);
+    pushInstance(lists[indexOf(reach.pointLightReaches(world), mirrors(model))], model, tint, glow);
 }
 
 float ViewReach::distanceTo(const SphereBounds& s) const { return std::max(length(s.centre - eye_) - s.radius, 0.0f); }

@@ -47,10 +47,12 @@ private:
     const std::vector<PointLight>* lights_;
 };
 
-// The instances of one mesh a frame draws: 20 floats each (matrix, tint), in two lists.
+// The instances of one mesh a frame draws: 20 floats each (matrix, tint), in four lists: whether
+// a point light reaches them (else they are drawn without the lights' loop), and whether their
+// matrix mirrors them (which swaps the side of a closed mesh that is hidden).
 struct InstanceLists {
-    std::vector<float> plain;   // no point light reaches them
-    std::vector<float> nearLights;  // drawn with the point lights
+    static std::size_t indexOf(bool nearLights, bool mirrored) { return (mirrored ? 2u : 0u) + (nearLights ? 1u : 0u); }
+    std::array<std::vector<float>, 4> lists;
     std::size_t skipped = 0;    // out of view or lost in fog this frame
 
     void clear();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/ClosedMesh.h"
 #include "frontend/InstanceSelection.h"
 #include "frontend/MeshCoarsening.h"
 #include "frontend/Shaders.h"
@@ -42,8 +43,11 @@ constexpr float kPixelsPerCell = 2.0f;
 
 }  // namespace
 
-GpuMesh::GpuMesh(const MeshData& data)
-    : indexCount_(static_cast<GLsizei>(data.indices.size())), vertexCount_(data.vertices.size()), bounds_(boundsOf(data)) {
+GpuMesh::GpuMesh(const MeshData& data, HiddenSide hidden)
+    : indexCount_(static_cast<GLsizei>(data.indices.size())),
+      vertexCount_(data.vertices.size()),
+      bounds_(boundsOf(data)),
+      hiddenSide_(hidden) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -110,7 +114,10 @@ Mat4 projectionMatrixFor(const CameraView& c, int width, int height) {
 SceneRenderer::SceneRenderer()
     : lit_(shaders::kLitVertex, shaders::kLitFragment), sky_(shaders::kSkyVertex, shaders::kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
-    for (int i = 0; i < 5; ++i) shapeMeshes_[i] = std::make_unique<GpuMesh>(shapeData(static_cast<MeshShape>(i)));
+    for (int i = 0; i < 5; ++i) {
+        const MeshData shape = shapeData(static_cast<MeshShape>(i));
+        shapeMeshes_[i] = std::make_unique<GpuMesh>(shape, hiddenSideOf(shape));
+    }
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
@@ -147,7 +154,7 @@ SceneRenderer::UploadedMesh SceneRenderer::upload(const engine::SharedMesh& mesh
     UploadedMesh entry;
     entry.source = mesh;
     for (MeshLevel& level : levelsOf(toRenderMesh(*mesh))) {
-        entry.levels.push_back(std::make_unique<GpuMesh>(level.mesh));
+        entry.levels.push_back(std::make_unique<GpuMesh>(level.mesh, hiddenSideOf(level.mesh)));
         entry.cellSizes.push_back(level.cellSize);
     }
     entry.instances.resize(entry.levels.size());
@@ -347,14 +354,22 @@ void SceneRenderer::drawObjects(const SceneFrame& frame) {
 void SceneRenderer::drawSelected(GpuMesh& mesh, const InstanceLists& lists) {
     skippedInstances_ += lists.skipped;
     const GLint pointCount = lit_.uniform("uPointCount");
-    for (const std::vector<float>* list : {&lists.plain, &lists.nearLights}) {
-        if (list->empty()) continue;
-        // The point lights' loop only for the instances one of them reaches.
-        glUniform1i(pointCount, list == &lists.plain ? 0 : pointLightCount_);
-        mesh.draw(*list);
-        ++drawCalls_;
-        verticesDrawn_ += mesh.vertexCount() * (list->size() / 20);
-    }
+    for (bool mirrored : {false, true})
+        for (bool nearLights : {false, true}) {
+            const std::vector<float>& list = lists.lists[InstanceLists::indexOf(nearLights, mirrored)];
+            if (list.empty()) continue;
+            // The point lights' loop only for the instances one of them reaches.
+            glUniform1i(pointCount, nearLights ? pointLightCount_ : 0);
+            // A closed mesh's inner faces are never seen: the renderer need not set them up.
+            if (mesh.hiddenSide() != HiddenSide::None) {
+                glEnable(GL_CULL_FACE);
+                glCullFace((mesh.hiddenSide() == HiddenSide::Back) != mirrored ? GL_BACK : GL_FRONT);
+            }
+            mesh.draw(list);
+            glDisable(GL_CULL_FACE);
+            ++drawCalls_;
+            verticesDrawn_ += mesh.vertexCount() * (list.size() / 20);
+        }
     glUniform1i(pointCount, pointLightCount_);
 }
 

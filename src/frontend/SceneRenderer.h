@@ -1,6 +1,7 @@
 #pragma once
 // Draws a SceneFrame into the bound framebuffer: the sky, the static geometry in pieces culled
 // out of view, authored meshes and object shapes as instanced draws, then the spawn markers.
+#include "frontend/ClosedMesh.h"
 #include "frontend/GlProgram.h"
 #include "frontend/InstanceSelection.h"
 #include "frontend/SceneFrame.h"
@@ -16,7 +17,8 @@ namespace frontend {
 // One uploaded mesh with its own instance buffer.
 class GpuMesh {
 public:
-    explicit GpuMesh(const MeshData& data);
+    // `hidden`: the side of its faces to skip (only for a mesh known to be closed).
+    explicit GpuMesh(const MeshData& data, HiddenSide hidden = HiddenSide::None);
     ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
@@ -26,12 +28,15 @@ public:
     std::size_t vertexCount() const { return vertexCount_; }
     // The sphere round the mesh in its own space.
     const SphereBounds& bounds() const { return bounds_; }
+    // The side of its faces that can never be seen (ClosedMesh.h).
+    HiddenSide hiddenSide() const { return hiddenSide_; }
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instanceVbo_ = 0;
     GLsizei indexCount_ = 0;
     std::size_t vertexCount_ = 0;
     SphereBounds bounds_;
+    HiddenSide hiddenSide_ = HiddenSide::None;
     std::size_t instanceCapacity_ = 0;
 };
 

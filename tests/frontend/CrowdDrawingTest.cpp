@@ -143,6 +143,38 @@ TEST_F(CrowdDrawingTest, AFigureComingCloseIsDrawnAsAuthoredAndFollowsItsPlace) 
     EXPECT_GT(meanDifference(at(right, 720, 860), at(empty, 720, 860)), 10.0);
 }
 
+TEST_F(CrowdDrawingTest, SkippingTheInnerFacesOfClosedPartsChangesTheLookNowhere) {
+    // The same figures from meshes with a stray triangle hidden inside: no longer closed, so drawn
+    // with both sides of every face as before. Mirrored figures too (their winding turns round).
+    addCrowd(4, 30, 4, 5);
+    const FigureParts parts = figureParts();
+    addFigure(scene_, parts, Mat4::translation({-2.5f, 0, -6}) * Mat4::scale({-1, 1, 1}));
+    const Pixels culled = draw();
+    auto open = [](const engine::SharedMesh& m) {
+        engine::Mesh copy = *m;
+        engine::Vec3 middle{};
+        for (const auto& v : copy.vertices) middle = middle + v.position * (1.0f / static_cast<float>(copy.vertices.size()));
+        const auto first = static_cast<std::uint32_t>(copy.vertices.size());
+        for (int i = 0; i < 3; ++i) copy.vertices.push_back(copy.vertices.front());
+        copy.vertices[first].position = middle;
+        copy.vertices[first + 1].position = middle + engine::Vec3{0.001f, 0, 0};
+        copy.vertices[first + 2].position = middle + engine::Vec3{0, 0.001f, 0};
+        copy.indices.insert(copy.indices.end(), {first, first + 1, first + 2});
+        return std::make_shared<const engine::Mesh>(std::move(copy));
+    };
+    for (CustomMeshInstance& c : scene_.customMeshes) c.mesh = open(c.mesh);
+    const Pixels twoSided = draw();
+    // At most the odd pixel on an outline, where an inner face shared the edge and the two
+    // triangles split the pixels on it differently (13 of 921 600 here).
+    EXPECT_LT(pixelsDiffering(culled, twoSided, 0), kWidth * kHeight / 10000);
+    EXPECT_GT(meanDifference(twoSided, [&] {
+                  scene_.customMeshes.clear();
+                  return draw();
+              }()),
+              1.0)
+        << "the figures are in the picture";
+}
+
 TEST_F(CrowdDrawingTest, WhatCannotShowIsLeftOutAndThePictureStaysTheSame) {
     addCrowd(10, 40, 4, 6);
     scene_.fog = true;
