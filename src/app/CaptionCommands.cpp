@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <sstream>
 
 #include "app/ScriptObjects.h"
@@ -102,6 +103,21 @@ std::vector<std::string> englishPieces(const storage::GameDataScriptable& catalo
     return pieces;
 }
 
+// The whole English captions that `lang` writes otherwise and never so ("Yes" on a question's
+// button): a label that shows one of them is English however short it is.
+std::set<std::string, std::less<>> englishWholes(const storage::GameDataScriptable& catalogue, const std::string& lang) {
+    std::set<std::string, std::less<>> own, translatedNames, wholes;
+    for (const auto& r : catalogue.translateOriginalEnData)
+        if (r.lang == lang) {
+            own.insert(r.labelvalue);
+            translatedNames.insert(r.labelObjectName);
+        }
+    for (const auto& r : catalogue.translateOriginalEnData)
+        if (r.lang == "en" && hasLetter(r.labelvalue) && translatedNames.count(r.labelObjectName) && !own.count(r.labelvalue))
+            wholes.insert(r.labelvalue);
+    return wholes;
+}
+
 // The first piece `text` holds as whole words, or nullptr.
 const std::string* englishIn(std::string_view text, const std::vector<std::string>& pieces) {
     for (const std::string& piece : pieces)
@@ -118,8 +134,9 @@ std::vector<std::string> CaptionCommands::untranslated(engine::Runtime& runtime,
     std::vector<std::string> out;
     const std::string lang = ui::Captions::targetLanguage();
     auto catalogue = runtime.resources().getAsset<storage::GameDataScriptable>(storage::kCatalogueResourceName);
-    const std::vector<std::string> pieces =
-        catalogue && lang != "en" ? englishPieces(*catalogue, lang) : std::vector<std::string>{};
+    const bool other = catalogue && lang != "en";
+    const std::vector<std::string> pieces = other ? englishPieces(*catalogue, lang) : std::vector<std::string>{};
+    const auto wholes = other ? englishWholes(*catalogue, lang) : std::set<std::string, std::less<>>{};
     for (engine::GameObject* root : engine::canvasesInDrawOrder(runtime))
         root->visit(
             [&](engine::GameObject& o) {
@@ -130,6 +147,10 @@ std::vector<std::string> CaptionCommands::untranslated(engine::Runtime& runtime,
                 if (const std::string* english = englishIn(label->text(), pieces)) {
                     out.push_back(ScriptObjects::pathOf(o) + " \"" + label->text() + "\" holds the English \"" +
                                   *english + "\"");
+                    return true;
+                }
+                if (wholes.count(label->text())) {
+                    out.push_back(ScriptObjects::pathOf(o) + " \"" + label->text() + "\" is the English caption");
                     return true;
                 }
                 if (isData(o, data)) return true;

@@ -362,6 +362,25 @@ TEST_F(RequestPanel, MistakesInTheFormStopTheRequestBeforeAnythingIsPackedOrReco
     }
 }
 
+TEST_F(RequestPanel, ThePanelsMessagesReadInTheChosenLanguage) {
+    writeGame();
+    openMenu();
+    prefs().setString("LANGUAGE_CODE", "de");
+    prefs().setString("USE_LANGUAGE_CODE", "true");
+    openPanel();
+    fill({.mail = "a@b", .secondMail = "a@b"});
+    send();
+    EXPECT_EQ(message(), "FEHLER! Falsche E-Mail... (die Adresse ist zu kurz)");
+    fill({.bundle = "com.$x"});
+    send();
+    EXPECT_EQ(message(), "FEHLER! Falsche Angabe bei Bundle-ID... (ohne \"$\" und ohne Zeilenumbruch)");
+    expectNothingSent();
+    prefs().setString(kTimeKey, CompiledRequestTime::encode(now - (1h + 500ms)));
+    world->press("ButtonExitFromRequestCompiled");
+    openPanel();
+    EXPECT_EQ(message(), "FEHLER! : Sie können das fertige Spiel höchstens alle 6 Stunden anfragen... Verbleibend : 04:59:59.5000000");
+}
+
 TEST_F(RequestPanel, AGameThatWasNotSavedIsNotSent) {
     writeGame(false);
     openMenu();
