@@ -141,13 +141,19 @@ int measureEveryScreen(const char* self) {
         const std::string command = std::string(self) + " 300 " + screen.arguments + " 2>/dev/null";
         FILE* run = popen(command.c_str(), "r");
         if (!run) return 1;
-        double p50 = -1, p90 = -1, p99 = -1;
+        double p50 = -1, p90 = -1, p99 = -1, mainThread = -1, vertices = 0;
         char line[512];
-        while (std::fgets(line, sizeof line, run))
+        while (std::fgets(line, sizeof line, run)) {
             std::sscanf(line, "frame ms: p50 %lf p90 %lf p99 %lf", &p50, &p90, &p99);
+            std::sscanf(line, "main thread CPU ms per frame: p50 %lf", &mainThread);
+            std::sscanf(line, "per drawn frame: %*f draw calls, %lf vertices", &vertices);
+        }
         pclose(run);
-        char ours[96];
-        std::snprintf(ours, sizeof ours, "p50 %.2f ms, p99 %.2f ms", p50, p99);
+        // Beside the wall clock, which swings with the machine's load, what the frame cost the
+        // thread that feeds the renderer and how many vertices it handed over.
+        char ours[160];
+        std::snprintf(ours, sizeof ours, "p50 %.2f ms, p99 %.2f ms (main thread p50 %.2f ms CPU, %.0f k vertices)", p50,
+                      p99, mainThread, vertices / 1000);
         const bool measured = p99 > 0;
         char budget[48];
         std::snprintf(budget, sizeof budget, "p99 budget %.1f ms", screen.p99BudgetMs);
