@@ -236,12 +236,16 @@ struct WindowRun::State {
 std::unique_ptr<WindowRun> WindowRun::open(engine::Runtime& runtime, const WindowOptions& options,
                                            std::function<bool()> perFrame, FrontendHooks hooks) {
     std::string error;
+    // The interface's glyphs are rasterised while the window and its drawing context come up.
+    FontSet::prepare(options.fonts);
     auto window = SdlWindow::open(options, error);
     if (!window) {
+        FontSet::discardPrepared();
         spdlog::error("frontend: cannot open the window: {}", error);
         return nullptr;
     }
     auto host = std::make_unique<WindowedHost>(runtime, *window, options, hooks);
+    FontSet::discardPrepared();  // taken by the interface's renderer, unless it failed before
     if (!host->valid()) {
         spdlog::error("frontend: the renderer could not be set up");
         return nullptr;
