@@ -378,7 +378,7 @@ TEST_F(RequestPanel, ThePanelsMessagesReadInTheChosenLanguage) {
     prefs().setString(kTimeKey, CompiledRequestTime::encode(now - (1h + 500ms)));
     world->press("ButtonExitFromRequestCompiled");
     openPanel();
-    EXPECT_EQ(message(), "FEHLER! : Sie können das fertige Spiel höchstens alle 6 Stunden anfragen... Verbleibend : 04:59:59.5000000");
+    EXPECT_EQ(message(), "FEHLER! : Du kannst das fertige Spiel höchstens alle 6 Stunden anfragen... Verbleibend : 04:59:59.5000000");
 }
 
 TEST_F(RequestPanel, AGameThatWasNotSavedIsNotSent) {

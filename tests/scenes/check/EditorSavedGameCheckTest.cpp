@@ -41,7 +41,7 @@ TEST_F(EnvironmentEditor, AGameSavedInTheEditorPassesTheChecker) {
     engine::Preferences::shared().setString("LANGUAGE_CODE", "de");
     EXPECT_EQ(forgeon::scenes::check::applicationGameChecker()(world.dataFolder(), kIdentifier, kGame),
               std::vector<std::string>{"Level 0: das Level hat sich seit dem letzten Speichern des Spiels geändert, das "
-                                       "Paket enthält darum eine ältere Fassung; speichern Sie das ganze Spiel im "
+                                       "Paket enthält darum eine ältere Fassung; speichere das ganze Spiel im "
                                        "Speicherfeld des Editors erneut"});
     EXPECT_EQ(checker->check(world.dataFolder(), kIdentifier, kGame).at(0).rfind("level 0: the level changed", 0), 0u)
         << "the command line's lines stay English";
