@@ -222,15 +222,18 @@ float NavMeshPath::length() const {
 
 namespace {
 // `holding`: the agent is held in place. It still keeps its distance from the others (separation
-// and the crowd's collisions push it), but it plans no way round them: sampling the velocities
-// round a wanted velocity of zero was most of a standing crowd's cost.
+// and the crowd's collisions push it), but it plans no way round them and gathers only the
+// neighbours next to it: sampling the velocities round a wanted velocity of zero, and the
+// neighbour search of a dense crowd, were most of a standing crowd's cost.
 dtCrowdAgentParams paramsOf(const NavMeshAgent& a, bool holding = false) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.05f);
     p.height = std::max(a.height, 0.1f);
     p.maxAcceleration = std::max(a.acceleration, 0.01f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 8;  // neighbours and walls this near steer it (dense crowds cost less)
+    // Neighbours and walls this near steer it (dense crowds cost less); one held in place only
+    // keeps off those that touch it, so it looks no further.
+    p.collisionQueryRange = p.radius * (holding ? 3 : 8);
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = holding ? DT_CROWD_SEPARATION
