@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <initializer_list>
 #include <optional>
@@ -36,6 +37,17 @@ constexpr std::size_t boardFieldBytes = 200;
 // How long after a build request its confirmation mail may be sent.
 constexpr auto confirmationWindow = std::chrono::hours(1);
 const char* const textType = "text/plain; charset=utf-8";
+const Refusal bytesRefusal{429, "refused: too many bytes uploaded from this address; wait an hour"};
+
+// The body length a request announced; nothing for a chunked one (the transport has checked the value).
+std::optional<std::uint64_t> announcedLength(const httplib::Request& req) {
+    if (!req.has_header("Content-Length")) return std::nullopt;
+    const std::string value = req.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+    if (ec != std::errc() || end != value.data() + value.size()) return std::nullopt;
+    return length;
+}
 
 // Who this service's build worker is in the job table: jobs it left running are its own to queue again.
 std::array<unsigned char, 32> sha256(std::string_view text);
@@ -174,6 +186,7 @@ ForgeonService::ForgeonService(ServiceSettings settings)
       mailsToRecipient_(settings_.mailsPerHour, std::chrono::hours(1)),
       uploadsFromAddress_(settings_.uploadsPerHour, std::chrono::hours(1)),
       uploadsFromDevice_(settings_.uploadsPerHour, std::chrono::hours(1)),
+      uploadBytesFromAddress_(settings_.uploadBytesPerHour, std::chrono::hours(1)),
       buildRequestsFromAddress_(settings_.buildRequestsPerHour, std::chrono::hours(1)),
       registrationsFromAddress_(settings_.registrationsPerMinute, std::chrono::minutes(1)) {}
 
@@ -288,8 +301,11 @@ void ForgeonService::registerRoutes() {
     upload.spoolFilePart = true;
     // Counted before the body is read, so a client over its quota sends nothing to the disk.
     upload.admit = [this](const ServiceRequest& req) -> std::optional<Refusal> {
-        if (uploadsFromAddress_.allow(req.remote_addr)) return std::nullopt;
-        return Refusal{429, "refused: too many uploads from this address; wait an hour"};
+        if (!uploadsFromAddress_.allow(req.remote_addr))
+            return Refusal{429, "refused: too many uploads from this address; wait an hour"};
+        // A chunked upload has no length yet; its stored size is charged once it has arrived.
+        if (!uploadBytesFromAddress_.spend(req.remote_addr, announcedLength(req).value_or(0))) return bytesRefusal;
+        return std::nullopt;
     };
     postRoutes_[serviceFolder + "UploadBinaryFile.php"] = std::move(upload);
 
@@ -452,6 +468,10 @@ void ForgeonService::handleUpload(const ServiceRequest& req, httplib::Response& 
     }
     if (req.spooledBytes > settings_.uploadLimit) {
         answer(res, 413, "refused: the file is larger than " + std::to_string(settings_.uploadLimit) + " bytes");
+        return;
+    }
+    if (!announcedLength(req) && !uploadBytesFromAddress_.spend(req.remote_addr, req.spooledBytes)) {
+        answer(res, bytesRefusal.status, bytesRefusal.text);
         return;
     }
     const auto kept = archives_.keep(name, req.spooledFile);

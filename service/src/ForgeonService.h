@@ -83,6 +83,7 @@ private:
     PostRateLimiter mailsToRecipient_;
     PostRateLimiter uploadsFromAddress_;
     PostRateLimiter uploadsFromDevice_;
+    PostRateLimiter uploadBytesFromAddress_;
     PostRateLimiter buildRequestsFromAddress_;
     PostRateLimiter registrationsFromAddress_;
     std::map<std::string, Route, std::less<>> postRoutes_;

@@ -131,6 +131,7 @@ Status validateSettings(const ServiceSettings& settings) {
     if (settings.mailsPerHour == 0) return failed("--mails-per-hour must be above 0");
     if (settings.listedBuilds == 0) return failed("--listed-builds must be above 0");
     if (settings.uploadsPerHour == 0) return failed("--uploads-per-hour must be above 0");
+    if (settings.uploadBytesPerHour == 0) return failed("--upload-bytes-per-hour must be above 0");
     if (settings.keptVersions == 0) return failed("--kept-versions must be above 0");
     if (settings.buildRequestsPerHour == 0) return failed("--build-requests-per-hour must be above 0");
     if (settings.registrationsPerMinute == 0) return failed("--registrations-per-minute must be above 0");
@@ -215,6 +216,9 @@ CommandLineOutcome parseCommandLine(const std::vector<std::string>& args, Servic
     app.add_option("--uploads-per-hour", settings.uploadsPerHour,
                    "uploads one client address, and one device, may make in an hour")
         ->envname("FORGEON_SERVICE_UPLOADS_PER_HOUR")->capture_default_str();
+    app.add_option("--upload-bytes-per-hour", settings.uploadBytesPerHour,
+                   "bytes of uploads one client address may send in an hour")
+        ->envname("FORGEON_SERVICE_UPLOAD_BYTES_PER_HOUR")->capture_default_str();
     app.add_option("--build-requests-per-hour", settings.buildRequestsPerHour,
                    "build requests one client address may record in an hour")
         ->envname("FORGEON_SERVICE_BUILD_REQUESTS_PER_HOUR")->capture_default_str();

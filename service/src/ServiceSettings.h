@@ -34,6 +34,7 @@ struct ServiceSettings {
     std::size_t listedBuilds = 100;                 // newest build requests builds.json lists
     std::size_t keptVersions = 5;                   // versions of one archive name kept (beyond those queued jobs need)
     std::size_t uploadsPerHour = 20;                // uploads per client address, and per device (the name's prefix)
+    std::uint64_t uploadBytesPerHour = 512ull * 1024u * 1024u;  // bytes of uploads per client address
     std::size_t buildRequestsPerHour = 30;          // build requests per client address
     std::size_t registrationsPerMinute = 60;        // registrations per client address
     std::size_t mailsPerHour = 10;                  // mails the mailer script sends per client address and per recipient
