@@ -46,7 +46,7 @@ int pointerButtonFor(Uint8 sdlButton) {
 class WindowedHost : public ScreenHost {
 public:
     WindowedHost(engine::Runtime& rt, SdlWindow& window, const WindowOptions& options, const FrontendHooks& hooks)
-        : runtime_(rt), window_(window), drawer_(rt, options.fonts) {
+        : runtime_(rt), window_(window), drawer_(rt, options.fonts), drawn_(hooks.drawn) {
         drawer_.scene().setMarkerLabeler(hooks.markerLabels);
     }
 
@@ -57,6 +57,7 @@ public:
         WindowSize s = window_.drawableSize();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawer_.draw(s.width, s.height);
+        if (drawn_) drawn_(drawer_.renderer());
         window_.swap();
     }
 
@@ -194,6 +195,7 @@ private:
     engine::Runtime& runtime_;
     SdlWindow& window_;
     SceneDrawer drawer_;
+    std::function<void(const FrameRenderer&)> drawn_;
     bool leftHeld_ = false;
     int lastX_ = 0, lastY_ = 0;  // last pointer place in window coordinates (the wheel acts there)
     SDL_Rect candidate_{-1, -1, 0, 0};

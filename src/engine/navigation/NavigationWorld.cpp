@@ -195,7 +195,10 @@ float NavMeshPath::length() const {
 // ---- agents --------------------------------------------------------------------------------------
 
 namespace {
-dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
+// `holding`: the agent is held in place. It still keeps its distance from the others (separation
+// and the crowd's collisions push it), but it plans no way round them: sampling the velocities
+// round a wanted velocity of zero was most of a standing crowd's cost.
+dtCrowdAgentParams paramsOf(const NavMeshAgent& a, bool holding = false) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.05f);
     p.height = std::max(a.height, 0.1f);
@@ -204,8 +207,9 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
     p.collisionQueryRange = p.radius * 8;  // neighbours and walls this near steer it (dense crowds cost less)
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = holding ? DT_CROWD_SEPARATION
+                            : DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     return p;
 }
@@ -302,7 +306,7 @@ void NavigationWorld::passOnRequests() {
             continue;  // placed again below, with its target passed on afresh
         }
         if (a.speed != s.speed || a.acceleration != s.acceleration || a.radius != s.radius || a.height != s.height) {
-            dtCrowdAgentParams p = paramsOf(a);
+            dtCrowdAgentParams p = paramsOf(a, s.holding);
             crowd.updateAgentParameters(s.index, &p);
             s.speed = a.speed;
             s.acceleration = a.acceleration;
@@ -317,16 +321,22 @@ void NavigationWorld::passOnRequests() {
         if (s.index < 0) continue;
         const bool changed = a.destinationChanged_;
         a.destinationChanged_ = false;
+        auto setHolding = [&](bool holding) {
+            s.holding = holding;
+            const dtCrowdAgentParams p = paramsOf(a, holding);
+            crowd.updateAgentParameters(s.index, &p);
+        };
         auto hold = [&] {
             if (s.holding) return;
             const float zero[3] = {0, 0, 0};
             crowd.requestMoveVelocity(s.index, zero);
-            s.holding = true;
+            setHolding(true);
             s.targetSet = false;
         };
         if (!a.hasDestination_) {
             if (s.targetSet || s.holding) crowd.resetMoveTarget(s.index);
-            s.targetSet = s.holding = s.arrived = false;
+            if (s.holding) setHolding(false);
+            s.targetSet = s.arrived = false;
             continue;
         }
         if (a.isStopped) {
@@ -343,7 +353,7 @@ void NavigationWorld::passOnRequests() {
             }
             s.arrived = false;
         }
-        if (s.holding) s.holding = false;
+        if (s.holding) setHolding(false);
         if (!changed && s.targetSet) continue;
         if (s.targetSet && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             const float moved = Vec3::distance(a.destination_, s.requestedTarget);
