@@ -1,5 +1,5 @@
 // Multipart bodies as a client may send them, fed in pieces whose sizes come from the input too.
-#include "MultipartStreamParser.h"
+#include "http/MultipartStreamParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // that the running service serves as one of its connections (Beast's head and body readers, the routes,
 // the forms and uploads, the database and the answers), and the client reads until the service closes.
 // Any answer is fine; a crash, a leak, undefined behaviour or a service that stops answering is not.
-#include "ForgeonService.h"
+#include "routes/ForgeonService.h"
 
 #include <spdlog/spdlog.h>
 

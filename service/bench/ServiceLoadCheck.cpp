@@ -185,7 +185,7 @@ void runSlowClients(int port, int count, std::atomic<bool>& stop, std::atomic<in
         if (s.fd >= 0) ::close(s.fd);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string binary = argc > 1 ? argv[1] : FORGEON_SERVICE_BINARY;

@@ -106,7 +106,7 @@ private:
     std::deque<Pending*> queue_;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -1,6 +1,6 @@
-#include "DroppingLogSink.h"
-#include "ForgeonService.h"
-#include "ServiceSettings.h"
+#include "base/DroppingLogSink.h"
+#include "routes/ForgeonService.h"
+#include "base/ServiceSettings.h"
 #include "common/BuildInfo.h"
 
 #include <spdlog/async.h>
@@ -27,7 +27,7 @@ void raiseOpenFileLimit() {
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) spdlog::warn("cannot raise the open file limit");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     ServiceSettings settings;

@@ -1,4 +1,4 @@
-#include "ArchiveStore.h"
+#include "store/ArchiveStore.h"
 #include "ServiceFixture.h"
 
 #include <fstream>
@@ -62,5 +62,5 @@ TEST(ArchiveStoreTest, FailedRenameRemovesTheTemporaryFile) {
     EXPECT_FALSE(store.load("game.zip"));
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

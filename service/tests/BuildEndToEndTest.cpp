@@ -2,8 +2,8 @@
 // saves a two-level game, its data folder is packed and uploaded as the request panel does, the
 // request is recorded, and the service's worker runs the real `forgeon build-game` on it.
 #include "BuildFixture.h"
-#include "BuildPages.h"
-#include "ChildProgram.h"
+#include "builds/BuildPages.h"
+#include "builds/ChildProgram.h"
 
 #include <nlohmann/json.hpp>
 
@@ -232,7 +232,7 @@ TEST_F(BuildEndToEndTest, ArchivesTheBuilderCannotTrustEndFailedWithAClearLine) 
     }
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing
 
 #endif

@@ -114,4 +114,4 @@ protected:
     }
 };
 
-} // namespace forgeon::service::testing
+}  // namespace forgeon::service::testing

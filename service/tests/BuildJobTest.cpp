@@ -1,5 +1,5 @@
-#include "BuildJob.h"
-#include "BuildPages.h"
+#include "builds/BuildJob.h"
+#include "builds/BuildPages.h"
 
 #include <gtest/gtest.h>
 
@@ -68,5 +68,5 @@ TEST(BuildJobTest, OnlyPlainBundleNamesAreServed) {
     }
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

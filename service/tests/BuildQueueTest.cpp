@@ -1,4 +1,4 @@
-#include "ServiceDatabase.h"
+#include "store/ServiceDatabase.h"
 #include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,5 +123,5 @@ TEST_F(BuildQueueTest, RequestsRecordedBeforeJobsExistedGetJobsWhenOpened) {
     EXPECT_EQ(jobs[1].state, BuildState::Waiting);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -1,4 +1,5 @@
-#include "ServiceSettings.h"
+#include "ServiceFixture.h"
+#include "base/ServiceSettings.h"
 #include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@
 
 namespace forgeon::service::testing {
 namespace {
-
-std::vector<std::string> command(std::initializer_list<std::string> flags) {
-    std::vector<std::string> args{"forgeon-service", "--db", "d.sqlite", "--files", "files"};
-    args.insert(args.end(), flags);
-    return args;
-}
 
 TEST(BuildSettingsTest, BuildFlagsSetTheirValues) {
     ServiceSettings settings;
@@ -95,5 +90,5 @@ TEST(BuildSettingsTest, TheBuilderIsFoundBesideTheServiceThenOnPath) {
     ::setenv("PATH", oldPath.c_str(), 1);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -1,5 +1,5 @@
 #include "BuildFixture.h"
-#include "BuildPages.h"
+#include "builds/BuildPages.h"
 #include "common/TestSmtpServer.h"
 
 #include <nlohmann/json.hpp>
@@ -300,5 +300,5 @@ TEST_F(BuildWorkerTest, TheSecondMailGoesThroughTheMailServerWhenOneIsSet) {
         << sessions[0].data;
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

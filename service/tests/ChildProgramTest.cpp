@@ -1,4 +1,4 @@
-#include "ChildProgram.h"
+#include "builds/ChildProgram.h"
 #include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -119,5 +119,5 @@ TEST(ChildProgramTest, TheChildGetsTheEnvironmentWithoutTheServicesOwnSettings) 
     EXPECT_EQ(terminated.code, SIGTERM);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

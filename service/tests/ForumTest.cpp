@@ -80,5 +80,5 @@ TEST_F(ForumTest, HostileMessageIsStoredVerbatim) {
     EXPECT_EQ(rows[1][6], hostile);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

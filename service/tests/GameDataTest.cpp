@@ -111,5 +111,5 @@ TEST_F(GameDataTest, LastRequestTimeIsPerPlayer) {
     EXPECT_EQ(post("gameDataAccess.php", {{"action", "getLastRequestTime"}}).status, 400);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -1,7 +1,7 @@
 // The database's group commit against a disk played by the test: a write is acknowledged only once a
 // sync that began after its commit has ended, one sync runs at a time, writes share syncs, and a sync
 // that fails fails every write it was to make durable and every write after it.
-#include "ServiceDatabase.h"
+#include "store/ServiceDatabase.h"
 #include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -119,5 +119,5 @@ TEST_F(GroupCommitTest, AFailedSyncFailsItsWritesAndEveryLaterOne) {
     EXPECT_EQ(players.value()[1].name, "second");
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

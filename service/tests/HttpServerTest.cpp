@@ -244,5 +244,5 @@ TEST_F(HttpServerTest, AnUploadCutOffMidwayLeavesNothingBehind) {
     EXPECT_EQ(get(serviceFolder + "gamesDataFiles/cut.zip").status, 404);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

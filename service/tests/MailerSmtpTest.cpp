@@ -117,5 +117,5 @@ TEST_F(MailerSmtpTest, UntrustedCertificateStopsTheSend) {
     }
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -1,4 +1,4 @@
-#include "MailSender.h"
+#include "mail/MailSender.h"
 #include "ServiceFixture.h"
 
 
@@ -130,5 +130,5 @@ TEST_F(MailerTest, MailsArePacedPerClientAddressAndPerRecipient) {
     EXPECT_EQ(outbox().size(), 2u);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

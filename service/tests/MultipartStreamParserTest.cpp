@@ -1,4 +1,4 @@
-#include "MultipartStreamParser.h"
+#include "http/MultipartStreamParser.h"
 
 #include <gtest/gtest.h>
 
@@ -119,5 +119,5 @@ TEST(MultipartStreamParserTest, ASinkThatRefusesStopsTheParse) {
     EXPECT_FALSE(parser.finished());
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -100,5 +100,5 @@ TEST(ProgramTest, BadCommandLineExitsWithAMessage) {
     EXPECT_NE(readFile(log).find("--db"), std::string::npos);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

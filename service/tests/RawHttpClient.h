@@ -160,4 +160,4 @@ inline std::string uploadPost(const std::string& path, const std::string& fileNa
            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-} // namespace forgeon::service::testing
+}  // namespace forgeon::service::testing

@@ -113,5 +113,5 @@ TEST_F(RegistrationTest, LogNamesTheRequestButNeverThePassword) {
     EXPECT_EQ(log.find("UniqueSecret"), std::string::npos) << log;
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -106,6 +107,42 @@ TEST_F(ServiceBoundsTest, QuotasRefuseThe21stUploadFromOneAddressOrDeviceAndExce
     EXPECT_EQ(post("playersData.php", {{"name", "A"}, {"password", "password"}}).status, 200);
     EXPECT_EQ(post("playersData.php", {{"name", "B"}, {"password", "password"}}).status, 200);
     EXPECT_EQ(post("playersData.php", {{"name", "C"}, {"password", "password"}}).status, 429);
+}
+
+TEST_F(ServiceBoundsTest, UploadBytesFromOneAddressHaveABudgetJudgedByTheHeadOrTheStoredSize) {
+    settings_.buildWorkers = 0;
+    settings_.uploadBytesPerHour = 3 * 1024 * 1024;
+    const int port = service().port();
+    const std::string upload = serviceFolder + "UploadBinaryFile.php";
+    const std::string archive(1024 * 1024, 'a');
+    const auto sendFrom = [&](const std::string& address, const std::string& request) {
+        RawHttpClient client(port, address);
+        client.send(request);
+        return client.readAnswer();
+    };
+    // Two uploads of a little over 1 MB each fit; the third would pass the budget by its announced length.
+    ASSERT_EQ(statusOf(sendFrom("127.0.0.70", uploadPost(upload, "uid1_Castle.zip", archive))), 200);
+    ASSERT_EQ(statusOf(sendFrom("127.0.0.70", uploadPost(upload, "uid2_Castle.zip", archive))), 200);
+    const std::string refused = sendFrom("127.0.0.70", uploadPost(upload, "uid3_Castle.zip", archive));
+    EXPECT_EQ(statusOf(refused), 429);
+    EXPECT_EQ(bodyOf(refused), "refused: too many bytes uploaded from this address; wait an hour");
+    EXPECT_EQ(statusOf(sendFrom("127.0.0.71", uploadPost(upload, "uid3_Castle.zip", archive))), 200)
+        << "another address has its own budget";
+    EXPECT_EQ(get(serviceFolder + "gamesDataFiles/uid3_Castle.zip").body.size(), archive.size());
+
+    // A chunked upload has no length in its head: it is charged its stored size, and refused once over.
+    std::string chunked = uploadPost(upload, "uid4_Castle.zip", archive);
+    const auto headEnd = chunked.find("\r\n\r\n") + 4;
+    std::string head = chunked.substr(0, headEnd);
+    const std::string body = chunked.substr(headEnd);
+    const auto length = head.find("Content-Length:");
+    head.replace(length, head.find("\r\n", length) - length, "Transfer-Encoding: chunked");
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+    const std::string request = head + size + body + "\r\n0\r\n\r\n";
+    EXPECT_EQ(statusOf(sendFrom("127.0.0.71", request)), 200);
+    EXPECT_EQ(statusOf(sendFrom("127.0.0.71", request)), 429);
+    EXPECT_EQ(get(serviceFolder + "gamesDataFiles/uid4_Castle.zip").body.size(), archive.size());
 }
 
 TEST_F(ServiceBoundsTest, OldVersionsOfAnArchiveExpireUnlessAJobStillNeedsThem) {

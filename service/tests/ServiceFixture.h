@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ForgeonService.h"
+#include "routes/ForgeonService.h"
 #include "common/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +9,22 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace forgeon::service::testing {
 
 inline const std::string serviceFolder = "/_newapps/ForgeonNew/";
+
+// A command line of the program with its two required folders and `flags`.
+inline std::vector<std::string> command(std::initializer_list<std::string> flags) {
+    std::vector<std::string> args{"forgeon-service", "--db", "d.sqlite", "--files", "files"};
+    args.insert(args.end(), flags);
+    return args;
+}
 
 // Waits for something the service does on its own threads: true as soon as `holds()` is, false
 // when `limit` passed first. (A generous limit costs nothing: a passing test never waits it out.)
@@ -90,4 +99,4 @@ protected:
     std::unique_ptr<httplib::Client> client_;
 };
 
-} // namespace forgeon::service::testing
+}  // namespace forgeon::service::testing

@@ -1,4 +1,4 @@
-#include "PostRateLimiter.h"
+#include "base/PostRateLimiter.h"
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
 
@@ -211,5 +211,5 @@ TEST(PostRateLimiterTest, AnAddressMayPostAgainOnceItsWindowHasPassed) {
     EXPECT_TRUE(limiter.allow("a", start + 71s));
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

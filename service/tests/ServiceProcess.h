@@ -92,4 +92,4 @@ private:
     int unreadPipe_ = -1;
 };
 
-} // namespace forgeon::service::testing
+}  // namespace forgeon::service::testing

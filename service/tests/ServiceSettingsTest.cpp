@@ -1,16 +1,10 @@
 #include "ServiceFixture.h"
-#include "ServiceSettings.h"
+#include "base/ServiceSettings.h"
 
 #include <fstream>
 
 namespace forgeon::service::testing {
 namespace {
-
-std::vector<std::string> command(std::initializer_list<std::string> flags) {
-    std::vector<std::string> args{"forgeon-service", "--db", "d.sqlite", "--files", "files"};
-    args.insert(args.end(), flags);
-    return args;
-}
 
 TEST(ServiceSettingsTest, ListenAddressesAreSplitIntoHostAndPort) {
     struct Case {
@@ -144,5 +138,5 @@ TEST(ServiceSettingsTest, VersionNeedsNoOtherSetting) {
               CommandLineVerdict::ExitFailure);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -68,5 +68,5 @@ TEST_F(RegistrationRaceTest, SimultaneousRegistrationsOfOneNameLetExactlyOneWin)
     EXPECT_EQ(service().database().players().value().size(), 1u);
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

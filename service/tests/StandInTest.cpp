@@ -84,5 +84,5 @@ TEST_F(StandInTest, UnknownPathsAnswer404) {
     }
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -166,18 +166,13 @@ std::string answerToHeadOnly(int port, const std::string& head) {
 TEST_F(UploadTest, AnnouncedOversizeIsRefusedBeforeTheBodyIsSent) {
     settings_.uploadLimit = 1000;
     const int port = service().port();
-    const std::string head = "POST " + serviceFolder + "UploadBinaryFile.php HTTP/1.1\r\n"
-                             "Host: 127.0.0.1\r\n"
-                             "Content-Type: multipart/form-data; boundary=xyz\r\n"
-                             "Content-Length: 50000000\r\n"
-                             "Expect: 100-continue\r\n\r\n";
-    EXPECT_EQ(answerToHeadOnly(port, head).rfind("HTTP/1.1 413", 0), 0u);
-
-    const std::string small = "POST " + serviceFolder + "UploadBinaryFile.php HTTP/1.1\r\n"
-                              "Host: 127.0.0.1\r\n"
-                              "Content-Type: multipart/form-data; boundary=xyz\r\n"
-                              "Content-Length: 500\r\n"
-                              "Expect: 100-continue\r\n\r\n";
+    const auto announcing = [](const std::string& length) {
+        return "POST " + serviceFolder + "UploadBinaryFile.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Content-Type: multipart/form-data; boundary=xyz\r\nContent-Length: " + length +
+               "\r\nExpect: 100-continue\r\n\r\n";
+    };
+    EXPECT_EQ(answerToHeadOnly(port, announcing("50000000")).rfind("HTTP/1.1 413", 0), 0u);
+    const std::string small = announcing("500");
     EXPECT_EQ(answerToHeadOnly(port, small).rfind("HTTP/1.1 100", 0), 0u);
 }
 
@@ -189,5 +184,5 @@ TEST_F(UploadTest, DownloadOfMissingOrNonBareNamesFails) {
     EXPECT_NE(get(serviceFolder + "gamesDataFiles/../../secret.txt").body, "outside");
 }
 
-} // namespace
-} // namespace forgeon::service::testing
+}  // namespace
+}  // namespace forgeon::service::testing

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ForgeonService.h"
+#include "routes/ForgeonService.h"
 #include "net/Settings.h"
 
 namespace testsupport {

@@ -52,6 +52,7 @@ inside="$root$run"
 # Detached lazily: an X server that is still closing keeps /dev busy for a moment, and a bind
 # mount left behind would put this machine's /dev under the cached root.
 cleanup() {
+    [ -z "${display_lock:-}" ] || rm -f "$display_lock"
     umount -l "$root/dev" 2>/dev/null || true
     umount -l "$root/proc" 2>/dev/null || true
     rm -rf "$inside"
@@ -79,9 +80,14 @@ grep -q 'TextLevelStats text="Level 1' "$work/first.out" || fail "no end panel i
 
 echo "== the bundle in a window, under the root's Xvfb"
 # The root has its own /tmp, so xvfb-run there cannot see this machine's servers; a display number
-# that no server here holds is chosen instead (X servers share the abstract socket names).
+# that no server here holds is chosen instead (X servers share the abstract socket names). Its lock
+# file is made here, at once and only if absent, so a clean root of another build on this machine
+# (each build has a root of its own) or a server here cannot take the same number meanwhile.
 display=150
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+until [ ! -e "/tmp/.X11-unix/X$display" ] && (set -C; printf '%10d\n' "$$" >"/tmp/.X$display-lock") 2>/dev/null; do
+    display=$((display + 1))
+done
+display_lock="/tmp/.X$display-lock"
 if ! in_root xvfb-run -n "$display" -s "-screen 0 1280x720x24 -nolisten tcp" ./Outbreak-linux-x86_64/play \
         --script front_window.script >"$work/window.out" 2>"$work/window.err"; then
     cat "$work/window.out" "$work/window.err" >&2
