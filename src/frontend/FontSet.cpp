@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/platform/Threads.h"
+
 namespace frontend {
 
 namespace {
@@ -79,7 +81,7 @@ void FontSet::prepare(const FontPaths& paths) {
     if (ImGui::GetCurrentContext() != nullptr) return;
     const std::lock_guard lock(preparedLock);
     if (prepared) return;
-    prepared = Prepared{paths, std::async(std::launch::async, [paths] {
+    prepared = Prepared{paths, std::async(engine::besideFramesLaunch(), [paths] {
                             auto set = std::make_unique<FontSet>(paths);
                             set->rasterise();
                             // The drawing back end asks for the atlas in RGBA: converted here too.

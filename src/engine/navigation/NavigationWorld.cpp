@@ -16,6 +16,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -104,7 +105,7 @@ void NavigationWorld::sceneBuilt(Runtime& runtime) {
     if (impl_->building.valid()) impl_->building.wait();
     impl_->freeMesh();
     // The scene is read here; only the building (a copy of the geometry) runs beside the frames.
-    impl_->building = std::async(std::launch::async, [geometry = NavGeometry::gather(runtime), s = settings] {
+    impl_->building = std::async(besideFramesLaunch(), [geometry = NavGeometry::gather(runtime), s = settings] {
         return NavMeshBuilder::build(geometry, s);
     });
 }
