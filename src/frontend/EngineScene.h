@@ -46,12 +46,15 @@ private:
 
     SpawnMarkerLabeler labeler_;
     void addPointLights(SceneFrame& out) const;
+    // The surface pictures from the runtime's resources, gathered on first use.
+    const std::shared_ptr<const SurfacePictures>& surfacePictures(engine::Runtime& runtime);
 
     std::vector<engine::Handle<engine::SpawnPoint>> spawnPoints_;
     std::vector<engine::Handle<engine::Light>> pointLights_;
     engine::Handle<engine::Light> mainLight_;
     std::vector<StaticSource> staticSources_;
     std::shared_ptr<const StaticGeometry> staticGeometry_;
+    std::shared_ptr<const SurfacePictures> surfaces_;
     bool showsWorld_ = false;
     std::string scannedScene_;
     int framesSinceScan_ = 0;

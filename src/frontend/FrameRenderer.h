@@ -23,6 +23,7 @@ public:
     Pixels renderToPixels(const SceneFrame& scene, const UiFrame& ui, int width, int height);
     int lastDrawCalls() const { return scene_.lastDrawCalls(); }
     UiRenderer& ui() { return ui_; }
+    const SceneRenderer& scene() const { return scene_; }
 
 private:
     // Draws the frame into the bound framebuffer.

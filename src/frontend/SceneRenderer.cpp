@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/Shaders.h"
+#include "frontend/ShadowMap.h"
 #include "frontend/SkyLook.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ GpuMesh::GpuMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.i
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, emissive)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, surface)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
@@ -109,11 +112,13 @@ SceneRenderer::SceneRenderer()
     : lit_(shaders::kLitVertex, shaders::kLitFragment), sky_(shaders::kSkyVertex, shaders::kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
     for (int i = 0; i < 5; ++i) shapeMeshes_[i] = std::make_unique<GpuMesh>(shapeData(static_cast<MeshShape>(i)));
+    shadowMap_ = std::make_unique<ShadowMap>();
+    if (!shadowMap_->valid()) shadowMap_.reset();
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
 
-void SceneRenderer::drawStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry) {
+void SceneRenderer::chunkStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry) {
     if (geometry != chunkedGeometry_) {
         // Cut once per change of the scene's static parts, over the square that holds them all.
         staticChunks_.clear();
@@ -130,17 +135,20 @@ void SceneRenderer::drawStaticGeometry(const std::shared_ptr<const StaticGeometr
             }
         }
     }
+}
+
+void SceneRenderer::drawStaticGeometry(const Mat4& viewProjection, bool skipCovered) {
     if (staticChunks_.empty()) return;
     std::vector<float> one;
     pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
     for (Chunk& c : staticChunks_) {
-        if (!boxInView(viewProj_, c.min, c.max) || hiddenUnderCover(c.min, c.max)) continue;
+        if (!boxInView(viewProjection, c.min, c.max) || (skipCovered && hiddenUnderCover(c.min, c.max))) continue;
         c.mesh->draw(one);
         ++drawCalls_;
     }
 }
 
-void SceneRenderer::drawCustomMeshes(const std::vector<CustomMeshInstance>& instances) {
+void SceneRenderer::collectCustomMeshes(const std::vector<CustomMeshInstance>& instances) {
     for (auto& [key, entry] : uploaded_) entry.instances.clear();
     for (const CustomMeshInstance& c : instances) {
         auto it = uploaded_.find(c.mesh.get());
@@ -151,17 +159,46 @@ void SceneRenderer::drawCustomMeshes(const std::vector<CustomMeshInstance>& inst
         }
         pushInstance(it->second.instances, c.model, c.colour, 0);
     }
-    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
-        if (it->second.source.expired()) {
-            it = uploaded_.erase(it);
-            continue;
-        }
-        if (!it->second.instances.empty()) {
-            it->second.gpu->draw(it->second.instances);
-            ++drawCalls_;
-        }
-        ++it;
+    std::erase_if(uploaded_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void SceneRenderer::drawCustomMeshes() {
+    for (auto& [key, entry] : uploaded_) {
+        if (entry.instances.empty()) continue;
+        entry.gpu->draw(entry.instances);
+        ++drawCalls_;
     }
+}
+
+void SceneRenderer::collectShapes(const std::vector<MeshInstance>& meshes) {
+    for (auto& list : shapeInstances_) list.clear();
+    for (const MeshInstance& m : meshes)
+        pushInstance(shapeInstances_[static_cast<int>(m.shape)], m.model, m.colour, m.emissive);
+}
+
+void SceneRenderer::drawShapes() {
+    for (int i = 0; i < kShapeCount; ++i) {
+        if (shapeInstances_[i].empty()) continue;
+        shapeMeshes_[i]->draw(shapeInstances_[i]);
+        ++drawCalls_;
+    }
+}
+
+void SceneRenderer::drawShadowMap(const SceneFrame& frame) {
+    shadowsDrawn_ = false;
+    shadowDrawCalls_ = 0;
+    if (!shadowMap_ || !frame.sunShadows || frame.lightIntensity <= 0) return;
+    shadowMap_->fit(frame.camera, frame.lightDirection);
+    shadowMap_->begin();
+    const int litDrawCalls = drawCalls_;
+    // The props and characters near the view only: the map covers the square around the camera.
+    drawStaticGeometry(shadowMap_->lightViewProjection(), false);
+    drawCustomMeshes();
+    drawShapes();
+    shadowDrawCalls_ = drawCalls_ - litDrawCalls;
+    drawCalls_ = litDrawCalls;
+    shadowMap_->end();
+    shadowsDrawn_ = true;
 }
 
 bool boxInView(const Mat4& m, const V3& mn, const V3& mx) {
@@ -195,6 +232,11 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height, const
     Mat4 proj = projectionMatrixFor(frame.camera, width, height);
     viewProj_ = proj * view;
     if (!valid()) return;
+    chunkStaticGeometry(frame.staticGeometry);
+    collectCustomMeshes(frame.customMeshes);
+    collectShapes(frame.meshes);
+    shadowsDrawn_ = false;
+    shadowDrawCalls_ = 0;
     if (!frame.showsWorld) {
         // Menus and loading screens: their objects over the camera's background, no sky.
         glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
@@ -202,6 +244,7 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height, const
         drawObjects(frame);
         return;
     }
+    drawShadowMap(frame);
     drawObjects(frame);
     drawSky(frame, width, height);
 }
@@ -306,19 +349,27 @@ void SceneRenderer::drawObjects(const SceneFrame& frame) {
     glUniform1f(lit_.uniform("uFogDensity"), std::max(frame.fogDensity, 0.0f));
     glUniform1f(lit_.uniform("uFogStart"), std::max(frame.fogStart, 0.0f));
     setPointLights(frame.pointLights);
+    setSurfacesAndShadows(frame);
 
-    drawStaticGeometry(frame.staticGeometry);
-    drawCustomMeshes(frame.customMeshes);
-
-    for (auto& list : shapeInstances_) list.clear();
-    for (const MeshInstance& m : frame.meshes)
-        pushInstance(shapeInstances_[static_cast<int>(m.shape)], m.model, m.colour, m.emissive);
+    drawStaticGeometry(viewProj_, true);
+    drawCustomMeshes();
     drawMarkers(frame.markers);
-    for (int i = 0; i < kShapeCount; ++i) {
-        if (shapeInstances_[i].empty()) continue;
-        shapeMeshes_[i]->draw(shapeInstances_[i]);
-        ++drawCalls_;
-    }
+    drawShapes();
+}
+
+void SceneRenderer::setSurfacesAndShadows(const SceneFrame& frame) {
+    constexpr GLint kSurfaceUnit = 1, kShadowUnit = 2;
+    surfaceTextures_.bind(frame.surfaces, GL_TEXTURE0 + kSurfaceUnit);
+    glUniform1i(lit_.uniform("uSurfaces"), kSurfaceUnit);
+    glUniform1f(lit_.uniform("uSurfaceScale"), kSurfaceRepeatsPerMetre);
+    glUniform1i(lit_.uniform("uShadowMap"), kShadowUnit);
+    glUniform1i(lit_.uniform("uShadows"), shadowsDrawn_ ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowMap_->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    const Mat4 shadowMatrix = shadowsDrawn_ ? shadowMap_->textureMatrix() : Mat4::identity();
+    glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m.data());
+    glUniform1f(lit_.uniform("uShadowNormalOffset"), shadowsDrawn_ ? 1.5f * shadowMap_->texelMetres() : 0.0f);
 }
 
 std::uint64_t SceneRenderer::markerKey(const std::vector<SpawnMarker>& markers) {

@@ -3,6 +3,7 @@
 // out of view, authored meshes and object shapes as instanced draws, then the spawn markers.
 #include "frontend/GlProgram.h"
 #include "frontend/SceneFrame.h"
+#include "frontend/SurfaceTextures.h"
 #include "frontend/UiFrame.h"
 
 #include <array>
@@ -29,8 +30,13 @@ private:
     std::size_t instanceCapacity_ = 0;
 };
 
+class ShadowMap;
+
 class SceneRenderer {
 public:
+    // How often a surface picture repeats along a metre of ground or wall.
+    static constexpr float kSurfaceRepeatsPerMetre = 0.4f;
+
     // Needs a current GL 3.3 context.
     SceneRenderer();
     ~SceneRenderer();
@@ -43,8 +49,13 @@ public:
     void render(const SceneFrame& frame, int width, int height, const std::vector<UiRect>& covered = {});
     // The combined view-projection used by the last render (marker labels project with it).
     const Mat4& lastViewProjection() const { return viewProj_; }
-    // Draw calls issued by the last render.
+    // Draw calls issued by the last render, and those of its shadow pass (not among them).
     int lastDrawCalls() const { return drawCalls_; }
+    int lastShadowDrawCalls() const { return shadowDrawCalls_; }
+    // Whether shadows can be drawn (not where the GL refuses a depth target).
+    bool shadowsAvailable() const { return shadowMap_ != nullptr; }
+    // Whether the last render drew the shadow map.
+    bool lastDrewShadows() const { return shadowsDrawn_; }
 
 private:
     void maskCovered(const std::vector<UiRect>& covered, int width, int height);
@@ -53,8 +64,16 @@ private:
     void drawSky(const SceneFrame& frame, int width, int height);
     void drawObjects(const SceneFrame& frame);
     void setPointLights(const std::vector<PointLight>& lights);
-    void drawStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry);
-    void drawCustomMeshes(const std::vector<CustomMeshInstance>& instances);
+    void setSurfacesAndShadows(const SceneFrame& frame);
+    // The frame's meshes are gathered once and drawn twice: into the shadow map, then lit.
+    void chunkStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry);
+    void collectCustomMeshes(const std::vector<CustomMeshInstance>& instances);
+    void collectShapes(const std::vector<MeshInstance>& meshes);
+    void drawShadowMap(const SceneFrame& frame);
+    // Static pieces seen through `viewProjection`; `skipCovered` also skips those under the interface.
+    void drawStaticGeometry(const Mat4& viewProjection, bool skipCovered);
+    void drawCustomMeshes();
+    void drawShapes();
     struct Chunk {
         std::unique_ptr<GpuMesh> mesh;
         V3 min, max;
@@ -85,6 +104,10 @@ private:
     UiViewport viewport_;          // where the reference layout sits in the frame being drawn
     float viewportWidth_ = kReferenceWidth, viewportHeight_ = kReferenceHeight;
     int drawCalls_ = 0;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    bool shadowsDrawn_ = false;
+    int shadowDrawCalls_ = 0;
+    SurfaceTextures surfaceTextures_;
 };
 
 // Whether any part of a box may be inside the view of a view-projection matrix.
