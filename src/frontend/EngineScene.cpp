@@ -187,7 +187,8 @@ void EngineScene::build(engine::Runtime& rt, SceneFrame& out) {
     if (needsScan(rt)) scan(rt);
     out.showsWorld = showsWorld_;
     out.staticGeometry = staticGeometry_;
-    if (showsWorld_) out.surfaces = surfacePictures(rt);
+    if (showsWorld_ && light_.surfacePictures) out.surfaces = surfacePictures(rt);
+    out.sunShadows = light_.shadows;
     if (engine::Light* light = mainLight_.get()) {
         out.lightColour = toRgb(light->color);
         out.lightIntensity = light->intensity;

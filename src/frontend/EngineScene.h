@@ -29,6 +29,7 @@ Mat4 toRenderSpace(const engine::Vec3& position, const engine::Quat& rotation, c
 class EngineScene {
 public:
     void setMarkerLabeler(SpawnMarkerLabeler labeler) { labeler_ = std::move(labeler); }
+    void setLightPath(LightPath light) { light_ = light; }
     // Fills `out` from the runtime's current state.
     void build(engine::Runtime& runtime, SceneFrame& out);
 
@@ -55,6 +56,7 @@ private:
     std::vector<StaticSource> staticSources_;
     std::shared_ptr<const StaticGeometry> staticGeometry_;
     std::shared_ptr<const SurfacePictures> surfaces_;
+    LightPath light_;
     bool showsWorld_ = false;
     std::string scannedScene_;
     int framesSinceScan_ = 0;

@@ -3,6 +3,7 @@
 // each frame so editor changes show at once. Plain data: the renderer never
 // reaches into the engine itself.
 #include "frontend/Mat4.h"
+#include "frontend/LightPath.h"
 #include "frontend/MeshData.h"
 
 #include "engine/image/Image.h"
