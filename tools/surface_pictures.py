@@ -44,6 +44,16 @@ def fractal(seed, octaves):
     return f
 
 
+def lit_by_spots(x, y, spots, k, squash=1.0):
+    """The light of the last spot (x, y, radius, light) that covers a point, else k; spots wrap."""
+    for sx, sy, r, light in spots:
+        dx = min(abs(x - sx), SIZE - abs(x - sx))
+        dy = min(abs(y - sy), SIZE - abs(y - sy))
+        if dx * dx + dy * dy * squash <= r * r:
+            k = light
+    return k
+
+
 def paint(canvas_class, colour_at):
     c = canvas_class()
     for y in range(SIZE):
@@ -103,13 +113,7 @@ def earth(seed=37):
     pebbles = [(rng.randrange(SIZE), rng.randrange(SIZE), rng.uniform(1.0, 2.2), rng.uniform(0.7, 1.3)) for _ in range(26)]
 
     def at(x, y):
-        k = 0.7 + 0.45 * n(x, y)
-        for px, py, r, light in pebbles:
-            dx = min(abs(x - px), SIZE - abs(x - px))
-            dy = min(abs(y - py), SIZE - abs(y - py))
-            if dx * dx + dy * dy <= r * r:
-                k = light
-        return tone((120, 92, 62), k)
+        return tone((120, 92, 62), lit_by_spots(x, y, pebbles, 0.7 + 0.45 * n(x, y)))
 
     return at
 
@@ -204,13 +208,8 @@ def foliage(seed=79):
         leaves.append((rng.randrange(SIZE), rng.randrange(SIZE), rng.uniform(1.5, 3.2), rng.uniform(0.65, 1.3)))
 
     def at(x, y):
-        k = 0.55 + 0.4 * n(x, y)
-        for lx, ly, r, light in leaves:
-            dx = min(abs(x - lx), SIZE - abs(x - lx))
-            dy = min(abs(y - ly), SIZE - abs(y - ly))
-            if dx * dx + dy * dy * 2.2 <= r * r:
-                k = light
-        return tone((60, 112, 48), k)
+        # Leaves are longer than wide.
+        return tone((60, 112, 48), lit_by_spots(x, y, leaves, 0.55 + 0.4 * n(x, y), squash=2.2))
 
     return at
 
