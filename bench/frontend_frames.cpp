@@ -74,7 +74,10 @@ void preparePlay(const std::string& sceneName) {
     entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
     engine::Preferences::shared().setString("UNIQUE_IDENTIFIER", "benchbench01");
     engine::Preferences::shared().setString("GAME_NAME", "Bench");
-    forgeon::storage::GamePackage(entries).write("benchbench01_GAME_COMPLETE_Bench");
+    if (auto written = forgeon::storage::GamePackage(entries).write("benchbench01_GAME_COMPLETE_Bench"); !written) {
+        std::fprintf(stderr, "the bench game cannot be written: %s\n", written.error().c_str());
+        std::exit(1);
+    }
     forgeon::storage::GameData::isGameInPlayMode = true;
     forgeon::storage::GameData::gameName = "Bench";
     forgeon::storage::GameData::workingOnLevelNumber = 0;
