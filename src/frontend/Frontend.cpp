@@ -46,7 +46,7 @@ int pointerButtonFor(Uint8 sdlButton) {
 class WindowedHost : public ScreenHost {
 public:
     WindowedHost(engine::Runtime& rt, SdlWindow& window, const WindowOptions& options, const FrontendHooks& hooks)
-        : runtime_(rt), window_(window), drawer_(rt, options.fonts) {
+        : runtime_(rt), window_(window), drawer_(rt, options.fonts), drawn_(hooks.drawn) {
         drawer_.scene().setMarkerLabeler(hooks.markerLabels);
         drawer_.scene().setLightPath(options.light);
     }
@@ -58,6 +58,7 @@ public:
         WindowSize s = window_.drawableSize();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawer_.draw(s.width, s.height);
+        if (drawn_) drawn_(drawer_.renderer());
         window_.swap();
     }
 
@@ -195,6 +196,7 @@ private:
     engine::Runtime& runtime_;
     SdlWindow& window_;
     SceneDrawer drawer_;
+    std::function<void(const FrameRenderer&)> drawn_;
     bool leftHeld_ = false;
     int lastX_ = 0, lastY_ = 0;  // last pointer place in window coordinates (the wheel acts there)
     SDL_Rect candidate_{-1, -1, 0, 0};
@@ -235,12 +237,16 @@ struct WindowRun::State {
 std::unique_ptr<WindowRun> WindowRun::open(engine::Runtime& runtime, const WindowOptions& options,
                                            std::function<bool()> perFrame, FrontendHooks hooks) {
     std::string error;
+    // The interface's glyphs are rasterised while the window and its drawing context come up.
+    FontSet::prepare(options.fonts);
     auto window = SdlWindow::open(options, error);
     if (!window) {
+        FontSet::discardPrepared();
         spdlog::error("frontend: cannot open the window: {}", error);
         return nullptr;
     }
     auto host = std::make_unique<WindowedHost>(runtime, *window, options, hooks);
+    FontSet::discardPrepared();  // taken by the interface's renderer, unless it failed before
     if (!host->valid()) {
         spdlog::error("frontend: the renderer could not be set up");
         return nullptr;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "frontend/InstanceSelection.h"
+#include "frontend/MeshCoarsening.h"
 #include "frontend/Shaders.h"
 #include "frontend/ShadowMap.h"
 #include "frontend/SkyLook.h"
@@ -16,11 +18,6 @@ namespace frontend {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-void pushInstance(std::vector<float>& out, const Mat4& model, Rgb tint, float glow) {
-    out.insert(out.end(), model.m.begin(), model.m.end());
-    out.insert(out.end(), {tint.r, tint.g, tint.b, glow});
-}
 
 void setVec3(GLint loc, Rgb c) { glUniform3f(loc, c.r, c.g, c.b); }
 void setVec3(GLint loc, V3 v) { glUniform3f(loc, v.x, v.y, v.z); }
@@ -39,10 +36,15 @@ MeshData shapeData(MeshShape shape) {
 Rgb scaled(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 
 constexpr int kStaticChunksPerSide = 5;
+// A coarser version of a mesh is drawn once its grid's cells span at most this many pixels: a fight's
+// crowd then costs less than half the vertices (500 figures: 497 k -> 205 k a frame) with the
+// picture's figures still the same to the eye.
+constexpr float kPixelsPerCell = 2.0f;
 
 }  // namespace
 
-GpuMesh::GpuMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.indices.size())) {
+GpuMesh::GpuMesh(const MeshData& data)
+    : indexCount_(static_cast<GLsizei>(data.indices.size())), vertexCount_(data.vertices.size()), bounds_(boundsOf(data)) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -145,43 +147,58 @@ void SceneRenderer::drawStaticGeometry(const Mat4& viewProjection, bool skipCove
         if (!boxInView(viewProjection, c.min, c.max) || (skipCovered && hiddenUnderCover(c.min, c.max))) continue;
         c.mesh->draw(one);
         ++drawCalls_;
+        verticesDrawn_ += c.mesh->vertexCount();
     }
 }
 
-void SceneRenderer::collectCustomMeshes(const std::vector<CustomMeshInstance>& instances) {
-    for (auto& [key, entry] : uploaded_) entry.instances.clear();
+SceneRenderer::UploadedMesh SceneRenderer::upload(const engine::SharedMesh& mesh) {
+    UploadedMesh entry;
+    entry.source = mesh;
+    for (MeshLevel& level : levelsOf(toRenderMesh(*mesh))) {
+        entry.levels.push_back(std::make_unique<GpuMesh>(level.mesh));
+        entry.cellSizes.push_back(level.cellSize);
+    }
+    entry.instances.resize(entry.levels.size());
+    return entry;
+}
+
+void SceneRenderer::collectCustomMeshes(const std::vector<CustomMeshInstance>& instances, const ViewReach& reach) {
+    for (auto& [key, entry] : uploaded_)
+        for (InstanceLists& lists : entry.instances) lists.clear();
     for (const CustomMeshInstance& c : instances) {
         auto it = uploaded_.find(c.mesh.get());
         // The same address may hold a new mesh once the old one is gone.
-        if (it == uploaded_.end() || it->second.source.expired()) {
-            UploadedMesh entry{c.mesh, std::make_unique<GpuMesh>(toRenderMesh(*c.mesh)), {}};
-            it = uploaded_.insert_or_assign(c.mesh.get(), std::move(entry)).first;
+        if (it == uploaded_.end() || it->second.source.expired())
+            it = uploaded_.insert_or_assign(c.mesh.get(), upload(c.mesh)).first;
+        UploadedMesh& entry = it->second;
+        const SphereBounds& local = entry.levels.front()->bounds();
+        const SphereBounds world = placed(local, c.model);
+        if (!reach.mayShow(world)) {
+            ++skippedInstances_;
+            continue;
         }
-        pushInstance(it->second.instances, c.model, c.colour, 0);
+        const float scale = local.radius > 0 ? world.radius / local.radius : 1.0f;
+        const std::size_t level = !coarseLevels_ ? 0 : levelFor(entry.cellSizes, reach.distanceTo(world), scale, pixelAngle_, kPixelsPerCell);
+        entry.instances[level].put(reach, world, c.model, c.colour, 0);
     }
     std::erase_if(uploaded_, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
-void SceneRenderer::drawCustomMeshes() {
-    for (auto& [key, entry] : uploaded_) {
-        if (entry.instances.empty()) continue;
-        entry.gpu->draw(entry.instances);
-        ++drawCalls_;
-    }
+void SceneRenderer::drawCustomMeshes(bool lit) {
+    for (auto& [key, entry] : uploaded_)
+        for (std::size_t i = 0; i < entry.levels.size(); ++i) drawSelected(*entry.levels[i], entry.instances[i], lit);
 }
 
-void SceneRenderer::collectShapes(const std::vector<MeshInstance>& meshes) {
+void SceneRenderer::collectShapes(const std::vector<MeshInstance>& meshes, const ViewReach& reach) {
     for (auto& list : shapeInstances_) list.clear();
-    for (const MeshInstance& m : meshes)
-        pushInstance(shapeInstances_[static_cast<int>(m.shape)], m.model, m.colour, m.emissive);
+    for (const MeshInstance& m : meshes) {
+        const int shape = static_cast<int>(m.shape);
+        shapeInstances_[shape].offer(reach, shapeMeshes_[shape]->bounds(), m.model, m.colour, m.emissive);
+    }
 }
 
-void SceneRenderer::drawShapes() {
-    for (int i = 0; i < kShapeCount; ++i) {
-        if (shapeInstances_[i].empty()) continue;
-        shapeMeshes_[i]->draw(shapeInstances_[i]);
-        ++drawCalls_;
-    }
+void SceneRenderer::drawShapes(bool lit) {
+    for (int i = 0; i < kShapeCount; ++i) drawSelected(*shapeMeshes_[i], shapeInstances_[i], lit);
 }
 
 void SceneRenderer::drawShadowMap(const SceneFrame& frame) {
@@ -191,12 +208,17 @@ void SceneRenderer::drawShadowMap(const SceneFrame& frame) {
     shadowMap_->fit(frame.camera, frame.lightDirection);
     shadowMap_->begin();
     const int litDrawCalls = drawCalls_;
-    // The props and characters near the view only: the map covers the square around the camera.
+    const std::size_t litVertices = verticesDrawn_, litSkipped = skippedInstances_;
+    // The props near the view, and the characters the view keeps: the map covers the square
+    // around the camera, and a figure out of view seldom casts into it.
     drawStaticGeometry(shadowMap_->lightViewProjection(), false);
-    drawCustomMeshes();
-    drawShapes();
+    drawCustomMeshes(false);
+    drawShapes(false);
+    // The counts tell what the lit picture drew; the shadow pass has its own.
     shadowDrawCalls_ = drawCalls_ - litDrawCalls;
     drawCalls_ = litDrawCalls;
+    verticesDrawn_ = litVertices;
+    skippedInstances_ = litSkipped;
     shadowMap_->end();
     shadowsDrawn_ = true;
 }
@@ -216,6 +238,8 @@ bool boxInView(const Mat4& m, const V3& mn, const V3& mx) {
 
 void SceneRenderer::render(const SceneFrame& frame, int width, int height, const std::vector<UiRect>& covered) {
     drawCalls_ = 0;
+    verticesDrawn_ = 0;
+    skippedInstances_ = 0;
     viewport_ = UiViewport::fit(static_cast<float>(width), static_cast<float>(height));
     viewportWidth_ = static_cast<float>(width);
     viewportHeight_ = static_cast<float>(height);
@@ -231,10 +255,14 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height, const
     Mat4 view = viewMatrixFor(frame.camera);
     Mat4 proj = projectionMatrixFor(frame.camera, width, height);
     viewProj_ = proj * view;
+    pixelAngle_ = 2.0f * std::tan(std::clamp(frame.camera.fovYDegrees, 1.0f, 179.0f) * kDegToRad * 0.5f) /
+                  static_cast<float>(std::max(height, 1));
     if (!valid()) return;
     chunkStaticGeometry(frame.staticGeometry);
-    collectCustomMeshes(frame.customMeshes);
-    collectShapes(frame.meshes);
+    // Chosen once for the view: the shadow pass and the lit picture draw the same instances.
+    const ViewReach reach(viewProj_, frame);
+    collectCustomMeshes(frame.customMeshes, reach);
+    collectShapes(frame.meshes, reach);
     shadowsDrawn_ = false;
     shadowDrawCalls_ = 0;
     if (!frame.showsWorld) {
@@ -324,6 +352,7 @@ void SceneRenderer::drawSky(const SceneFrame& frame, int width, int height) {
 
 void SceneRenderer::setPointLights(const std::vector<PointLight>& lights) {
     const auto count = static_cast<GLint>(std::min(lights.size(), kMaxPointLights));
+    pointLightCount_ = count;
     glUniform1i(lit_.uniform("uPointCount"), count);
     for (GLint i = 0; i < count; ++i) {
         const PointLight& l = lights[static_cast<std::size_t>(i)];
@@ -352,9 +381,9 @@ void SceneRenderer::drawObjects(const SceneFrame& frame) {
     setSurfacesAndShadows(frame);
 
     drawStaticGeometry(viewProj_, true);
-    drawCustomMeshes();
+    drawCustomMeshes(true);
     drawMarkers(frame.markers);
-    drawShapes();
+    drawShapes(true);
 }
 
 void SceneRenderer::setSurfacesAndShadows(const SceneFrame& frame) {
@@ -370,6 +399,20 @@ void SceneRenderer::setSurfacesAndShadows(const SceneFrame& frame) {
     const Mat4 shadowMatrix = shadowsDrawn_ ? shadowMap_->textureMatrix() : Mat4::identity();
     glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m.data());
     glUniform1f(lit_.uniform("uShadowNormalOffset"), shadowsDrawn_ ? 1.5f * shadowMap_->texelMetres() : 0.0f);
+}
+
+void SceneRenderer::drawSelected(GpuMesh& mesh, const InstanceLists& lists, bool lit) {
+    skippedInstances_ += lists.skipped;
+    const GLint pointCount = lit ? lit_.uniform("uPointCount") : -1;
+    for (const std::vector<float>* list : {&lists.plain, &lists.nearLights}) {
+        if (list->empty()) continue;
+        // The point lights' loop only for the instances one of them reaches (the shadow pass has none).
+        if (lit) glUniform1i(pointCount, list == &lists.plain ? 0 : pointLightCount_);
+        mesh.draw(*list);
+        ++drawCalls_;
+        verticesDrawn_ += mesh.vertexCount() * (list->size() / 20);
+    }
+    if (lit) glUniform1i(pointCount, pointLightCount_);
 }
 
 std::uint64_t SceneRenderer::markerKey(const std::vector<SpawnMarker>& markers) {
@@ -418,6 +461,7 @@ void SceneRenderer::drawMarkers(const std::vector<SpawnMarker>& markers) {
     pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
     markerMesh_->draw(one);
     ++drawCalls_;
+    verticesDrawn_ += markerMesh_->vertexCount();
 }
 
 }  // namespace frontend

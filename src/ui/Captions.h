@@ -6,8 +6,16 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forgeon::ui {
+
+// A fixed text of the interface: the name of its records and its English wording, which is shown
+// where the chosen language has no record (and without a catalogue).
+struct Caption {
+    std::string_view record;
+    std::string_view english;
+};
 
 class Captions {
 public:
@@ -24,8 +32,12 @@ public:
     // without a value stays as it is.
     static std::string formatted(std::string_view name, std::string englishPattern,
                                  std::initializer_list<std::string_view> values);
+    // The same for a caption.
+    static std::string text(const Caption& caption);
+    static std::string formatted(const Caption& caption, std::initializer_list<std::string_view> values);
     // The placeholders of `pattern` replaced as above.
     static std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
+    static std::string fillIn(std::string_view pattern, const std::vector<std::string>& values);
 };
 
 }  // namespace forgeon::ui
