@@ -12,7 +12,7 @@
 // can be copied from the one before (the default, "still", is a person reading the screen).
 // Exit status 2 when the median frame misses 60 fps. FORGEON_BENCH_CAPTURE=file.png keeps the last frame.
 // FORGEON_BENCH_LIGHT=flat draws without the sun's shadows and the surface pictures (the peer of
-// the light's cost).
+// the light's cost); =unshadowed and =untextured leave out one of the two.
 #include "frontend/FrameRenderer.h"
 #include "frontend/Frontend.h"
 
@@ -242,8 +242,12 @@ int main(int argc, char** argv) {
         WindowOptions options;
         options.vsync = false;
         options.clock = FrameClock::FixedStep;
-        if (const char* light = std::getenv("FORGEON_BENCH_LIGHT"); light && std::string(light) == "flat")
-            options.light = {false, false};
+        if (const char* light = std::getenv("FORGEON_BENCH_LIGHT")) {
+            const std::string path = light;
+            if (path == "flat") options.light = {false, false};
+            if (path == "unshadowed") options.light = {false, true};
+            if (path == "untextured") options.light = {true, false};
+        }
         FrontendHooks hooks;
         // As the editor labels them: stored positions "Pos n" with their group's size, free ones their number.
         hooks.markerLabels = [](int g, int slot) {

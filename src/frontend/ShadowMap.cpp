@@ -104,7 +104,12 @@ void ShadowMap::begin() {
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Pushed away a little by slope, so lit faces do not shadow themselves in stripes.
+    // Only faces turned away from the sun go into the map: closed casters still cast by their far
+    // side, lit faces do not shadow themselves, and the open ground, which casts nothing worth a
+    // shadow, costs no texel of the pass (on a software renderer a million of them a frame).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    // Pushed away a little by slope, so no surface shadows itself in stripes.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     casters_.use();
@@ -113,6 +118,8 @@ void ShadowMap::begin() {
 
 void ShadowMap::end() {
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
     glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2], previousViewport_[3]);
 }
