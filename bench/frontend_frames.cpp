@@ -11,6 +11,8 @@
 // "turning" turns the editor's camera a little every frame, so no two frames are alike and none
 // can be copied from the one before (the default, "still", is a person reading the screen).
 // Exit status 2 when the median frame misses 60 fps. FORGEON_BENCH_CAPTURE=file.png keeps the last frame.
+// FORGEON_BENCH_LIGHT=flat draws without the sun's shadows and the surface pictures (the peer of
+// the light's cost); =unshadowed and =untextured leave out one of the two.
 #include "frontend/FrameRenderer.h"
 #include "frontend/Frontend.h"
 
@@ -163,12 +165,45 @@ int measureEveryScreen(const char* self) {
     return allMet ? 0 : 2;
 }
 
+// p99 of one run of this program with its arguments, the light path set by FORGEON_BENCH_LIGHT.
+double runP99(const char* self, const std::string& arguments, const char* light) {
+    const std::string command = std::string("FORGEON_BENCH_LIGHT=") + light + " " + self + " 300 " + arguments + " 2>/dev/null";
+    FILE* run = popen(command.c_str(), "r");
+    if (!run) return -1;
+    double p50 = -1, p90 = -1, p99 = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, run)) std::sscanf(line, "frame ms: p50 %lf p90 %lf p99 %lf", &p50, &p90, &p99);
+    pclose(run);
+    return p99;
+}
+
+// What the sun's shadows and the surface pictures cost in a fight: the same fight drawn with them
+// and without, in turns, three runs each; the medians of their p99s are compared.
+int measureLightCost(const char* self) {
+    const std::string fight = "VolcanoScene play";
+    std::vector<double> lit, flat;
+    for (int round = 0; round < 3; ++round) {
+        lit.push_back(runP99(self, fight, "full"));
+        flat.push_back(runP99(self, fight, "flat"));
+    }
+    const double withLight = percentile(lit, 50), without = percentile(flat, 50);
+    char ours[96], peer[96];
+    std::snprintf(ours, sizeof ours, "p99 %.2f ms", withLight);
+    std::snprintf(peer, sizeof peer, "p99 %.2f ms without them", without);
+    const bool measured = withLight > 0 && without > 0;
+    return bench::row("volcano in play, 50 enemies: shadows and surface pictures against none", measured ? ours : "no window",
+                      peer, measured ? withLight / without : 99.0, 1.5)
+               ? 0
+               : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 1) {
         pid_t xvfb = getenv("DISPLAY") ? -1 : bench::startXvfb();
-        const int rc = measureEveryScreen(argv[0]);
+        const int screens = measureEveryScreen(argv[0]);
+        const int rc = measureLightCost(argv[0]) != 0 ? 2 : screens;
         if (xvfb > 0) {
             kill(xvfb, SIGTERM);
             waitpid(xvfb, nullptr, 0);
@@ -213,6 +248,12 @@ int main(int argc, char** argv) {
         WindowOptions options;
         options.vsync = false;
         options.clock = FrameClock::FixedStep;
+        if (const char* light = std::getenv("FORGEON_BENCH_LIGHT")) {
+            const std::string path = light;
+            if (path == "flat") options.light = {false, false};
+            if (path == "unshadowed") options.light = {false, true};
+            if (path == "untextured") options.light = {true, false};
+        }
         FrontendHooks hooks;
         // As the editor labels them: stored positions "Pos n" with their group's size, free ones their number.
         // In play the application shows no spawn markers (its labeler answers only while editing).

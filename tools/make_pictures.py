@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the catalogue's small pictures (avatars, game icons, enemies, characters, weapons,
-environments, platforms) as 64x64 PNGs into assets/pictures/.
+environments, platforms) as 64x64 PNGs into assets/pictures/, and the tiling surface pictures the
+3D view lays over ground and props (sand, grass, snow, rock...) into assets/pictures/surfaces/.
 
 Run from anywhere: python3 tools/make_pictures.py [output folder]
 Only the standard library is used, so the pictures can be redrawn on any machine.
@@ -10,6 +11,8 @@ import os
 import struct
 import sys
 import zlib
+
+import surface_pictures
 
 SIZE = 64
 
@@ -514,10 +517,14 @@ def pictures():
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "pictures")
-    os.makedirs(out, exist_ok=True)
+    os.makedirs(os.path.join(out, "surfaces"), exist_ok=True)
     count = 0
     for name, canvas in pictures():
         with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(canvas.png())
+        count += 1
+    for name, canvas in surface_pictures.surfaces(Canvas):
+        with open(os.path.join(out, "surfaces", name + ".png"), "wb") as f:
             f.write(canvas.png())
         count += 1
     print("wrote %d pictures to %s" % (count, os.path.normpath(out)))

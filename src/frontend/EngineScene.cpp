@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/resources/Resources.h"
 #include "engine/world/SpawnPoint.h"
 #include "engine/world/Terrain.h"
 #include "engine/world/Water.h"
@@ -186,6 +187,8 @@ void EngineScene::build(engine::Runtime& rt, SceneFrame& out) {
     if (needsScan(rt)) scan(rt);
     out.showsWorld = showsWorld_;
     out.staticGeometry = staticGeometry_;
+    if (showsWorld_ && light_.surfacePictures) out.surfaces = surfacePictures(rt);
+    out.sunShadows = light_.shadows;
     if (engine::Light* light = mainLight_.get()) {
         out.lightColour = toRgb(light->color);
         out.lightIntensity = light->intensity;
@@ -204,6 +207,18 @@ void EngineScene::build(engine::Runtime& rt, SceneFrame& out) {
     }
     if (labeler_) addMarkers(out);
     addPointLights(out);
+}
+
+const std::shared_ptr<const SurfacePictures>& EngineScene::surfacePictures(engine::Runtime& rt) {
+    if (surfaces_) return surfaces_;
+    auto set = std::make_shared<SurfacePictures>();
+    for (int i = 1; i < engine::kSurfaceCount; ++i) {
+        const auto name = engine::surfacePictureName(static_cast<engine::Surface>(i));
+        // A build without the pictures (the browser's) draws those surfaces plain.
+        if (!name.empty()) set->pictures[static_cast<std::size_t>(i)] = rt.resources().picture(name);
+    }
+    surfaces_ = std::move(set);
+    return surfaces_;
 }
 
 void EngineScene::addPointLights(SceneFrame& out) const {

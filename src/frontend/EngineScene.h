@@ -29,6 +29,7 @@ Mat4 toRenderSpace(const engine::Vec3& position, const engine::Quat& rotation, c
 class EngineScene {
 public:
     void setMarkerLabeler(SpawnMarkerLabeler labeler) { labeler_ = std::move(labeler); }
+    void setLightPath(LightPath light) { light_ = light; }
     // Fills `out` from the runtime's current state.
     void build(engine::Runtime& runtime, SceneFrame& out);
 
@@ -46,12 +47,16 @@ private:
 
     SpawnMarkerLabeler labeler_;
     void addPointLights(SceneFrame& out) const;
+    // The surface pictures from the runtime's resources, gathered on first use.
+    const std::shared_ptr<const SurfacePictures>& surfacePictures(engine::Runtime& runtime);
 
     std::vector<engine::Handle<engine::SpawnPoint>> spawnPoints_;
     std::vector<engine::Handle<engine::Light>> pointLights_;
     engine::Handle<engine::Light> mainLight_;
     std::vector<StaticSource> staticSources_;
     std::shared_ptr<const StaticGeometry> staticGeometry_;
+    std::shared_ptr<const SurfacePictures> surfaces_;
+    LightPath light_;
     bool showsWorld_ = false;
     std::string scannedScene_;
     int framesSinceScan_ = 0;

@@ -49,7 +49,7 @@ bool sameScene(const SceneFrame& a, const SceneFrame& b) {
         !same(a.ambient, b.ambient) || !same(a.lightColour, b.lightColour) || a.lightIntensity != b.lightIntensity ||
         !same(a.lightDirection, b.lightDirection) || a.fog != b.fog || !same(a.fogColour, b.fogColour) ||
         a.fogDensity != b.fogDensity || a.fogStart != b.fogStart || !same(a.camera, b.camera) ||
-        a.staticGeometry != b.staticGeometry)
+        a.staticGeometry != b.staticGeometry || a.surfaces != b.surfaces || a.sunShadows != b.sunShadows)
         return false;
     return sameList(a.meshes, b.meshes,
                     [](const MeshInstance& x, const MeshInstance& y) {

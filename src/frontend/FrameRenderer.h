@@ -26,6 +26,7 @@ public:
     const SceneRenderer& sceneRenderer() const { return scene_; }
     SceneRenderer& sceneRenderer() { return scene_; }
     UiRenderer& ui() { return ui_; }
+    const SceneRenderer& scene() const { return scene_; }
 
 private:
     // Draws the frame into the bound framebuffer.

@@ -48,6 +48,7 @@ public:
     WindowedHost(engine::Runtime& rt, SdlWindow& window, const WindowOptions& options, const FrontendHooks& hooks)
         : runtime_(rt), window_(window), drawer_(rt, options.fonts), drawn_(hooks.drawn) {
         drawer_.scene().setMarkerLabeler(hooks.markerLabels);
+        drawer_.scene().setLightPath(options.light);
     }
 
     bool valid() const { return drawer_.valid(); }

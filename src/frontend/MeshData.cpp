@@ -19,7 +19,7 @@ void MeshData::append(const MeshData& other, const Mat4& t, Rgb tint, float emis
              normalMat.at(0, 2) * v.nx + normalMat.at(1, 2) * v.ny + normalMat.at(2, 2) * v.nz};
         n = normalize(n);
         vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, v.r * tint.r, v.g * tint.g, v.b * tint.b,
-                            std::max(v.emissive, emissive)});
+                            std::max(v.emissive, emissive), v.surface});
     }
     indices.reserve(indices.size() + other.indices.size());
     for (std::uint32_t i : other.indices) indices.push_back(base + i);
@@ -84,7 +84,7 @@ void appendEngineMesh(MeshData& into, const engine::Mesh& mesh, const engine::Me
         const engine::Vec3 n = place.applyToNormal(v.normal);
         // The engine's z runs forward, the renderer's toward the viewer.
         into.vertices.push_back({p.x, p.y, -p.z, n.x, n.y, -n.z, v.color.r * tint.r, v.color.g * tint.g,
-                                 v.color.b * tint.b, std::max(v.emissive, emissive)});
+                                 v.color.b * tint.b, std::max(v.emissive, emissive), static_cast<float>(v.surface)});
     }
     into.indices.reserve(into.indices.size() + mesh.indices.size());
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)

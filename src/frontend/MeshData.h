@@ -16,6 +16,7 @@ struct Vertex {
     float nx, ny, nz;
     float r, g, b;
     float emissive;  // 0 = lit normally, 1 = glows in its own colour (lava, marker tops)
+    float surface = 0;  // layer of the surface pictures (engine::Surface); 0 = plain
 };
 
 struct Rgb {

@@ -3,8 +3,13 @@
 // each frame so editor changes show at once. Plain data: the renderer never
 // reaches into the engine itself.
 #include "frontend/Mat4.h"
+#include "frontend/LightPath.h"
 #include "frontend/MeshData.h"
 
+#include "engine/image/Image.h"
+#include "engine/render/Surface.h"
+
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +37,12 @@ struct CustomMeshInstance {
 // renderer's space when the scene starts; the renderer cuts it into pieces it can skip unseen.
 struct StaticGeometry {
     MeshData mesh;
+};
+
+// The tiling picture of each engine surface (index = engine::Surface; Plain's and missing ones are
+// null and draw plain). Shared: gathered once per scene, uploaded once by the renderer.
+struct SurfacePictures {
+    std::array<std::shared_ptr<const engine::Image>, engine::kSurfaceCount> pictures;
 };
 
 // A spawn point shown in the editor; group k's label comes from the marker hook.
@@ -68,6 +79,7 @@ struct SceneFrame {
     Rgb lightColour{1, 0.96f, 0.88f};
     float lightIntensity = 1.0f;
     V3 lightDirection = normalize(V3{-0.4f, -0.8f, -0.3f});  // direction the light travels
+    bool sunShadows = true;  // the main light casts shadows (a cheaper light path may turn them off)
     bool fog = false;
     Rgb fogColour{0.6f, 0.65f, 0.7f};
     float fogDensity = 0.02f;
@@ -79,6 +91,7 @@ struct SceneFrame {
     std::shared_ptr<const StaticGeometry> staticGeometry;
     std::vector<SpawnMarker> markers;
     std::vector<PointLight> pointLights;  // at most kMaxPointLights, nearest to the camera
+    std::shared_ptr<const SurfacePictures> surfaces;  // null: every surface plain
 };
 
 }  // namespace frontend

@@ -6,6 +6,7 @@
 #include "frontend/InstanceSelection.h"
 #include "frontend/MeshCoarsening.h"
 #include "frontend/Shaders.h"
+#include "frontend/ShadowMap.h"
 #include "frontend/SkyLook.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ GpuMesh::GpuMesh(const MeshData& data, HiddenSide hidden)
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, emissive)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, surface)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
@@ -118,11 +121,13 @@ SceneRenderer::SceneRenderer()
         const MeshData shape = shapeData(static_cast<MeshShape>(i));
         shapeMeshes_[i] = std::make_unique<GpuMesh>(shape, hiddenSideOf(shape));
     }
+    shadowMap_ = std::make_unique<ShadowMap>();
+    if (!shadowMap_->valid()) shadowMap_.reset();
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
 
-void SceneRenderer::drawStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry) {
+void SceneRenderer::chunkStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry) {
     if (geometry != chunkedGeometry_) {
         // Cut once per change of the scene's static parts, over the square that holds them all.
         staticChunks_.clear();
@@ -139,11 +144,14 @@ void SceneRenderer::drawStaticGeometry(const std::shared_ptr<const StaticGeometr
             }
         }
     }
+}
+
+void SceneRenderer::drawStaticGeometry(const Mat4& viewProjection, bool skipCovered) {
     if (staticChunks_.empty()) return;
     std::vector<float> one;
     pushInstance(one, Mat4::identity(), {1, 1, 1}, 0);
     for (Chunk& c : staticChunks_) {
-        if (!boxInView(viewProj_, c.min, c.max) || hiddenUnderCover(c.min, c.max)) continue;
+        if (!boxInView(viewProjection, c.min, c.max) || (skipCovered && hiddenUnderCover(c.min, c.max))) continue;
         c.mesh->draw(one);
         ++drawCalls_;
         verticesDrawn_ += c.mesh->vertexCount();
@@ -161,7 +169,7 @@ SceneRenderer::UploadedMesh SceneRenderer::upload(const engine::SharedMesh& mesh
     return entry;
 }
 
-void SceneRenderer::drawCustomMeshes(const std::vector<CustomMeshInstance>& instances, const ViewReach& reach) {
+void SceneRenderer::collectCustomMeshes(const std::vector<CustomMeshInstance>& instances, const ViewReach& reach) {
     for (auto& [key, entry] : uploaded_)
         for (InstanceLists& lists : entry.instances) lists.clear();
     for (const CustomMeshInstance& c : instances) {
@@ -180,14 +188,46 @@ void SceneRenderer::drawCustomMeshes(const std::vector<CustomMeshInstance>& inst
         const std::size_t level = !coarseLevels_ ? 0 : levelFor(entry.cellSizes, reach.distanceTo(world), scale, pixelAngle_, kPixelsPerCell);
         entry.instances[level].put(reach, world, c.model, c.colour, 0);
     }
-    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
-        if (it->second.source.expired()) {
-            it = uploaded_.erase(it);
-            continue;
-        }
-        for (std::size_t i = 0; i < it->second.levels.size(); ++i) drawSelected(*it->second.levels[i], it->second.instances[i]);
-        ++it;
+    std::erase_if(uploaded_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void SceneRenderer::drawCustomMeshes(bool lit) {
+    for (auto& [key, entry] : uploaded_)
+        for (std::size_t i = 0; i < entry.levels.size(); ++i) drawSelected(*entry.levels[i], entry.instances[i], lit);
+}
+
+void SceneRenderer::collectShapes(const std::vector<MeshInstance>& meshes, const ViewReach& reach) {
+    for (auto& list : shapeInstances_) list.clear();
+    for (const MeshInstance& m : meshes) {
+        const int shape = static_cast<int>(m.shape);
+        shapeInstances_[shape].offer(reach, shapeMeshes_[shape]->bounds(), m.model, m.colour, m.emissive);
     }
+}
+
+void SceneRenderer::drawShapes(bool lit) {
+    for (int i = 0; i < kShapeCount; ++i) drawSelected(*shapeMeshes_[i], shapeInstances_[i], lit);
+}
+
+void SceneRenderer::drawShadowMap(const SceneFrame& frame) {
+    shadowsDrawn_ = false;
+    shadowDrawCalls_ = 0;
+    if (!shadowMap_ || !frame.sunShadows || frame.lightIntensity <= 0) return;
+    shadowMap_->fit(frame.camera, frame.lightDirection);
+    shadowMap_->begin();
+    const int litDrawCalls = drawCalls_;
+    const std::size_t litVertices = verticesDrawn_, litSkipped = skippedInstances_;
+    // The props near the view, and the characters the view keeps: the map covers the square
+    // around the camera, and a figure out of view seldom casts into it.
+    drawStaticGeometry(shadowMap_->lightViewProjection(), false);
+    drawCustomMeshes(false);
+    drawShapes(false);
+    // The counts tell what the lit picture drew; the shadow pass has its own.
+    shadowDrawCalls_ = drawCalls_ - litDrawCalls;
+    drawCalls_ = litDrawCalls;
+    verticesDrawn_ = litVertices;
+    skippedInstances_ = litSkipped;
+    shadowMap_->end();
+    shadowsDrawn_ = true;
 }
 
 bool boxInView(const Mat4& m, const V3& mn, const V3& mx) {
@@ -225,6 +265,13 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height, const
     pixelAngle_ = 2.0f * std::tan(std::clamp(frame.camera.fovYDegrees, 1.0f, 179.0f) * kDegToRad * 0.5f) /
                   static_cast<float>(std::max(height, 1));
     if (!valid()) return;
+    chunkStaticGeometry(frame.staticGeometry);
+    // Chosen once for the view: the shadow pass and the lit picture draw the same instances.
+    const ViewReach reach(viewProj_, frame);
+    collectCustomMeshes(frame.customMeshes, reach);
+    collectShapes(frame.meshes, reach);
+    shadowsDrawn_ = false;
+    shadowDrawCalls_ = 0;
     if (!frame.showsWorld) {
         // Menus and loading screens: their objects over the camera's background, no sky.
         glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
@@ -232,6 +279,7 @@ void SceneRenderer::render(const SceneFrame& frame, int width, int height, const
         drawObjects(frame);
         return;
     }
+    drawShadowMap(frame);
     drawObjects(frame);
     drawSky(frame, width, height);
 }
@@ -337,40 +385,58 @@ void SceneRenderer::drawObjects(const SceneFrame& frame) {
     glUniform1f(lit_.uniform("uFogDensity"), std::max(frame.fogDensity, 0.0f));
     glUniform1f(lit_.uniform("uFogStart"), std::max(frame.fogStart, 0.0f));
     setPointLights(frame.pointLights);
+    setSurfacesAndShadows(frame);
 
-    drawStaticGeometry(frame.staticGeometry);
-    const ViewReach reach(viewProj_, frame);
-    drawCustomMeshes(frame.customMeshes, reach);
-
-    for (auto& list : shapeInstances_) list.clear();
-    for (const MeshInstance& m : frame.meshes) {
-        const int shape = static_cast<int>(m.shape);
-        shapeInstances_[shape].offer(reach, shapeMeshes_[shape]->bounds(), m.model, m.colour, m.emissive);
-    }
+    drawStaticGeometry(viewProj_, true);
+    drawCustomMeshes(true);
     drawMarkers(frame.markers);
-    for (int i = 0; i < kShapeCount; ++i) drawSelected(*shapeMeshes_[i], shapeInstances_[i]);
+    drawShapes(true);
 }
 
-void SceneRenderer::drawSelected(GpuMesh& mesh, const InstanceLists& lists) {
+void SceneRenderer::setSurfacesAndShadows(const SceneFrame& frame) {
+    constexpr GLint kSurfaceUnit = 1, kShadowUnit = 2;
+    surfaceTextures_.bind(frame.surfaces, GL_TEXTURE0 + kSurfaceUnit);
+    glUniform1i(lit_.uniform("uSurfaces"), kSurfaceUnit);
+    glUniform1f(lit_.uniform("uSurfaceScale"), kSurfaceRepeatsPerMetre);
+    glUniform1i(lit_.uniform("uShadowMap"), kShadowUnit);
+    glUniform1i(lit_.uniform("uShadows"), shadowsDrawn_ ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowMap_->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    const Mat4 shadowMatrix = shadowsDrawn_ ? shadowMap_->textureMatrix() : Mat4::identity();
+    glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix.m.data());
+    glUniform1f(lit_.uniform("uShadowNormalOffset"), shadowsDrawn_ ? 1.5f * shadowMap_->texelMetres() : 0.0f);
+}
+
+void SceneRenderer::drawSelected(GpuMesh& mesh, const InstanceLists& lists, bool lit) {
     skippedInstances_ += lists.skipped;
-    const GLint pointCount = lit_.uniform("uPointCount");
+    const GLint pointCount = lit ? lit_.uniform("uPointCount") : -1;
     for (bool mirrored : {false, true})
         for (bool nearLights : {false, true}) {
             const std::vector<float>& list = lists.lists[InstanceLists::indexOf(nearLights, mirrored)];
             if (list.empty()) continue;
-            // The point lights' loop only for the instances one of them reaches.
-            glUniform1i(pointCount, nearLights ? pointLightCount_ : 0);
-            // A closed mesh's inner faces are never seen: the renderer need not set them up.
-            if (mesh.hiddenSide() != HiddenSide::None) {
-                glEnable(GL_CULL_FACE);
-                glCullFace((mesh.hiddenSide() == HiddenSide::Back) != mirrored ? GL_BACK : GL_FRONT);
+            if (lit) {
+                // The point lights' loop only for the instances one of them reaches.
+                glUniform1i(pointCount, nearLights ? pointLightCount_ : 0);
+                // A closed mesh's inner faces are never seen: the renderer need not set them up.
+                if (mesh.hiddenSide() != HiddenSide::None) {
+                    glEnable(GL_CULL_FACE);
+                    glCullFace((mesh.hiddenSide() == HiddenSide::Back) != mirrored ? GL_BACK : GL_FRONT);
+                }
+            } else {
+                // The shadow pass keeps the faces turned away from the sun (ShadowMap::begin); a
+                // mirrored instance has its faces wound the other way round.
+                glCullFace(mirrored ? GL_BACK : GL_FRONT);
             }
             mesh.draw(list);
-            glDisable(GL_CULL_FACE);
+            if (lit) glDisable(GL_CULL_FACE);
             ++drawCalls_;
             verticesDrawn_ += mesh.vertexCount() * (list.size() / 20);
         }
-    glUniform1i(pointCount, pointLightCount_);
+    if (lit)
+        glUniform1i(pointCount, pointLightCount_);
+    else
+        glCullFace(GL_FRONT);
 }
 
 std::uint64_t SceneRenderer::markerKey(const std::vector<SpawnMarker>& markers) {

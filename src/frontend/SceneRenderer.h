@@ -5,6 +5,7 @@
 #include "frontend/GlProgram.h"
 #include "frontend/InstanceSelection.h"
 #include "frontend/SceneFrame.h"
+#include "frontend/SurfaceTextures.h"
 #include "frontend/UiFrame.h"
 
 #include <array>
@@ -40,8 +41,13 @@ private:
     std::size_t instanceCapacity_ = 0;
 };
 
+class ShadowMap;
+
 class SceneRenderer {
 public:
+    // How often a surface picture repeats along a metre of ground or wall.
+    static constexpr float kSurfaceRepeatsPerMetre = 0.4f;
+
     // Needs a current GL 3.3 context.
     SceneRenderer();
     ~SceneRenderer();
@@ -54,10 +60,15 @@ public:
     void render(const SceneFrame& frame, int width, int height, const std::vector<UiRect>& covered = {});
     // The combined view-projection used by the last render (marker labels project with it).
     const Mat4& lastViewProjection() const { return viewProj_; }
-    // Draw calls issued by the last render.
+    // Draw calls issued by the last render, and those of its shadow pass (not among them).
     int lastDrawCalls() const { return drawCalls_; }
+    int lastShadowDrawCalls() const { return shadowDrawCalls_; }
+    // Whether shadows can be drawn (not where the GL refuses a depth target).
+    bool shadowsAvailable() const { return shadowMap_ != nullptr; }
+    // Whether the last render drew the shadow map.
+    bool lastDrewShadows() const { return shadowsDrawn_; }
     // Vertices the last render handed to GL (each instance's counted), and the object instances it
-    // left out (out of view or lost in fog).
+    // left out (out of view or lost in fog); the shadow pass's are not among them.
     std::size_t lastVerticesDrawn() const { return verticesDrawn_; }
     std::size_t lastSkippedInstances() const { return skippedInstances_; }
     // Off: every mesh is drawn as authored at any distance (to compare pictures and costs).
@@ -70,10 +81,19 @@ private:
     void drawSky(const SceneFrame& frame, int width, int height);
     void drawObjects(const SceneFrame& frame);
     void setPointLights(const std::vector<PointLight>& lights);
-    void drawStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry);
-    void drawCustomMeshes(const std::vector<CustomMeshInstance>& instances, const ViewReach& reach);
+    void setSurfacesAndShadows(const SceneFrame& frame);
+    // The frame's meshes are gathered once and drawn twice: into the shadow map, then lit.
+    void chunkStaticGeometry(const std::shared_ptr<const StaticGeometry>& geometry);
+    void collectCustomMeshes(const std::vector<CustomMeshInstance>& instances, const ViewReach& reach);
+    void collectShapes(const std::vector<MeshInstance>& meshes, const ViewReach& reach);
+    void drawShadowMap(const SceneFrame& frame);
+    // Static pieces seen through `viewProjection`; `skipCovered` also skips those under the interface.
+    void drawStaticGeometry(const Mat4& viewProjection, bool skipCovered);
+    // `lit`: with the lit program's point lights; else (the shadow pass) only their depth.
+    void drawCustomMeshes(bool lit);
+    void drawShapes(bool lit);
     // Draws a mesh's instances that were kept, those no point light reaches without the lights.
-    void drawSelected(GpuMesh& mesh, const InstanceLists& lists);
+    void drawSelected(GpuMesh& mesh, const InstanceLists& lists, bool lit);
     struct Chunk {
         std::unique_ptr<GpuMesh> mesh;
         V3 min, max;
@@ -111,6 +131,10 @@ private:
     GLint pointLightCount_ = 0;  // of the frame being drawn
     float pixelAngle_ = 0;       // one pixel's angle at the middle of the frame being drawn
     bool coarseLevels_ = true;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    bool shadowsDrawn_ = false;
+    int shadowDrawCalls_ = 0;
+    SurfaceTextures surfaceTextures_;
 };
 
 // Whether any part of a box may be inside the view of a view-projection matrix.

@@ -1,5 +1,5 @@
 #pragma once
-// GLSL 3.30 sources of the 3D renderer.
+// GLSL 3.30 sources of the 3D renderer (turned into GLSL ES 3.00 for the browser by GlslDialect).
 
 namespace frontend::shaders {
 
@@ -15,7 +15,13 @@ layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
+layout(location = 9) in float aSurface;
 uniform mat4 uViewProj;
+// World to the sun's shadow map ([0, 1] in x, y and depth).
+uniform mat4 uShadowMatrix;
+// How far a point is pushed along its normal before it is looked up in the shadow map, so a
+// surface does not shadow itself where its depth and the map's round differently.
+uniform float uShadowNormalOffset;
 // Point lights (torches, lamps): colour already scaled by intensity; light ends at its range.
 // Worked out per vertex, which a software renderer affords where per pixel it would not.
 const int kMaxPointLights = 8;
@@ -28,6 +34,8 @@ out vec3 vNormal;
 out vec3 vColour;
 out float vEmissive;
 out vec3 vPointLight;
+out vec3 vShadowCoord;
+flat out int vSurface;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -45,6 +53,10 @@ void main() {
     }
     vColour = aColour * iTint.rgb;
     vEmissive = max(aEmissive, iTint.a);
+    // The map is an orthographic projection, so the coordinate is linear in the position and
+    // may be worked out per vertex.
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    vSurface = int(aSurface + 0.5);
     gl_Position = uViewProj * world;
 }
 )";
@@ -62,15 +74,36 @@ uniform int uFog;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 uniform float uFogStart;
+// Surface pictures, one layer per engine surface (layer 0 plain grey); each averages 0.5, so it
+// adds its pattern and leaves the hue to the vertex colour.
+uniform sampler2DArray uSurfaces;
+uniform float uSurfaceScale;  // picture repeats per metre
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
 in vec3 vPointLight;
+in vec3 vShadowCoord;
+flat in int vSurface;
 out vec4 fragColour;
+// 1 in the sun, 0 in a caster's shadow; fades to sunlit at the map's edges so its end never shows
+// as a line on the ground.
+float sunlight() {
+    if (uShadows == 0) return 1.0;
+    vec2 edge = min(vShadowCoord.xy, 1.0 - vShadowCoord.xy);
+    float reach = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) * step(vShadowCoord.z, 1.0);
+    return mix(1.0, texture(uShadowMap, vShadowCoord), reach);
+}
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, uToLight), 0.0);
+    // The picture lies on the plane the surface faces most: one lookup, no seams on flat faces.
+    vec3 a = abs(n);
+    vec2 uv = a.y >= max(a.x, a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+    vec3 pattern = 2.0 * texture(uSurfaces, vec3(uv * uSurfaceScale, float(vSurface))).rgb;
+    vec3 base = vColour * mix(vec3(1.0), pattern, 0.8);
+    float diffuse = max(dot(n, uToLight), 0.0) * sunlight();
     // Sky-facing surfaces get more of the ambient light than those facing down.
     vec3 ambient = uAmbient * (0.65 + 0.35 * n.y);
-    vec3 lit = vColour * (ambient + uLightColour * diffuse + vPointLight);
+    vec3 lit = base * (ambient + uLightColour * diffuse + vPointLight);
     vec3 colour = mix(lit, vColour * 1.1, clamp(vEmissive, 0.0, 1.0));
     if (uFog == 1) {
         float d = max(length(vWorld - uCameraPos) - uFogStart, 0.0) * uFogDensity;

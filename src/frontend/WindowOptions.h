@@ -1,6 +1,7 @@
 #pragma once
 // How the application's window opens.
 #include "frontend/FontSet.h"
+#include "frontend/LightPath.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct WindowOptions {
     bool vsync = true;
     FrameClock clock = FrameClock::RealTime;
     FontPaths fonts;
+    LightPath light;
 };
 
 // "1280x720" -> size; nullopt for anything else (sides 1..16384).

@@ -1,6 +1,5 @@
 #include "play/KelPlayerCustomControl.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
@@ -8,7 +7,6 @@ namespace forgeon::play {
 
 const engine::OperationTable& KelPlayerCustomControl::operationTable() {
     static const auto table = engine::OperationTable::of<KelPlayerCustomControl>({
-        {"playShoot", &KelPlayerCustomControl::playShoot},
         {"showCrosshair", &KelPlayerCustomControl::showCrosshair},
     });
     return table;
@@ -24,10 +22,6 @@ void KelPlayerCustomControl::onDisable() {
         rt->platform().setPointerVisible(true);
         rt->platform().setPointerLocked(false);
     }
-}
-
-void KelPlayerCustomControl::playShoot() {
-    if (auto* source = gameObject().getComponent<engine::AudioSource>()) source->play();
 }
 
 // The inverted sense is the authored one: the switch's value event says "hide" when on.

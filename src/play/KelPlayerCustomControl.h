@@ -1,5 +1,6 @@
 #pragma once
-// The player's shot sound and the crosshair switch of play mode.
+// The crosshair switch of play mode. The player's shots sound through the kit's weapons, each with
+// its own clip, so this class has no shot sound of its own to play (`shootSound` is kept, unread).
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -15,8 +16,6 @@ public:
 
     void start() override;
     void onDisable() override;
-    // Plays the audio source's own clip.
-    void playShoot();
     // Shows the crosshair when wantShow is false, hides it when true.
     void showCrosshair(bool wantShow);
 

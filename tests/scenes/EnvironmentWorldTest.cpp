@@ -1,6 +1,10 @@
 // The world of each environment scene as engine data, in a headless run: ground, obstacles, water
 // and spawn points, the same that a window draws and that physics and navigation are built from.
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "EnvironmentEditorFixture.h"
@@ -362,3 +366,41 @@ TEST_F(EnvironmentWorld, EveryOpeningBuildsTheSameWorld) {
 }
 
 }  // namespace
+
+// Each environment keeps its character in the surface pictures over its ground and props.
+TEST_F(EnvironmentWorld, GroundAndPropsCarryTheSurfacesOfTheirEnvironment) {
+    using engine::Surface;
+    const std::pair<const char*, Surface> kPlayAreaGround[] = {
+        {"DESERT", Surface::Sand},  {"FOREST", Surface::Grass}, {"CAVE", Surface::Rock},    {"VILLAGE", Surface::Grass},
+        {"MOUNTAIN", Surface::Grass}, {"SWAMP", Surface::Grass}, {"VOLCANO", Surface::Basalt},
+    };
+    for (const WorldCase& c : kWorlds) {
+        SCOPED_TRACE(c.scene);
+        openLevel(c.scene, c.type, 0);
+        const engine::Terrain& t = *all<engine::Terrain>().front();
+        const engine::MeshVertex* centre = &t.look->vertices.front();
+        for (const engine::MeshVertex& v : t.look->vertices)
+            if (v.position.lengthSquared() < centre->position.lengthSquared()) centre = &v;
+        for (const auto& [type, surface] : kPlayAreaGround) {
+            if (std::string_view(type) == c.type) {
+                EXPECT_EQ(centre->surface, surface) << "where the player stands";
+            }
+        }
+        int textured = 0, props = 0;
+        for (engine::MeshRenderer* m : all<engine::MeshRenderer>()) {
+            if (!m->isStatic || !m->customMesh) continue;
+            ++props;
+            for (const engine::MeshVertex& v : m->customMesh->vertices)
+                if (v.surface != Surface::Plain) {
+                    ++textured;
+                    break;
+                }
+        }
+        EXPECT_GT(textured * 10, props * 7) << "most props show what they are made of";
+    }
+    for (int s = 1; s < engine::kSurfaceCount; ++s) {
+        const std::string name(engine::surfacePictureName(static_cast<Surface>(s)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(FORGEON_SOURCE_DIR) / "assets" / (name + ".png")))
+            << name << " is committed";
+    }
+}

@@ -8,6 +8,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "kit/CharacterDamage.h"
@@ -23,6 +24,7 @@
 #include "kit/WeaponList.h"
 #include "play/GameControllerOnPlayGame.h"
 #include "play/KelEnemySpawnController.h"
+#include "play/MapMarker.h"
 #include "play/TopViewSwitch.h"
 #include "scenes/play/PlayTemplates.h"
 #include "storage/RaceDoneList.h"
@@ -373,12 +375,63 @@ TEST_F(PlayMode, TheMinimapsHeadingIsAnArrow) {
     ASSERT_TRUE(image->picture);
     const engine::Image& picture = *image->picture;
     auto opaqueInRow = [&](float fromTop) {
-        const int y = static_cast<int>(fromTop * static_cast<float>(picture.height()));
+        // A picture's row 0 is its bottom row.
+        const int y = picture.height() - 1 - static_cast<int>(fromTop * static_cast<float>(picture.height()));
         int n = 0;
         for (int x = 0; x < picture.width(); ++x) n += picture.getPixel(x, y).a > 0.5f;
         return n;
     };
     EXPECT_LT(opaqueInRow(0.15f) * 3, opaqueInRow(0.6f)) << "narrow tip at the top, wide towards the tail";
+}
+
+// The arrow's tip and the marker of what the player looks at point the same way on the map.
+TEST_F(PlayMode, TheMinimapsArrowPointsAtTheMarkerOfTheEnemyThePlayerFaces) {
+    playLevel({"SCENE_NAME_TYPE=DESERT", record(1, 0, 1, 0, 0)}, "DesertScene", "DESERT");
+    start();
+    world.seconds(5.5);
+    auto enemies = livingEnemies();
+    ASSERT_EQ(enemies.size(), 1u);
+    kit::FpsPlayer* player = kit::FpsPlayer::find();
+    player->lookAt(enemies[0]->gameObject().worldPosition());
+    world.frames(2);
+    auto* marker = enemies[0]->gameObject().getComponentInChildren<forgeon::play::MapMarker>();
+    ASSERT_NE(marker, nullptr);
+    auto* image = marker->markerImage.get();
+    ASSERT_NE(image, nullptr);
+    const engine::Vec2 placed = image->gameObject().getComponent<engine::RectTransform>()->anchoredPosition;
+    const float turn = obj("MiniMap/MapArrow").getComponent<engine::RectTransform>()->rotation * engine::kDegToRad;
+    const engine::Vec2 tip{-std::sin(turn), std::cos(turn)};
+    EXPECT_GT(engine::Vec2::dot(placed / placed.length(), tip), 0.95f)
+        << "marker at " << placed.x << ", " << placed.y << "; tip towards " << tip.x << ", " << tip.y;
+}
+
+TEST_F(PlayMode, TheMinimapsArrowPointsAtTheMarkerOfWhatThePlayerFaces) {
+    playLevel({"SCENE_NAME_TYPE=FOREST"});
+    start();
+    kit::FpsPlayer* player = kit::FpsPlayer::find();
+    ASSERT_NE(player, nullptr);
+    const engine::Vec3 at = player->body().worldPosition();
+    for (const engine::Vec3 offset : {engine::Vec3{20, 0, 0}, engine::Vec3{-14, 0, -14}}) {
+        SCOPED_TRACE(offset.x);
+        engine::GameObject& thing = world.runtime().createObject("Watched");
+        thing.transform.position = at + offset;
+        auto& marker = thing.addComponent<forgeon::play::MapMarker>();
+        marker.markerSprite = std::make_shared<engine::Image>(4, 4, engine::Color32{255, 255, 255, 255});
+        world.seconds(5.5);  // markers show once their start pause is over
+        player->lookAt(thing.worldPosition() + engine::Vec3{0, 1.6f, 0});
+        world.frames(2);
+        auto* image = marker.markerImage.get();
+        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(image->gameObject().activeInHierarchy());
+        const engine::Vec2 placed = image->gameObject().getComponent<engine::RectTransform>()->anchoredPosition;
+        // The picture's tip is up; the arrow turns counter-clockwise by its rotation.
+        const float turn = obj("MiniMap/MapArrow").getComponent<engine::RectTransform>()->rotation * engine::kDegToRad;
+        const engine::Vec2 tip{-std::sin(turn), std::cos(turn)};
+        EXPECT_GT(engine::Vec2::dot(placed / placed.length(), tip), 0.95f)
+            << "marker at " << placed.x << ", " << placed.y << "; tip towards " << tip.x << ", " << tip.y;
+        world.runtime().destroy(thing);
+        world.frames(1);
+    }
 }
 
 TEST_F(PlayMode, EveryEnvironmentStartsWithThePlayerTheEquipmentInReachAndItsEnemiesOnTheGround) {

@@ -47,7 +47,7 @@ void appendMesh(Mesh& into, const Mesh& part, const MeshPlacement& at, Color tin
     for (const MeshVertex& v : part.vertices) {
         Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
         into.vertices.push_back({at.applyToPoint(v.position), at.applyToNormal(v.normal), c,
-                                 std::max(v.emissive, emissive)});
+                                 std::max(v.emissive, emissive), v.surface});
     }
     into.indices.reserve(into.indices.size() + part.indices.size());
     for (std::uint32_t i : part.indices) into.indices.push_back(base + i);

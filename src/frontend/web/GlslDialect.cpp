@@ -7,7 +7,8 @@ namespace frontend {
 namespace {
 constexpr std::string_view kDesktopVersion = "#version 330 core";
 constexpr std::string_view kWebPreamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                          "precision highp sampler2D;\n";
+                                          "precision highp sampler2D;\nprecision highp sampler2DArray;\n"
+                                          "precision highp sampler2DShadow;\n";
 }  // namespace
 
 std::string glslForContext(const char* source) {

@@ -56,6 +56,21 @@ Color groundColour(WorldKind kind, float h, float slope, float x, float z) {
     return {engine::clamp01(c.r + speckle), engine::clamp01(c.g + speckle), engine::clamp01(c.b + speckle), 1};
 }
 
+// The tiling picture over the ground, following the same heights and slopes as its colour.
+engine::Surface groundSurface(WorldKind kind, float h, float slope) {
+    using engine::Surface;
+    switch (kind) {
+    case WorldKind::Desert: return Surface::Sand;
+    case WorldKind::Forest: return slope > 0.2f ? Surface::Earth : Surface::Grass;
+    case WorldKind::Cave: return Surface::Rock;
+    case WorldKind::Village: return slope > 0.25f ? Surface::Earth : Surface::Grass;
+    case WorldKind::Mountain: return h > 30 ? Surface::Snow : h > 10 ? Surface::Rock : Surface::Grass;
+    case WorldKind::Swamp: return h > kSwampWaterLevel + 0.4f ? Surface::Grass : Surface::Mud;
+    case WorldKind::Volcano: return Surface::Basalt;
+    }
+    return Surface::Plain;
+}
+
 float sampleCoordinate(int i) {
     const float step = 2 * kWorldHalfSize / static_cast<float>(kGroundSamplesPerSide - 1);
     return -kWorldHalfSize + static_cast<float>(i) * step;
@@ -73,7 +88,8 @@ engine::Mesh groundLook(WorldKind kind) {
             const float hx = groundHeight(kind, x + 0.5f, z) - groundHeight(kind, x - 0.5f, z);
             const float hz = groundHeight(kind, x, z + 0.5f) - groundHeight(kind, x, z - 0.5f);
             const Vec3 normal = Vec3{-hx, 1.0f, -hz}.normalized();
-            m.vertices.push_back({{x, h, z}, normal, groundColour(kind, h, 1.0f - normal.y, x, z), 0.0f});
+            const float slope = 1.0f - normal.y;
+            m.vertices.push_back({{x, h, z}, normal, groundColour(kind, h, slope, x, z), 0.0f, groundSurface(kind, h, slope)});
         }
     // Each cell is cut along the diagonal from its (i, j) corner to its (i + 1, j + 1) corner.
     for (int j = 0; j + 1 < n; ++j)

@@ -85,6 +85,7 @@ void addRocks(PropPlacer& props, const Shapes& s, WorldRandom& rng, WorldKind ki
 void addPine(PropPlacer& props, const Shapes& s, Vec3 base, float h, Color leaves) {
     Mesh m;
     engine::appendMesh(m, s.cyl, {{}, {}, {0.35f, h * 0.35f, 0.35f}}, {0.40f, 0.27f, 0.15f});
+    engine::setSurface(m, 0, engine::Surface::Wood);  // the trunk; the leaves are the pine's own
     engine::appendMesh(m, s.cone6, {{0, h * 0.25f, 0}, turn(0.3f), {h * 0.45f, h * 0.5f, h * 0.45f}}, leaves);
     engine::appendMesh(m, s.cone6, {{0, h * 0.55f, 0}, turn(0.9f), {h * 0.32f, h * 0.45f, h * 0.32f}},
                        shade(leaves, 1.1f));
@@ -95,6 +96,7 @@ void addPine(PropPlacer& props, const Shapes& s, Vec3 base, float h, Color leave
 void addLeafyTree(PropPlacer& props, const Shapes& s, Vec3 base, float h, Color leaves) {
     Mesh m;
     engine::appendMesh(m, s.cyl, {{}, {}, {0.4f, h * 0.5f, 0.4f}}, {0.38f, 0.26f, 0.16f});
+    engine::setSurface(m, 0, engine::Surface::Wood);
     engine::appendMesh(m, s.rock, {{0, h * 0.65f, 0}, {}, {h * 0.55f, h * 0.5f, h * 0.55f}}, leaves);
     auto& tree = props.add("Tree", base, {}, std::move(m));
     PropPlacer::capsule(tree, {0, h * 0.45f, 0}, 0.3f, h * 0.9f);
@@ -233,10 +235,12 @@ void buildVillage(PropPlacer& props, const Shapes& s, WorldRandom& rng) {
         const Color wallColour = mix({0.85f, 0.80f, 0.68f}, {0.70f, 0.55f, 0.40f}, rng.next());
         Mesh m;
         engine::appendMesh(m, s.box, {{0, h * 0.5f, 0}, {}, {w, h, d}}, wallColour);
-        // A four-sided cone turned an eighth: a hip roof.
+        engine::setSurface(m, 0, engine::Surface::Stone);
+        // A four-sided cone turned an eighth: a hip roof, of wooden shingles like the door.
         engine::appendMesh(m, s.cone4, {{0, h, 0}, turn(kPi / 4), {w * 1.05f, h * 0.7f, d * 1.05f}},
                            mix({0.60f, 0.22f, 0.15f}, {0.35f, 0.25f, 0.20f}, rng.next()));
         engine::appendMesh(m, s.box, {{-(d * 0.5f), 0.9f, 0}, {}, {1, 1.8f, 0.3f}}, {0.35f, 0.22f, 0.12f});
+        engine::setPlainSurface(m, engine::Surface::Wood);
         // Each house faces the village green.
         auto& house = props.add("House", p, turn(-a), std::move(m));
         // The walls' box reaches a metre into the ground, which dips a little under some houses.
@@ -262,8 +266,10 @@ void buildMountain(PropPlacer& props, const Shapes& s, WorldRandom& rng) {
         const float h = rng.range(60, 95), w = rng.range(70, 95);
         Mesh m;
         engine::appendMesh(m, s.cone6, {{}, turn(rng.range(0, kPi)), {w, h, w}}, {0.42f, 0.40f, 0.38f});
+        const std::size_t cap = m.vertices.size();
         engine::appendMesh(m, s.cone6, {{0, h * 0.72f, 0}, turn(rng.range(0, kPi)), {w * 0.29f, h * 0.29f, w * 0.29f}},
                            {0.95f, 0.96f, 0.98f});
+        engine::setSurface(m, cap, engine::Surface::Snow);
         PropPlacer::drawnTriangles(props.add("Peak", p, {}, std::move(m)));
     }
     for (int i = 0; i < 60; ++i) {

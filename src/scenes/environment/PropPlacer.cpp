@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -19,6 +21,21 @@ engine::Collider& obstacle(engine::GameObject& prop, engine::ColliderShape shape
     return c;
 }
 
+// What each kind of prop is made of, where its builder did not say: the tiling picture over it.
+engine::Surface surfaceOf(const std::string& prop) {
+    using engine::Surface;
+    static const std::pair<const char*, Surface> kSurfaces[] = {
+        {"Rock", Surface::Rock},        {"CaveWall", Surface::Rock},     {"CaveRoof", Surface::Rock},
+        {"Stalagmite", Surface::Rock},  {"Peak", Surface::Rock},         {"Pine", Surface::Foliage},
+        {"Tree", Surface::Foliage},     {"Cactus", Surface::Foliage},    {"Reeds", Surface::Foliage},
+        {"LilyPads", Surface::Foliage}, {"DeadTree", Surface::Wood},     {"FencePost", Surface::Wood},
+        {"Torch", Surface::Wood},       {"House", Surface::Stone},
+    };
+    for (const auto& [name, surface] : kSurfaces)
+        if (prop == name) return surface;
+    return Surface::Plain;  // lava, crystals: they glow in their own colour
+}
+
 float radiusAround(const engine::Mesh& mesh) {
     float r2 = 0;
     for (const engine::MeshVertex& v : mesh.vertices) r2 = std::max(r2, v.position.lengthSquared());
@@ -28,6 +45,7 @@ float radiusAround(const engine::Mesh& mesh) {
 }  // namespace
 
 engine::GameObject& PropPlacer::add(std::string name, engine::Vec3 position, engine::Quat rotation, engine::Mesh mesh) {
+    engine::setPlainSurface(mesh, surfaceOf(name));
     engine::GameObject& prop = root_.createChild(std::move(name));
     prop.transform.position = position;
     prop.transform.rotation = rotation;

@@ -107,13 +107,15 @@ std::shared_ptr<engine::Image> arrowPicture(Color colour, int size) {
     const float s = static_cast<float>(size);
     auto inside = [&](float x, float y) {  // y from the tip (0) to the tail (1), x from -0.5 to 0.5
         if (y < 0.05f || y > 0.95f) return false;
-        const float half = 0.42f * (y - 0.05f) / 0.9f;  // the head widens towards the tail
-        const float notch = 0.3f * (1 - std::fabs(x) / 0.42f);
+        const float half = 0.3f * (y - 0.05f) / 0.9f;  // the head widens towards the tail, longer than wide
+        // A shallow notch: at 20 pixels a deep one reads as two points instead of a tail.
+        const float notch = 0.2f * (1 - std::fabs(x) / 0.3f);
         return std::fabs(x) <= half && y <= 0.95f - notch;
     };
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {
-            const float x = (static_cast<float>(px) + 0.5f) / s - 0.5f, y = (static_cast<float>(py) + 0.5f) / s;
+            // Pictures keep their bottom row first: the tip goes in the top rows.
+            const float x = (static_cast<float>(px) + 0.5f) / s - 0.5f, y = 1 - (static_cast<float>(py) + 0.5f) / s;
             if (inside(x, y)) {
                 const bool rim = !inside(x - 1.5f / s, y) || !inside(x + 1.5f / s, y) || !inside(x, y - 1.5f / s) ||
                                  !inside(x, y + 1.5f / s);
