@@ -89,7 +89,9 @@ async function waitSaved(page) {
     page.on('console', m => log.push(m.text()));
     const again = fs.readFileSync(path.join(__dirname, 'after_reload.script'), 'utf8');
     expectOk('level 1 open after a reload', await runScript(page, again, 300), log);
-    await page.screenshot({path: path.join(out, 'levels-after-reload.png')});
+    // The page's own capture: once the run has ended the canvas holds no frame.
+    const levels = await page.evaluate(() => Array.from(FS.readFile('/levels.png')));
+    fs.writeFileSync(path.join(out, 'levels-after-reload.png'), Buffer.from(levels));
     await page.close();
 
     // A phone: a touch screen and no keyboard. The fight shows the touch pads.
