@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <sstream>
 
 #include "app/ScriptObjects.h"
@@ -59,10 +60,28 @@ bool isFieldText(const engine::GameObject& label) {
 
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
-// The pieces of the English captions that `lang` writes otherwise: the runs between placeholders
-// and line breaks, of two words or more or one word of six letters or more. One word that the
-// caption's own record in `lang` holds too is that language's word as well (a name, "Version" in
+// Adds the pieces of one English text: the runs between placeholders and line breaks, of two
+// words or more or one word of six letters or more. One word that `own`, the same caption's record
+// in the language looked at, holds too is that language's word as well (a name, "Version" in
 // German) and tells nothing; a run of two or more English words is English in every language.
+void addPieces(std::string_view rest, const std::string* own, std::vector<std::string>& pieces) {
+    while (!rest.empty()) {
+        std::size_t end = rest.find_first_of("{\n");
+        std::string_view piece = rest.substr(0, end);
+        const std::size_t next = end == std::string_view::npos ? end : rest.find_first_of("}\n", end);
+        rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+        while (!piece.empty() && !isLetter(piece.front())) piece.remove_prefix(1);
+        while (!piece.empty() && !isLetter(piece.back())) piece.remove_suffix(1);
+        // Short single words ("Store", "Back") are too often part of a name to tell anything.
+        const bool words = piece.find(' ') != std::string_view::npos;
+        if (std::count_if(piece.begin(), piece.end(), isLetter) < (words ? 4 : 6)) continue;
+        if (!words && own && own->find(piece) != std::string::npos) continue;
+        pieces.emplace_back(piece);
+    }
+}
+
+// The pieces of every English text of the catalogue, the fragments the questions are composed of
+// included, as `addPieces` finds them for `lang`.
 std::vector<std::string> englishPieces(const storage::GameDataScriptable& catalogue, const std::string& lang) {
     std::vector<std::string> pieces;
     for (const auto& r : catalogue.translateOriginalEnData) {
@@ -70,24 +89,33 @@ std::vector<std::string> englishPieces(const storage::GameDataScriptable& catalo
         const std::string* own = nullptr;
         for (const auto& other : catalogue.translateOriginalEnData)
             if (other.lang == lang && other.labelObjectName == r.labelObjectName) own = &other.labelvalue;
-        std::string_view rest = r.labelvalue;
-        while (!rest.empty()) {
-            std::size_t end = rest.find_first_of("{\n");
-            std::string_view piece = rest.substr(0, end);
-            const std::size_t next = end == std::string_view::npos ? end : rest.find_first_of("}\n", end);
-            rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
-            while (!piece.empty() && !isLetter(piece.front())) piece.remove_prefix(1);
-            while (!piece.empty() && !isLetter(piece.back())) piece.remove_suffix(1);
-            // Short single words ("Store", "Back") are too often part of a name to tell anything.
-            const bool words = piece.find(' ') != std::string_view::npos;
-            if (std::count_if(piece.begin(), piece.end(), isLetter) < (words ? 4 : 6)) continue;
-            if (!words && own && own->find(piece) != std::string::npos) continue;
-            pieces.emplace_back(piece);
-        }
+        addPieces(r.labelvalue, own, pieces);
+    }
+    for (const auto& r : catalogue.translateOriginalEnDataAddManual) {
+        if (r.lang != "en") continue;
+        const std::string* own = nullptr;
+        for (const auto& other : catalogue.translateOriginalEnDataAddManual)
+            if (other.lang == lang && other.enumIdx == r.enumIdx) own = &other.labelvalue;
+        addPieces(r.labelvalue, own, pieces);
     }
     std::sort(pieces.begin(), pieces.end());
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
     return pieces;
+}
+
+// The whole English captions that `lang` writes otherwise and never so ("Yes" on a question's
+// button): a label that shows one of them is English however short it is.
+std::set<std::string, std::less<>> englishWholes(const storage::GameDataScriptable& catalogue, const std::string& lang) {
+    std::set<std::string, std::less<>> own, translatedNames, wholes;
+    for (const auto& r : catalogue.translateOriginalEnData)
+        if (r.lang == lang) {
+            own.insert(r.labelvalue);
+            translatedNames.insert(r.labelObjectName);
+        }
+    for (const auto& r : catalogue.translateOriginalEnData)
+        if (r.lang == "en" && hasLetter(r.labelvalue) && translatedNames.count(r.labelObjectName) && !own.count(r.labelvalue))
+            wholes.insert(r.labelvalue);
+    return wholes;
 }
 
 // The first piece `text` holds as whole words, or nullptr.
@@ -106,8 +134,9 @@ std::vector<std::string> CaptionCommands::untranslated(engine::Runtime& runtime,
     std::vector<std::string> out;
     const std::string lang = ui::Captions::targetLanguage();
     auto catalogue = runtime.resources().getAsset<storage::GameDataScriptable>(storage::kCatalogueResourceName);
-    const std::vector<std::string> pieces =
-        catalogue && lang != "en" ? englishPieces(*catalogue, lang) : std::vector<std::string>{};
+    const bool other = catalogue && lang != "en";
+    const std::vector<std::string> pieces = other ? englishPieces(*catalogue, lang) : std::vector<std::string>{};
+    const auto wholes = other ? englishWholes(*catalogue, lang) : std::set<std::string, std::less<>>{};
     for (engine::GameObject* root : engine::canvasesInDrawOrder(runtime))
         root->visit(
             [&](engine::GameObject& o) {
@@ -118,6 +147,10 @@ std::vector<std::string> CaptionCommands::untranslated(engine::Runtime& runtime,
                 if (const std::string* english = englishIn(label->text(), pieces)) {
                     out.push_back(ScriptObjects::pathOf(o) + " \"" + label->text() + "\" holds the English \"" +
                                   *english + "\"");
+                    return true;
+                }
+                if (wholes.count(label->text())) {
+                    out.push_back(ScriptObjects::pathOf(o) + " \"" + label->text() + "\" is the English caption");
                     return true;
                 }
                 if (isData(o, data)) return true;

@@ -34,6 +34,8 @@ namespace {
 using storage::PlayContext;
 
 constexpr const char* kMiniMapTemplate = "MiniMap";
+// The end panels' line of counts, in the chosen language.
+constexpr ui::Caption kStatsLine{"TextLevelStatsLine", "Level {0}   Time {1}   Enemies beaten {2}   Hits {3} / {4}"};
 constexpr engine::Vec2 kMiniMapPosition{-105, -177};
 constexpr int kSurvivorWaterCode = 10;
 constexpr int kSurvivorFoodCode = 9;
@@ -329,8 +331,8 @@ std::string GameControllerOnPlayGame::levelStatsText(int levelCode, double secon
     const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0)));
     const std::string time = whole >= 3600 ? fmt::format("{}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60)
                                            : fmt::format("{:02}:{:02}", whole / 60, whole % 60);
-    return fmt::format("Level {}   Time {}   Enemies beaten {}   Hits {} / {}", levelCode + 1, time, enemiesBeaten,
-                       shotsHit, shotsFired);
+    return ui::Captions::formatted(kStatsLine, {std::to_string(levelCode + 1), time, std::to_string(enemiesBeaten),
+                                                std::to_string(shotsHit), std::to_string(shotsFired)});
 }
 
 void GameControllerOnPlayGame::showEndPanel(engine::GameObject* panel) {

@@ -84,8 +84,8 @@ public:
     bool levelEnded() const { return ended_; }
     // The game has a level after this one.
     bool hasNextLevel() const;
-    // "Level 1   Time 01:05   Enemies beaten 4   Hits 9 / 12": the level as players count it (from
-    // 1; `levelCode` counts from 0), its play time and the fight's counts.
+    // "Level 1   Time 01:05   Enemies beaten 4   Hits 9 / 12" in the chosen language: the level as
+    // players count it (from 1; `levelCode` counts from 0), its play time and the fight's counts.
     static std::string levelStatsText(int levelCode, double seconds, int enemiesBeaten, int shotsHit, int shotsFired);
     bool started() const { return started_; }
 

@@ -27,6 +27,7 @@
 #include "storage/StorageCommon.h"
 #include "storage/flow/ReleasedMode.h"
 #include "storage/flow/SceneChange.h"
+#include "ui/Captions.h"
 #include "ui/ModalPanelController.h"
 
 namespace forgeon::released {
@@ -49,6 +50,12 @@ std::string trimmed(std::string_view text) {
 }
 
 using engine::controls::descendant;
+
+// The failures the page tells: {0} is why.
+constexpr ui::Caption kNotRead{"MessageGameNotRead", "The Game Cannot Be Read: {0}"};
+constexpr ui::Caption kNotInstalled{"MessageGameNotInstalled", "The Game Cannot Be Installed: {0}"};
+constexpr ui::Caption kCatalogueMissing{"MessageCatalogueMissing", "the catalogue is missing"};
+constexpr ui::Caption kErrorTitle{"DialogErrorTitle", "Error!"};
 
 }  // namespace
 
@@ -116,7 +123,7 @@ void RealGameMainMenu::showGame(const GameIdentity& game) {
     if (!dictionary) {
         // The page still shows what it can; the player learns why there are no levels.
         dictionaryGameData.clear();
-        tellFailure("The Game Cannot Be Read: " + dictionary.error());
+        tellFailure(ui::Captions::formatted(kNotRead, {dictionary.error()}));
     } else {
         dictionaryGameData = std::move(*dictionary);
     }
@@ -196,7 +203,8 @@ void RealGameMainMenu::playGame() {
         return;
     }
     if (ui::ModalPanelController* panel = modalPanelController.get())
-        panel->showModalPanel(panel->ErrorIcon, kGameNotFoundTitle, kGameNotFoundText, ui::ModalPanelShowMode::Ok, false, "");
+        panel->showModalPanel(panel->ErrorIcon, ui::Captions::text(kGameNotFoundTitle), ui::Captions::text(kGameNotFoundText),
+                              ui::ModalPanelShowMode::Ok, false, "");
 }
 
 void RealGameMainMenu::openTrimmed(const std::string& address) const {
@@ -224,7 +232,8 @@ void RealGameMainMenu::backToMakersMenu() {
 
 engine::Task RealGameMainMenu::tellGameNotFoundAndLeave() {
     if (ui::ModalPanelController* panel = modalPanelController.get())
-        panel->showModalPanel(panel->ErrorIcon, kGameNotFoundTitle, kGameNotFoundText, ui::ModalPanelShowMode::Ok, false, "");
+        panel->showModalPanel(panel->ErrorIcon, ui::Captions::text(kGameNotFoundTitle), ui::Captions::text(kGameNotFoundText),
+                              ui::ModalPanelShowMode::Ok, false, "");
     co_await engine::waitSeconds(kBackAfterNotFoundSeconds);
     // The first scene forwards to the maker's main menu.
     engine::loadScene(0);
@@ -232,13 +241,13 @@ engine::Task RealGameMainMenu::tellGameNotFoundAndLeave() {
 
 void RealGameMainMenu::unpackDeliveredGame() {
     if (!gameDataScriptable) {
-        tellFailure("The Game Cannot Be Installed: the catalogue is missing");
+        tellFailure(ui::Captions::formatted(kNotInstalled, {ui::Captions::text(kCatalogueMissing)}));
         return;
     }
     // The catalogue is shared by the scenes; its delivered game is the one part filled at run time.
     auto unpacked = DeliveredGame::unpack(gameDataScriptable->downloadedGameData, runtime().resources());
     if (!unpacked) {
-        tellFailure("The Game Cannot Be Installed: " + unpacked.error());
+        tellFailure(ui::Captions::formatted(kNotInstalled, {unpacked.error()}));
         return;
     }
     // The next start finds the package and shows the game.
@@ -248,7 +257,7 @@ void RealGameMainMenu::unpackDeliveredGame() {
 void RealGameMainMenu::tellFailure(const std::string& message) {
     spdlog::error("released game: {}", message);
     if (ui::ModalPanelController* panel = modalPanelController.get())
-        panel->showModalPanel(panel->ErrorIcon, "Error!", message, ui::ModalPanelShowMode::Ok, false, "");
+        panel->showModalPanel(panel->ErrorIcon, ui::Captions::text(kErrorTitle), message, ui::ModalPanelShowMode::Ok, false, "");
 }
 
 }  // namespace forgeon::released

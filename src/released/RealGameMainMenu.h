@@ -16,6 +16,7 @@
 #include "engine/core/Task.h"
 #include "storage/GameDataScriptable.h"
 #include "storage/OrderedDictionary.h"
+#include "ui/Captions.h"
 
 namespace forgeon::ui {
 class ModalPanelController;
@@ -29,9 +30,9 @@ public:
     const engine::OperationTable* operations() const override { return &operationTable(); }
 
     static constexpr const char* kLevelTileTemplate = "MapButtonItemLeveOnRealgame";
-    static constexpr const char* kGameNotFoundTitle = "Info!";
-    static constexpr const char* kGameNotFoundText =
-        "Game To Play Not Found, Before Test Complete Game You Must Save It...";
+    static constexpr ui::Caption kGameNotFoundTitle{"DialogGameNotFoundTitle", "Info!"};
+    static constexpr ui::Caption kGameNotFoundText{"MessageGameNotFound",
+                                                   "Game To Play Not Found, Before Test Complete Game You Must Save It..."};
     static constexpr float kBackAfterNotFoundSeconds = 6.0f;
     // More tiles than any game has levels: a damaged level count cannot make the list endless.
     static constexpr int kMostLevelsListed = 1000;

@@ -3,6 +3,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/UiBuilder.h"
+#include "scenes/TranslatedCaptions.h"
 #include "ui/image/ImagePickerPanel.h"
 #include "ui/image/ImagePickers.h"
 
@@ -25,6 +26,7 @@ engine::Button& styledButton(engine::GameObject& parent, const char* name, const
     if (auto* img = b.gameObject().getComponent<engine::UiImage>()) img->color = kButton;
     if (auto* text = b.gameObject().getComponentInChildren<engine::Label>(engine::IncludeInactive::Yes))
         text->color = kText;
+    translatedCaption(b.gameObject());
     return b;
 }
 

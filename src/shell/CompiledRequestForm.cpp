@@ -25,9 +25,29 @@ bool breaksPlainAddress(char c) {
     return u <= 0x20 || u == 0x7f || c == ',' || c == ';' || c == '"' || c == '<' || c == '>';
 }
 
-std::string sixHourLead() {
-    return "ERROR! : You Can Ask For Compiled Game Max Every " + CompiledRequestTime::hoursText() + " Hours";
-}
+using forgeon::ui::Caption;
+using forgeon::ui::Captions;
+
+constexpr Caption kMailTooShort{"MessageMailTooShort", "the address is too short"};
+constexpr Caption kMailsDiffer{"MessageMailsDiffer", "the two addresses differ"};
+constexpr Caption kMailOneOnly{"MessageMailOneOnly",
+                               "one address only: no blanks, line breaks, commas, semicolons, quotes or angle brackets"};
+constexpr Caption kMailOneAt{"MessageMailOneAt", "an address holds exactly one @"};
+constexpr Caption kMailNoName{"MessageMailNoName", "a name is missing before the @"};
+constexpr Caption kMailNoDomain{"MessageMailNoDomain", "a domain is missing after the @"};
+constexpr Caption kWrongPiece{"MessageRequestWrongPiece", "ERROR! Wrong {0}... (it may hold no \"$\" and no line break)"};
+
+// The six-hour refusals: {0} is the hours, {1} the time that remains.
+constexpr Caption kTooSoon{"MessageRequestTooSoon", "ERROR! : You Can Ask For Compiled Game Max Every {0} Hours..."};
+constexpr Caption kTooSoonRemaining{"MessageRequestTooSoonRemaining",
+                                    "ERROR! : You Can Ask For Compiled Game Max Every {0} Hours... Remaining : {1}"};
+constexpr Caption kTooSoonNowRemains{"MessageRequestTooSoonNowRemains",
+                                     "ERROR! : You Can Ask For Compiled Game Max Every {0} Hours Now Remains : {1}"};
+
+constexpr Caption kProgress{"ProgressBytes", "{0} : {1} / {2} bytes"};
+constexpr Caption kPacking{"ProgressPacking", "Packing"};
+constexpr Caption kPacked{"ProgressPacked", "Packed"};
+constexpr Caption kSent{"ProgressSent", "Sent"};
 
 }  // namespace
 
@@ -50,21 +70,20 @@ const char* CompiledRequestForm::platformName(CompiledRequestPlatform platform) 
 }
 
 std::optional<std::string> CompiledRequestForm::emailProblem(std::string_view first, std::string_view second) {
-    if (first.size() <= 3) return "the address is too short";
-    if (second != first) return "the two addresses differ";
-    if (std::any_of(first.begin(), first.end(), breaksPlainAddress))
-        return "one address only: no blanks, line breaks, commas, semicolons, quotes or angle brackets";
+    if (first.size() <= 3) return Captions::text(kMailTooShort);
+    if (second != first) return Captions::text(kMailsDiffer);
+    if (std::any_of(first.begin(), first.end(), breaksPlainAddress)) return Captions::text(kMailOneOnly);
     const auto at = first.find('@');
     if (at == std::string_view::npos || first.find('@', at + 1) != std::string_view::npos)
-        return "an address holds exactly one @";
-    if (at == 0) return "a name is missing before the @";
-    if (at + 1 == first.size()) return "a domain is missing after the @";
+        return Captions::text(kMailOneAt);
+    if (at == 0) return Captions::text(kMailNoName);
+    if (at + 1 == first.size()) return Captions::text(kMailNoDomain);
     return std::nullopt;
 }
 
 std::optional<std::string> CompiledRequestForm::pieceProblem(std::string_view fieldCaption, std::string_view value) {
     if (value.find_first_of("$\r\n") == std::string_view::npos) return std::nullopt;
-    return "ERROR! Wrong " + std::string(fieldCaption) + "... (it may hold no \"$\" and no line break)";
+    return CompiledRequestTexts::wrongPiece(fieldCaption);
 }
 
 std::string CompiledRequestForm::description(const CompiledRequestPieces& p) {
@@ -98,21 +117,35 @@ CompiledRequestMail CompiledRequestForm::confirmationMail(CompiledRequestPlatfor
     return mail;
 }
 
+std::string CompiledRequestTexts::wrongEmail(const std::string& reason) {
+    return Captions::text(kWrongEmail) + " (" + reason + ")";
+}
+
+std::string CompiledRequestTexts::wrongPiece(std::string_view fieldCaption) {
+    return Captions::formatted(kWrongPiece, {fieldCaption});
+}
+
 std::string CompiledRequestTexts::openingRefusal(const std::string& remaining) {
-    return sixHourLead() + "... Remaining : " + remaining;
+    return Captions::formatted(kTooSoonRemaining, {CompiledRequestTime::hoursText(), remaining});
 }
 
 std::string CompiledRequestTexts::recordingRefusal(CompiledRequestTime::Ticks remaining) {
     const auto whole = std::chrono::duration_cast<std::chrono::seconds>(remaining);
-    if (remaining == whole) return sixHourLead() + "...";
-    return sixHourLead() + " Now Remains : " +
-           CompiledRequestTime::formatDuration(std::chrono::duration_cast<CompiledRequestTime::Ticks>(whole));
+    if (remaining == whole) return Captions::formatted(kTooSoon, {CompiledRequestTime::hoursText()});
+    return Captions::formatted(kTooSoonNowRemains,
+                               {CompiledRequestTime::hoursText(), CompiledRequestTime::formatDuration(
+                                                                      std::chrono::duration_cast<CompiledRequestTime::Ticks>(whole))});
 }
 
 std::string CompiledRequestTexts::gameFaults(const std::vector<std::string>& faults) {
-    std::string out(kGameFaults);
+    std::string out = Captions::text(kGameFaults);
     for (const std::string& fault : faults) out += "\n" + fault;
     return out;
+}
+
+std::string CompiledRequestTexts::progress(Phase phase, std::uint64_t done, std::uint64_t total) {
+    const Caption& name = phase == Phase::Packing ? kPacking : phase == Phase::Packed ? kPacked : kSent;
+    return Captions::formatted(kProgress, {Captions::text(name), std::to_string(done), std::to_string(total)});
 }
 
 }  // namespace forgeon::shell

@@ -61,7 +61,6 @@ using forgeon::storage::PlayContext;
 using forgeon::storage::StorageCommon;
 using forgeon::storage::TranslateManualIDX;
 
-constexpr const char* kConfirmTitle = "Confirm Request";
 constexpr engine::Color kGreen{0, 1, 0, 1};
 constexpr engine::Color kRed{1, 0, 0, 1};
 
@@ -245,14 +244,15 @@ void MainMenuController::askQuestion(const std::string& question) {
         spdlog::error("main menu: no message panel to ask \"{}\"", question);
         return;
     }
-    panel->showModalPanel(panel->QuestionIcon, kConfirmTitle, question, ModalPanelShowMode::YesNo, false, "");
+    panel->showModalPanel(panel->QuestionIcon, Captions::text(MainMenuTexts::kConfirmTitle), question, ModalPanelShowMode::YesNo, false, "");
 }
 
 void MainMenuController::tellSaveFirst() {
     ModalPanelController* panel = modalPanelController.get();
     if (panel == nullptr) return;
     waitingForMessageType = WaitingForMessageType::None;
-    panel->showModalPanel(panel->InformationIcon, "Info", MainMenuTexts::kSaveBeforePlay, ModalPanelShowMode::Ok, false, "");
+    panel->showModalPanel(panel->InformationIcon, Captions::text(MainMenuTexts::kInfoTitle),
+                          Captions::text(MainMenuTexts::kSaveBeforePlay), ModalPanelShowMode::Ok, false, "");
 }
 
 void MainMenuController::askLogout() {
@@ -262,7 +262,7 @@ void MainMenuController::askLogout() {
     } else {
         question = MainMenuTexts::kLogoutQuestionEnglish;
     }
-    askQuestion(question + MainMenuTexts::kBackupNote);
+    askQuestion(question + Captions::text(MainMenuTexts::kBackupNote));
     waitingForMessageType = WaitingForMessageType::logoutFromCurrentName;
 }
 
@@ -362,7 +362,8 @@ void MainMenuController::popolateGameLevelsView() {
         }
     }
     engine::controls::setText(levelPanelPart("TextLoadind"),
-                              damaged == 0 ? std::string() : MainMenuTexts::kDamagedLevelFiles + std::to_string(damaged));
+                              damaged == 0 ? std::string()
+                                          : Captions::formatted(MainMenuTexts::kDamagedLevelFiles, {std::to_string(damaged)}));
     // A game with a damaged level is not ready, whatever package lies beside it.
     const bool packaged = damaged == 0 && StorageCommon::fileExists(GameFileNames::gamePackageFile());
     engine::controls::setColor(levelPanelPart("ImageIsTheGameReadyToPublish"), packaged ? kGreen : kRed);
@@ -408,7 +409,7 @@ void MainMenuController::ButtonsClickOnViewCreatedlevels(engine::GameObject* pre
         } else {
             question = MainMenuTexts::deleteQuestionEnglish(std::to_string(b.level), b.sceneType);
         }
-        askQuestion(question + MainMenuTexts::kBackupNote);
+        askQuestion(question + Captions::text(MainMenuTexts::kBackupNote));
         GameData::gameName = b.gameName;
         GameData::workingOnLevelNumber = level;
         waitingForMessageType = WaitingForMessageType::WaitingForDeletelevel;
@@ -470,7 +471,8 @@ bool MainMenuController::backupBeforeDeleting() {
 engine::Task MainMenuController::showBackupFailure() {
     co_await engine::nextFrame();
     if (ModalPanelController* panel = modalPanelController.get())
-        panel->showModalPanel(panel->ErrorIcon, kConfirmTitle, MainMenuTexts::kBackupFailed, ModalPanelShowMode::Ok, false,
+        panel->showModalPanel(panel->ErrorIcon, Captions::text(MainMenuTexts::kConfirmTitle),
+                              Captions::text(MainMenuTexts::kBackupFailed), ModalPanelShowMode::Ok, false,
                               "");
 }
 

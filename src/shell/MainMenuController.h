@@ -144,7 +144,7 @@ private:
     std::optional<std::string> compiledRequestProblem() const;
     CompiledRequestPlatform chosenPlatform() const;
     std::string compiledRequestDescription(CompiledRequestPlatform platform) const;
-    void showRequestProgress(std::string_view phase, std::uint64_t done, std::uint64_t total);
+    void showRequestProgress(CompiledRequestTexts::Phase phase, std::uint64_t done, std::uint64_t total);
     engine::Task sendCompiledRequestMail(CompiledRequestPlatform platform, std::string mailTo);
 
     bool leaving_ = false;            // the scene is being left at wake (no profile)

@@ -1,7 +1,6 @@
 // The main menu's compiled-game request panel: opening with the six-hour rule, the platform
 // switches, the request task (checks, game checker, pack, upload, record) and the confirmation mail.
 // The request's moment is stored only once the service has inserted its record.
-#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <exception>
@@ -25,6 +24,7 @@
 #include "storage/IdentityCommon.h"
 #include "storage/PreferenceKeys.h"
 #include "storage/StorageCommon.h"
+#include "ui/Captions.h"
 
 namespace forgeon::shell {
 
@@ -35,6 +35,7 @@ using forgeon::storage::GameFileNames;
 using forgeon::storage::StorageCommon;
 using Keys = forgeon::storage::PreferenceKeys;
 using Texts = CompiledRequestTexts;
+using forgeon::ui::Captions;
 
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kRed{1, 0, 0, 1};
@@ -80,13 +81,13 @@ bool MainMenuController::checkIfCanRequestCompiledGame() {
         return false;
     }
     if (!StorageCommon::fileExists(GameFileNames::levelFile(0))) {
-        setRequestMessage(Texts::kNoLevels);
+        setRequestMessage(Captions::text(Texts::kNoLevels));
     } else if (!StorageCommon::fileExists(GameFileNames::gamePackageFile())) {
-        setRequestMessage(Texts::kNoPackage);
+        setRequestMessage(Captions::text(Texts::kNoPackage));
     } else if (!StorageCommon::fileExists(GameFileNames::gameWideFile(GameFileNames::GameWide::Description))) {
-        setRequestMessage(Texts::kNoDescription);
+        setRequestMessage(Captions::text(Texts::kNoDescription));
     } else {
-        setRequestMessage(Texts::kCanRequest);
+        setRequestMessage(Captions::text(Texts::kCanRequest));
     }
     return true;
 }
@@ -109,13 +110,17 @@ std::optional<std::string> MainMenuController::compiledRequestProblem() const {
     const std::string first = engine::controls::text(d.InputFieldFirstMail.get());
     const std::string second = engine::controls::text(d.InputFieldSecondMail.get());
     if (auto reason = CompiledRequestForm::emailProblem(first, second))
-        return std::string(Texts::kWrongEmail) + " (" + *reason + ")";
-    const std::pair<const char*, const engine::ObjectHandle*> pieces[] = {
-        {"Version", &d.InputVersion}, {"Build", &d.InputBuildNumber}, {"Bundle", &d.InputFieldBundle}};
+        return Texts::wrongEmail(*reason);
+    // Each field is named by its caption on the form.
+    const std::pair<forgeon::ui::Caption, const engine::ObjectHandle*> pieces[] = {
+        {{"TextVersion", "Version"}, &d.InputVersion},
+        {{"TextBuildNumber", "Build"}, &d.InputBuildNumber},
+        {{"TextBundle", "Bundle"}, &d.InputFieldBundle}};
     for (const auto& [caption, field] : pieces) {
-        if (auto problem = CompiledRequestForm::pieceProblem(caption, engine::controls::text(field->get()))) return problem;
+        if (auto problem = CompiledRequestForm::pieceProblem(Captions::text(caption), engine::controls::text(field->get())))
+            return problem;
     }
-    if (!StorageCommon::fileExists(GameFileNames::gamePackageFile())) return std::string(Texts::kNotSaved);
+    if (!StorageCommon::fileExists(GameFileNames::gamePackageFile())) return Captions::text(Texts::kNotSaved);
     return std::nullopt;
 }
 
@@ -148,7 +153,7 @@ std::string MainMenuController::compiledRequestDescription(CompiledRequestPlatfo
     return CompiledRequestForm::description(pieces);
 }
 
-void MainMenuController::showRequestProgress(std::string_view phase, std::uint64_t done, std::uint64_t total) {
+void MainMenuController::showRequestProgress(CompiledRequestTexts::Phase phase, std::uint64_t done, std::uint64_t total) {
     auto& d = compiledRequestData;
     engine::controls::show(d.SliderRequestProgress.get(), true);
     engine::controls::show(d.TextRequestProgress.get(), true);
@@ -156,7 +161,7 @@ void MainMenuController::showRequestProgress(std::string_view phase, std::uint64
         if (auto* slider = bar->getComponent<engine::Slider>())
             slider->setNormalizedValue(total == 0 ? 0.0f : static_cast<float>(static_cast<double>(done) / static_cast<double>(total)));
     }
-    engine::controls::setText(d.TextRequestProgress.get(), fmt::format("{} : {} / {} bytes", phase, done, total));
+    engine::controls::setText(d.TextRequestProgress.get(), Texts::progress(phase, done, total));
 }
 
 // ---- the request -------------------------------------------------------------------------------
@@ -189,7 +194,7 @@ engine::Task MainMenuController::executeCompiledRequest() {
         } catch (const std::exception& e) {
             // A game that cannot be checked is not sent either.
             spdlog::error("compiled request: the game checker failed: {}", e.what());
-            faults = {std::string("the game could not be checked: ") + e.what()};
+            faults = {Captions::formatted(Texts::kNotChecked, {e.what()})};
         }
         if (!faults.empty()) {
             failCompiledRequest(Texts::gameFaults(faults));
@@ -201,7 +206,7 @@ engine::Task MainMenuController::executeCompiledRequest() {
     if (!checkIfCanRequestCompiledGame()) co_return;
     const CompiledRequestPlatform platform = chosenPlatform();
     const std::string mailTo = engine::controls::text(d.InputFieldFirstMail.get());
-    setRequestMessage(Texts::kPleaseWait);
+    setRequestMessage(Captions::text(Texts::kPleaseWait));
     co_await engine::endOfFrame();
 
     const std::string archive = uid + "_" + game + "_KelCompressed.zip";
@@ -212,21 +217,21 @@ engine::Task MainMenuController::executeCompiledRequest() {
     co_await engine::endOfFrame();
 
     NetCommon::executedRequestResponce.clear();
-    showRequestProgress("Packing", 0, 0);
+    showRequestProgress(Texts::Phase::Packing, 0, 0);
     co_await NetCommon::CompressZip(dataFolder.string(), archive,
-                                    [this](std::uint64_t done, std::uint64_t total) { showRequestProgress("Packed", done, total); });
+                                    [this](std::uint64_t done, std::uint64_t total) { showRequestProgress(Texts::Phase::Packed, done, total); });
     co_await engine::endOfFrame();
     if (!holds(NetCommon::executedRequestResponce, kPackedOk)) {
-        failCompiledRequest(std::string(Texts::kFailurePrefix) + NetCommon::executedRequestResponce);
+        failCompiledRequest(Captions::formatted(Texts::kFailed, {NetCommon::executedRequestResponce}));
         co_return;
     }
 
     NetCommon::executedRequestResponce.clear();
-    showRequestProgress("Sent", 0, 0);
+    showRequestProgress(Texts::Phase::Sent, 0, 0);
     co_await NetCommon::UploadFile((dataFolder / archive).string(), archive,
-                                   [this](std::uint64_t done, std::uint64_t total) { showRequestProgress("Sent", done, total); });
+                                   [this](std::uint64_t done, std::uint64_t total) { showRequestProgress(Texts::Phase::Sent, done, total); });
     if (!holds(NetCommon::executedRequestResponce, kPackedOk)) {
-        failCompiledRequest(std::string(Texts::kFailurePrefix) + NetCommon::executedRequestResponce);
+        failCompiledRequest(Captions::formatted(Texts::kFailed, {NetCommon::executedRequestResponce}));
         co_return;
     }
 
@@ -234,12 +239,12 @@ engine::Task MainMenuController::executeCompiledRequest() {
     NetCommon::executedRequestResponce.clear();
     co_await NetCommon::insertCompiledGameRequest(pref(Keys::PLAYER_NICK), game, uid, mailTo, description, archive);
     if (!holds(NetCommon::executedRequestResponce, kRecordedOk)) {
-        failCompiledRequest(std::string(Texts::kFailurePrefix) + NetCommon::executedRequestResponce);
+        failCompiledRequest(Captions::formatted(Texts::kFailed, {NetCommon::executedRequestResponce}));
         co_return;
     }
     // The six hours start here, with the service's record; every failure above left them free.
     CompiledRequestTime::recordRequest();
-    setRequestMessage(Texts::kDone);
+    setRequestMessage(Captions::text(Texts::kDone));
     co_await sendCompiledRequestMail(platform, mailTo);
 }
 
@@ -250,12 +255,12 @@ engine::Task MainMenuController::sendCompiledRequestMail(CompiledRequestPlatform
     if (throughScript) {
         forgeon::net::KelFinalSendEMail::sendResult = false;
         co_await forgeon::net::KelFinalSendEMail::sendEMailPhp(mailTo, mail.subject, mail.scriptLines);
-        if (!forgeon::net::KelFinalSendEMail::sendResult) setRequestMessage(Texts::kMailFailed);
+        if (!forgeon::net::KelFinalSendEMail::sendResult) setRequestMessage(Captions::text(Texts::kMailFailed));
         co_return;
     }
     // Blocks the frame for up to 20 seconds. A mail that did not go out is said, so the success
     // message's promise of a mail is not left standing.
-    if (!NetCommon::sendEMail(mailTo, mail.subject, mail.smtpBody)) setRequestMessage(Texts::kMailFailed);
+    if (!NetCommon::sendEMail(mailTo, mail.subject, mail.smtpBody)) setRequestMessage(Captions::text(Texts::kMailFailed));
 }
 
 }  // namespace forgeon::shell

@@ -8,14 +8,16 @@ namespace forgeon::shell {
 
 namespace MainMenuTexts {
 
+namespace {
+constexpr forgeon::ui::Caption kNotWholeNumber{"MessageLevelNumberNotWhole", "ERROR Level Number Must Be A Whole Number"};
+constexpr forgeon::ui::Caption kNumberOutOfRange{"MessageLevelNumberRange",
+                                                  "ERROR Level Number Must Be From 0 To {0} (No Gaps Between Levels)"};
+constexpr forgeon::ui::Caption kLevelOnOtherScene{
+    "MessageLevelOnOtherScene", "ERROR Level {0} Already Exists On Scene {1} (Open It From The Levels List)"};
+}  // namespace
+
 const char* const kLogoutQuestionEnglish =
     "Logout From Current Name, All Data Will Be Deleted And You Can Not Reuse Same Name.  Do You Confirm ?";
-
-const char* const kBackupNote = " A Backup Of The Game Is Made First (forgeon restore BACKUP brings it back).";
-const char* const kBackupFailed = "No Backup Of The Game Could Be Made, So Nothing Was Deleted.";
-const char* const kDamagedLevelFiles = "Damaged Level Files : ";
-const char* const kSaveBeforePlay =
-    "Save The Game First: Play Uses The Saved Game, And A Level Changed Since The Last Save Would Play Its Old Version.";
 
 const std::array<Environment, 7>& environments() { return forgeon::storage::kEnvironments; }
 
@@ -33,17 +35,13 @@ const Environment* environmentByTile(std::string_view tileName) {
 
 std::optional<std::string> newLevelNumberProblem(std::string_view text, int firstFree) {
   const auto n = forgeon::storage::NameFields::wholeNumber(text);
-  if (!n) return std::string("ERROR Level Number Must Be A Whole Number");
-  if (*n < 0 || *n > firstFree) {
-    return "ERROR Level Number Must Be From 0 To " + std::to_string(firstFree) + " (No Gaps Between Levels)";
-  }
+  if (!n) return forgeon::ui::Captions::text(kNotWholeNumber);
+  if (*n < 0 || *n > firstFree) return forgeon::ui::Captions::formatted(kNumberOutOfRange, {std::to_string(firstFree)});
   return std::nullopt;
 }
 
 std::string levelExistsOnOtherSceneMessage(int level, std::string_view existingCode) {
-  std::string m = "ERROR Level " + std::to_string(level);
-  m.append(" Already Exists On Scene ").append(existingCode).append(" (Open It From The Levels List)");
-  return m;
+  return forgeon::ui::Captions::formatted(kLevelOnOtherScene, {std::to_string(level), existingCode});
 }
 
 std::string createQuestionEnglish(std::string_view word, std::string_view number, std::string_view code) {

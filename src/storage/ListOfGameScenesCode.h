@@ -2,11 +2,11 @@
 // The seven scene-type codes and the environment scene each one opens (from storage/Environment.h).
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "storage/Environment.h"
-#include "storage/flow/SceneNames.h"
 
 namespace forgeon::storage {
 
@@ -23,24 +23,22 @@ struct ListOfGameScenesCode {
         std::string_view code;
         std::string_view sceneName;
     };
-    static constexpr std::array<SceneOfCode, 7> all = {{{desert, SceneNames::Desert},
-                                                        {forest, SceneNames::Forest},
-                                                        {cave, SceneNames::Cave},
-                                                        {village, SceneNames::Village},
-                                                        {mountain, SceneNames::Mountain},
-                                                        {swamp, SceneNames::Swamp},
-                                                        {volcano, SceneNames::Volcano}}};
+    // Derived from the environment table, in its order, so the two can never disagree.
+    static constexpr std::array<SceneOfCode, kEnvironments.size()> all = [] {
+        std::array<SceneOfCode, kEnvironments.size()> pairs{};
+        for (std::size_t i = 0; i < kEnvironments.size(); ++i)
+            pairs[i] = {kEnvironments[i].code, kEnvironments[i].sceneName};
+        return pairs;
+    }();
 
     // The environment scene of a code (exact match), or none for an unknown code.
     static constexpr std::optional<std::string_view> sceneNameOf(std::string_view code) {
-        for (const auto& s : all)
-            if (s.code == code) return s.sceneName;
+        if (auto environment = environmentOfCode(code)) return namesOf(*environment).sceneName;
         return std::nullopt;
     }
     // The code whose environment scene is `sceneName`, or none.
     static constexpr std::optional<std::string_view> codeOfScene(std::string_view sceneName) {
-        for (const auto& s : all)
-            if (s.sceneName == sceneName) return s.code;
+        if (auto environment = environmentOfScene(sceneName)) return namesOf(*environment).code;
         return std::nullopt;
     }
 };

@@ -67,4 +67,10 @@ std::string Captions::formatted(std::string_view name, std::string englishPatter
     return fillIn(textFor(name, std::move(englishPattern)), values);
 }
 
+std::string Captions::text(const Caption& caption) { return textFor(caption.record, std::string(caption.english)); }
+
+std::string Captions::formatted(const Caption& caption, std::initializer_list<std::string_view> values) {
+    return fillIn(text(caption), values);
+}
+
 }  // namespace forgeon::ui

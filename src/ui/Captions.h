@@ -9,6 +9,13 @@
 
 namespace forgeon::ui {
 
+// A fixed text of the interface: the name of its records and its English wording, which is shown
+// where the chosen language has no record (and without a catalogue).
+struct Caption {
+    std::string_view record;
+    std::string_view english;
+};
+
 class Captions {
 public:
     // Whether a preference value reads as true: "true" in any case, surrounding blanks ignored.
@@ -24,6 +31,9 @@ public:
     // without a value stays as it is.
     static std::string formatted(std::string_view name, std::string englishPattern,
                                  std::initializer_list<std::string_view> values);
+    // The same for a caption.
+    static std::string text(const Caption& caption);
+    static std::string formatted(const Caption& caption, std::initializer_list<std::string_view> values);
     // The placeholders of `pattern` replaced as above.
     static std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
 };

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Runtime.h"
+#include "ui/Captions.h"
 
 namespace forgeon::ui {
 
@@ -11,10 +12,15 @@ engine::ClassWide<engine::Handle<ModalPanel>> ModalPanel::MainModalPanel;
 
 namespace {
 
+constexpr Caption kYes{"DialogButtonYes", "Yes"};
+constexpr Caption kNo{"DialogButtonNo", "No"};
+constexpr Caption kCancel{"DialogButtonCancel", "Cancel"};
+constexpr Caption kOk{"DialogButtonOk", "Ok"};
+
 // Replaces a button's handlers: a used button shows its caption and gets the answer, then the close;
 // an unused one is hidden with no handlers.
 void rewire(engine::Button* button, bool used, const ModalPanel::Action& answer, const ModalPanel::Action& close,
-            const char* caption) {
+            const std::string& caption) {
     if (!button) return;
     button->onClick.removeAllListeners();
     button->gameObject().setActive(used);
@@ -59,17 +65,17 @@ bool ModalPanel::MessageBox(std::shared_ptr<engine::Image> iconPic, std::string_
     struct Slot {
         bool used = false;
         Action answer;
-        const char* caption = "";
+        std::string caption;
     } slot[3];
     if (messageType == "YesNoCancel") {
-        slot[0] = {true, std::move(yesEvent), "Yes"};
-        slot[1] = {true, std::move(noEvent), "No"};
-        slot[2] = {true, std::move(cancelEvent), "Cancel"};
+        slot[0] = {true, std::move(yesEvent), Captions::text(kYes)};
+        slot[1] = {true, std::move(noEvent), Captions::text(kNo)};
+        slot[2] = {true, std::move(cancelEvent), Captions::text(kCancel)};
     } else if (messageType == "YesNo") {
-        slot[1] = {true, std::move(yesEvent), "Yes"};
-        slot[2] = {true, std::move(noEvent), "No"};
+        slot[1] = {true, std::move(yesEvent), Captions::text(kYes)};
+        slot[2] = {true, std::move(noEvent), Captions::text(kNo)};
     } else if (messageType == "Ok") {
-        slot[1] = {true, std::move(okEvent), "Ok"};
+        slot[1] = {true, std::move(okEvent), Captions::text(kOk)};
     } else {
         spdlog::error("modal panel: unknown button set '{}'", messageType);
         return false;

@@ -18,7 +18,7 @@ namespace ui = engine::ui;
 class CaptionCommands : public ::testing::Test {
 protected:
     CaptionCommands() {
-        auto catalogue = std::make_shared<forgeon::storage::GameDataScriptable>();
+        catalogue = std::make_shared<forgeon::storage::GameDataScriptable>();
         catalogue->translateOriginalEnData = {
             {"en", "TextTitle", "Settings"},      {"de", "TextTitle", "Einstellungen"},
             {"en", "TextOnlyEnglish", "Back"},    {"en", "NoticeUndone", "Undone: {0}"},
@@ -26,7 +26,8 @@ protected:
             {"de", "TextStoreWord", "Laden"},     {"en", "TextBrand", "Facebook page"},
             {"de", "TextBrand", "Facebook-Seite"}, {"en", "TextQuoted", "Scene Exit"},
             {"de", "TextQuoted", "Scene Exit"},   {"en", "TextVersion", "Version"},
-            {"de", "TextVersion", "Version"}};
+            {"de", "TextVersion", "Version"},     {"en", "DialogButtonYes", "Yes"},
+            {"de", "DialogButtonYes", "Ja"}};
         rt().resources().addAsset<forgeon::storage::GameDataScriptable>(
             std::string(forgeon::storage::kCatalogueResourceName), catalogue);
         EXPECT_TRUE(engine::Preferences::shared().setString("LANGUAGE_CODE", "de").ok());
@@ -45,6 +46,7 @@ protected:
         if (marked) l.gameObject().addComponent<forgeon::shell::TranslateUI>();
     }
     apptest::ScriptHarness h;
+    std::shared_ptr<forgeon::storage::GameDataScriptable> catalogue;
 };
 
 TEST_F(CaptionCommands, DataAndComposedTextsMayHoldNoEnglishCaption) {
@@ -71,6 +73,35 @@ TEST_F(CaptionCommands, EnglishWordsLeftInAnotherLanguagesRecordStillCount) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("1 caption(s)"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("TextDialogTitle \"Scene Exit\" holds the English \"Scene Exit\""), std::string::npos) << r.err;
+}
+
+TEST_F(CaptionCommands, AShortCaptionShownWholeInEnglishCounts) {
+    // Too short to be looked for inside a text, but a whole label showing it is still English.
+    engine::GameObject& canvas = ui::canvas(rt(), "CanvasDialog");
+    caption(canvas, "TextButtonLeft", "Yes", false);
+    caption(canvas, "TextButtonRight", "Ja", false);
+    rt().step();
+    auto r = h.run("expect translated TextPlayerName TextOnly* TextButton*\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("1 caption(s)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TextButtonLeft \"Yes\" is the English caption"), std::string::npos) << r.err;
+}
+
+TEST_F(CaptionCommands, FragmentsTheQuestionsAreComposedOfCountToo) {
+    using forgeon::storage::TranslateManualIDX;
+    catalogue->translateOriginalEnDataAddManual = {
+        {TranslateManualIDX::DoYouConfirm, "en", "confirm", "Do You Confirm ?"},
+        {TranslateManualIDX::DoYouConfirm, "de", "confirm", "Bestätigen Sie?"}};
+    engine::GameObject& canvas = ui::canvas(rt(), "CanvasQuestions");
+    caption(canvas, "TextQuestionMixed", "Sie löschen Level : 2 Do You Confirm ?", false);
+    caption(canvas, "TextQuestionGerman", "Sie löschen Level : 2 Bestätigen Sie?", false);
+    rt().step();
+    auto r = h.run("expect translated TextPlayerName TextOnly* TextQuestion*\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("1 caption(s)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TextQuestionMixed \"Sie löschen Level : 2 Do You Confirm ?\" holds the English \"Do You Confirm\""),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(CaptionCommands, ExpectTranslatedNamesEachCaptionNotInTheChosenLanguage) {

@@ -191,7 +191,7 @@ TEST_F(RequestPanel, ADesktopRequestIsPackedUploadedRecordedAndConfirmed) {
     fill({});
     send();
 
-    EXPECT_EQ(message(), Texts::kDone);
+    EXPECT_EQ(message(), Texts::kDone.english);
     EXPECT_FALSE(usable("ButtonRequestCompiled")) << "one request per six hours";
     EXPECT_EQ(prefs().getString(kTimeKey), CompiledRequestTime::encode(now));
 
@@ -262,7 +262,7 @@ TEST_F(RequestPanel, EachPlatformIsRecordedWithItsOwnDescription) {
         for (const char* t : c.extras) world->toggle(t, true);
         fill({});
         send();
-        ASSERT_EQ(message(), Texts::kDone) << c.type << c.last;
+        ASSERT_EQ(message(), Texts::kDone.english) << c.type << c.last;
         EXPECT_EQ(recorded().back().description, expectedDescription(c.type, c.last));
         for (const char* t : c.extras) world->toggle(t, false);
         for (const char* t : c.on) world->toggle(t, false);
@@ -293,7 +293,7 @@ TEST_F(RequestPanel, WithTheServiceDownTheRequestFailsWithItsOwnMessageAndWithIt
     forgeon::net::Settings::shared().set("service.base_url", service.baseUrl());
     now += 1min + 250ms;
     send();
-    EXPECT_EQ(message(), Texts::kDone);
+    EXPECT_EQ(message(), Texts::kDone.english);
     EXPECT_EQ(recorded().size(), 1u);
     EXPECT_EQ(prefs().getString(kTimeKey), CompiledRequestTime::encode(now));
 }
@@ -307,8 +307,8 @@ TEST_F(RequestPanel, ARequestRefusedByTheServiceTakesNoTime) {
     fill({});
     send();
     const std::string refused = message();
-    EXPECT_EQ(refused.rfind(std::string(Texts::kFailurePrefix), 0), 0u) << refused;
-    EXPECT_NE(refused, std::string(Texts::kFailurePrefix)) << "the service's own words follow";
+    EXPECT_EQ(refused.rfind(std::string("ERROR : "), 0), 0u) << refused;
+    EXPECT_NE(refused, std::string("ERROR : ")) << "the service's own words follow";
     EXPECT_TRUE(usable("ButtonRequestCompiled"));
     EXPECT_FALSE(prefs().hasKey(kTimeKey));
     EXPECT_TRUE(recorded().empty());
@@ -320,7 +320,7 @@ TEST_F(RequestPanel, LeavingWhileTheRequestWaitsTakesNoTimeAndTheNextRequestGoes
     openPanel();
     fill({});
     world->press("ButtonRequestCompiled");
-    ASSERT_TRUE(until([&] { return message() == Texts::kPleaseWait; }));
+    ASSERT_TRUE(until([&] { return message() == Texts::kPleaseWait.english; }));
     ASSERT_TRUE(menu().compiledRequestRunning());
     // The maker closes the program while it waits: the menu and its request task are gone.
     open("MainMenuAnimated");
@@ -332,7 +332,7 @@ TEST_F(RequestPanel, LeavingWhileTheRequestWaitsTakesNoTimeAndTheNextRequestGoes
     EXPECT_TRUE(usable("ButtonRequestCompiled"));
     fill({});
     send();
-    EXPECT_EQ(message(), Texts::kDone);
+    EXPECT_EQ(message(), Texts::kDone.english);
     EXPECT_EQ(recorded().size(), 1u);
     EXPECT_EQ(prefs().getString(kTimeKey), CompiledRequestTime::encode(now));
 }
@@ -362,13 +362,32 @@ TEST_F(RequestPanel, MistakesInTheFormStopTheRequestBeforeAnythingIsPackedOrReco
     }
 }
 
+TEST_F(RequestPanel, ThePanelsMessagesReadInTheChosenLanguage) {
+    writeGame();
+    openMenu();
+    prefs().setString("LANGUAGE_CODE", "de");
+    prefs().setString("USE_LANGUAGE_CODE", "true");
+    openPanel();
+    fill({.mail = "a@b", .secondMail = "a@b"});
+    send();
+    EXPECT_EQ(message(), "FEHLER! Falsche E-Mail... (die Adresse ist zu kurz)");
+    fill({.bundle = "com.$x"});
+    send();
+    EXPECT_EQ(message(), "FEHLER! Falsche Angabe bei Bundle-ID... (ohne \"$\" und ohne Zeilenumbruch)");
+    expectNothingSent();
+    prefs().setString(kTimeKey, CompiledRequestTime::encode(now - (1h + 500ms)));
+    world->press("ButtonExitFromRequestCompiled");
+    openPanel();
+    EXPECT_EQ(message(), "FEHLER! : Sie können das fertige Spiel höchstens alle 6 Stunden anfragen... Verbleibend : 04:59:59.5000000");
+}
+
 TEST_F(RequestPanel, AGameThatWasNotSavedIsNotSent) {
     writeGame(false);
     openMenu();
     openPanel();
     fill({});
     send();
-    EXPECT_EQ(message(), Texts::kNotSaved);
+    EXPECT_EQ(message(), Texts::kNotSaved.english);
     expectNothingSent();
 }
 
@@ -384,7 +403,7 @@ TEST_F(RequestPanel, TheCheckersFaultsAreListedAndNothingIsSentNorTheSixHoursTak
     openPanel();
     fill({});
     send();
-    EXPECT_EQ(message(), std::string(Texts::kGameFaults) +
+    EXPECT_EQ(message(), std::string(Texts::kGameFaults.english) +
                              "\nlevel 1: enemy record 3 stands on position 7, which CaveScene lacks"
                              "\nlevel 3: levels 0 to 2 exist, so level 3 leaves a gap");
     expectNothingSent();
@@ -396,13 +415,13 @@ TEST_F(RequestPanel, TheCheckersFaultsAreListedAndNothingIsSentNorTheSixHoursTak
         throw std::runtime_error("level 0 cannot be read");
     });
     send();
-    EXPECT_EQ(message(), std::string(Texts::kGameFaults) + "\nthe game could not be checked: level 0 cannot be read");
+    EXPECT_EQ(message(), std::string(Texts::kGameFaults.english) + "\nthe game could not be checked: level 0 cannot be read");
     expectNothingSent();
 
     // Mended, the same request goes through.
     setGameChecker([](const std::filesystem::path&, const std::string&, const std::string&) { return std::vector<std::string>{}; });
     send();
-    EXPECT_EQ(message(), Texts::kDone);
+    EXPECT_EQ(message(), Texts::kDone.english);
     EXPECT_EQ(recorded().size(), 1u);
 }
 
@@ -426,7 +445,7 @@ TEST_F(RequestPanel, WithoutTheMailScriptTheConfirmationGoesBySmtpAndAFailedSend
     world->toggle("ToggleCompiledLinux", true);
     fill({.mail = "player@example.com", .secondMail = "player@example.com"});
     send();
-    EXPECT_EQ(message(), Texts::kDone);
+    EXPECT_EQ(message(), Texts::kDone.english);
     EXPECT_TRUE(outbox().empty()) << "the service's mail script was not used";
     ASSERT_EQ(smtp.sessions().size(), 1u);
     const auto session = smtp.sessions().front();
@@ -442,7 +461,7 @@ TEST_F(RequestPanel, WithoutTheMailScriptTheConfirmationGoesBySmtpAndAFailedSend
     world->press("ButtonExitFromRequestCompiled");
     openPanel();
     send();
-    EXPECT_EQ(message(), Texts::kMailFailed);
+    EXPECT_EQ(message(), Texts::kMailFailed.english);
     EXPECT_EQ(recorded().size(), 2u);
 }
 

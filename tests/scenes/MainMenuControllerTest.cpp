@@ -128,7 +128,7 @@ TEST_F(MainMenu, TheLevelListNamesItsButtonsAfterEachLevel) {
     EXPECT_EQ(first.find("ImageLevel")->getComponent<engine::RawImage>()->texture, rt().resources().picture("level_forest"));
     EXPECT_EQ(obj("GameLevelsViewContentItemsRoot").child(2).find("ImageLevel")->getComponent<engine::RawImage>()->texture, nullptr);
     // The level without an environment is listed, and counted as damaged.
-    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), std::string(MainMenuTexts::kDamagedLevelFiles) + "1");
+    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), std::string("Damaged Level Files : 1"));
     EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kRed);
 
     // Showing the list again keeps one row per level and the game name once in the caption.
@@ -230,6 +230,10 @@ TEST_F(MainMenu, QuestionsAreComposedFromTheChosenLanguagesFragments) {
         return f;
     };
     using I = forgeon::storage::TranslateManualIDX;
+    // The backup note closes the questions in the same language.
+    const std::string* note = forgeon::ui::Captions::record(MainMenuTexts::kBackupNote.record, "it");
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(*note, MainMenuTexts::kBackupNote.english);
     world->press("ButtonStartCreateGame");
     world->press("MapButtonItemSinglePlayerForest");
     EXPECT_EQ(question(), frag(I::YouAreCreatingANew) + " FOREST " + frag(I::GameLevelCode) + "2" + frag(I::OnScene) +
@@ -239,14 +243,14 @@ TEST_F(MainMenu, QuestionsAreComposedFromTheChosenLanguagesFragments) {
     showList();
     world->press("ButtonDeleteLevell_CAVE_1_Zombies");
     EXPECT_EQ(question(), frag(I::YouAreDeletingGameLevel) + "1" + frag(I::ANDFOLLOWINGStartingType) + "CAVE " +
-                              frag(I::DoYouConfirm) + MainMenuTexts::kBackupNote);
+                              frag(I::DoYouConfirm) + *note);
     answerNo();
     EXPECT_TRUE(exists(levelFile(1)));
     world->press("ButtonBackToMainFromViewLevels");
     world->press("ButtonMainMenuSettings");
     EXPECT_EQ(obj("Dropdownlanguage").getComponent<engine::Dropdown>()->value(), 1);
     world->press("ButtonLogoutFromSettings");
-    EXPECT_EQ(question(), frag(I::LogoutFromCurrentName) + " " + frag(I::DoYouConfirm) + MainMenuTexts::kBackupNote);
+    EXPECT_EQ(question(), frag(I::LogoutFromCurrentName) + " " + frag(I::DoYouConfirm) + *note);
 }
 
 TEST_F(MainMenu, ALevelNumberThatLeavesAGapIsRefusedInTheCreatePanel) {
@@ -310,7 +314,7 @@ TEST_F(MainMenu, AFileOrButtonNameWithoutALevelNumberIsNeverActedOn) {
     openMenu();
     showList();
     EXPECT_EQ(liveRows(), 3);  // the file whose name does not parse is not listed, but counted
-    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), std::string(MainMenuTexts::kDamagedLevelFiles) + "1");
+    EXPECT_EQ(text("PanelViewGamelevels/TextLoadind"), std::string("Damaged Level Files : 1"));
     // A button whose name lost its number (read as level 0 before) deletes nothing.
     obj("ButtonDeleteLevell_SWAMP_2_Zombies").setName("ButtonDeleteLevell_SWAMP_x_Zombies");
     world->press("ButtonDeleteLevell_SWAMP_x_Zombies");
@@ -327,7 +331,7 @@ TEST_F(MainMenu, DeletingAMiddleLevelRemovesItAndTheLaterLevelsAndThePackage) {
     EXPECT_EQ(colourOf("ImageIsTheGameReadyToPublish"), kGreen);
     world->press("ButtonDeleteLevell_SWAMP_2_Zombies");
     EXPECT_EQ(question(), std::string("You Are Deleting Game Level : 2 * AND FOLLOWING * Starting Type : SWAMP Do You Confirm ?") +
-                              MainMenuTexts::kBackupNote);
+                              std::string(MainMenuTexts::kBackupNote.english));
     answerYes();
     world->frames(1);
     EXPECT_TRUE(exists(levelFile(0)));
@@ -363,7 +367,7 @@ TEST_F(MainMenu, DeletingLevelsKeepsABackupAndRefusesWithoutOne) {
     world->frames(2);
     for (int level = 0; level < 3; ++level) EXPECT_TRUE(exists(levelFile(level))) << level;
     EXPECT_TRUE(active("ModalPanel"));
-    EXPECT_EQ(question(), MainMenuTexts::kBackupFailed);
+    EXPECT_EQ(question(), std::string(MainMenuTexts::kBackupFailed.english));
     answerYes();  // the notice's Ok
     world->frames(1);
     for (int level = 0; level < 3; ++level) EXPECT_TRUE(exists(levelFile(level))) << level;
@@ -376,7 +380,7 @@ TEST_F(MainMenu, PlayIsRefusedUntilTheSavedGameHoldsTheLatestLevels) {
     showList();
     world->press("ButtonPlayLeve_FOREST_0_Zombies");
     EXPECT_TRUE(active("ModalPanel")) << "no saved game yet";
-    EXPECT_EQ(question(), MainMenuTexts::kSaveBeforePlay);
+    EXPECT_EQ(question(), std::string(MainMenuTexts::kSaveBeforePlay.english));
     EXPECT_FALSE(forgeon::storage::GameData::isGameInPlayMode);
     answerYes();  // the notice's Ok
 
@@ -385,7 +389,7 @@ TEST_F(MainMenu, PlayIsRefusedUntilTheSavedGameHoldsTheLatestLevels) {
     std::filesystem::last_write_time(world->dataFolder() / packageFile(),
                                      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     world->press("ButtonPlayLeve_FOREST_0_Zombies");
-    EXPECT_EQ(question(), MainMenuTexts::kSaveBeforePlay);
+    EXPECT_EQ(question(), std::string(MainMenuTexts::kSaveBeforePlay.english));
     EXPECT_FALSE(forgeon::storage::GameData::isGameInPlayMode);
 }
 
@@ -421,7 +425,7 @@ TEST_F(MainMenu, LogoutWipesPreferencesAndFilesAndShowsTheFirstRunForm) {
     world->press("ButtonMainMenuSettings");
     EXPECT_EQ(text("TextLoginName"), std::string("Logged As : ") + kNick);
     world->press("ButtonLogoutFromSettings");
-    EXPECT_EQ(question(), std::string(MainMenuTexts::kLogoutQuestionEnglish) + MainMenuTexts::kBackupNote);
+    EXPECT_EQ(question(), std::string(MainMenuTexts::kLogoutQuestionEnglish) + std::string(MainMenuTexts::kBackupNote.english));
     answerYes();
     ASSERT_TRUE(reach("StartScene"));
     // The files went, but not before a backup of them was made.

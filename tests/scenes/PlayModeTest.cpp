@@ -5,6 +5,7 @@
 
 #include "EnvironmentEditorFixture.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
@@ -256,6 +257,19 @@ TEST_F(PlayMode, ThePlayersDeathShowsTheLostPanelAfterTheFadeAndRecordsNothing) 
     world.frames(3);
     EXPECT_EQ(sceneToLoad(), "ForestScene");
     EXPECT_EQ(PlayContext::CurrentGameLevelCode, 0);
+}
+
+TEST_F(PlayMode, TheEndPanelsCountsReadInTheChosenLanguage) {
+    engine::Preferences::shared().setString("USE_LANGUAGE_CODE", "true");
+    engine::Preferences::shared().setString("LANGUAGE_CODE", "de");
+    playLevel({"SCENE_NAME_TYPE=FOREST", record(1, 0, 1, 0)});
+    start();
+    world.seconds(forgeon::scenes::kSpawnProtectionSeconds);
+    kit::FpsPlayer::find()->applyDamage(10000);
+    ASSERT_TRUE(world.framesUntil([&] { return shown("PanelGameEndsLose"); }, 900));
+    const std::string stats = text("PanelGameEndsLose/TextLevelStats");
+    EXPECT_EQ(stats.rfind("Level 1   Zeit 00:0", 0), 0u) << stats;
+    EXPECT_EQ(stats.substr(20), "   Besiegte Gegner 0   Treffer 0 / 0") << stats;
 }
 
 TEST(LevelStatsText, TimeIsWrittenInMinutesAndSecondsAndHoursOnlyWhenThereAreAny) {

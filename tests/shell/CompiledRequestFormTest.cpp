@@ -128,7 +128,7 @@ TEST(CompiledRequestTexts, TheSixHourRefusalsShowTheRemainingTime) {
 
 TEST(CompiledRequestTexts, GameFaultsComeOnePerLineUnderTheirHeading) {
     EXPECT_EQ(CompiledRequestTexts::gameFaults({"level 0: a", "level 1: b"}),
-              std::string(CompiledRequestTexts::kGameFaults) + "\nlevel 0: a\nlevel 1: b");
+              std::string(CompiledRequestTexts::kGameFaults.english) + "\nlevel 0: a\nlevel 1: b");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/FileWrite.h"
 #include "engine/platform/FolderSync.h"
 #include "engine/platform/Writeback.h"
 
@@ -37,22 +38,6 @@ mode_t modeFor(const std::filesystem::path& target, const AtomicWriteOptions& op
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
     return 0666 & ~currentUmask();
-}
-
-// Writes all bytes, retrying short writes and interrupted calls.
-bool writeAll(int fd, std::string_view bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace

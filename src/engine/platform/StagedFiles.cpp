@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/FileWrite.h"
 #include "engine/platform/Writeback.h"
 
 namespace engine {
@@ -20,21 +21,6 @@ namespace {
 
 std::string describe(const std::string& what, const std::filesystem::path& path, int err) {
     return what + " " + path.string() + ": " + std::strerror(err);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Syncs in flight at once during a commit.

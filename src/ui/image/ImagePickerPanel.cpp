@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiBuilder.h"
+#include "ui/Captions.h"
 #include "ui/image/PendingImagePick.h"
 
 namespace forgeon::ui {
@@ -15,6 +16,10 @@ namespace forgeon::ui {
 namespace {
 
 namespace ui = engine::ui;
+
+constexpr Caption kFirstEntriesOnly{"PickerFirstEntriesOnly", "Only the first {0} entries are listed"};
+constexpr Caption kNothingHere{"PickerNothingHere", "No folders or PNG/JPEG pictures here"};
+constexpr Caption kSelected{"PickerSelected", "Selected: {0}"};
 
 std::filesystem::path& rememberedFolder() {
     static std::filesystem::path folder;
@@ -105,8 +110,8 @@ bool ImagePickerPanel::showFolder(const std::filesystem::path& folder) {
     rememberedFolder() = folder_;
     if (auto* l = folderLabel.get()) l->setText(folder_.string());
     rebuildRows(truncated);
-    setStatus(truncated ? "Only the first " + std::to_string(kMaxRows) + " entries are listed"
-                        : (entries_.empty() ? "No folders or PNG/JPEG pictures here" : ""));
+    setStatus(truncated ? Captions::formatted(kFirstEntriesOnly, {std::to_string(kMaxRows)})
+                        : (entries_.empty() ? Captions::text(kNothingHere) : ""));
     refreshButtons();
     return true;
 }
@@ -129,7 +134,7 @@ void ImagePickerPanel::chooseEntry(std::size_t index) {
         return;
     }
     selected_ = target;
-    setStatus("Selected: " + e.name);
+    setStatus(Captions::formatted(kSelected, {e.name}));
     highlightRow(index);
     refreshButtons();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/ui/Button.h"
+#include "ui/Captions.h"
 #include "ui/image/OrlinImagePicker.h"
 #include "ui/image/UiImageCommon.h"
 
@@ -50,7 +51,7 @@ void KelLoadImageFromFile::OnClick() {
         return;
     }
     awaitingPick_ = true;
-    picker->Show("Select Image", "AppOrlinImagePicker", 1024);
+    picker->Show(Captions::text({"PickerTitle", "Select Image"}), "AppOrlinImagePicker", 1024);
 }
 
 void KelLoadImageFromFile::gotPickedFile(const std::string& path) {
