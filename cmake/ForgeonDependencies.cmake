@@ -10,6 +10,8 @@ find_package(ZLIB REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
+# The service's HTTP transport: Boost.Beast and Boost.Asio, header-only.
+find_package(Boost 1.74 REQUIRED)
 if(FORGEON_BENCH)
   find_package(benchmark REQUIRED)
 endif()

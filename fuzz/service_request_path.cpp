@@ -1,5 +1,5 @@
 // Whole requests through the service's real request path: the bytes arrive on a connected socket pair
-// that the running service serves as one of its connections (its head and body readers, the routes,
+// that the running service serves as one of its connections (Beast's head and body readers, the routes,
 // the forms and uploads, the database and the answers), and the client reads until the service closes.
 // Any answer is fine; a crash, a leak, undefined behaviour or a service that stops answering is not.
 #include "ForgeonService.h"

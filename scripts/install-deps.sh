@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libstb-dev librecast-dev libbullet-dev libopenal-dev libcurl4-openssl-dev libzip-dev libarchive-dev zlib1g-dev
   libsdl2-dev libgl-dev libegl-dev libepoxy-dev libimgui-dev libfribidi-dev fonts-dejavu-core fonts-wqy-microhei
-  libcpp-httplib-dev libsqlite3-dev libssl-dev
+  libcpp-httplib-dev libsqlite3-dev libssl-dev libboost-dev
   xvfb xauth libgl1-mesa-dri openssl unzip zip sqlite3 curl desktop-file-utils appstream patchelf debootstrap
   clang libclang-rt-14-dev
 )

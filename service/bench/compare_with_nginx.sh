@@ -2,12 +2,15 @@
 # forgeon-service beside nginx on the same files, under the same wrk load, in one run (medians of three
 # rounds taken in turns):
 #   the switch file, a 3.9 MB stored archive, and registrations (with a check that no acknowledged
-#   registration is missing after the service is killed on the spot).
+#   registration is missing after the service is killed on the spot). The registrations' peer is a plain
+#   SQLite group-commit loop on the same table and disk (SqliteGroupCommit.cpp), in turns with them.
 # Prints one line per goal for scripts/bench.sh ("ROW|what|forgeon|peer|ratio|goal|PASS or FAIL");
-# exits 1 when a goal is missed.   compare_with_nginx.sh path/to/forgeon-service [seconds per run]
+# exits 1 when a goal is missed.
+#   compare_with_nginx.sh path/to/forgeon-service path/to/sqlite_group_commit_peer [seconds per run]
 set -euo pipefail
 service_bin="$1"
-seconds="${2:-5}"
+peer_bin="$2"
+seconds="${3:-5}"
 here="$(cd "$(dirname "$0")" && pwd)"
 for tool in wrk nginx sqlite3 curl; do
   command -v "$tool" >/dev/null || {
@@ -101,23 +104,28 @@ met() { if awk "BEGIN {exit !($1)}"; then echo PASS; else verdict=1; echo FAIL; 
 
 compare "/_newapps/ForgeonNew/checkForSendMailToKel.txt"
 ratio="$(awk "BEGIN {printf \"%.2f\", $s_rps / $n_rps}")"
-rows+=("ROW|service GET checkForSendMailToKel.txt, wrk -t4 -c50|$s_rps req/s, p99 $s_p99 ms|nginx $n_rps req/s, p99 $n_p99 ms|$ratio|>= 0.5, p99 < 10 ms|$(met "$ratio >= 0.5 && $s_p99 < 10")")
+rows+=("ROW|service GET checkForSendMailToKel.txt, wrk -t4 -c50|$s_rps req/s, p99 $s_p99 ms|nginx $n_rps req/s, p99 $n_p99 ms|$ratio|>= 1.0, p99 < 5 ms|$(met "$ratio >= 1.0 && $s_p99 < 5")")
 
 compare "/_newapps/ForgeonNew/gamesDataFiles/big.zip"
 ratio="$(awk "BEGIN {printf \"%.2f\", $s_rps / $n_rps}")"
-rows+=("ROW|service GET of a 3.9 MB stored archive, wrk -t4 -c50|$s_rps req/s, p99 $s_p99 ms|nginx $n_rps req/s, p99 $n_p99 ms|$ratio|>= 0.8|$(met "$ratio >= 0.8")")
+rows+=("ROW|service GET of a 3.9 MB stored archive, wrk -t4 -c50|$s_rps req/s, p99 $s_p99 ms|nginx $n_rps req/s, p99 $n_p99 ms|$ratio|>= 1.0|$(met "$ratio >= 1.0")")
 
-rr="" rp="" total_acks=0
+rr="" rp="" pr="" pp="" total_acks=0
 for round in 1 2 3; do
+  read -r peer_rps peer_p99 < <("$peer_bin" "$work" "$seconds")
+  pr="$pr $peer_rps"; pp="$pp $peer_p99"
   run_wrk "http://127.0.0.1:$service_port" "$here/register.lua" "$round"
   rr="$rr $rps"; rp="$rp $p99"; total_acks=$((total_acks + acks))
 done
 rps="$(median <<<"$rr")"; p99="$(median <<<"$rp")"; acks=$total_acks
+peer_rps="$(median <<<"$pr")"; peer_p99="$(median <<<"$pp")"
 # Killed on the spot: every acknowledged registration must already be in the file.
 kill -9 "$service_pid"; wait "$service_pid" 2>/dev/null || true; service_pid=""
 stored="$(sqlite3 "$work/service.db" 'SELECT COUNT(*) FROM players;')"
 lost="$(awk "BEGIN {d = $acks - $stored; print (d > 0 ? d : 0)}")"
-rows+=("ROW|service POST registration, wrk -t4 -c50|$rps req/s, p99 $p99 ms|-|-|>= 5000 req/s, p99 < 20 ms|$(met "$rps >= 5000 && $p99 < 20")")
+ratio="$(awk "BEGIN {printf \"%.2f\", $rps / $peer_rps}")"
+rows+=("ROW|service POST registration, wrk -t4 -c50|$rps req/s, p99 $p99 ms|-|-|>= 20000 req/s, p99 < 10 ms|$(met "$rps >= 20000 && $p99 < 10")")
+rows+=("ROW|service POST registration beside a SQLite group-commit loop (50 threads)|$rps req/s, p99 $p99 ms|sqlite $peer_rps rows/s, p99 $peer_p99 ms|$ratio|>= 0.9, p99 < 5 ms|$(met "$ratio >= 0.9 && $p99 < 5")")
 rows+=("ROW|service registrations acknowledged, then found after kill -9|$acks acknowledged, $stored stored|-|$lost lost|0 lost|$(met "$lost == 0")")
 
 printf '%s\n' "${rows[@]}"

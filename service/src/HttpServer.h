@@ -1,3 +1,5 @@
+// The service's HTTP transport: Boost.Beast reads and writes the connections; this adds deadlines, caps
+// and shedding, streams uploads to disk and hands complete requests to the routes.
 #pragma once
 
 #include "ServiceResult.h"
@@ -82,10 +84,11 @@ struct HttpServerOptions {
     std::function<Result<SpoolFile>()> spool;  // makes a temporary file for a spooled part
 };
 
-// An HTTP/1.1 server built for clients that may be slow, idle or hostile: a few event loops (epoll)
-// read every connection without a thread of its own, parse heads and bodies themselves under whole-head
-// and whole-body deadlines, refuse a body by its announced length before reading it, cap connections
-// per address, and hand only complete requests to the worker pools.
+// An HTTP/1.1 server built for clients that may be slow, idle or hostile: a few event loops read every
+// connection without a thread of its own. Boost.Beast parses heads and bodies (chunked included) and
+// writes answers; the server adds whole-head and whole-body deadlines, refuses a body by its announced
+// length before reading it, caps connections per address, streams the file part of an upload to disk,
+// sends stored files with sendfile and hands only complete requests to the worker pools.
 class HttpServer {
 public:
     explicit HttpServer(HttpServerOptions options);
@@ -106,19 +109,22 @@ public:
     class EventLoop;
     class AddressCounter;
     class Shedding;
+    class Acceptor;
 
 private:
     HttpServerOptions options_;
     int listenFd_ = -1;
+    int listenFamily_ = 0;
     std::unique_ptr<AddressCounter> addresses_;
     std::unique_ptr<Shedding> shedding_;
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<WorkerPool> mailers_;
     std::vector<std::unique_ptr<EventLoop>> loops_;
+    std::unique_ptr<Acceptor> acceptor_;
     std::vector<std::thread> threads_;
     std::atomic<std::size_t> connectionCount_{0};
     bool stopped_ = false;
     std::atomic<std::size_t> nextLoop_{0};
 };
 
-} // namespace forgeon::service
+}  // namespace forgeon::service

@@ -1,6 +1,7 @@
 #include "RawHttpClient.h"
 #include "ServiceFixture.h"
 
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -152,13 +153,15 @@ TEST_F(HttpServerTest, BrokenHeadsAreRefusedWithTheirOwnStatus) {
         int expected;
     };
     const Case cases[] = {
-        {"chunked body", headOf("POST", registration, "Transfer-Encoding: chunked\r\n"), 411},
+        {"broken chunk size", headOf("POST", registration, "Transfer-Encoding: chunked\r\n") + "zz\r\nab\r\n0\r\n\r\n",
+         400},
         {"two lengths", headOf("POST", registration, "Content-Length: 3\r\nContent-Length: 4\r\n"), 400},
         {"length not a number", headOf("POST", registration, "Content-Length: 12abc\r\n"), 400},
         {"negative length", headOf("POST", registration, "Content-Length: -1\r\n"), 400},
         {"no version", "GET " + mailSwitch + "\r\n\r\n", 400},
         {"unknown version", "GET " + mailSwitch + " HTTP/2.0\r\n\r\n", 400},
-        {"folded header", headOf("GET", mailSwitch, "X-A: 1\r\n continued\r\n"), 400},
+        // An obsolete line folding is read as one value (which the standard allows in place of a 400).
+        {"folded header", headOf("GET", mailSwitch, "X-A: 1\r\n continued\r\n"), 200},
         {"control byte in a value", headOf("GET", mailSwitch, std::string("X-A: a\x01") + "b\r\n"), 400},
         {"broken percent", headOf("GET", serviceFolder + "gamesDataFiles/%zz", ""), 400},
         {"huge head", headOf("GET", mailSwitch, "X-Pad: " + std::string(20000, 'x') + "\r\n"), 431},
@@ -171,6 +174,32 @@ TEST_F(HttpServerTest, BrokenHeadsAreRefusedWithTheirOwnStatus) {
         EXPECT_EQ(statusOf(client.readAnswer(3s)), c.expected);
     }
     EXPECT_EQ(get(mailSwitch).body, "1");  // and the service goes on answering
+}
+
+std::string chunked(const std::string& body, std::size_t piece) {
+    std::string out;
+    for (std::size_t at = 0; at < body.size(); at += piece) {
+        const auto part = body.substr(at, piece);
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+        out += size + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+TEST_F(HttpServerTest, ChunkedBodiesAreReadAndHeldToTheRouteLimit) {
+    settings_.formLimit = 1000;
+    const std::string head =
+        headOf("POST", registration, "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n");
+    RawHttpClient client(port());
+    ASSERT_TRUE(client.send(head + chunked("name=Chunky&password=password", 5)));
+    EXPECT_EQ(bodyOf(client.readAnswer()), "***OK*** player registered");
+    // The length is known only as it arrives, so the limit is kept while reading.
+    RawHttpClient large(port());
+    ASSERT_TRUE(large.send(head + chunked("name=Large&password=" + std::string(2000, 'p'), 100)));
+    EXPECT_EQ(statusOf(large.readAnswer()), 413);
+    EXPECT_EQ(post("playersData.php", {{"name", "Chunky"}, {"password", "password"}}).body,
+              "false : the name is already taken");
 }
 
 TEST_F(HttpServerTest, PipelinedRequestsAreAnsweredInOrderOnOneConnection) {
