@@ -73,7 +73,11 @@ void preparePlay(const std::string& sceneName) {
     entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
     engine::Preferences::shared().setString("UNIQUE_IDENTIFIER", "benchbench01");
     engine::Preferences::shared().setString("GAME_NAME", "Bench");
-    forgeon::storage::GamePackage(entries).write("benchbench01_GAME_COMPLETE_Bench");
+    // Without the package the play would open no level: measuring anything then would mislead.
+    if (engine::Status saved = forgeon::storage::GamePackage(entries).write("benchbench01_GAME_COMPLETE_Bench"); !saved) {
+        std::fprintf(stderr, "bench: the play package could not be written: %s\n", saved.error().c_str());
+        std::exit(2);
+    }
     forgeon::storage::GameData::isGameInPlayMode = true;
     forgeon::storage::GameData::gameName = "Bench";
     forgeon::storage::GameData::workingOnLevelNumber = 0;
