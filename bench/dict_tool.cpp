@@ -1,8 +1,10 @@
 // `forgeon dict write` and `forgeon dict dump` on the package of a 10,000-level game (15 MB), run as a
 // user runs them (the real program in its own process), against `cp` and `cat` of the same
-// bytes, medians of five rounds in this one run. The write still replaces its file atomically
-// and durably; `cp` does neither, so the write is also raced against a durable `dd`.
+// bytes, medians of five interleaved rounds in this one run, processor time beside. The write
+// still replaces its file atomically and durably; `cp` does neither, so the write is also raced
+// against a durable `dd`.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,19 +30,39 @@ double now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 
 bool sh(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-std::pair<double, double> race(const std::string& ours, const std::string& theirs) {
-    std::vector<double> a, b;
+// Processor time (user and system) of the children that ended so far.
+double childrenCpu() {
+    rusage r{};
+    ::getrusage(RUSAGE_CHILDREN, &r);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(r.ru_utime) + seconds(r.ru_stime);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Medians of the wall time and, beside it, of the processor time each command took (the machine's
+// load swings the first; the second says how much work the command itself did).
+struct Timed {
+    double wall = 0, cpu = 0;
+    std::string text() const { return bench::seconds(wall) + " (CPU " + bench::seconds(cpu) + ")"; }
+};
+
+std::pair<Timed, Timed> race(const std::string& ours, const std::string& theirs) {
+    std::vector<double> a, b, aCpu, bCpu;
+    const auto run = [](const std::string& command, std::vector<double>& wall, std::vector<double>& cpu) {
+        const double c0 = childrenCpu(), t0 = now();
+        if (!sh(command)) std::exit(2);
+        wall.push_back(now() - t0);
+        cpu.push_back(childrenCpu() - c0);
+    };
     for (int i = 0; i < kRounds; ++i) {
-        double t0 = now();
-        if (!sh(ours)) std::exit(2);
-        a.push_back(now() - t0);
-        t0 = now();
-        if (!sh(theirs)) std::exit(2);
-        b.push_back(now() - t0);
+        run(ours, a, aCpu);
+        run(theirs, b, bCpu);
     }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[kRounds / 2], b[kRounds / 2]};
+    return {{median(a), median(aCpu)}, {median(b), median(bCpu)}};
 }
 
 }  // namespace
@@ -63,18 +85,18 @@ int main() {
     bool ok = true;
     const auto [writeOurs, cp] = race("'" + exe + "' dict write " + dir + "/package < " + dir + "/entries.txt",
                                       "cp " + dir + "/entries.txt " + dir + "/copy");
-    ok &= bench::row("forgeon dict write, 10,000 levels (" + std::to_string(bytes >> 20) + " MiB)",
-                     bench::seconds(writeOurs), "cp " + bench::seconds(cp), writeOurs / cp, 2.0);
+    ok &= bench::row("forgeon dict write, 10,000 levels (" + std::to_string(bytes >> 20) + " MiB)", writeOurs.text(),
+                     "cp " + cp.text(), writeOurs.wall / cp.wall, 2.0);
     // The write is durable (synced before it replaces the file); a durable copy shows how much of
     // its time is the disk's.
     const auto [writeAgain, dd] = race("'" + exe + "' dict write " + dir + "/package < " + dir + "/entries.txt",
                                        "dd if=" + dir + "/entries.txt of=" + dir + "/copy bs=1M conv=fsync status=none");
-    ok &= bench::row("forgeon dict write, 10,000 levels, against a durable copy", bench::seconds(writeAgain),
-                     "dd conv=fsync " + bench::seconds(dd), writeAgain / dd, 2.0);
+    ok &= bench::row("forgeon dict write, 10,000 levels, against a durable copy", writeAgain.text(),
+                     "dd conv=fsync " + dd.text(), writeAgain.wall / dd.wall, 2.0);
     const auto [dumpOurs, cat] = race("'" + exe + "' dict dump " + dir + "/package > " + dir + "/dump.txt",
                                       "cat " + dir + "/entries.txt > " + dir + "/cat.txt");
-    ok &= bench::row("forgeon dict dump, 10,000 levels", bench::seconds(dumpOurs), "cat " + bench::seconds(cat),
-                     dumpOurs / cat, 2.0);
+    ok &= bench::row("forgeon dict dump, 10,000 levels", dumpOurs.text(), "cat " + cat.text(), dumpOurs.wall / cat.wall,
+                     2.0);
     std::error_code ec;
     fs::remove_all(root, ec);
     return ok ? 0 : 1;

@@ -92,7 +92,10 @@ int main(int argc, char** argv) {
 
         const std::string packageName = GameFileNames::gamePackageFile();
         const auto package = forgeon::editor::files::collectGamePackage(kLevels);
-        forgeon::editor::files::writePackage(packageName, package);
+        if (!forgeon::editor::files::writePackage(packageName, package)) {
+            std::fprintf(stderr, "cannot write the game package in %s\n", root.c_str());
+            return 2;
+        }
         const fs::path packagePath = root / "data" / packageName;
         const std::string bytes = readAll(packagePath);
         const fs::path plainPath = root / "plain.bin";
@@ -101,10 +104,10 @@ int main(int argc, char** argv) {
         std::size_t checksum = 0;
         for (int r = 0; r < rounds; ++r) {
             auto t0 = Clock::now();
-            forgeon::editor::files::writePackage(packageName, package);
+            const bool written = static_cast<bool>(forgeon::editor::files::writePackage(packageName, package));
             auto back = forgeon::editor::files::readPackage(packageName);
             packageTimes.push_back(millisSince(t0));
-            checksum += back ? back->size() : 0;
+            checksum += written && back ? back->size() : 0;
 
             t0 = Clock::now();
             {
@@ -116,7 +119,8 @@ int main(int argc, char** argv) {
             checksum += again.size();
 
             t0 = Clock::now();
-            forgeon::editor::files::writePackage(packageName, forgeon::editor::files::collectGamePackage(kLevels));
+            if (!forgeon::editor::files::writePackage(packageName, forgeon::editor::files::collectGamePackage(kLevels)))
+                return 2;
             saveTimes.push_back(millisSince(t0));
         }
 

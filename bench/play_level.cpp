@@ -56,7 +56,10 @@ void writePackage(int positions) {
         entries.put("VOLCANO_LEVEL_DATA_0_" + std::to_string(p + 1), forgeon::storage::buildEnemyRecord(v));
     }
     entries.put("EXT_DATA_INFO_TOTAL_LEVELS_NUMBER", "1");
-    forgeon::storage::GamePackage(entries).write(std::string(kIdentifier) + "_GAME_COMPLETE_" + kGame);
+    if (auto written = forgeon::storage::GamePackage(entries).write(std::string(kIdentifier) + "_GAME_COMPLETE_" + kGame); !written) {
+        std::fprintf(stderr, "cannot write the bench game: %s\n", written.error().c_str());
+        std::exit(2);
+    }
 }
 
 Played play(engine::Runtime& rt, int positions, int frames) {

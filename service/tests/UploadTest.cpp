@@ -153,7 +153,10 @@ std::string answerToHeadOnly(int port, const std::string& head) {
         ::close(fd);
         return "connect failed";
     }
-    (void)::write(fd, head.data(), head.size());
+    if (::write(fd, head.data(), head.size()) != static_cast<ssize_t>(head.size())) {
+        ::close(fd);
+        return "write failed";
+    }
     char buffer[512];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     ::close(fd);

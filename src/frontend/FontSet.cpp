@@ -3,6 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <optional>
 
 namespace frontend {
 
@@ -57,7 +60,62 @@ FontPaths FontPaths::preferring(const std::filesystem::path& folder) {
     return paths;
 }
 
-FontSet::FontSet(FontPaths paths) : paths_(std::move(paths)) {}
+namespace {
+// The one atlas being built ahead (a program opens one window), with the fonts it is built from.
+struct Prepared {
+    FontPaths paths;
+    std::future<std::unique_ptr<FontSet>> set;
+};
+std::mutex preparedLock;
+std::optional<Prepared> prepared;
+}  // namespace
+
+FontSet::FontSet(FontPaths paths) : paths_(std::move(paths)), atlas_(std::make_unique<ImFontAtlas>()) {}
+
+FontSet::~FontSet() = default;
+
+void FontSet::prepare(const FontPaths& paths) {
+    // ImGui counts its allocations in the current context: with none, the build touches nothing shared.
+    if (ImGui::GetCurrentContext() != nullptr) return;
+    const std::lock_guard lock(preparedLock);
+    if (prepared) return;
+    prepared = Prepared{paths, std::async(std::launch::async, [paths] {
+                            auto set = std::make_unique<FontSet>(paths);
+                            set->rasterise();
+                            // The drawing back end asks for the atlas in RGBA: converted here too.
+                            unsigned char* pixels = nullptr;
+                            int width = 0, height = 0;
+                            set->atlas_->GetTexDataAsRGBA32(&pixels, &width, &height);
+                            return set;
+                        })};
+}
+
+void FontSet::discardPrepared() {
+    std::optional<Prepared> dropped;
+    {
+        const std::lock_guard lock(preparedLock);
+        dropped.swap(prepared);
+    }
+    if (dropped && dropped->set.valid()) dropped->set.wait();
+}
+
+bool FontSet::adoptPrepared() {
+    std::optional<Prepared> taken;
+    {
+        const std::lock_guard lock(preparedLock);
+        if (!prepared || !(prepared->paths == paths_) || !extra_.empty()) return false;
+        taken.swap(prepared);
+    }
+    std::unique_ptr<FontSet> built = taken->set.get();
+    atlas_ = std::move(built->atlas_);
+    ranges_.swap(built->ranges_);
+    font_ = built->font_;
+    bold_ = built->bold_;
+    latinLoaded_ = built->latinLoaded_;
+    cjkLoaded_ = built->cjkLoaded_;
+    dirty_ = false;
+    return true;
+}
 
 bool FontSet::noteText(std::string_view s) {
     bool added = false;
@@ -73,7 +131,7 @@ bool FontSet::noteText(std::string_view s) {
 }
 
 ImFont* FontSet::addFace(const std::string& file, const std::string& fallback) {
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ImFontAtlas* atlas = atlas_.get();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return nullptr;
     ImFontConfig cfg;
@@ -94,7 +152,11 @@ ImFont* FontSet::addFace(const std::string& file, const std::string& fallback) {
 }
 
 void FontSet::build() {
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (!adoptPrepared()) rasterise();
+}
+
+void FontSet::rasterise() {
+    ImFontAtlas* atlas = atlas_.get();
     atlas->Clear();
     font_ = bold_ = nullptr;
     latinLoaded_ = cjkLoaded_ = false;

@@ -22,6 +22,9 @@ public:
     // Draws into an offscreen target of the size and reads it back; empty when the size is refused.
     Pixels renderToPixels(const SceneFrame& scene, const UiFrame& ui, int width, int height);
     int lastDrawCalls() const { return scene_.lastDrawCalls(); }
+    // The 3D picture's renderer, for what its last render drew.
+    const SceneRenderer& sceneRenderer() const { return scene_; }
+    SceneRenderer& sceneRenderer() { return scene_; }
     UiRenderer& ui() { return ui_; }
 
 private:

@@ -47,7 +47,7 @@ int pointerButtonFor(Uint8 sdlButton) {
 class WindowedHost : public ScreenHost {
 public:
     WindowedHost(engine::Runtime& rt, SdlWindow& window, const WindowOptions& options, const FrontendHooks& hooks)
-        : runtime_(rt), window_(window), drawer_(rt, options.fonts), fingers_(drawer_.ui()) {
+        : runtime_(rt), window_(window), drawer_(rt, options.fonts), fingers_(drawer_.ui()), drawn_(hooks.drawn) {
         drawer_.scene().setMarkerLabeler(hooks.markerLabels);
     }
 
@@ -58,6 +58,7 @@ public:
         WindowSize s = window_.drawableSize();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawer_.draw(s.width, s.height);
+        if (drawn_) drawn_(drawer_.renderer());
         window_.swap();
     }
 
@@ -213,6 +214,7 @@ private:
     SdlWindow& window_;
     SceneDrawer drawer_;
     TouchFingers fingers_;
+    std::function<void(const FrameRenderer&)> drawn_;
     bool leftHeld_ = false;
     int lastX_ = 0, lastY_ = 0;  // last pointer place in window coordinates (the wheel acts there)
     SDL_Rect candidate_{-1, -1, 0, 0};
@@ -256,12 +258,16 @@ std::unique_ptr<WindowRun> WindowRun::open(engine::Runtime& runtime, const Windo
     // Fingers work the interface themselves (TouchFingers); as a made-up mouse they would also fire
     // and turn the view.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The interface's glyphs are rasterised while the window and its drawing context come up.
+    FontSet::prepare(options.fonts);
     auto window = SdlWindow::open(options, error);
     if (!window) {
+        FontSet::discardPrepared();
         spdlog::error("frontend: cannot open the window: {}", error);
         return nullptr;
     }
     auto host = std::make_unique<WindowedHost>(runtime, *window, options, hooks);
+    FontSet::discardPrepared();  // taken by the interface's renderer, unless it failed before
     if (!host->valid()) {
         spdlog::error("frontend: the renderer could not be set up");
         return nullptr;

@@ -21,6 +21,8 @@ class Runtime;
 
 namespace frontend {
 
+class FrameRenderer;
+
 class SceneDrawer;
 class EglOffscreenContext;
 
@@ -39,6 +41,8 @@ public:
 // Optional wiring from the application.
 struct FrontendHooks {
     SpawnMarkerLabeler markerLabels;  // unset: no spawn markers are drawn
+    // Told after each window frame is drawn (a benchmark counts draw calls and vertices here).
+    std::function<void(const FrameRenderer&)> drawn;
 };
 
 // Opens the window and runs frames until it is closed, `perFrame` returns false,

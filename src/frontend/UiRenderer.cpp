@@ -33,12 +33,13 @@ struct ContextScope {
 
 UiRenderer::UiRenderer(FontPaths fonts) : fonts_(std::move(fonts)) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    context_ = ImGui::CreateContext();
+    // The atlas first (it may have been built ahead on another thread), then the context sharing it.
+    fonts_.build();
+    context_ = ImGui::CreateContext(fonts_.atlas());
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    fonts_.build();
     ImGui_ImplOpenGL3_Init(imguiGlslVersion());
     ImGui::SetCurrentContext(previous);
 }

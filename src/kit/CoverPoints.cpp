@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ClassWideState.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
@@ -66,12 +68,28 @@ Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 }  // namespace
 
+namespace {
+// Soldiers ask for the cover points whenever they choose: the holder found last is kept while it
+// stands, so a crowd does not search the whole scene for it again and again.
+engine::Handle<CoverPoints> lastHolder;
+[[maybe_unused]] const bool kClassWideReset = engine::ClassWideState::add([] { lastHolder.reset(); });
+}  // namespace
+
 CoverPoints& CoverPoints::ofScene() {
+    engine::Runtime& current = engine::Runtime::current();
+    if (CoverPoints* kept = lastHolder.get())
+        if (&kept->runtime() == &current && kept->gameObject().activeInHierarchy() &&
+            kept->gameObject().name() == kHolderName)
+            return *kept;
     if (engine::GameObject* holder = engine::find(kHolderName))
-        if (auto* c = holder->getComponent<CoverPoints>()) return *c;
-    engine::GameObject& holder = engine::Runtime::current().createObject(kHolderName);
+        if (auto* c = holder->getComponent<CoverPoints>()) {
+            lastHolder = c;
+            return *c;
+        }
+    engine::GameObject& holder = current.createObject(kHolderName);
     auto& cover = holder.addComponent<CoverPoints>();
     cover.build();
+    lastHolder = &cover;
     return cover;
 }
 

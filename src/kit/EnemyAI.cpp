@@ -64,6 +64,21 @@ void EnemyAI::applyModes() {
     sightDistance = std::max({sightDistance, pursuitRange, shootingRange});
 }
 
+namespace {
+// The component of type T on `owner`'s object, through `kept` while it still stands there.
+template <class T>
+T* keptComponent(const engine::Component& owner, engine::Handle<T>& kept) {
+    T* c = kept.get();
+    if (c && &c->gameObject() == &owner.gameObject()) return c;
+    c = owner.getComponent<T>();
+    kept = c;
+    return c;
+}
+}  // namespace
+
+KitAgent* EnemyAI::agent() const { return keptComponent(*this, agent_); }
+CharacterDamage* EnemyAI::damage() const { return keptComponent(*this, damage_); }
+
 void EnemyAI::start() {
     applyModes();
     engine::Random& random = engine::sceneRandom();
@@ -88,7 +103,7 @@ void EnemyAI::hearShot(Vec3 where) {
 void EnemyAI::gotDie() {
     if (state_ == State::Dead) return;
     enter(State::Dead);
-    if (auto* agent = getComponent<KitAgent>()) agent->isStopped = true;
+    if (KitAgent* a = agent()) a->isStopped = true;
 }
 
 void EnemyAI::setTrigger(const std::string& trigger) {
@@ -185,7 +200,7 @@ void EnemyAI::voice() {
 void EnemyAI::update() {
     applyModes();
     if (state_ == State::Dead) return;
-    KitAgent* agent = getComponent<KitAgent>();
+    KitAgent* agent = this->agent();
     FpsPlayer* player = FpsPlayer::find();
     if (!player || player->isDead()) {
         if (agent) agent->isStopped = true;
@@ -200,7 +215,7 @@ void EnemyAI::update() {
 
     // What it knows of the player now: where it stands, while it is hunted, near, seen or just hit
     // this one; otherwise only the last place it was known to be (or a shot was heard).
-    auto* self = getComponent<CharacterDamage>();
+    CharacterDamage* self = damage();
     const int hits = self ? self->hitsTaken() : 0;
     const bool hurtNow = hits > hitsSeen_;
     hitsSeen_ = hits;

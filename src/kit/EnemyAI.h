@@ -24,9 +24,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace kit {
+
+class CharacterDamage;
+class KitAgent;
 
 enum class KelEnemyHuntMode { HuntAtStart = 0, HuntAtMeters_30 = 1, HuntAtMeters_60 = 2, HuntAtMeters_100 = 3 };
 enum class KelEnemyShootMode { ShootAtMeter_2 = 0, ShootAtMeter_10 = 1, ShootAtMeter_20 = 2, ShootAtMeter_50 = 3, ShootAtMeter_100 = 4 };
@@ -109,6 +113,12 @@ public:
     static const engine::OperationTable& operationTable();
 
 private:
+    // This enemy's own parts, looked up once and kept while they live (every frame asks).
+    KitAgent* agent() const;
+    CharacterDamage* damage() const;
+    mutable engine::Handle<KitAgent> agent_;
+    mutable engine::Handle<CharacterDamage> damage_;
+
     void applyModes();
     void enter(State s);
     void setTrigger(const std::string& trigger);

@@ -28,15 +28,15 @@ Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void EnemyAI::moveTo(Vec3 where, float speed) {
-    if (KitAgent* agent = getComponent<KitAgent>()) {
-        agent->isStopped = false;
-        agent->speed = speed;
-        agent->setDestination(where);
+    if (KitAgent* a = agent()) {
+        a->isStopped = false;
+        a->speed = speed;
+        a->setDestination(where);
     }
 }
 
 void EnemyAI::stand() {
-    if (KitAgent* agent = getComponent<KitAgent>()) agent->isStopped = true;
+    if (KitAgent* a = agent()) a->isStopped = true;
 }
 
 bool EnemyAI::attackStep(FpsPlayer& player, float reach, double now) {
@@ -173,7 +173,7 @@ void EnemyAI::search(double now) {
         enter(State::Idle);
         return;
     }
-    KitAgent* agent = getComponent<KitAgent>();
+    KitAgent* agent = this->agent();
     const bool arrived = !agent || !agent->hasDestination() || agent->remainingDistance() < 1.2f;
     if (arrived && now >= nextLookRoundAt_) {
         // A look round: a few steps to a place near where the player was.

@@ -90,10 +90,8 @@ void FpsPlayer::setPlaying(bool playing) {
 
 void FpsPlayer::update() {
     const float dt = engine::Time::deltaTime();
-    const TouchPad* movePad = nullptr;
-    const TouchPad* lookPad = nullptr;
-    if (GameObject* m = engine::find(names::kMoveTouchpad)) movePad = m->getComponent<TouchPad>();
-    if (GameObject* l = engine::find(names::kTurnAndLookTouchpad)) lookPad = l->getComponent<TouchPad>();
+    const TouchPad* movePad = TouchPad::findActive(names::kMoveTouchpad);
+    const TouchPad* lookPad = TouchPad::findActive(names::kTurnAndLookTouchpad);
     FpsInputState in = input.sample(runtime().input(), movePad, lookPad, dt);
     last_ = in;
 

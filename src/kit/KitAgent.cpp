@@ -2,18 +2,20 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
 
 namespace kit {
 
 namespace {
-// A new path only when the destination moved noticeably (planning every frame is wasted work).
-bool farApart(engine::Vec3 a, engine::Vec3 b) { return (a - b).lengthSquared() > 0.25f * 0.25f; }
-
-engine::NavMeshAgent* meshAgentOf(const engine::Component& c) {
-    auto* a = c.getComponent<engine::NavMeshAgent>();
-    return a && a->enabled() && a->isOnNavMesh() ? a : nullptr;
+// A new path only when the destination moved noticeably (planning every frame is wasted work):
+// by a quarter of a metre, or for an agent far from it by a twenty-fifth of the way, which turns
+// its heading by less than a few degrees. A chaser near its quarry follows every step.
+bool farApart(engine::Vec3 planned, engine::Vec3 wanted, engine::Vec3 from) {
+    const float reach = std::max(0.25f, 0.04f * (wanted - from).length());
+    return (planned - wanted).lengthSquared() > reach * reach;
 }
 
 // The navigation takes a new agent in at its first slot, which may come after the agent's first
@@ -21,7 +23,16 @@ engine::NavMeshAgent* meshAgentOf(const engine::Component& c) {
 constexpr int kFramesToBePlaced = 2;
 }  // namespace
 
-bool KitAgent::isOnNavMesh() const { return meshAgentOf(*this) != nullptr; }
+engine::NavMeshAgent* KitAgent::meshAgent() const {
+    engine::NavMeshAgent* a = meshAgent_.get();
+    if (!a || &a->gameObject() != &gameObject()) {
+        a = getComponent<engine::NavMeshAgent>();
+        meshAgent_ = a;
+    }
+    return a && a->enabled() && a->isOnNavMesh() ? a : nullptr;
+}
+
+bool KitAgent::isOnNavMesh() const { return meshAgent() != nullptr; }
 
 void KitAgent::setDestination(engine::Vec3 d) {
     destination_ = d;
@@ -45,7 +56,7 @@ void KitAgent::reportOffMesh() {
 
 void KitAgent::update() {
     velocity_ = {};
-    engine::NavMeshAgent* mesh = meshAgentOf(*this);
+    engine::NavMeshAgent* mesh = meshAgent();
     if (!mesh) {
         if (++framesOffMesh_ >= kFramesToBePlaced) reportOffMesh();
         return;
@@ -55,7 +66,8 @@ void KitAgent::update() {
     mesh->speed = speed;
     mesh->stoppingDistance = stoppingDistance;
     mesh->isStopped = isStopped;
-    if (hasDestination_ && (!mesh->hasPath() || farApart(mesh->destination(), destination_)))
+    if (hasDestination_ &&
+        (!mesh->hasPath() || farApart(mesh->destination(), destination_, gameObject().worldPosition())))
         mesh->setDestination(destination_);
     velocity_ = mesh->velocity();
 }

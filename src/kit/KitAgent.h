@@ -7,7 +7,12 @@
 // by offMesh().
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+
+namespace engine {
+class NavMeshAgent;
+}
 
 namespace kit {
 
@@ -36,7 +41,10 @@ public:
 
 private:
     void reportOffMesh();
+    // The engine's agent on this object, enabled and on the mesh; looked up once and kept.
+    engine::NavMeshAgent* meshAgent() const;
 
+    mutable engine::Handle<engine::NavMeshAgent> meshAgent_;
     engine::Vec3 destination_;
     engine::Vec3 velocity_;
     bool hasDestination_ = false;

@@ -3,6 +3,8 @@
 // it, its value is the drag from where the press began, as a fraction of `radius` in each axis
 // (-1..1, x right and y up). It keeps working while its picture is transparent.
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -11,6 +13,16 @@ namespace kit {
 class TouchPad : public engine::Component {
 public:
     float radius = 80;  // reference pixels of drag that give a full value
+
+    TouchPad();
+    ~TouchPad() override;
+    TouchPad(const TouchPad&) = delete;
+    TouchPad& operator=(const TouchPad&) = delete;
+
+    // The pad of the active object named `name` in the current runtime, or none; with several
+    // pads of that name, the one a search by name finds first. Only live pads are looked at, so
+    // the player can ask every frame (most platforms have none at all).
+    static TouchPad* findActive(std::string_view name);
 
     bool isHeld() const { return held_; }
     engine::Vec2 value() const;

@@ -115,13 +115,15 @@ void buildHeader(GameObject& canvas, Editor& ed) {
     }
 }
 
-// How to move around the 3D view, along its foot; the panels cover it while they are open.
+// How to move around the 3D view, along its foot; the centred panels cover it while they are open.
+// It ends left of the side panels (kSidePanelBox), which leave the view in sight, and a language
+// whose hint is longer wraps it onto a second line there.
 void buildViewHint(GameObject& canvas) {
-    GameObject& hint = envui::image(canvas, "PanelViewHint", {8, 686, 1000, 28}, {0.04f, 0.05f, 0.08f, 0.78f});
+    GameObject& hint = envui::image(canvas, "PanelViewHint", {8, 668, 840, 46}, {0.04f, 0.05f, 0.08f, 0.78f});
     GameObject& text = translated(envui::label(hint, "TextViewHint",
                                                "Right-drag: orbit   Middle or Shift+right-drag: pan   Wheel: zoom   "
                                                "W A S D: move   Click a marker: choose its position",
-                                               {10, 2, 980, 24}, 15, {0.92f, 0.94f, 0.98f, 1}));
+                                               {10, 2, 820, 42}, 15, {0.92f, 0.94f, 0.98f, 1}));
     // The hint shows; clicks pass through it to the world.
     for (GameObject* o : {&hint, &text})
         for (engine::Graphic* g : o->getComponents<engine::Graphic>()) g->raycastTarget = false;

@@ -45,21 +45,35 @@ std::string Captions::textFor(std::string_view name, std::string fallback) {
     return text ? *text : std::move(fallback);
 }
 
-std::string Captions::fillIn(std::string_view pattern, std::initializer_list<std::string_view> values) {
+namespace {
+
+// `pattern` with each "{i}" whose i is below `count` replaced by `value(i)`.
+template <class Value>
+std::string fillPlaceholders(std::string_view pattern, std::size_t count, Value value) {
     std::string out;
     out.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const std::size_t index = i + 2 < pattern.size() && pattern[i] == '{' && pattern[i + 2] == '}'
                                       ? static_cast<std::size_t>(pattern[i + 1] - '0')
-                                      : values.size();
-        if (index < values.size()) {
-            out += values.begin()[index];
+                                      : count;
+        if (index < count) {
+            out += value(index);
             i += 2;
         } else {
             out += pattern[i];
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string Captions::fillIn(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    return fillPlaceholders(pattern, values.size(), [&](std::size_t i) { return values.begin()[i]; });
+}
+
+std::string Captions::fillIn(std::string_view pattern, const std::vector<std::string>& values) {
+    return fillPlaceholders(pattern, values.size(), [&](std::size_t i) -> const std::string& { return values[i]; });
 }
 
 std::string Captions::formatted(std::string_view name, std::string englishPattern,

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forgeon::ui {
 
@@ -36,6 +37,7 @@ public:
     static std::string formatted(const Caption& caption, std::initializer_list<std::string_view> values);
     // The placeholders of `pattern` replaced as above.
     static std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
+    static std::string fillIn(std::string_view pattern, const std::vector<std::string>& values);
 };
 
 }  // namespace forgeon::ui

@@ -225,6 +225,33 @@ TEST_F(PlayerTest, EscapePausesGameTimeAndReportsIt) {
 namespace kittest {
 namespace {
 
+// The player asks for its pads every frame without searching the scene: only a pad that is
+// there and active drives it, as one found by name would.
+TEST(TouchControls, AHiddenOrDestroyedPadDoesNotMoveThePlayer) {
+    KitArena arena;
+    engine::GameObject& touch = kit::KitRig::buildTouchControls(*arena.hud.canvas);
+    arena.frames(1);
+    auto* move = touch.find(kit::names::kMoveTouchpad)->getComponent<kit::TouchPad>();
+    ASSERT_NE(move, nullptr);
+    const auto z = [&] { return arena.playerParts.root->worldPosition().z; };
+
+    touch.setActive(false);
+    move->hold({0, 1});
+    arena.seconds(0.5);
+    EXPECT_NEAR(z(), 0.0f, 0.05f);
+
+    touch.setActive(true);
+    move->hold({0, 1});
+    arena.seconds(0.5);
+    EXPECT_NEAR(z(), 2.0f, 0.15f);
+
+    arena.rt().destroy(touch);
+    arena.frames(1);  // gone at the end of this frame
+    const float walked = z();
+    arena.seconds(0.5);
+    EXPECT_NEAR(z(), walked, 0.05f);
+}
+
 TEST(TouchControls, ThePadsMoveAndTurnAndTheHandButtonTakes) {
     KitArena arena;
     engine::GameObject& touch = kit::KitRig::buildTouchControls(*arena.hud.canvas);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <stdexcept>
 
@@ -55,6 +56,7 @@ struct NavigationWorld::Impl {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
     std::vector<std::unique_ptr<AgentSlot>> agents;  // in the order they entered
+    std::future<NavMeshData> building;  // the scene's mesh, on its way (a dropped one is waited for)
 
     Impl() { filter.setIncludeFlags(kWalkFlag); }
     ~Impl() { freeMesh(); }
@@ -97,21 +99,42 @@ void NavigationWorld::sceneCleared(Runtime&) {
     needsBuild_ = true;
 }
 
-void NavigationWorld::sceneBuilt(Runtime& runtime) { rebuild(runtime); }
+void NavigationWorld::sceneBuilt(Runtime& runtime) {
+    needsBuild_ = false;
+    if (impl_->building.valid()) impl_->building.wait();
+    impl_->freeMesh();
+    // The scene is read here; only the building (a copy of the geometry) runs beside the frames.
+    impl_->building = std::async(std::launch::async, [geometry = NavGeometry::gather(runtime), s = settings] {
+        return NavMeshBuilder::build(geometry, s);
+    });
+}
 
-bool NavigationWorld::built() const { return impl_->mesh != nullptr; }
+void NavigationWorld::finishBuild() {
+    if (!impl_->building.valid()) return;
+    install(impl_->building.get());
+}
+
+bool NavigationWorld::built() const {
+    const_cast<NavigationWorld*>(this)->finishBuild();  // waiting for the mesh is no change one can see
+    return impl_->mesh != nullptr;
+}
 
 // ---- building ------------------------------------------------------------------------------------
 
 bool NavigationWorld::rebuild(Runtime& runtime) {
     needsBuild_ = false;
+    if (impl_->building.valid()) impl_->building.wait();  // the scene's first mesh, now out of date
+    impl_->building = {};
+    impl_->freeMesh();
+    return install(NavMeshBuilder::build(NavGeometry::gather(runtime), settings));
+}
+
+bool NavigationWorld::install(NavMeshData data) {
     // Agents leave the old crowd and are placed again on the new mesh.
     for (auto& s : impl_->agents) {
         s->index = -1;
         s->targetSet = s->holding = s->arrived = false;
     }
-    impl_->freeMesh();
-    NavMeshData data = NavMeshBuilder::build(NavGeometry::gather(runtime), settings);
     if (!data) return false;
     // Detour links the tile in place, so every mesh gets its own copy of the shared bytes.
     const int size = static_cast<int>(data->size());
@@ -142,12 +165,14 @@ bool NavigationWorld::rebuild(Runtime& runtime) {
 }
 
 void NavigationWorld::ensureBuilt(Runtime& runtime) {
+    finishBuild();
     if (needsBuild_) rebuild(runtime);
 }
 
 // ---- queries -------------------------------------------------------------------------------------
 
 bool NavigationWorld::samplePosition(Vec3 point, float maxDistance, NavMeshHit& hit) {
+    finishBuild();
     if (Runtime* rt = Runtime::currentOrNull()) ensureBuilt(*rt);
     if (!(maxDistance > 0)) return false;
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
@@ -162,6 +187,7 @@ bool NavigationWorld::samplePosition(Vec3 point, float maxDistance, NavMeshHit& 
 }
 
 bool NavigationWorld::calculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
+    finishBuild();
     path.corners.clear();
     path.status = NavMeshPathStatus::Invalid;
     if (Runtime* rt = Runtime::currentOrNull()) ensureBuilt(*rt);
@@ -195,7 +221,10 @@ float NavMeshPath::length() const {
 // ---- agents --------------------------------------------------------------------------------------
 
 namespace {
-dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
+// `holding`: the agent is held in place. It still keeps its distance from the others (separation
+// and the crowd's collisions push it), but it plans no way round them: sampling the velocities
+// round a wanted velocity of zero was most of a standing crowd's cost.
+dtCrowdAgentParams paramsOf(const NavMeshAgent& a, bool holding = false) {
     dtCrowdAgentParams p{};
     p.radius = std::max(a.radius, 0.05f);
     p.height = std::max(a.height, 0.1f);
@@ -204,8 +233,9 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
     p.collisionQueryRange = p.radius * 8;  // neighbours and walls this near steer it (dense crowds cost less)
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = holding ? DT_CROWD_SEPARATION
+                            : DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     return p;
 }
@@ -220,6 +250,7 @@ void NavigationWorld::enter(NavMeshAgent& agent) {
 }
 
 void NavigationWorld::leave(NavMeshAgent& agent) {
+    finishBuild();
     AgentSlot* s = agent.slot_;
     if (!s) return;
     if (s->index >= 0 && impl_->crowd) impl_->crowd->removeAgent(s->index);
@@ -252,6 +283,7 @@ void NavigationWorld::takeInAgents() {
 }
 
 bool NavigationWorld::agentOnMesh(const NavMeshAgent& agent) const {
+    built();  // waits for a mesh still being built
     const AgentSlot* s = agent.slot_;
     if (!s || s->index < 0 || !impl_->crowd) return false;
     const dtCrowdAgent* ag = impl_->crowd->getAgent(s->index);
@@ -259,6 +291,7 @@ bool NavigationWorld::agentOnMesh(const NavMeshAgent& agent) const {
 }
 
 bool NavigationWorld::agentPathPending(const NavMeshAgent& agent) const {
+    built();  // waits for a mesh still being built
     const AgentSlot* s = agent.slot_;
     if (!s || !agent.hasPath()) return false;
     if (s->index < 0 || !impl_->crowd) return true;
@@ -269,6 +302,7 @@ bool NavigationWorld::agentPathPending(const NavMeshAgent& agent) const {
 }
 
 float NavigationWorld::agentRemainingDistance(const NavMeshAgent& agent) const {
+    built();  // waits for a mesh still being built
     const AgentSlot* s = agent.slot_;
     if (!s || !agent.hasPath()) return 0;
     return s->remaining;
@@ -302,7 +336,7 @@ void NavigationWorld::passOnRequests() {
             continue;  // placed again below, with its target passed on afresh
         }
         if (a.speed != s.speed || a.acceleration != s.acceleration || a.radius != s.radius || a.height != s.height) {
-            dtCrowdAgentParams p = paramsOf(a);
+            dtCrowdAgentParams p = paramsOf(a, s.holding);
             crowd.updateAgentParameters(s.index, &p);
             s.speed = a.speed;
             s.acceleration = a.acceleration;
@@ -317,16 +351,22 @@ void NavigationWorld::passOnRequests() {
         if (s.index < 0) continue;
         const bool changed = a.destinationChanged_;
         a.destinationChanged_ = false;
+        auto setHolding = [&](bool holding) {
+            s.holding = holding;
+            const dtCrowdAgentParams p = paramsOf(a, holding);
+            crowd.updateAgentParameters(s.index, &p);
+        };
         auto hold = [&] {
             if (s.holding) return;
             const float zero[3] = {0, 0, 0};
             crowd.requestMoveVelocity(s.index, zero);
-            s.holding = true;
+            setHolding(true);
             s.targetSet = false;
         };
         if (!a.hasDestination_) {
             if (s.targetSet || s.holding) crowd.resetMoveTarget(s.index);
-            s.targetSet = s.holding = s.arrived = false;
+            if (s.holding) setHolding(false);
+            s.targetSet = s.arrived = false;
             continue;
         }
         if (a.isStopped) {
@@ -343,7 +383,7 @@ void NavigationWorld::passOnRequests() {
             }
             s.arrived = false;
         }
-        if (s.holding) s.holding = false;
+        if (s.holding) setHolding(false);
         if (!changed && s.targetSet) continue;
         if (s.targetSet && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             const float moved = Vec3::distance(a.destination_, s.requestedTarget);

@@ -28,6 +28,9 @@ public:
     FrameSlot slot() const override { return FrameSlot::Navigation; }
     void frame(Runtime& runtime) override;
     void sceneCleared(Runtime& runtime) override;
+    // Gathers the scene's walkable geometry and starts building its mesh on another thread; the
+    // first query, agent or frame that needs the mesh waits for it, so nothing sees a difference
+    // but a scene that needs none (the editor's first frame) does not wait.
     void sceneBuilt(Runtime& runtime) override;
 
     // How meshes are built (agent size, climb, slope, cell size); read at the next build.
@@ -54,6 +57,10 @@ public:
     struct Impl;  // Detour side (internal)
 
 private:
+    // Takes in the mesh being built by sceneBuilt (waiting for it); nothing when none is.
+    void finishBuild();
+    // Hands `data` to Detour and places the agents on it; false when it holds no mesh.
+    bool install(NavMeshData data);
     void takeInAgents();
     void passOnRequests();
     void writeBack(float dt);

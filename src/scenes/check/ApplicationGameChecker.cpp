@@ -14,6 +14,10 @@ engine::Result<GameChecker> checkerWithShippedCatalogue() {
     return GameChecker(std::move(*catalogue));
 }
 
+namespace {
+constexpr ui::Caption kCannotCheck{"CheckCannotCheck", "the game cannot be checked: {0}"};
+}  // namespace
+
 shell::GameChecker applicationGameChecker() {
     // One checker for the run, so each environment's world is built once however often the
     // player asks.
@@ -22,12 +26,15 @@ shell::GameChecker applicationGameChecker() {
         try {
             if (!*checker) {
                 auto made = checkerWithShippedCatalogue();
-                if (!made) return std::vector<std::string>{"the game cannot be checked: " + made.error()};
+                if (!made) return std::vector<std::string>{ui::Captions::formatted(kCannotCheck, {made.error()})};
                 checker->emplace(std::move(*made));
             }
-            return (*checker)->check(folder, uniqueId, gameName);
+            // The lines are shown to the maker, in the maker's language.
+            std::vector<std::string> lines;
+            for (const CheckFault& fault : (*checker)->faults(folder, uniqueId, gameName)) lines.push_back(fault.shown());
+            return lines;
         } catch (const std::exception& e) {
-            return std::vector<std::string>{std::string("the game cannot be checked: ") + e.what()};
+            return std::vector<std::string>{ui::Captions::formatted(kCannotCheck, {e.what()})};
         }
     };
 }

@@ -14,7 +14,8 @@ namespace forgeon::scenes::check {
 // A checker over the asset folder's catalogue; fails when the catalogue cannot be read.
 engine::Result<GameChecker> checkerWithShippedCatalogue();
 
-// For shell::setGameChecker: never throws; a catalogue or folder that cannot be read is one fault line.
+// For shell::setGameChecker: the fault lines in the maker's language. Never throws; a catalogue or
+// folder that cannot be read is one fault line.
 shell::GameChecker applicationGameChecker();
 
 }  // namespace forgeon::scenes::check

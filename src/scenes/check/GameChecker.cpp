@@ -19,10 +19,83 @@ using storage::GamePackage;
 using storage::GamePackageKeys;
 using GameWide = storage::GameFileNames::GameWide;
 
-constexpr int kCustomIconCode = 100;
-constexpr const char* kSaveAgain = "save the whole game again in the editor's save panel";
+using ui::Caption;
 
-std::string levelHead(int level) { return "level " + std::to_string(level) + ": "; }
+constexpr int kCustomIconCode = 100;
+
+// The fault lines; each names the level, the file or the code it is about and what to change.
+constexpr Caption kNoGame{"CheckNoGame",
+    "the folder holds no game {0} of {1} (no level file, no package {2}); create its levels and save the "
+    "whole game in the editor"};
+constexpr Caption kUnnumberedFile{"CheckUnnumberedFile",
+    "the file {0} is named like a level of the game, but not with a level number as the editor writes it; "
+    "delete it or rename it like {1}"};
+constexpr Caption kNoLevelFile{"CheckNoLevelFile",
+    "the game has no level file; create level 0 in the editor and save the whole game"};
+constexpr Caption kLevelMissing{"CheckLevelMissing",
+    "level {0}: the level is missing, so the levels do not run from 0 to {1} without a gap; create level "
+    "{0} again or delete the levels above it"};
+constexpr Caption kLevelsMissing{"CheckLevelsMissing",
+    "levels {0} to {1}: the levels are missing, so the levels do not run from 0 to {2} without a gap; "
+    "create them again or delete the levels above them"};
+constexpr Caption kLevelUnreadable{"CheckLevelUnreadable",
+    "level {0}: the level file {1} cannot be read ({2}); open the level in the editor and save the whole "
+    "game again"};
+constexpr Caption kNoEnvironmentEntry{"CheckNoEnvironmentEntry",
+    "level {0}: the level file names no environment (no SCENE_NAME_TYPE= entry); open the level in the "
+    "editor once and save the whole game again"};
+constexpr Caption kUnknownEnvironment{"CheckUnknownEnvironment",
+    "level {0}: the environment \"{1}\" does not exist; create the level again on one of {2}"};
+constexpr Caption kNoEnemy{"CheckNoEnemy",
+    "level {0}: the level has no enemy, so it can never be won; place at least one enemy in the editor"};
+constexpr Caption kEnemyUnreadable{"CheckEnemyUnreadable",
+    "level {0}: enemy record {1} cannot be read (it needs eight NAME=number fields); place that enemy "
+    "again in the editor"};
+constexpr Caption kEnemyUnknown{"CheckEnemyUnknown",
+    "level {0}: enemy record {1} uses enemy code {2}, which the catalogue lacks; choose one of the "
+    "enemies the editor offers (codes {3})"};
+constexpr Caption kEnemyNoPosition{"CheckEnemyNoPosition",
+    "level {0}: enemy record {1} stands on position {2}, which {3} lacks; move it to a position from 0 to "
+    "{4}"};
+constexpr Caption kEnemyNoneSpawned{"CheckEnemyNoneSpawned",
+    "level {0}: enemy record {1} spawns {2} enemies; choose a number of enemies from 1 up"};
+constexpr Caption kEnemyTooMany{"CheckEnemyTooMany",
+    "level {0}: enemy record {1} asks for {2} enemies, but position {3} of {4} has places for {5}; choose "
+    "at most {5} enemies"};
+constexpr Caption kEnemyUnreachable{"CheckEnemyUnreachable",
+    "level {0}: enemy record {1} spawns at position {2} of {3}, which the player cannot walk to from the "
+    "start; move that enemy to another position"};
+constexpr Caption kPackageMissing{"CheckPackageMissing",
+    "the game package {0} is missing; save the whole game again in the editor's save panel"};
+constexpr Caption kPackageUnreadable{"CheckPackageUnreadable",
+    "the game package {0} cannot be read ({1}); save the whole game again in the editor's save panel"};
+constexpr Caption kPackageNoCount{"CheckPackageNoCount",
+    "the game package holds no level count ({0}); save the whole game again in the editor's save panel"};
+constexpr Caption kPackageCount{"CheckPackageCount",
+    "the game package holds {0} levels, but the folder has {1} level files; save the whole game again in "
+    "the editor's save panel"};
+constexpr Caption kPackageLacks{"CheckPackageLacks",
+    "the game package lacks {0}; save the whole game again in the editor's save panel"};
+constexpr Caption kPackageNoLevel{"CheckPackageNoLevel",
+    "level {0}: the game package does not hold this level; save the whole game again in the editor's save "
+    "panel"};
+constexpr Caption kPackageOlder{"CheckPackageOlder",
+    "level {0}: the level changed after the game was last saved, so the package holds an older copy; save "
+    "the whole game again in the editor's save panel"};
+constexpr Caption kPackageExtraLevel{"CheckPackageExtraLevel",
+    "level {0}: the game package holds a {1} level that no level file has; save the whole game again in "
+    "the editor's save panel"};
+constexpr Caption kIconNotNumber{"CheckIconNotNumber",
+    "the icon code \"{0}\" is not a number (the built-in icons are 0 to {1}, the custom icon {2}); choose "
+    "the game's icon again in the save panel"};
+constexpr Caption kIconMissingPicture{"CheckIconMissingPicture",
+    "the icon code 100 selects the custom icon, but {0} is missing; import the icon picture again or "
+    "choose a built-in icon in the save panel"};
+constexpr Caption kIconNone{"CheckIconNone",
+    "the icon code {0} selects no icon (the built-in icons are 0 to {1}, the custom icon {2}); choose the "
+    "game's icon again in the save panel"};
+
+std::string number(long long n) { return std::to_string(n); }
 
 std::string trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -52,12 +125,18 @@ std::vector<std::string> GameChecker::check(const std::filesystem::path& folder)
 
 std::vector<std::string> GameChecker::check(const std::filesystem::path& folder, const std::string& uniqueId,
                                             const std::string& gameName) {
+    std::vector<std::string> lines;
+    for (const CheckFault& fault : faults(folder, uniqueId, gameName)) lines.push_back(fault.english());
+    return lines;
+}
+
+std::vector<CheckFault> GameChecker::faults(const std::filesystem::path& folder, const std::string& uniqueId,
+                                            const std::string& gameName) {
     const GameFolderContents game = GameFolder::read(folder, uniqueId, gameName);
-    std::vector<std::string> faults;
+    std::vector<CheckFault> faults;
     if (game.levels.empty() && !game.packagePresent) {
-        faults.push_back("the folder holds no game " + gameName + " of " + uniqueId + " (no level file, no package " +
-                         GameFileNames::gameWideFile(GameWide::Package, uniqueId, gameName) +
-                         "); create its levels and save the whole game in the editor");
+        faults.push_back(
+            {kNoGame, {gameName, uniqueId, GameFileNames::gameWideFile(GameWide::Package, uniqueId, gameName)}});
         return faults;
     }
     checkLevelNumbers(game, faults);
@@ -79,13 +158,11 @@ std::string GameChecker::knownEnvironments() const {
     return out;
 }
 
-void GameChecker::checkLevelNumbers(const GameFolderContents& game, std::vector<std::string>& faults) const {
+void GameChecker::checkLevelNumbers(const GameFolderContents& game, std::vector<CheckFault>& faults) const {
     for (const std::string& name : game.unnumberedLevelFiles)
-        faults.push_back("the file " + name + " is named like a level of the game, but not with a level number as the "
-                         "editor writes it; delete it or rename it like " +
-                         GameFileNames::levelFile(game.uniqueId, 0, game.gameName));
+        faults.push_back({kUnnumberedFile, {name, GameFileNames::levelFile(game.uniqueId, 0, game.gameName)}});
     if (game.levels.empty()) {
-        faults.push_back("the game has no level file; create level 0 in the editor and save the whole game");
+        faults.push_back({kNoLevelFile, {}});
         return;
     }
     // Level file names are the editor's own, so each number has one file.
@@ -97,54 +174,47 @@ void GameChecker::checkLevelNumbers(const GameFolderContents& game, std::vector<
         if (numbers.count(first)) continue;
         int last = first;
         while (last + 1 < highest && !numbers.count(last + 1)) ++last;
-        const std::string upTo = " so the levels do not run from 0 to " + std::to_string(highest) + " without a gap; ";
         if (first == last) {
-            faults.push_back(levelHead(first) + "the level is missing," + upTo + "create level " + std::to_string(first) +
-                             " again or delete the levels above it");
+            faults.push_back({kLevelMissing, {number(first), number(highest)}});
         } else {
-            faults.push_back("levels " + std::to_string(first) + " to " + std::to_string(last) + ": the levels are missing," +
-                             upTo + "create them again or delete the levels above them");
+            faults.push_back({kLevelsMissing, {number(first), number(last), number(highest)}});
         }
         first = last;
     }
 }
 
-void GameChecker::checkLevel(const LevelFileContents& level, std::vector<std::string>& faults) {
-    const std::string head = levelHead(level.level);
+void GameChecker::checkLevel(const LevelFileContents& level, std::vector<CheckFault>& faults) {
+    const std::string head = number(level.level);
     if (!level.readError.empty()) {
-        faults.push_back(head + "the level file " + level.fileName + " cannot be read (" + level.readError +
-                         "); open the level in the editor and save the whole game again");
+        faults.push_back({kLevelUnreadable, {head, level.fileName, level.readError}});
         return;
     }
     const std::string sceneType = storage::sceneTypeOfEntries(level.entries);
     if (sceneType.empty()) {
-        faults.push_back(head + "the level file names no environment (no SCENE_NAME_TYPE= entry); open the level "
-                                "in the editor once and save the whole game again");
+        faults.push_back({kNoEnvironmentEntry, {head}});
         return;
     }
     const EnvironmentFacts* facts = environment(sceneType);
     if (!facts) {
-        faults.push_back(head + "the environment \"" + sceneType + "\" does not exist; create the level again on one of " +
-                         knownEnvironments());
+        faults.push_back({kUnknownEnvironment, {head, sceneType, knownEnvironments()}});
         return;
     }
     if (enemyRecords(level.entries).empty()) {
-        faults.push_back(head + "the level has no enemy, so it can never be won; place at least one enemy in the editor");
+        faults.push_back({kNoEnemy, {head}});
         return;
     }
     checkEnemies(level, *facts, faults);
 }
 
 void GameChecker::checkEnemies(const LevelFileContents& level, const EnvironmentFacts& facts,
-                               std::vector<std::string>& faults) const {
-    const std::string head = levelHead(level.level);
+                               std::vector<CheckFault>& faults) const {
+    const std::string head = number(level.level);
     const std::vector<std::string> records = enemyRecords(level.entries);
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const std::string record = head + "enemy record " + std::to_string(k);
+        const std::string record = std::to_string(k);
         const auto detail = play::getEnemyValue(records[k]);
         if (!detail) {
-            faults.push_back(record + " cannot be read (it needs eight NAME=number fields); place that enemy again "
-                                      "in the editor");
+            faults.push_back({kEnemyUnreadable, {head, record}});
             continue;
         }
         const storage::UserEnemiesData* enemy = catalogue_.findEnemy(std::to_string(detail->enemyCode));
@@ -152,61 +222,53 @@ void GameChecker::checkEnemies(const LevelFileContents& level, const Environment
             std::string codes;
             for (const storage::UserEnemiesData& e : catalogue_.userEnemiesData)
                 if (!e.EnemyTemplate.empty()) codes += (codes.empty() ? "" : ", ") + e.EnemyCode;
-            faults.push_back(record + " uses enemy code " + std::to_string(detail->enemyCode) +
-                             ", which the catalogue lacks; choose one of the enemies the editor offers (codes " + codes +
-                             ")");
+            faults.push_back({kEnemyUnknown, {head, record, number(detail->enemyCode), codes}});
         }
         const int group = play::spawnGroupOf(*detail, static_cast<int>(k));
         if (!facts.hasPoint(group, 0)) {
-            faults.push_back(record + " stands on position " + std::to_string(detail->posOnScene) + ", which " +
-                             facts.sceneName + " lacks; move it to a position from 0 to " +
-                             std::to_string(facts.positions - 1));
+            faults.push_back(
+                {kEnemyNoPosition, {head, record, number(detail->posOnScene), facts.sceneName, number(facts.positions - 1)}});
             continue;
         }
         if (detail->toSpawnNumber < 1) {
-            faults.push_back(record + " spawns " + std::to_string(detail->toSpawnNumber) +
-                             " enemies; choose a number of enemies from 1 up");
+            faults.push_back({kEnemyNoneSpawned, {head, record, number(detail->toSpawnNumber)}});
             continue;
         }
         const int slots = facts.slotsOf(group);
         if (detail->toSpawnNumber > slots) {
-            faults.push_back(record + " asks for " + std::to_string(detail->toSpawnNumber) + " enemies, but position " +
-                             std::to_string(group) + " of " + facts.sceneName + " has places for " +
-                             std::to_string(slots) + "; choose at most " + std::to_string(slots) + " enemies");
+            faults.push_back({kEnemyTooMany,
+                              {head, record, number(detail->toSpawnNumber), number(group), facts.sceneName, number(slots)}});
         }
         const int used = std::min(detail->toSpawnNumber, slots);
         for (int slot = 0; slot < used; ++slot) {
             const auto point = facts.reachable.find({group, slot});
             if (point != facts.reachable.end() && point->second) continue;
-            faults.push_back(record + " spawns at position " + std::to_string(group) + " of " + facts.sceneName +
-                             ", which the player cannot walk to from the start; move that enemy to another position");
+            faults.push_back({kEnemyUnreachable, {head, record, number(group), facts.sceneName}});
             break;
         }
     }
 }
 
-void GameChecker::checkPackage(const GameFolderContents& game, std::vector<std::string>& faults) const {
+void GameChecker::checkPackage(const GameFolderContents& game, std::vector<CheckFault>& faults) const {
     const std::string name = GameFileNames::gameWideFile(GameWide::Package, game.uniqueId, game.gameName);
     if (!game.packagePresent) {
-        faults.push_back("the game package " + name + " is missing; " + kSaveAgain);
+        faults.push_back({kPackageMissing, {name}});
         return;
     }
     if (!game.package) {
-        faults.push_back("the game package " + name + " cannot be read (" + game.packageError + "); " + kSaveAgain);
+        faults.push_back({kPackageUnreadable, {name, game.packageError}});
         return;
     }
     const GamePackage package(*game.package);
     const auto total = package.totalLevels();
     const int files = static_cast<int>(game.levels.size());
     if (!total) {
-        faults.push_back("the game package holds no level count (" + std::string(GamePackageKeys::TotalLevels) + "); " +
-                         kSaveAgain);
+        faults.push_back({kPackageNoCount, {std::string(GamePackageKeys::TotalLevels)}});
     } else if (*total != files) {
-        faults.push_back("the game package holds " + std::to_string(*total) + " levels, but the folder has " +
-                         std::to_string(files) + " level files; " + kSaveAgain);
+        faults.push_back({kPackageCount, {number(*total), number(files)}});
     }
     for (std::string_view key : GamePackageKeys::Texts)
-        if (!package.find(key)) faults.push_back("the game package lacks " + std::string(key) + "; " + kSaveAgain);
+        if (!package.find(key)) faults.push_back({kPackageLacks, {std::string(key)}});
 
     std::set<std::pair<std::string, int>> fileLevels;
     for (const LevelFileContents& level : game.levels) {
@@ -215,37 +277,30 @@ void GameChecker::checkPackage(const GameFolderContents& game, std::vector<std::
         fileLevels.insert({sceneType, level.level});
         const std::vector<std::string> held = package.levelEntries(sceneType, level.level);
         if (held.empty()) {
-            faults.push_back(levelHead(level.level) + "the game package does not hold this level; " + kSaveAgain);
+            faults.push_back({kPackageNoLevel, {number(level.level)}});
         } else if (held != level.entries) {
-            faults.push_back(levelHead(level.level) + "the level changed after the game was last saved, so the package "
-                                                      "holds an older copy; " + kSaveAgain);
+            faults.push_back({kPackageOlder, {number(level.level)}});
         }
     }
     for (const storage::PackageLevel& held : package.levels()) {
         if (fileLevels.count({held.sceneType, held.level})) continue;
         fileLevels.insert({held.sceneType, held.level});  // one line per level, not per entry
-        faults.push_back(levelHead(held.level) + "the game package holds a " + held.sceneType +
-                         " level that no level file has; " + kSaveAgain);
+        faults.push_back({kPackageExtraLevel, {number(held.level), held.sceneType}});
     }
 }
 
-void GameChecker::checkIcon(const GameFolderContents& game, std::vector<std::string>& faults) const {
+void GameChecker::checkIcon(const GameFolderContents& game, std::vector<CheckFault>& faults) const {
     if (!game.iconCode) return;
     const std::string code = trimmed(*game.iconCode);
-    const auto number = storage::NameFields::plainNumber(code);
+    const auto chosen = storage::NameFields::plainNumber(code);
     const int builtIns = static_cast<int>(catalogue_.defaultIconTextures.size());
-    const std::string choices = "the built-in icons are 0 to " + std::to_string(builtIns - 1) + ", the custom icon " +
-                                std::to_string(kCustomIconCode);
-    if (!number) {
-        faults.push_back("the icon code \"" + code + "\" is not a number (" + choices +
-                         "); choose the game's icon again in the save panel");
-    } else if (*number == kCustomIconCode) {
-        if (!game.hasPlayerIcon)
-            faults.push_back("the icon code 100 selects the custom icon, but " + std::string(GameFileNames::kPlayerIcon) +
-                             " is missing; import the icon picture again or choose a built-in icon in the save panel");
-    } else if (*number >= builtIns) {
-        faults.push_back("the icon code " + code + " selects no icon (" + choices +
-                         "); choose the game's icon again in the save panel");
+    const std::string lastBuiltIn = number(builtIns - 1), custom = number(kCustomIconCode);
+    if (!chosen) {
+        faults.push_back({kIconNotNumber, {code, lastBuiltIn, custom}});
+    } else if (*chosen == kCustomIconCode) {
+        if (!game.hasPlayerIcon) faults.push_back({kIconMissingPicture, {std::string(GameFileNames::kPlayerIcon)}});
+    } else if (*chosen >= builtIns) {
+        faults.push_back({kIconNone, {code, lastBuiltIn, custom}});
     }
 }
 

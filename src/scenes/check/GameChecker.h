@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scenes/check/CheckFault.h"
 #include "scenes/check/EnvironmentFacts.h"
 #include "scenes/check/GameFolder.h"
 #include "storage/GameDataScriptable.h"
@@ -33,6 +34,9 @@ public:
 
     // The faults of the game `uniqueId`/`gameName` in `folder`; empty when it is sound. Throws
     // std::runtime_error when the folder cannot be listed.
+    std::vector<CheckFault> faults(const std::filesystem::path& folder, const std::string& uniqueId,
+                                   const std::string& gameName);
+    // The same as English lines.
     std::vector<std::string> check(const std::filesystem::path& folder, const std::string& uniqueId,
                                    const std::string& gameName);
     // The same for the one game whose package lies in the folder (more than one, or none, is a fault).
@@ -40,11 +44,11 @@ public:
 
 private:
     const EnvironmentFacts* environment(const std::string& sceneType);
-    void checkLevelNumbers(const GameFolderContents& game, std::vector<std::string>& faults) const;
-    void checkLevel(const LevelFileContents& level, std::vector<std::string>& faults);
-    void checkEnemies(const LevelFileContents& level, const EnvironmentFacts& facts, std::vector<std::string>& faults) const;
-    void checkPackage(const GameFolderContents& game, std::vector<std::string>& faults) const;
-    void checkIcon(const GameFolderContents& game, std::vector<std::string>& faults) const;
+    void checkLevelNumbers(const GameFolderContents& game, std::vector<CheckFault>& faults) const;
+    void checkLevel(const LevelFileContents& level, std::vector<CheckFault>& faults);
+    void checkEnemies(const LevelFileContents& level, const EnvironmentFacts& facts, std::vector<CheckFault>& faults) const;
+    void checkPackage(const GameFolderContents& game, std::vector<CheckFault>& faults) const;
+    void checkIcon(const GameFolderContents& game, std::vector<CheckFault>& faults) const;
     std::string knownEnvironments() const;
 
     storage::GameDataScriptable catalogue_;

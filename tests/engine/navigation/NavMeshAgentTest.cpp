@@ -104,6 +104,30 @@ TEST_F(WalledField, AgentsAvoidEachOther) {
     EXPECT_LT(b.remainingDistance(), 0.5f);
 }
 
+// Agents held in place plan no way round the others (that is a standing crowd's cost), yet they
+// still keep apart, and a walker still goes round them.
+TEST_F(WalledField, HeldAgentsKeepApartAndAWalkerGoesRoundThem) {
+    NavMeshAgent& left = agentAt({0, 0, -10.1f}, "Left");
+    NavMeshAgent& right = agentAt({0.2f, 0, -9.9f}, "Right");
+    for (NavMeshAgent* held : {&left, &right}) {
+        held->setDestination(held->gameObject().transform.position);
+        held->isStopped = true;
+    }
+    NavMeshAgent& walker = agentAt({-10, 0, -10}, "Walker");
+    walker.setDestination({10, 0, -10});
+    const auto apart = [](const NavMeshAgent& a, const NavMeshAgent& b) {
+        return Vec3::distance(a.gameObject().transform.position, b.gameObject().transform.position);
+    };
+    float closest = 100;
+    for (int i = 0; i < 60 * 8; ++i) {
+        world.frames(1);
+        closest = std::min({closest, apart(walker, left), apart(walker, right)});
+    }
+    EXPECT_GT(apart(left, right), 0.8f) << "two held agents of radius 0.5 that stood on each other moved apart";
+    EXPECT_GT(closest, 0.7f) << "the walker went round the held ones";
+    EXPECT_LT(walker.remainingDistance(), 0.5f);
+}
+
 TEST_F(WalledField, WarpedAgentContinuesFromItsNewPlace) {
     NavMeshAgent& a = agentAt({-10, 0, -8});
     world.frames(1);

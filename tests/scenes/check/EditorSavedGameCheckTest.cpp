@@ -35,6 +35,16 @@ TEST_F(EnvironmentEditor, AGameSavedInTheEditorPassesTheChecker) {
     EXPECT_EQ(checker->check(world.dataFolder(), kIdentifier, kGame),
               std::vector<std::string>{"level 0: the level changed after the game was last saved, so the package holds an "
                                        "older copy; save the whole game again in the editor's save panel"});
+
+    // The request panel's checker tells the maker in the maker's language.
+    engine::Preferences::shared().setString("USE_LANGUAGE_CODE", "true");
+    engine::Preferences::shared().setString("LANGUAGE_CODE", "de");
+    EXPECT_EQ(forgeon::scenes::check::applicationGameChecker()(world.dataFolder(), kIdentifier, kGame),
+              std::vector<std::string>{"Level 0: das Level hat sich seit dem letzten Speichern des Spiels geändert, das "
+                                       "Paket enthält darum eine ältere Fassung; speichern Sie das ganze Spiel im "
+                                       "Speicherfeld des Editors erneut"});
+    EXPECT_EQ(checker->check(world.dataFolder(), kIdentifier, kGame).at(0).rfind("level 0: the level changed", 0), 0u)
+        << "the command line's lines stay English";
 }
 
 }  // namespace
