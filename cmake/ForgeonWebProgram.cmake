@@ -13,6 +13,6 @@ target_link_options(forgeon-web PRIVATE
   -sENVIRONMENT=web
   "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
-add_custom_command(TARGET forgeon-web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/web/index.html $<TARGET_FILE_DIR:forgeon-web>/index.html
-  VERBATIM)
+# Copied at configure time, which an edit of the page repeats (a copy after the link alone left a
+# changed page out until the program itself was linked again).
+configure_file(${PROJECT_SOURCE_DIR}/packaging/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html COPYONLY)

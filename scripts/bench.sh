@@ -19,6 +19,12 @@ for program in build/release/bench/bench_*; do
   "$program" >"$logs/$name.log" 2>&1
   while IFS= read -r line; do rows+=("$line"); done < <(grep '^ROW|' "$logs/$name.log")
 done
+# The browser build's rows (bench/web/run.sh; none without the web build: scripts/build-web.sh).
+if [[ -z "$only" || "web" == *"$only"* ]]; then
+  echo "running bench/web/run.sh ..." >&2
+  bench/web/run.sh build/release/bench-web >"$logs/web.log" 2>&1
+  while IFS= read -r line; do rows+=("$line"); done < <(grep '^ROW|' "$logs/web.log")
+fi
 echo
 echo "| what | Forgeon | peer | ratio | goal | |"
 echo "|---|---|---|---|---|---|"

@@ -1,15 +1,28 @@
 // Frame times of a fight in the browser build, in headless Chromium with SwiftShader:
-//   node frame_times.js URL SCRIPT [SECONDS]
-// runs SCRIPT in the page (it starts the fight), waits until it has begun, then records the
-// interval between the page's animation frames for SECONDS and prints the percentiles as JSON.
+//   node frame_times.js URL SCRIPT [SECONDS] [WIDTHxHEIGHT[@SCALE]]
+// runs SCRIPT in the page (it starts the fight), waits until the fight has begun, then records for
+// SECONDS the interval between the page's animation frames and how long the program's own part of
+// each frame took (its main-loop call: the game's step and its GL calls, which the browser's GPU
+// process then carries out), and prints the percentiles and the canvas's backing size as JSON.
 const puppeteer = require('puppeteer-core');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
 
-const [url, scriptFile, seconds = '10'] = process.argv.slice(2);
-const sleep = ms => new Promise(r => setTimeout(r, ms));
+const [url, scriptFile, seconds = '10', screen = '1280x720@1'] = process.argv.slice(2);
+const [, width, height, scale = '1'] = /^(\d+)x(\d+)(?:@([\d.]+))?$/.exec(screen) || [];
+if (!url || !scriptFile || !width) {
+  console.error('usage: node frame_times.js URL SCRIPT [SECONDS] [WIDTHxHEIGHT[@SCALE]]');
+  process.exit(2);
+}
+
+function percentiles(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = p => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+  const round = v => Math.round(v * 10) / 10;
+  return {p50: round(at(0.5)), p90: round(at(0.9)), p99: round(at(0.99)), max: round(sorted[sorted.length - 1])};
+}
 
 (async () => {
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
@@ -21,31 +34,56 @@ const sleep = ms => new Promise(r => setTimeout(r, ms));
   const browser = await puppeteer.launch({executablePath, args, userDataDir: profile, protocolTimeout: 600000});
   try {
     const page = await browser.newPage();
-    await page.setViewport({width: 1280, height: 720});
+    await page.setViewport({width: Number(width), height: Number(height), deviceScaleFactor: Number(scale)});
     const log = [];
-    page.on('console', m => log.push(m.text()));
-    await page.evaluateOnNewDocument(text => { window.forgeonTest = {script: text}; }, fs.readFileSync(scriptFile, 'utf8'));
+    let fightBegun = false;
+    page.on('console', m => {
+      log.push(m.text());
+      // The script reports where the walkers are on every frame of the fight.
+      if (m.text().startsWith('bearing ')) fightBegun = true;
+    });
+    await page.evaluateOnNewDocument(text => {
+      window.forgeonTest = {script: text};
+      // The program's part of each frame, timed around its main-loop call.
+      window.forgeonBusy = [];
+      let began = 0;
+      window.Module = window.Module || {};
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get() { return this.__module; },
+        set(m) {
+          m.preMainLoop = () => { began = performance.now(); };
+          m.postMainLoop = () => { window.forgeonBusy.push(performance.now() - began); };
+          this.__module = m;
+        },
+      });
+    }, fs.readFileSync(scriptFile, 'utf8'));
     await page.goto(url, {waitUntil: 'load'});
-    // The fight has begun once the script holds the trigger (its twenty walkers counted).
-    await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun, {timeout: 120000});
-    await sleep(20000);
-    if (await page.evaluate(() => Module.forgeonExitStatus !== undefined))
-      throw new Error('the script ended before the fight:\n' + log.slice(-20).join('\n'));
-    const times = await page.evaluate(ms => new Promise(resolve => {
-      const out = [];
+    // The script holds the trigger once its twenty walkers are counted: the fight has begun.
+    for (let waited = 0; !fightBegun; waited += 200) {
+      if (waited > 300000 || await page.evaluate(() => typeof Module === 'object' && Module.forgeonExitStatus !== undefined))
+        throw new Error('the fight did not begin:\n' + log.slice(-20).join('\n'));
+      await new Promise(r => setTimeout(r, 200));
+    }
+    const measured = await page.evaluate(ms => new Promise(resolve => {
+      const frames = [];
+      window.forgeonBusy.length = 0;
       let last = performance.now();
       const end = last + ms;
       const tick = now => {
-        out.push(now - last);
+        frames.push(now - last);
         last = now;
-        if (now < end) requestAnimationFrame(tick); else resolve(out);
+        if (now < end) requestAnimationFrame(tick);
+        else resolve({frames, busy: window.forgeonBusy.slice(),
+                      canvas: [Module.canvas.width, Module.canvas.height]});
       };
       requestAnimationFrame(tick);
     }), Number(seconds) * 1000);
-    times.shift();
-    const sorted = [...times].sort((a, b) => a - b);
-    const at = p => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
-    console.log(JSON.stringify({frames: times.length, p50: at(0.5), p90: at(0.9), p99: at(0.99), max: sorted[sorted.length - 1]}));
+    measured.frames.shift();
+    if (await page.evaluate(() => Module.forgeonExitStatus !== undefined))
+      throw new Error('the fight ended while it was measured:\n' + log.slice(-20).join('\n'));
+    console.log(JSON.stringify({frames: measured.frames.length, canvas: measured.canvas.join('x'),
+                                interval: percentiles(measured.frames), program: percentiles(measured.busy)}));
   } finally {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});

@@ -3,8 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <ostream>
 
 #include "app/ScriptObjects.h"
 #include "engine/core/Runtime.h"
@@ -50,6 +52,41 @@ CommandStep mouse(engine::Runtime& rt, const ScriptCommand& c) {
     });
 }
 
+engine::GameObject* nearestLiving(const engine::Runtime& rt, const ObjectRef& ref, engine::Vec3 from) {
+    engine::GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (engine::GameObject* o : activeMatches(rt, ref)) {
+        if (!KitCommands::isLiving(*o)) continue;
+        const float d = engine::Vec3::distance(KitCommands::centreOf(*o), from);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
+float degrees(float radians) { return radians * 57.2957795f; }
+
+// "bearing NAME RIGHT UP METRES": how far the view must turn right and up, in degrees, to face
+// the object, and how far away it is along the ground (as `expect near` measures); "bearing NAME
+// none" when there is nothing living to face.
+std::string bearingLine(const kit::FpsPlayer& player, const std::string& name, const engine::GameObject* target) {
+    if (!target) return "bearing " + name + " none";
+    const engine::Vec3 aim = player.aimDirection(), to = KitCommands::centreOf(*target) - player.eyePosition();
+    // Headings about the vertical, with +x (the view's right at heading 0) a quarter turn from +z.
+    auto heading = [](engine::Vec3 v) { return std::atan2(v.x, v.z); };
+    auto elevation = [](engine::Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)); };
+    float right = degrees(heading(to) - heading(aim));
+    if (right > 180) right -= 360;
+    if (right < -180) right += 360;
+    const float up = degrees(elevation(to) - elevation(aim));
+    char text[96];
+    std::snprintf(text, sizeof text, " %.1f %.1f %.2f", static_cast<double>(right), static_cast<double>(up),
+                  static_cast<double>(std::sqrt(to.x * to.x + to.z * to.z)));
+    return "bearing " + name + text;
+}
+
 }  // namespace
 
 bool KitCommands::isLiving(const engine::GameObject& o) {
@@ -72,29 +109,27 @@ engine::Vec3 KitCommands::centreOf(const engine::GameObject& o) {
     return o.worldPosition();
 }
 
-void KitCommands::install(ScriptRunner& r, engine::Runtime& rt) {
+void KitCommands::install(ScriptRunner& r, engine::Runtime& rt, std::ostream& out) {
     engine::Runtime* runtime = &rt;
     const ArgShape name{Kind::Name, {}, "NAME"};
 
     r.addCommand({"look", {name}}, [runtime](const ScriptCommand& c) {
         kit::FpsPlayer* player = kit::FpsPlayer::find();
         if (!player) return CommandStep::fail("there is no player in the scene");
-        const engine::Vec3 eye = player->eyePosition();
-        engine::GameObject* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::infinity();
-        for (engine::GameObject* o : activeMatches(*runtime, c.object(0))) {
-            if (!isLiving(*o)) continue;
-            float d = engine::Vec3::distance(centreOf(*o), eye);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = o;
-            }
-        }
+        engine::GameObject* best = nearestLiving(*runtime, c.object(0), player->eyePosition());
         if (!best) {
             spdlog::info("look: no living object named {}; the view stays", c.object(0).text);
             return CommandStep::done();
         }
         player->lookAt(centreOf(*best));
+        return CommandStep::done();
+    });
+
+    r.addCommand({"bearing", {name}}, [runtime, &out](const ScriptCommand& c) {
+        kit::FpsPlayer* player = kit::FpsPlayer::find();
+        if (!player) return CommandStep::fail("there is no player in the scene");
+        out << bearingLine(*player, c.object(0).text, nearestLiving(*runtime, c.object(0), player->eyePosition()))
+            << std::endl;
         return CommandStep::done();
     });
 

@@ -1,7 +1,10 @@
 #pragma once
 // The automation commands that play the first-person kit as a person would: turn the view to an
-// object (`look`), the mouse buttons (`mouse`), and checks on what the scene holds
-// (`expect count`, `expect alive`, `expect near`).
+// object (`look`), the mouse buttons (`mouse`), checks on what the scene holds (`expect count`,
+// `expect alive`, `expect near`), and a report of where an object lies from the player's view
+// (`bearing`, for a driver outside the program that aims with the touch pads).
+
+#include <iosfwd>
 
 #include "app/ScriptRunner.h"
 #include "engine/core/Math.h"
@@ -15,7 +18,7 @@ namespace forgeon::app {
 
 class KitCommands {
 public:
-    static void install(ScriptRunner& runner, engine::Runtime& runtime);
+    static void install(ScriptRunner& runner, engine::Runtime& runtime, std::ostream& out);
 
     // Whether the object counts as living: one with a character-damage component (or the player)
     // while its hit points are above 0; any other object always.

@@ -1,6 +1,7 @@
 #include "app/ScriptCommands.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 
@@ -16,6 +17,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
 
 #include <spdlog/spdlog.h>
 
@@ -177,6 +179,7 @@ public:
                          return CommandStep::fail(opened.empty() ? std::string("no address was opened")
                                                                  : "the last address opened is " + shownAs(opened.back()));
                      });
+        r.addCommand({"locate", {name()}}, [self = shared_from_this()](const ScriptCommand& c) { return self->locate(c); });
         r.addCommand({"dump", {{Kind::OptionalName, {}, "NAME"}}},
                      [self = shared_from_this()](const ScriptCommand& c) { return self->dump(c); });
         r.addCommand({"expect layout", {}}, [self = shared_from_this()](const ScriptCommand&) {
@@ -324,6 +327,22 @@ private:
         return CommandStep::fail(std::string("the data folder ") + (present ? "holds" : "does not hold") + " it");
     }
 
+    // "locate NAME X Y": the middle of the object's rectangle as `click` takes a point, for a
+    // driver outside the program (a test's fingers on a touch screen) to press it there.
+    CommandStep locate(const ScriptCommand& c) {
+        std::string why;
+        engine::GameObject* o = ScriptObjects::resolve(rt(), c.object(0), MatchState::ActiveOnly, why);
+        if (!o) return CommandStep::fail(why);
+        const auto* rect = o->getComponent<engine::RectTransform>();
+        if (!rect) return CommandStep::fail("it has no place on the screen");
+        const engine::Vec2 middle = rect->worldRect().center();
+        char where[64];
+        std::snprintf(where, sizeof where, " %.0f %.0f", static_cast<double>(middle.x),
+                      static_cast<double>(engine::RectTransform::kReferenceHeight - middle.y));
+        *host_.out << "locate " << c.object(0).text << where << std::endl;
+        return CommandStep::done();
+    }
+
     static bool isBare(const std::string& n) { return ScriptCommands::isBareName(n); }
 
     CommandStep dump(const ScriptCommand& c) {
@@ -367,7 +386,7 @@ void ScriptCommands::install(ScriptRunner& runner, ScriptHost& host) {
     // Each handler holds the shared Builtins, so it lives as long as the runner's table.
     std::make_shared<Builtins>(host)->install(runner);
     PickCommand::install(runner);
-    KitCommands::install(runner, *host.runtime);
+    KitCommands::install(runner, *host.runtime, *host.out);
     CaptionCommands::install(runner, *host.runtime);
 }
 

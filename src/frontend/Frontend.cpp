@@ -7,6 +7,7 @@
 #include "frontend/SceneDrawer.h"
 #include "frontend/SdlKeys.h"
 #include "frontend/SdlWindow.h"
+#include "frontend/TouchFingers.h"
 
 #include <spdlog/spdlog.h>
 
@@ -46,7 +47,7 @@ int pointerButtonFor(Uint8 sdlButton) {
 class WindowedHost : public ScreenHost {
 public:
     WindowedHost(engine::Runtime& rt, SdlWindow& window, const WindowOptions& options, const FrontendHooks& hooks)
-        : runtime_(rt), window_(window), drawer_(rt, options.fonts), drawn_(hooks.drawn) {
+        : runtime_(rt), window_(window), drawer_(rt, options.fonts), fingers_(drawer_.ui()), drawn_(hooks.drawn) {
         drawer_.scene().setMarkerLabeler(hooks.markerLabels);
         drawer_.scene().setLightPath(options.light);
     }
@@ -90,6 +91,9 @@ public:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: onButton(e.button); break;
         case SDL_MOUSEWHEEL: onWheel(e.wheel); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: onFinger(e.tfinger); break;
         default: break;
         }
         return true;
@@ -184,6 +188,20 @@ private:
             drawer_.ui().pointerUp(runtime_, rx, ry);
     }
 
+    // Finger places come as fractions of the window.
+    void onFinger(const SDL_TouchFingerEvent& f) {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_.handle(), &w, &h);
+        UiViewport v = viewport();
+        const float rx = v.toReferenceX(f.x * static_cast<float>(w)), ry = v.toReferenceY(f.y * static_cast<float>(h));
+        if (f.type == SDL_FINGERDOWN)
+            fingers_.down(runtime_, f.fingerId, rx, ry);
+        else if (f.type == SDL_FINGERMOTION)
+            fingers_.move(runtime_, f.fingerId, rx, ry);
+        else
+            fingers_.up(runtime_, f.fingerId, rx, ry);
+    }
+
     void onWheel(const SDL_MouseWheelEvent& w) {
         float rx, ry;
         toReference(lastX_, lastY_, rx, ry);
@@ -196,6 +214,7 @@ private:
     engine::Runtime& runtime_;
     SdlWindow& window_;
     SceneDrawer drawer_;
+    TouchFingers fingers_;
     std::function<void(const FrameRenderer&)> drawn_;
     bool leftHeld_ = false;
     int lastX_ = 0, lastY_ = 0;  // last pointer place in window coordinates (the wheel acts there)
@@ -237,6 +256,9 @@ struct WindowRun::State {
 std::unique_ptr<WindowRun> WindowRun::open(engine::Runtime& runtime, const WindowOptions& options,
                                            std::function<bool()> perFrame, FrontendHooks hooks) {
     std::string error;
+    // Fingers work the interface themselves (TouchFingers); as a made-up mouse they would also fire
+    // and turn the view.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // The interface's glyphs are rasterised while the window and its drawing context come up.
     FontSet::prepare(options.fonts);
     auto window = SdlWindow::open(options, error);

@@ -1,5 +1,6 @@
 #include "net/Settings.h"
 #include "engine/core/ClassWideState.h"
+#include "engine/platform/NewFile.h"
 
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
@@ -80,13 +81,11 @@ std::string createDefaultFile(const std::filesystem::path& file) {
         ::unlink(temp.c_str());
         return "cannot flush " + temp.string();
     }
-    // link() fails when the target exists, so a file written by someone else meanwhile is kept.
-    if (::link(temp.c_str(), file.c_str()) != 0) {
-        const std::string err = std::strerror(errno);
+    // A file written by someone else meanwhile is kept.
+    if (const int err = engine::publishNewFile(temp, file); err != 0) {
         ::unlink(temp.c_str());
-        return "cannot create " + file.string() + ": " + err;
+        return "cannot create " + file.string() + ": " + std::strerror(err);
     }
-    ::unlink(temp.c_str());
     return {};
 }
 

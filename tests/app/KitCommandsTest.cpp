@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "ScriptHarness.h"
 #include "engine/core/Runtime.h"
 #include "kit/FpsPlayer.h"
@@ -77,6 +80,27 @@ TEST_F(KitCommands, AnUntilThatNeverHoldsNamesItsRepeatLine) {
     EXPECT_NE(r.err.find("2: repeat 3 until alive Walker 0: the condition never held in 3 passes: found 1 living"),
               std::string::npos)
         << r.err;
+}
+
+TEST_F(KitCommands, BearingSaysWhichWayAndHowFarToTurnAndIsLevelOnceLooking) {
+    auto r = h.run("bearing Walker\nlook Walker\nbearing Walker\nbearing Nobody\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    float right0 = 0, up0 = 0, metres0 = 0, right1 = 1, up1 = 1, metres1 = 0;
+    char none[16] = {};
+    ASSERT_EQ(std::sscanf(r.out.c_str(), "bearing Walker %f %f %f\nbearing Walker %f %f %f\nbearing Nobody %15s", &right0,
+                          &up0, &metres0, &right1, &up1, &metres1, none),
+              7)
+        << r.out;
+    EXPECT_STREQ(none, "none");
+    EXPECT_NEAR(right1, 0.0f, 0.15f);
+    EXPECT_NEAR(up1, 0.0f, 0.15f);
+    const engine::Vec3 walker = engine::find("Walker")->worldPosition() + engine::Vec3{0, 0.9f, 0};
+    const engine::Vec3 to = walker - player().eyePosition();
+    EXPECT_NEAR(metres0, std::sqrt(to.x * to.x + to.z * to.z), 0.01f);  // along the ground
+    EXPECT_NEAR(metres1, metres0, 0.01f);
+    // The player starts looking straight along +z; the walker stands 4 m to the left, 16 m on.
+    EXPECT_LT(right0, -5.0f);
+    EXPECT_NEAR(right0, std::atan2(to.x, to.z) * 57.29578f, 0.2f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "ScriptHarness.h"
 #include "ScriptTestScene.h"
@@ -241,6 +243,20 @@ TEST_F(ScriptRun, DumpListsTheWholeSceneIndentedWithControlStates) {
                              "  DropdownLevel index=0 usable=yes\n", "  ButtonDisabled usable=no\n",
                              "    ButtonUseIt usable=yes\n", "  CountLabel text=\"0\"\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n--- dump:\n" << r.out;
+}
+
+TEST_F(ScriptRun, LocateGivesThePointWhereAClickPressesTheControl) {
+    apptest::ScriptOutcome where = h.run("locate ButtonCount\n");
+    ASSERT_EQ(where.exitCode, 0) << where.err;
+    int x = -1, y = -1;
+    ASSERT_EQ(std::sscanf(where.out.c_str(), "locate ButtonCount %d %d", &x, &y), 2) << where.out;
+    apptest::ScriptOutcome clicked =
+        h.run("click " + std::to_string(x) + " " + std::to_string(y) + "\nexpect text CountLabel 1\n");
+    EXPECT_EQ(clicked.exitCode, 0) << clicked.err;
+
+    apptest::ScriptOutcome nowhere = h.run("locate GameController\n");
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_NE(nowhere.err.find("it has no place on the screen"), std::string::npos) << nowhere.err;
 }
 
 }  // namespace

@@ -231,4 +231,19 @@ GameObject* pointerUpAt(Runtime& runtime, Vec2 p) {
     return &target;
 }
 
+GameObject* fingerDownAt(Runtime& runtime, Vec2 p) {
+    GameObject* hit = pressTargetAt(runtime, p);
+    if (!hit) return nullptr;
+    GameObject& target = pointerReceiver(*hit);
+    endOtherEdits(runtime, target);
+    deliver(target, Phase::Down, at(p));
+    return &target;
+}
+
+void fingerUpOn(GameObject& pressed, Vec2 p) {
+    deliver(pressed, Phase::Up, at(p));
+    GameObject* over = pressTargetAt(pressed.runtime(), p);
+    if (over && &pointerReceiver(*over) == &pressed) deliver(pressed, Phase::Click, at(p));
+}
+
 }  // namespace engine

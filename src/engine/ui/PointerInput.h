@@ -50,4 +50,13 @@ GameObject* pointerUpAt(Runtime& runtime, Vec2 referencePoint);
 // The pointer moved while a button is held: drags the object it went down on (begin on the first move).
 void pointerMoveAt(Runtime& runtime, Vec2 referencePoint);
 
+// A touch screen's further fingers, beside the one pointer above: each presses what lies under
+// it and keeps it until it lifts, whatever the pointer and the other fingers do (one thumb holds
+// a pad while the other presses a button). Drags go through beginDrag/drag/endDrag.
+// A finger down at a point: the object reached, which gets a pointer down with the place.
+GameObject* fingerDownAt(Runtime& runtime, Vec2 referencePoint);
+// The finger lifted at a point: the object it went down on is released, and clicked when the
+// finger lifts over it.
+void fingerUpOn(GameObject& pressed, Vec2 referencePoint);
+
 }  // namespace engine
