@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/ApplicationRun.h"
 #include "app/CommandLine.h"
@@ -45,8 +46,10 @@ private:
 class ReleasedRun : public ::testing::Test {
 protected:
     ReleasedRun() {
-        root = fs::temp_directory_path() / ("forgeon-released-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        // A folder of this run's own: two suites on one machine must not share it.
+        std::string pattern = (fs::temp_directory_path() / ("forgeon-released-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        root = pattern;
         bundle = root / "Outbreak-linux-x86_64";
         fs::create_directories(bundle / "share" / "forgeon" / "resources");
         std::ofstream(root / "script.txt") << "expect scene RealGameMainmenu\n"
